@@ -17,6 +17,7 @@
 
 #include <libpq-fe.h>
 #include <poll.h>
+#include <utility>
 
 // ---------------------------------------------------------------- Parametros
 
@@ -282,6 +283,20 @@ bool Conexion::sesionTerminada() const
     return PQstatus(pg) == CONNECTION_BAD;
 }
 
+bool Conexion::sesionTerminadaPor(const QSqlError &e) const
+{
+    if (m_motor != Motor::PostgreSQL)
+        return false;
+    // The server's last word before it closes the session (an administrator,
+    // a shutdown, a restart) or a broken connection: said before the end of
+    // the connection itself may have been read.
+    const QString estado = e.nativeErrorCode();
+    if (estado == QLatin1String("57P01") || estado == QLatin1String("57P02") || estado == QLatin1String("57P03")
+        || estado.startsWith(QLatin1String("08")))
+        return true;
+    return sesionTerminada();
+}
+
 void Conexion::notarSesionPerdida()
 {
     if (m_sesionPerdida)
@@ -387,6 +402,13 @@ bool esClaveForanea(const QSqlError &e, Motor motor)
     return e.databaseText().contains(QLatin1String("FOREIGN KEY constraint failed"), Qt::CaseInsensitive);
 }
 
+bool esClaveDuplicada(const QSqlError &e, Motor motor)
+{
+    if (motor == Motor::PostgreSQL)
+        return e.nativeErrorCode() == QLatin1String("23505");
+    return e.databaseText().contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive);
+}
+
 bool tieneNul(const QVariant &v)
 {
     return v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(0));
@@ -401,13 +423,15 @@ void Conexion::lanzar(const QString &accion, const QSqlError &e, const QString &
     if (!e.driverText().isEmpty() && !detalle.contains(e.driverText()))
         detalle = e.driverText() + ": " + detalle;
     Q_UNUSED(sql)
-    if (sesionTerminada()) {
+    if (sesionTerminadaPor(e)) {
         m_detallePerdida = detalle;
         notarSesionPerdida();
         fallar(ErrorConexionPerdida(detalle));
     }
     if (esClaveForanea(e, m_motor))
         fallar(ErrorClaveForanea(accion, detalle));
+    if (esClaveDuplicada(e, m_motor))
+        fallar(ErrorClaveDuplicada(accion, detalle));
     const ReglaRota regla = reglaRotaDelError(e, m_motor, detalle);
     if (!regla.mensaje.isEmpty())
         fallar(ErrorBaseDatos(regla.mensaje, regla.detalle));
@@ -831,10 +855,14 @@ void Conexion::FinalizarTransaccion(bool exito)
     m_condenada = false;
     bool commitFallo = false;
     QString detalle;
+    QSqlError errorCommit;
     if (!condenada) {
         QSqlQuery q(Base());
-        if (!enviar(q, QStringLiteral("COMMIT"))) {
+        const auto enviarCommit = [&] { return enviar(q, QStringLiteral("COMMIT")); };
+        const EnvioDeConfirmacion prueba = std::exchange(m_envioDeConfirmacion, {});
+        if (!(prueba ? prueba(enviarCommit) : enviarCommit())) {
             commitFallo = true;
+            errorCommit = q.lastError();
             detalle = q.lastError().databaseText().trimmed();
             if (detalle.isEmpty())
                 detalle = q.lastError().text().trimmed();
@@ -850,8 +878,10 @@ void Conexion::FinalizarTransaccion(bool exito)
             f();
         for (auto &f : m_siempreAlRevertir)
             f();
-        if (commitFallo && sesionTerminada()) {
+        if (commitFallo && sesionTerminadaPor(errorCommit)) {
             // The confirmation may or may not have reached the server.
+            if (detalle.isEmpty())
+                detalle = QStringLiteral("El servidor cerró la sesión de este puesto.");
             m_detallePerdida = detalle;
             notarSesionPerdida();
             throw ErrorConexionPerdida(detalle, true);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -187,6 +188,14 @@ public:
     // difference of two readings.
     qint64 SentenciasEnviadas() const { return m_sentencias; }
 
+    // For tests: stands, once, for the round trip of the next outermost
+    // COMMIT. It is given the sending of the COMMIT (true when the server
+    // answered that it committed) and answers as that round trip would: a
+    // test ends the session before sending it (nothing committed) or after
+    // it (committed, and false: the answer taken as lost with the session).
+    using EnvioDeConfirmacion = std::function<bool(const std::function<bool()> &enviar)>;
+    void EnLaProximaConfirmacionParaPruebas(EnvioDeConfirmacion f) { m_envioDeConfirmacion = std::move(f); }
+
 private:
     friend class ConsultaRepetible;
     // The values of the statement's parameters in their order, checked
@@ -210,6 +219,9 @@ private:
     // PostgreSQL: true when the server has ended this connection's session
     // (what it sent meanwhile is read, without waiting).
     bool sesionTerminada() const;
+    // True when the error of a statement says the server ended the session,
+    // or the session is found ended.
+    bool sesionTerminadaPor(const QSqlError &e) const;
     // Before a statement: the session that ended is noted and, outside any
     // transaction or retained session, opened again (throws
     // ErrorConexionPerdida while the server does not answer).
@@ -227,6 +239,7 @@ private:
     int m_retenciones = 0;
     std::function<void(EstadoSesion)> m_alCambiarSesion;
     qint64 m_sentencias = 0;
+    EnvioDeConfirmacion m_envioDeConfirmacion;
     std::vector<std::function<void()>> m_alConfirmar;
     std::vector<std::function<void()>> m_alRevertir;
     std::vector<std::function<void()>> m_siempreAlRevertir;

@@ -38,6 +38,14 @@ public:
     using ErrorBaseDatos::ErrorBaseDatos;
 };
 
+// A write refused because its row would repeat a primary or unique key
+// another row already holds (two desks adding the same thing at once).
+class ErrorClaveDuplicada : public ErrorBaseDatos
+{
+public:
+    using ErrorBaseDatos::ErrorBaseDatos;
+};
+
 // Who must know that a write was refused because another desk changed the
 // row (a list behind the editor whose save was refused, which then shows the
 // row as it is now): while an Escucha lives, every refusal raised on its

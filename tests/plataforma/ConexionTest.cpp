@@ -341,6 +341,89 @@ TEST_F(ConexionBD, UnaSesionTerminadaSeAbreDeNuevoEnLaOperacionSiguiente)
     EXPECT_EQ(puesto.Escalar("SELECT 1").toInt(), 1);
 }
 
+// A write sent outside any transaction whose session ends while it runs
+// (it waits for a table another connection holds): the statement says the
+// connection was lost and that it was not done, nothing is written, and it
+// is not sent again on its own on the new session the next statement opens.
+TEST_F(ConexionBD, UnaEscrituraCortadaFueraDeUnaTransaccionNoSeReenviaSola)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "an embedded database has no session to lose";
+    con().EjecutarGuion("CREATE TABLE PruebaCorteSuelto (id INTEGER PRIMARY KEY);");
+    Conexion puesto(QStringLiteral("Puesto"));
+    puesto.Abrir(Perfil(), UsuarioPg());
+    const qint64 sesion = CorteDeSesion::Sesion(puesto);
+    const auto filas = [&] { return con().Escalar("SELECT COUNT(*) FROM PruebaCorteSuelto").toInt(); };
+    {
+        CorteDeSesion::CorteAlEscribir corte(Perfil(), UsuarioPg(), sesion, QStringLiteral("PruebaCorteSuelto"));
+        try {
+            puesto.Modificar("INSERT INTO PruebaCorteSuelto VALUES (1)");
+            ADD_FAILURE() << "a write cut by the server went through as if done";
+        } catch (const ErrorConexionPerdida &e) {
+            EXPECT_FALSE(e.AlConfirmar());
+            EXPECT_EQ(e.Mensaje(), ErrorConexionPerdida::Texto(QStringLiteral("la operación no se realizó")));
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "not told as a lost connection: " << TextoDeError(e).toStdString();
+        }
+        const auto r = corte.Esperar();
+        EXPECT_TRUE(r.cortada) << r.error.toStdString();
+    }
+    EXPECT_EQ(filas(), 0);
+    // The next statement runs on a new session; the cut one stays undone.
+    EXPECT_EQ(puesto.Escalar("SELECT COUNT(*) FROM PruebaCorteSuelto").toInt(), 0);
+    EXPECT_NE(CorteDeSesion::Sesion(puesto), sesion);
+    EXPECT_EQ(filas(), 0);
+}
+
+// A session that ends while the server confirms a transaction: whether the
+// end came before the COMMIT reached the server (nothing written) or after
+// it was written (its answer lost), the desk cannot tell, and says that the
+// operation may or may not have been recorded, never that it was not done.
+// The next statement runs on a new session.
+TEST_F(ConexionBD, UnaSesionCortadaAlConfirmarDiceQuePuedeHaberQuedadoRegistrada)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "an embedded database has no session to lose";
+    con().EjecutarGuion("CREATE TABLE PruebaCorteCommit (id INTEGER PRIMARY KEY);");
+    Conexion puesto(QStringLiteral("Puesto"));
+    puesto.Abrir(Perfil(), UsuarioPg());
+    const struct {
+        const char *momento;
+        bool despues; // the COMMIT is sent before the session ends
+        int filas;    // rows stored after it
+    } casos[] = {{"antes del COMMIT", false, 0}, {"después del COMMIT", true, 1}};
+    int n = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.momento);
+        con().Modificar("DELETE FROM PruebaCorteCommit");
+        const qint64 sesion = CorteDeSesion::Sesion(puesto);
+        puesto.EnLaProximaConfirmacionParaPruebas([&](const std::function<bool()> &enviar) {
+            bool confirmada = false;
+            if (caso.despues)
+                confirmada = enviar();
+            CorteDeSesion::Terminar(con(), sesion);
+            if (!caso.despues)
+                confirmada = enviar();
+            EXPECT_EQ(confirmada, caso.despues);
+            return false; // the answer went with the session
+        });
+        try {
+            Transaccion t(puesto);
+            puesto.Modificar("INSERT INTO PruebaCorteCommit VALUES (:id)", {{"id", ++n}});
+            t.Confirmar();
+            ADD_FAILURE() << "a confirmation cut by the server was taken as done";
+        } catch (const ErrorConexionPerdida &e) {
+            EXPECT_TRUE(e.AlConfirmar());
+            EXPECT_EQ(e.Mensaje(), ErrorConexionPerdida::TextoAlConfirmar());
+            EXPECT_FALSE(e.Mensaje().contains("no se realizó")) << e.Mensaje().toStdString();
+            EXPECT_FALSE(e.Detalle().isEmpty());
+        }
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PruebaCorteCommit").toInt(), caso.filas);
+        EXPECT_EQ(puesto.Escalar("SELECT COUNT(*) FROM PruebaCorteCommit").toInt(), caso.filas);
+        EXPECT_NE(CorteDeSesion::Sesion(puesto), sesion);
+    }
+}
+
 // Rows written in parts: a statement per part (the full ones prepared once),
 // every value as given (nulls, quotes, dates, money), nothing sent before
 // a part fills up or Terminar; a row without a column's value is refused.

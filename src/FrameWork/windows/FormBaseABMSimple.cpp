@@ -11,6 +11,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -314,17 +315,43 @@ void TFFormBaseABMSimple::ACancelarPanelABMExecute()
 
 void TFFormBaseABMSimple::AAceptarPanelABMExecute()
 {
-    GuardarPanel([this](bool esAlta) {
+    const bool guardado = GuardarPanel([this](bool esAlta) {
         if (QTabla->EnEdicion()) {
             MarcarAuditoria(*QTabla, esAlta ? QLatin1Char('A') : QLatin1Char('M'));
             QTabla->Publicar();
         }
+        // What is saved: the row's values as they stand, but for the key a
+        // failed insert may have been given.
+        QStringList contenido{esAlta ? QStringLiteral("A") : QStringLiteral("M")};
+        QStringList claves = QTabla->Sentencias().campoClave.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        claves << CamposQueLlenaLaGrabacion();
+        if (QTabla->FilaActual() >= 0)
+            for (const QString &campo : QTabla->Campos())
+                if (!esAlta || !claves.contains(campo.trimmed(), Qt::CaseInsensitive))
+                    contenido << QTabla->Valor(campo).toString();
+        m_grabacion.Preparar(contenido.join(QChar(0x1F)));
+        const int empresa = ContextoDeTrabajo::Actual().idEmpresa;
         Conexion &c = ConexionDatos();
         Transaccion t(c);
+        if (GrabacionUnica::Previa(c, empresa, &m_grabacion)) {
+            t.Confirmar();
+            return;
+        }
         AntesDeAplicar(c, esAlta);
         QTabla->AplicarActualizaciones(c);
+        GrabacionUnica::Anotar(c, empresa, &m_grabacion, QStringLiteral("catálogo"), 0);
         t.Confirmar();
     });
+    if (!guardado)
+        return;
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha) {
+        // The row as it was stored then, in place of the one still waiting.
+        QTabla->CancelarActualizaciones();
+        AProcesarExecute();
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El registro ya había quedado guardado")));
+    }
 }
 
 bool TFFormBaseABMSimple::GuardarPanel(const std::function<void(bool esAlta)> &guardar)

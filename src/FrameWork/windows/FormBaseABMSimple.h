@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseABM.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <QPoint>
 #include <QVariant>
@@ -89,6 +90,9 @@ public:
     // Only a plain identifier is accepted (ErrorVardelia otherwise); lists
     // whose first FROM is not their table override it.
     virtual QString NombreTabla();
+    // Columns of the row that the save itself fills (a code the program
+    // chooses): they do not tell one content to save from another.
+    virtual QStringList CamposQueLlenaLaGrabacion() const { return {}; }
 
     // True when the last save through AAceptarPanelABMExecute was written.
     bool UltimoGuardadoCorrecto() const { return m_guardado; }
@@ -121,4 +125,6 @@ private:
     bool m_arrastrando = false;
     bool m_ubicado = false;
     bool m_guardado = false;
+    // Kept while a save's outcome is unknown: the row is not stored twice.
+    GrabacionUnica m_grabacion;
 };

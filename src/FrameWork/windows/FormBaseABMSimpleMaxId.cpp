@@ -60,6 +60,11 @@ void TFFormBaseABMSimpleMaxId::AntesDeAplicar(Conexion &c, bool esAlta)
     QTabla->Publicar();
 }
 
+QStringList TFFormBaseABMSimpleMaxId::CamposQueLlenaLaGrabacion() const
+{
+    return codigoPropuesto() ? QStringList{m_campoCodigo} : QStringList{};
+}
+
 void TFFormBaseABMSimpleMaxId::AModificarExecute()
 {
     if (!DBSG->isEnabled())

@@ -37,6 +37,8 @@ public:
     // The largest code of the table (every agency) plus one; 1 when empty.
     virtual QVariant SiguienteCodigo();
     void AntesDeAplicar(Conexion &c, bool esAlta) override;
+    // The code while it is the one proposed: the save takes it afresh.
+    QStringList CamposQueLlenaLaGrabacion() const override;
 
 private:
     QString campoCodigoValido() const;

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The rows of ENTRADA_SALIDA, the cash format every part of the program
@@ -54,9 +55,11 @@ int Insertar(Conexion &c, const Movimiento &m, int idEmpresa, int idUsuario);
 // of that row. A change locks the row and refuses it when a closing stamped it
 // (MensajeCajaCerrada), when another module's source owns it, or when its
 // edited columns (Fecha, Hora, Concepto, Monto, idRecaudadora, as `original`
-// holds them) changed since it was read (ErrorConcurrencia).
+// holds them) changed since it was read (ErrorConcurrencia). With
+// `grabacion`, a save whose key an earlier attempt recorded writes nothing
+// and returns the row written then (GrabacionUnica).
 int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, const Movimiento &m, int idEntradaSalida,
-           const QVariantList &original);
+           const QVariantList &original, GrabacionUnica *grabacion = nullptr);
 
 // Deletes an entry ('E') or exit ('S') of the editor while it is open and
 // belongs to no other module's source; otherwise nothing is deleted and

@@ -77,13 +77,21 @@ void TFCierreCaja::AAceptarExecute()
         return;
     try {
         Derechos::ExigirAlta(ModulosSistema.Caja);
+        const int idUltimo = m_ultimo ? m_ultimo->idCierre : 0;
+        m_grabacion.Preparar(QStringList{ME_NroCierre->text(), m_propuesta.fechaFin.toString(Qt::ISODate),
+                                         m_propuesta.horaFin, QString::number(idUltimo)}
+                                 .join(QChar(0x1F)));
         m_cierre = CierresCaja::Cerrar(m_dm->Con(), UsuarioActual.idEmpresa, UsuarioActual.idUsuario,
                                        ME_NroCierre->text().toInt(), m_propuesta.fechaFin, m_propuesta.horaFin,
-                                       m_ultimo ? m_ultimo->idCierre : 0);
+                                       idUltimo, &m_grabacion);
     } catch (const std::exception &e) {
         AvisarCierreNoRealizado(e);
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El cierre de caja nro %1 ya había quedado registrado")
+                                                     .arg(m_cierre.nro)));
+    m_grabacion.Olvidar();
     InformarCierre(m_propuesta, m_cierre);
     accept();
 }

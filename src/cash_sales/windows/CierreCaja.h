@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "FrameWork/windows/DialogoCierreCaja.h"
 #include "cash_sales/engine/CierresCaja.h"
+#include "plataforma/GrabacionUnica.h"
 #include "cash_sales/interface/RegistroCaja.h"
 
 #include <optional>
@@ -42,6 +43,8 @@ private:
     TFDMCaja *m_dm = nullptr;
     CierresCaja::DatosCierre m_propuesta;
     CierresCaja::DatosCierre m_cierre;
+    // Kept while a closing's outcome is unknown: it is not made twice.
+    GrabacionUnica m_grabacion;
     std::optional<CierresCaja::DatosCierre> m_ultimo;
 };
 

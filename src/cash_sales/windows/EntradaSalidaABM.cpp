@@ -243,7 +243,12 @@ void TFEntradaSalidaABM::grabar()
     m.monto = FEMonto->GetImporte();
     m.idRecaudadora = DBLRecaudadora->KeyValue();
     m.idGastoFijoEmpresa = m_idGastoFijo;
-    m_id = EntradasSalidas::Grabar(con(), ContextoDeTrabajo::Actual(), m, m_modo == QChar('A') ? 0 : m_id, m_original);
+    const int id = m_modo == QChar('A') ? 0 : m_id;
+    m_grabacion.Preparar(QStringList{QString::number(id), m.fecha.toString(Qt::ISODate), m.hora, QString(m.movimiento),
+                                     m.concepto, QString::number(m.monto.Crudo()), m.idRecaudadora.toString(),
+                                     m.idGastoFijoEmpresa.toString()}
+                             .join(QChar(0x1F)));
+    m_id = EntradasSalidas::Grabar(con(), ContextoDeTrabajo::Actual(), m, id, m_original, &m_grabacion);
 }
 
 void TFEntradaSalidaABM::AAceptarExecute()
@@ -265,5 +270,9 @@ void TFEntradaSalidaABM::AAceptarExecute()
                            textoError(e));
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(m_tipo == QChar('S') ? QStringLiteral("La salida ya había quedado registrada")
+                                                                      : QStringLiteral("La entrada ya había quedado registrada")));
+    m_grabacion.Olvidar();
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -90,4 +91,6 @@ private:
     QVariant m_idGastoFijo;
     // The row as read in mode 'M': a change by another desk meanwhile is refused.
     QVariantList m_original;
+    // Kept while a save's outcome is unknown: it is not stored twice.
+    GrabacionUnica m_grabacion;
 };

@@ -8,6 +8,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -171,13 +172,21 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
 }
 
 DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDate &fechaFin, const QString &horaFin,
-                   std::optional<int> idUltimoVisto)
+                   std::optional<int> idUltimoVisto, GrabacionUnica *grabacion)
 {
     ExigirAltaConsorcios(ctx);
     if (nro < 0)
         throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
     const int empresa = ctx.idEmpresa;
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, empresa, grabacion)) {
+        // Made by the attempt whose confirmation was lost: that closing.
+        const auto hecho = LeerCierre(c, empresa, int(grabacion->IdPrevio()));
+        if (!hecho)
+            throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya hecho fue eliminado por otro usuario."));
+        t.Confirmar();
+        return *hecho;
+    }
     CierresCaja::BloquearCierres(c, empresa);
     // Checked again here: another desk may have closed since the dialog opened.
     const auto ultimo = UltimoCierre(c, empresa);
@@ -232,6 +241,7 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
     if (!d.aprobado)
         escribirTotales(c, empresa, d.idCierre);
     const auto guardado = LeerCierre(c, empresa, d.idCierre);
+    GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("CierresDeCajaConsorcios"), d.idCierre);
     t.Confirmar();
     return *guardado;
 }

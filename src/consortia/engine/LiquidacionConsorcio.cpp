@@ -11,6 +11,7 @@
 #include "consortia/engine/SaldoLiquidacion.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 #include "plataforma/LectorPlanilla.h"
 #include "plataforma/Reloj.h"
@@ -688,7 +689,8 @@ void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int
 
 std::function<void(int)> LiquidacionConsorcio::GanchoEgresoAsentado;
 
-int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::function<void()> &paso)
+int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::function<void()> &paso,
+                                  GrabacionUnica *grabacion)
 {
     const auto avanzar = [&paso] {
         if (paso)
@@ -706,6 +708,11 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::func
     const int empresa = m_ctx.idEmpresa;
     const int usuario = m_ctx.usuario.idUsuario;
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, empresa, grabacion)) {
+        t.Confirmar();
+        idLiquidacion = int(grabacion->IdPrevio());
+        return idLiquidacion;
+    }
     // Settlements of one consortium are posted one at a time.
     {
         QSqlQuery bloqueo = c.EjecutarBloqueando(
@@ -753,7 +760,9 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::func
                                      {QStringLiteral("idConsorcio"), idConsorcio},
                                      {QStringLiteral("notas"), notas}}))
                  .toInt();
-    } catch (const ErrorBaseDatos &e) {
+    } catch (const ErrorClaveDuplicada &e) {
+        // Only a second settlement of the month; any other failure (a lost
+        // connection among them) is told as it is.
         throw ErrorVardelia(QStringLiteral("Otro usuario generó una liquidación del consorcio para el mismo mes. "
                                            "Vuelva a abrir la lista de liquidaciones."),
                             e.TextoCompleto());
@@ -924,6 +933,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::func
         }
         usos.Terminar();
     }
+    GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("CO_Liquidaciones"), id);
     t.Confirmar();
     idLiquidacion = id;
     return id;

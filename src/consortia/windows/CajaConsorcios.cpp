@@ -398,13 +398,20 @@ void TFCierreCajaConsorcios::AAceptarExecute()
     if (!m_dm || !ConfirmarCierre(Validar()))
         return;
     try {
+        const int idUltimo = m_ultimo ? m_ultimo->idCierre : 0;
+        m_grabacion.Preparar(QStringList{ME_NroCierre->text(), m_propuesta.fechaFin.toString(Qt::ISODate),
+                                         m_propuesta.horaFin, QString::number(idUltimo)}
+                                 .join(QChar(0x1F)));
         m_cierre = CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), ME_NroCierre->text().toInt(),
-                                                 m_propuesta.fechaFin, m_propuesta.horaFin,
-                                                 m_ultimo ? m_ultimo->idCierre : 0);
+                                                 m_propuesta.fechaFin, m_propuesta.horaFin, idUltimo, &m_grabacion);
     } catch (const std::exception &e) {
         AvisarCierreNoRealizado(e);
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El cierre de caja nro %1 ya había quedado registrado")
+                                                     .arg(m_cierre.nro)));
+    m_grabacion.Olvidar();
     InformarCierre(m_propuesta, m_cierre);
     accept();
 }

@@ -4,6 +4,7 @@
 #include "consortia/engine/CierresCajaConsorcios.h"
 #include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "consortia/engine/LibroCajaConsorcios.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <memory>
 #include <optional>
@@ -117,4 +118,6 @@ private:
     CierresCajaConsorcios::DatosCierre m_propuesta;
     CierresCajaConsorcios::DatosCierre m_cierre;
     std::optional<CierresCajaConsorcios::DatosCierre> m_ultimo;
+    // Kept while a closing's outcome is unknown: it is not made twice.
+    GrabacionUnica m_grabacion;
 };

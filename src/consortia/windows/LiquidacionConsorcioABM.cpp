@@ -865,11 +865,16 @@ void TFLiquidacionConsorcioABM::AAsentarLiquidacionExecute()
     try {
         // The strip follows the posting's steps and is gone before any message.
         ProgresoEnCurso progreso(*m_progreso, LiquidacionConsorcio::PasosAsentar);
-        m_liq.Asentar(ConexionDatos(), Reloj::Hoy(), [&progreso] { progreso.Avanzar(); });
+        // A consortium has one settlement a month: the month names it.
+        m_grabacion.Preparar(QStringLiteral("%1/%2/%3").arg(m_liq.idConsorcio).arg(m_liq.mes).arg(m_liq.anio));
+        m_liq.Asentar(ConexionDatos(), Reloj::Hoy(), [&progreso] { progreso.Avanzar(); }, &m_grabacion);
     } catch (const std::exception &e) {
         AvisarFallo(e, QStringLiteral("la liquidación del consorcio no se asentó"));
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La liquidación del consorcio ya había quedado asentada")));
+    m_grabacion.Olvidar();
     accept();
     MensajeInformacion(QStringLiteral("Se generó correctamente la liquidación del mes al consorcio."));
 }

@@ -3,6 +3,7 @@
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "consortia/engine/LiquidacionConsorcio.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "consortia/interface/RegistroConsorcios.h"
 
 #include <QDate>
@@ -152,6 +153,8 @@ private:
     Conexion *m_conexion = nullptr;
     QString m_modo = QStringLiteral("A");
     LiquidacionConsorcio m_liq;
+    // Kept while a posting's outcome is unknown: it is not stored twice.
+    GrabacionUnica m_grabacion;
     int m_mesNueva = 0, m_anioNueva = 0;
     QDate m_desde, m_hasta, m_fecha, m_primerVto, m_segundoVto;
     bool m_generada = false;

@@ -8,6 +8,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -135,7 +136,8 @@ QDate FechaUltimoAutorizado(Conexion &c, const ContextoDeTrabajo &ctx, int idSuc
                                p));
 }
 
-void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, const QList<TItemFactura> &items)
+void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, const QList<TItemFactura> &items,
+                       GrabacionUnica *grabacion)
 {
     Derechos::ExigirAlta(ctx, ModulosSistema.Caja);
     if (items.isEmpty())
@@ -152,6 +154,19 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
                             + problemas.join(QLatin1Char('\n')));
 
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+        // Stored by the attempt whose confirmation was lost: the voucher as
+        // it was written then.
+        const ComprobanteGuardado previo = LeerComprobante(c, ctx, int(grabacion->IdPrevio()));
+        t.Confirmar();
+        enc.idFactura = previo.enc.idFactura;
+        enc.tipo = previo.enc.tipo;
+        enc.nro = previo.enc.nro;
+        enc.nroPuntoVenta = previo.enc.nroPuntoVenta;
+        enc.enProduccion = previo.enc.enProduccion;
+        enc.pagos = previo.enc.pagos;
+        return;
+    }
     QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT NroPuntoVenta, FacturaE, EnProduccion, %1"
                                                       " FROM Sucursales WHERE idSucursal = :idSucursal"
                                                       " AND idEmpresa = :idEmpresa")
@@ -251,6 +266,7 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
 
     if (!electronico)
         GrabarProximoNumero(c, ctx, enc.idSucursal, tipo, enc.letra, numero);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("FacturasEnc"), idFactura);
     t.Confirmar();
 
     enc.idFactura = idFactura;

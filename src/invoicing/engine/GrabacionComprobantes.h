@@ -8,6 +8,7 @@
 
 class Conexion;
 class Dataset;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // Points of sale, voucher numbers and the storing of vouchers, on a given
@@ -87,8 +88,11 @@ QDate FechaUltimoAutorizado(Conexion &c, const ContextoDeTrabajo &ctx, int idSuc
 // next free one; its counter is left for the authorisation, which gives the
 // final number. Fills enc.idFactura, enc.nro,
 // enc.nroPuntoVenta and enc.enProduccion; throws on any failure, leaving
-// nothing stored.
-void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, const QList<TItemFactura> &items);
+// nothing stored. With `grabacion`, a save whose key an earlier attempt
+// recorded writes nothing and fills them from the voucher written then
+// (GrabacionUnica).
+void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, const QList<TItemFactura> &items,
+                       GrabacionUnica *grabacion = nullptr);
 
 // The voucher's header and lines as stored (the current agency's);
 // ErrorVardelia when there is no such voucher.

@@ -1058,9 +1058,18 @@ void TFFacturaABM::AFacturarExecute()
         return;
 
     TDatosEncFac enc = ArmarDatosEncabezado();
+    const QList<TItemFactura> items = Items();
+    // What is stored: the header's values that tell two vouchers apart and
+    // every line.
+    QStringList contenido{enc.tipo, enc.letra, QString::number(enc.idSucursal), enc.fecha.toString(Qt::ISODate),
+                          QString::number(enc.idCliente), enc.nombreCliente, enc.obs,
+                          QString::number(enc.total.Crudo())};
+    for (const TItemFactura &i : items)
+        contenido << i.codigo << i.descripcion << QString::number(i.cantidad) << QString::number(i.Importe.Crudo());
+    m_grabacion.Preparar(contenido.join(QChar(0x1F)));
     try {
         Derechos::ExigirAlta(ModulosSistema.Caja);
-        Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), enc, Items());
+        Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), enc, items, &m_grabacion);
     } catch (const std::exception &e) {
         // A lost connection took no number: the one shown still holds.
         if (!AvisarConexionPerdida(e, QStringLiteral("el comprobante no se guardó"))) {
@@ -1069,6 +1078,11 @@ void TFFacturaABM::AFacturarExecute()
         }
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El comprobante %1 ya había quedado registrado")
+                                                     .arg(Facturacion::NombreComprobante(enc.tipo, enc.nro))));
     if (sucursalElectronica()) {
         using FacturacionElectronica::EstadoAutorizacion;
         QString motivo;
@@ -1119,8 +1133,9 @@ void TFFacturaABM::AFacturarExecute()
     }
     m_idResultado = enc.idFactura;
     LNro->setText(enc.nro.mid(2));
-    MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ")
-                       + Facturacion::NombreComprobante(enc.tipo, enc.nro));
+    if (!yaHecha)
+        MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ")
+                           + Facturacion::NombreComprobante(enc.tipo, enc.nro));
     accept();
 }
 

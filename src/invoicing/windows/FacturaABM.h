@@ -4,6 +4,7 @@
 #include "invoicing/engine/DatosFactura.h"
 #include "invoicing/engine/FacturacionElectronica.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "invoicing/interface/RegistroFacturacion.h"
 
@@ -211,6 +212,8 @@ private:
     int m_idFactura = 0;
     int m_idResultado = 0;
     bool m_sinPuntoDeVenta = false;
+    // Kept while a save's outcome is unknown: it is not stored twice.
+    GrabacionUnica m_grabacion;
     QString m_letra = QStringLiteral("A");
     QString m_proximoNumero;
     QString m_estadoAFIP;

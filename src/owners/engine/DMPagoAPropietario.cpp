@@ -8,6 +8,7 @@
 #include "owners/engine/PagosDeInquilinos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -570,7 +571,7 @@ QStringList TDMPagoAPropietario::Validar(const DatosAsiento &d) const
     return lineas;
 }
 
-int TDMPagoAPropietario::Asentar(const DatosAsiento &d)
+int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica *grabacion)
 {
     m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     const QStringList errores = Validar(d);
@@ -604,41 +605,54 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d)
 
     Conexion &c = Base();
     Transaccion tr(c);
-    const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, m_ctx, m_enc.idRecaudadora);
     const QDate hoy = Reloj::Hoy();
-    const int idPago =
-        c.Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, mesPagado, anioPagado, mesPagadoHasta, anioPagadoHasta, "
-                  "honorariosInmo, total, idPropietario, idMoneda, obs, numRecibo, idRecaudadora, idCondIVA, "
-                  "detalleLibre, porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, "
-                  ":mes, :anio, :mesHasta, :anioHasta, :honorarios, :total, :idPropietario, :idMoneda, :obs, "
-                  ":numRecibo, :idRecaudadora, :idCondIVA, 0, :porcIva, :ivaHonorarios, :hoy, :idUsuario, "
-                  ":idEmpresa, 'A') RETURNING idPago",
-                  m_ctx.ConEmpresa({{"fecha", d.fecha.isValid() ? d.fecha : hoy},
-                                    {"mes", mes},
-                                    {"anio", anio},
-                                    {"mesHasta", IdONulo(mesHasta)},
-                                    {"anioHasta", IdONulo(mesHasta > 0 ? anioHasta : 0)},
-                                    {"honorarios", Dinero(honorarios)},
-                                    {"total", Dinero(t.pagar)},
-                                    {"idPropietario", d.idPropietario},
-                                    {"idMoneda", m_idMoneda > 0 ? m_idMoneda : 1},
-                                    {"obs", textoONulo(d.obs.left(255))},
-                                    {"numRecibo", textoONulo(numero.numero)},
-                                    {"idRecaudadora", IdONulo(m_enc.idRecaudadora)},
-                                    {"idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2))},
-                                    {"porcIva", Dinero(m_porcIva)},
-                                    {"ivaHonorarios", Dinero(ivaHonorarios)},
-                                    {"hoy", hoy},
-                                    {"idUsuario", m_ctx.usuario.idUsuario}}))
-            .toInt();
+    NumeroReciboPropietario numero;
+    int idPago = 0;
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+        // Stored by the attempt whose confirmation was lost: the same
+        // composition, under the number it took then.
+        idPago = int(grabacion->IdPrevio());
+        numero.numero = LeerTexto(c.Escalar("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :idPago"
+                                            " AND idEmpresa = :idEmpresa",
+                                            m_ctx.ConEmpresa({{"idPago", idPago}})));
+        tr.Confirmar();
+    } else {
+        numero = TomarNumeroReciboPropietario(c, m_ctx, m_enc.idRecaudadora);
+        idPago =
+            c.Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, mesPagado, anioPagado, mesPagadoHasta, anioPagadoHasta, "
+                      "honorariosInmo, total, idPropietario, idMoneda, obs, numRecibo, idRecaudadora, idCondIVA, "
+                      "detalleLibre, porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, "
+                      ":mes, :anio, :mesHasta, :anioHasta, :honorarios, :total, :idPropietario, :idMoneda, :obs, "
+                      ":numRecibo, :idRecaudadora, :idCondIVA, 0, :porcIva, :ivaHonorarios, :hoy, :idUsuario, "
+                      ":idEmpresa, 'A') RETURNING idPago",
+                      m_ctx.ConEmpresa({{"fecha", d.fecha.isValid() ? d.fecha : hoy},
+                                        {"mes", mes},
+                                        {"anio", anio},
+                                        {"mesHasta", IdONulo(mesHasta)},
+                                        {"anioHasta", IdONulo(mesHasta > 0 ? anioHasta : 0)},
+                                        {"honorarios", Dinero(honorarios)},
+                                        {"total", Dinero(t.pagar)},
+                                        {"idPropietario", d.idPropietario},
+                                        {"idMoneda", m_idMoneda > 0 ? m_idMoneda : 1},
+                                        {"obs", textoONulo(d.obs.left(255))},
+                                        {"numRecibo", textoONulo(numero.numero)},
+                                        {"idRecaudadora", IdONulo(m_enc.idRecaudadora)},
+                                        {"idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2))},
+                                        {"porcIva", Dinero(m_porcIva)},
+                                        {"ivaHonorarios", Dinero(ivaHonorarios)},
+                                        {"hoy", hoy},
+                                        {"idUsuario", m_ctx.usuario.idUsuario}}))
+                .toInt();
 
-    EntregarRentas(c, m_ctx, idPago, m_filas);
-    for (const ItemPagoPropietario &i : m_items)
-        c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
-                    "VALUES (:idPago, :descripcion, :monto)",
-                    {{"idPago", idPago}, {"descripcion", i.descripcion.left(250)}, {"monto", Dinero(i.monto)}});
-    AvanzarNumeroReciboPropietario(c, m_ctx, numero);
-    tr.Confirmar();
+        EntregarRentas(c, m_ctx, idPago, m_filas);
+        for (const ItemPagoPropietario &i : m_items)
+            c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
+                        "VALUES (:idPago, :descripcion, :monto)",
+                        {{"idPago", idPago}, {"descripcion", i.descripcion.left(250)}, {"monto", Dinero(i.monto)}});
+        AvanzarNumeroReciboPropietario(c, m_ctx, numero);
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosAlquilerPropEnc"), idPago);
+        tr.Confirmar();
+    }
 
     // Only now does the composition learn what was stored.
     m_enc.idPago = idPago;

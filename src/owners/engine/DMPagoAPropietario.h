@@ -14,6 +14,7 @@
 #include <memory>
 
 class Conexion;
+class GrabacionUnica;
 
 // ---- owner receipt numbers
 // The series an owner receipt is numbered from: the collecting entity's
@@ -206,7 +207,9 @@ public:
     // everything undone, when another payment took one of them meanwhile),
     // the rents' figures and the item lines, the counter. The composition
     // stays as it was, so a failed posting can be retried. Returns the key.
-    int Asentar(const DatosAsiento &d);
+    // With `grabacion`, a posting whose key an earlier attempt recorded
+    // writes nothing and takes the payment written then (GrabacionUnica).
+    int Asentar(const DatosAsiento &d, GrabacionUnica *grabacion = nullptr);
 
     // The number the next receipt would get now (nothing is reserved).
     QString NumeroReciboProvisorio();

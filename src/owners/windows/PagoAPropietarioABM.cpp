@@ -1083,11 +1083,22 @@ void TFPagoAPropietarioABM::AAceptarExecute()
     try {
         if (MostrarValidacion(m_dm->Validar(d)))
             return;
-        m_dm->Asentar(d);
+        // What is posted: the header's values, the rents and the total.
+        QStringList contenido{d.fecha.toString(Qt::ISODate), QString::number(d.mes), QString::number(d.anio),
+                              QString::number(d.mesHasta), QString::number(d.anioHasta),
+                              QString::number(d.idPropietario), d.idCondIVA, d.obs,
+                              QString::number(m_dm->CalcularTotales().pagar.Crudo())};
+        for (const FilaRentaPropietario &f : m_dm->Alquileres())
+            contenido << QString::number(f.pago.idPago);
+        m_grabacion.Preparar(contenido.join(QChar(0x1F)));
+        m_dm->Asentar(d, &m_grabacion);
     } catch (const std::exception &e) {
         AvisarFallo(e, QStringLiteral("el pago al propietario no se registró"));
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El pago al propietario ya había quedado registrado")));
+    m_grabacion.Olvidar();
     AvisosDeCambios::PagosDeAlquileresCambiados(m_dm->ContratosDeLasRentas());
     LNroRecibo->setText(m_dm->Encabezado().numRecibo);
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == 6)

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "owners/engine/DMPagoAPropietario.h"
 #include "owners/prints/ImpresionPagoPropBase.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -205,6 +206,8 @@ private:
 
     Conexion *m_conexion = nullptr;
     std::unique_ptr<TDMPagoAPropietario> m_dm;
+    // Kept while a posting's outcome is unknown: it is not stored twice.
+    GrabacionUnica m_grabacion;
     QString m_modo = QStringLiteral("A");
     TPersona m_propietario{nullptr, EmpresaDeTrabajo()};
     bool m_propietarioBloqueado = false;

@@ -4,9 +4,11 @@
 #include "cash_sales/ApoyoCaja.h"
 
 #include "cash_sales/engine/CierresCaja.h"
+#include "cash_sales/engine/EntradasSalidas.h"
 #include "cash_sales/engine/MovimientosCaja.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <QDate>
 #include <functional>
@@ -305,3 +307,107 @@ TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
 }
 
 } // namespace
+
+// --- A save sent again under the key of an attempt whose answer was lost:
+// the key is recorded with the save, and a save whose key is recorded
+// writes nothing and answers what was written the first time.
+
+namespace {
+
+class GrabacionUnicaBD : public BaseCajaBD
+{
+protected:
+    int Entradas()
+    {
+        // 5 000,00 = 50 000 000 × 1/10 000
+        return con().Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'E' AND Monto = 50000000"
+                             " AND idEmpresa = :e",
+                             {{"e", idEmpresa}})
+            .toInt();
+    }
+    EntradasSalidas::Movimiento Entrada(const QString &concepto = QStringLiteral("Aporte de socio"))
+    {
+        EntradasSalidas::Movimiento m;
+        m.fecha = QDate(2024, 5, 8);
+        m.hora = QStringLiteral("10:00");
+        m.concepto = concepto;
+        m.monto = Importe::DesdeEntero(5000);
+        return m;
+    }
+};
+
+} // namespace
+
+TEST_F(GrabacionUnicaBD, LaMismaClaveGrabaUnaVezYOtroContenidoTraeOtra)
+{
+    GrabacionUnica g;
+    g.Preparar(QStringLiteral("entrada 5000"));
+    const QString clave = g.Clave();
+    EXPECT_EQ(clave.size(), 36);
+    const int id = EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, &g);
+    EXPECT_FALSE(g.YaHecha());
+    EXPECT_EQ(Entradas(), 1);
+    EXPECT_EQ(con().Escalar("SELECT idRegistro FROM GrabacionesHechas WHERE clave = :c AND idEmpresa = :e",
+                            {{"c", clave}, {"e", idEmpresa}})
+                  .toInt(),
+              id);
+
+    // The answer was lost: the editor sends the same again.
+    g.Preparar(QStringLiteral("entrada 5000"));
+    EXPECT_EQ(g.Clave(), clave);
+    EXPECT_EQ(EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, &g), id);
+    EXPECT_TRUE(g.YaHecha());
+    EXPECT_EQ(g.IdPrevio(), id);
+    EXPECT_EQ(Entradas(), 1) << "nothing written again";
+
+    // Another content is another save.
+    g.Preparar(QStringLiteral("entrada 5000, otro concepto"));
+    EXPECT_NE(g.Clave(), clave);
+    EXPECT_NE(EntradasSalidas::Grabar(con(), Contexto(), Entrada("Otro aporte"), 0, {}, &g), id);
+    EXPECT_FALSE(g.YaHecha());
+    // And after a save known done, the same content again too.
+    g.Olvidar();
+    g.Preparar(QStringLiteral("entrada 5000"));
+    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, &g);
+    EXPECT_FALSE(g.YaHecha());
+    EXPECT_EQ(Entradas(), 3);
+    // Without an object, saves go on as always.
+    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {});
+    EXPECT_EQ(Entradas(), 4);
+}
+
+// A save that failed wrote its key nowhere: the same key saves at the next
+// try; and a key is looked up only among the agency's own.
+TEST_F(GrabacionUnicaBD, UnaGrabacionQueFallaNoAnotaSuClaveYCadaAgenciaVeLasSuyas)
+{
+    GrabacionUnica g;
+    g.Preparar(QStringLiteral("entrada"));
+    {
+        Transaccion t(con());
+        EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, &g);
+        // The transaction it joined is undone.
+    }
+    EXPECT_EQ(Entradas(), 0);
+    g.Preparar(QStringLiteral("entrada"));
+    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, &g);
+    EXPECT_FALSE(g.YaHecha());
+    EXPECT_EQ(Entradas(), 1);
+
+    const int otra = OtraEmpresa();
+    Transaccion t(con());
+    EXPECT_FALSE(GrabacionUnica::Previa(con(), otra, &g));
+    EXPECT_FALSE(g.YaHecha());
+    EXPECT_TRUE(GrabacionUnica::Previa(con(), idEmpresa, &g));
+}
+
+TEST_F(GrabacionUnicaBD, FueraDeUnaTransaccionSeRechaza)
+{
+    GrabacionUnica g;
+    g.Preparar(QStringLiteral("x"));
+    EXPECT_THROW(GrabacionUnica::Previa(con(), idEmpresa, &g), ErrorBaseDatos);
+    EXPECT_THROW(GrabacionUnica::Anotar(con(), idEmpresa, &g, QStringLiteral("x"), 1), ErrorBaseDatos);
+    // Without a key nothing is asked.
+    GrabacionUnica sin;
+    EXPECT_FALSE(GrabacionUnica::Previa(con(), idEmpresa, &sin));
+    EXPECT_FALSE(GrabacionUnica::Previa(con(), idEmpresa, nullptr));
+}

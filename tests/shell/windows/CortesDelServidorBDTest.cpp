@@ -23,11 +23,14 @@
 #include "invoicing/windows/FacturaABM.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
 #include "owners/windows/PagoAPropietarioABM.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
+#include "shell/windows/AlarmasABM.h"
 #include "plataforma/ui/Aplicacion.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <functional>
@@ -190,7 +193,76 @@ protected:
         conVentana([&] { ComoElUsuario([&] { caja.ACerrarCajaExecute(); }); });
     }
 
+    // A cash entry of 5 000,00 typed in Cuentas › "Entradas y salidas de
+    // caja" › "Agregar", saved with the editor's "Aceptar".
+    void ConEntradaDeCaja(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
+        TFEntradaSalida lista;
+        lista.SetConexion(&con());
+        lista.show();
+        Modal::Enganchar("TFEntradaSalidaABM", [&](QDialog &d) {
+            auto &e = static_cast<TFEntradaSalidaABM &>(d);
+            e.MConcepto->setPlainText(QStringLiteral("Aporte de socio %1").arg(n));
+            e.FEMonto->SetImporte(Importe::DesdeEntero(5000));
+            conVentana([&] { ComoElUsuario([&] { e.AAceptarExecute(); }); });
+            resultado = e.result();
+            return e.result();
+        });
+        ComoElUsuario([&] { lista.AAgregarExecute(); });
+    }
+
+    // The general cash's closing dialog ("Cerrar caja" of its window), its
+    // "Aceptar" pressed as often as the test does.
+    void ConDialogoDeCierre(int, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        TFCajaGeneral caja;
+        caja.SetConexion(&con());
+        caja.show();
+        QCoreApplication::processEvents(); // its first reading
+        caja.QuitarFiltros();
+        Modal::Enganchar("TFCierreCaja", [&](QDialog &d) {
+            auto &c = static_cast<TFCierreCaja &>(d);
+            conVentana([&] { ComoElUsuario([&] { c.AAceptarExecute(); }); });
+            resultado = c.result();
+            return c.result();
+        });
+        ComoElUsuario([&] { caja.ACerrarCajaExecute(); });
+    }
+
+    // A row of the alarm types' catalogue, with the code it proposes.
+    void ConFilaDeCatalogo(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        TFAlarmasABM lista;
+        lista.SetConexion(&con());
+        lista.show();
+        lista.AAgregarExecute();
+        ASSERT_TRUE(lista.PanelVisible());
+        lista.dbeDescripcion->setText(QStringLiteral("Aviso %1").arg(n));
+        conVentana([&] { ComoElUsuario([&] { lista.AAceptarPanelABMExecute(); }); });
+        resultado = lista.PanelVisible() ? 0 : 1;
+    }
+
+    // The next confirmation of the desk's transaction is cut: the session
+    // ends before the COMMIT is sent (nothing written) or once it is written
+    // (its answer lost).
+    void CortarAlConfirmar(bool despuesDelCommit)
+    {
+        const qint64 sesion = CorteDeSesion::Sesion(con());
+        con().EnLaProximaConfirmacionParaPruebas([this, sesion, despuesDelCommit](const std::function<bool()> &enviar) {
+            bool confirmada = false;
+            if (despuesDelCommit)
+                confirmada = enviar();
+            CorteDeSesion::Terminar(observador, sesion);
+            if (!despuesDelCommit)
+                confirmada = enviar();
+            EXPECT_EQ(confirmada, despuesDelCommit);
+            return false;
+        });
+    }
+
     Conexion observador{QStringLiteral("Observador")};
+    int resultado = -1; // how the last editor ended (1 OK), where the helper tells it
 };
 
 } // namespace
@@ -212,6 +284,10 @@ TEST_F(CorteDelServidorBD, UnaSesionCortadaAntesODuranteLaGrabacionNoGrabaNadaYL
          "SELECT COUNT(*) FROM PagosAlquilerPropEnc", "RentasPagoPropietario"},
         {"liquidación de consorcio", [this](int n, const ConVentana &v) { ConLiquidacionConsorcio(n, v); },
          "la liquidación del consorcio no se asentó", "SELECT COUNT(*) FROM CO_Liquidaciones", "CO_DetalleLiquidacion"},
+        // Cut at its first row: a lost connection, not another desk's settlement.
+        {"liquidación de consorcio, al grabar su encabezado",
+         [this](int n, const ConVentana &v) { ConLiquidacionConsorcio(n, v); },
+         "la liquidación del consorcio no se asentó", "SELECT COUNT(*) FROM CO_Liquidaciones", "CO_Liquidaciones"},
         {"comprobante", [this](int n, const ConVentana &v) { ConComprobante(n, v); }, "el comprobante no se guardó",
          "SELECT COUNT(*) FROM FacturasEnc", "FacturasDet"},
         // Last: it closes the movements the others left.
@@ -348,4 +424,72 @@ TEST_F(CorteDelServidorBD, ElEditorDeUnaSalidaCortadoLoDiceYGuardaAlReintentar)
     });
     ComoElUsuario([&] { lista.AAgregarSExecute(); });
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Monto = 3002500"), 1);
+}
+
+// Every save cut while the server confirms it, before the COMMIT reached the
+// server or once it was written: the window says the operation may or may
+// not have been recorded, and "Aceptar" again in the same window stores it
+// exactly once. When the first had been written, nothing is written again
+// and the window says so in words, then ends as a save that was done.
+TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepetirla)
+{
+    using ConVentana = std::function<void(const std::function<void()> &)>;
+    struct Operacion {
+        const char *nombre;
+        std::function<void(int, const ConVentana &)> abrir;
+        QString cuenta;      // the rows the save writes
+        QString yaRegistrada; // what the window says of a save found done
+    };
+    const QList<Operacion> operaciones = {
+        {"entrada de caja", [this](int n, const ConVentana &v) { ConEntradaDeCaja(n, v); },
+         // 5 000,00 = 50 000 000 / 10 000
+         "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'E' AND Monto = 50000000",
+         GrabacionUnica::Texto("La entrada ya había quedado registrada")},
+        {"pago al propietario", [this](int n, const ConVentana &v) { ConPagoAPropietario(n, v); },
+         "SELECT COUNT(*) FROM PagosAlquilerPropEnc",
+         GrabacionUnica::Texto("El pago al propietario ya había quedado registrado")},
+        {"liquidación de consorcio", [this](int n, const ConVentana &v) { ConLiquidacionConsorcio(n, v); },
+         "SELECT COUNT(*) FROM CO_Liquidaciones",
+         GrabacionUnica::Texto("La liquidación del consorcio ya había quedado asentada")},
+        {"comprobante", [this](int n, const ConVentana &v) { ConComprobante(n, v); },
+         "SELECT COUNT(*) FROM FacturasEnc", QStringLiteral("El comprobante")},
+        {"fila de catálogo", [this](int n, const ConVentana &v) { ConFilaDeCatalogo(n, v); },
+         "SELECT COUNT(*) FROM Alarmas", GrabacionUnica::Texto("El registro ya había quedado guardado")},
+        // Last: it closes the movements the others left.
+        {"cierre de caja", [this](int n, const ConVentana &v) { ConDialogoDeCierre(n, v); },
+         "SELECT COUNT(*) FROM CierresDeCaja", QStringLiteral("El cierre de caja nro")},
+    };
+    int n = 0;
+    for (const bool despues : {false, true}) {
+        for (const Operacion &op : operaciones) {
+            SCOPED_TRACE(std::string(op.nombre) + (despues ? ", después del COMMIT" : ", antes del COMMIT"));
+            const int antes = Contar(op.cuenta);
+            resultado = -1;
+            op.abrir(++n, [&](const std::function<void()> &grabar) {
+                mensajes.clear();
+                reportes.clear();
+                const qint64 sesion = CorteDeSesion::Sesion(con());
+                CortarAlConfirmar(despues);
+                grabar();
+                QStringList lineas = Dicho();
+                EXPECT_TRUE(lineas.contains(ErrorConexionPerdida::TextoAlConfirmar())) << lineas.join('\n').toStdString();
+                EXPECT_EQ(Contar(op.cuenta), antes + (despues ? 1 : 0));
+
+                // "Aceptar" again, once the server answers.
+                mensajes.clear();
+                reportes.clear();
+                grabar();
+                lineas = Dicho();
+                EXPECT_FALSE(lineas.filter(QRegularExpression("^Se perdió la conexión")).size()) << lineas.join('\n').toStdString();
+                const bool dichoYaRegistrada = std::any_of(lineas.begin(), lineas.end(), [&](const QString &l) {
+                    return l.startsWith(op.yaRegistrada) && l.contains("ya había quedado");
+                });
+                EXPECT_EQ(dichoYaRegistrada, despues) << lineas.join('\n').toStdString();
+                EXPECT_NE(CorteDeSesion::Sesion(con()), sesion);
+            });
+            EXPECT_EQ(Contar(op.cuenta), antes + 1) << "stored once";
+            if (resultado != -1)
+                EXPECT_EQ(resultado, 1) << "the window ends as after a save";
+        }
+    }
 }
