@@ -628,7 +628,8 @@ TFDMPagoAlquiler::TotalesLineas TFDMPagoAlquiler::CalcularTotalesLineas(int nroP
     // first month.
     const std::optional<Importe> primerMes =
         EncabezadoNuevo() ? std::nullopt : std::optional<Importe>(GetMontoAlquiler(m_modo));
-    t.montoAlquiler = CalcularAlquilerDelPago(*m_alquiler, nroPago, multiple ? nroPagoHasta : 0, 0, 0, primerMes).alquiler;
+    t.montoAlquiler =
+        CalcularAlquilerDelPago(*m_alquiler, nroPago, multiple ? nroPagoHasta : 0, 0, 0, primerMes).alquiler;
     return t;
 }
 

@@ -79,8 +79,9 @@ AlquilerDelPago CalcularAlquilerDelPago(const TAlquiler &alquiler, int nroPago, 
     AlquilerDelPago r;
     const int meses = nroPagoHasta > nroPago ? nroPagoHasta - nroPago + 1 : 1;
     for (int k = 0; k < meses; ++k) {
-        const Importe renta = k == 0 && alquilerPrimerMes ? *alquilerPrimerMes
-                                                           : alquiler.MontoAlquilerDelMes(NroMesDeRenta(alquiler, nroPago + k));
+        const Importe renta = k == 0 && alquilerPrimerMes
+                                  ? *alquilerPrimerMes
+                                  : alquiler.MontoAlquilerDelMes(NroMesDeRenta(alquiler, nroPago + k));
         r.alquileres.append(renta);
         r.alquiler += renta;
     }

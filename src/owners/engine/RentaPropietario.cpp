@@ -167,6 +167,15 @@ Importe RentaSobreTope(const PagoInquilino &pago, const TAlquiler &alquiler, con
     return r;
 }
 
+Importe AlquilerConDescuentosDelPago(const PagoInquilino &pago, const TAlquiler &alquiler)
+{
+    if (!pago.EsRango())
+        return pago.montoAlquilerConDesctos;
+    return CalcularAlquilerDelPago(alquiler, pago.nroPago, pago.nroPagoHasta, pago.nroMesPagado, pago.anioPagado,
+                                   pago.montoAlquiler)
+        .ConDescuentos(pago.montoAlquilerConDesctos);
+}
+
 RentaEnRecibo PartesDeRentaEnRecibo(const RentaPropietario &renta, const PagoInquilino &pago,
                                     const TAlquiler &alquiler, const DatosDeCobro &datos, bool facturaDeLiquidacion)
 {

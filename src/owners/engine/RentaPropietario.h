@@ -121,6 +121,11 @@ struct RentaEnRecibo {
 RentaEnRecibo PartesDeRentaEnRecibo(const RentaPropietario &renta, const PagoInquilino &pago,
                                     const TAlquiler &alquiler, const DatosDeCobro &datos, bool facturaDeLiquidacion);
 
+// The rent a tenant payment carries after its proportional discounts: for a
+// payment of several months, its first month's as stored plus each later
+// month's own rent (CalcularAlquilerDelPago).
+Importe AlquilerConDescuentosDelPago(const PagoInquilino &pago, const TAlquiler &alquiler);
+
 // The one computation of what an owner gets for a tenant payment. `alquiler`
 // is the payment's contract and `datos` its cap switch and rescission.
 RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,

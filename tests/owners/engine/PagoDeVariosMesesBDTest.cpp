@@ -213,6 +213,9 @@ TEST_F(PagoDeVariosMesesBD, UnaRegla)
         pago.AbrirEncabezado(0);
         pago.AgregarPagosElegidos({idPago});
         const TDMPagoAPropietario::Totales t = pago.CalcularTotales();
+        // The rent column shows the months' rents, on which the commission is 5 %.
+        EXPECT_EQ(LeerImporte(pago.qAlquileres.Valor("montoAlquilerConDesctos")),
+                  I(c.honorarios).MultiplicarEntero(20));
         EXPECT_EQ(t.honorarios, I(c.honorarios));
         EXPECT_EQ(t.pagar, I(c.alPropietario));
         EXPECT_EQ(t.Total(), I(c.honorarios) + I(c.alPropietario));
