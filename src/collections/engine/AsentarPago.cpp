@@ -195,7 +195,11 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         e.nroPagoHasta = d.nroPagoHasta;
         e.mesPagadoHasta = d.mesHasta;
         e.anioPagadoHasta = d.anioHasta;
-        e.fechaProxVto = d.fechaProxVto;
+        // A new payment leaves as next due date the one after its last month.
+        e.fechaProxVto = d.modo == 'A' ? CalcularAlquilerDelPago(a, d.nroPago, d.multiple ? d.nroPagoHasta : 0, d.mes,
+                                                                 d.anio)
+                                             .fechaProxVto
+                                       : d.fechaProxVto;
         e.fecha = d.fecha;
         const int idPago = CargarEncabezado(e);
         paso(PasoAsiento::EncabezadoGrabado);

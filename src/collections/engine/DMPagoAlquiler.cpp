@@ -227,7 +227,10 @@ int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
         const TAlquiler &a = *m_alquiler;
         if (d.modo == 'A') {
             qPagoEnc.SetValor("idAlquiler", d.idAlquiler);
-            qPagoEnc.SetValor("montoAlquiler", Dinero(a.MontoAlquilerActual()));
+            // The rent of the payment's first month (the later months of a
+            // range are read from the contract's steps).
+            qPagoEnc.SetValor("montoAlquiler",
+                              Dinero(CalcularAlquilerDelPago(a, d.nroPago, 0, 0, 0).alquileres.constFirst()));
             qPagoEnc.SetValor("idMoneda", a.GetIdMoneda());
             qPagoEnc.SetValor("porcComisionInmo", Dinero(a.GetPorcComisionInmo()));
             qPagoEnc.SetValor("ajusteComision", Dinero(a.GetAjusteComision()));
@@ -620,16 +623,13 @@ TFDMPagoAlquiler::TotalesLineas TFDMPagoAlquiler::CalcularTotalesLineas(int nroP
 {
     TotalesLineas t;
     t.totalLineas = TotalizarLineas(lineasDeCobro()).lineas;
-    const int meses = multiple ? std::max(1, nroPagoHasta - nroPago + 1) : 1;
-    if (EncabezadoNuevo()) {
-        // Each month of a range is charged its own rent (a rent step may
-        // start inside the range); the extra month of a contract that ends
-        // inside a month is charged at its last month's rent.
-        for (int k = 0; k < meses; ++k)
-            t.montoAlquiler += m_alquiler->MontoAlquilerDelMes(NroMesDeRenta(nroPago + k));
-    } else {
-        t.montoAlquiler = GetMontoAlquiler(m_modo).MultiplicarEntero(meses);
-    }
+    // Each month of a range is charged its own rent (a rent step may start
+    // inside the range); a stored payment keeps the rent it stored for its
+    // first month.
+    const std::optional<Importe> primerMes =
+        EncabezadoNuevo() ? std::nullopt : std::optional<Importe>(GetMontoAlquiler(m_modo));
+    t.montoAlquiler =
+        CalcularAlquilerDelPago(*m_alquiler, nroPago, multiple ? nroPagoHasta : 0, 0, 0, primerMes).alquiler;
     return t;
 }
 
@@ -1193,6 +1193,8 @@ PropuestaPagoACuenta TFDMPagoAlquiler::ProponerPagoACuenta(int idPago, const QDa
     const int idAlquiler = contratoDelPago(Base(), m_ctx, idPago);
     const SaldoDePago s =
         idAlquiler ? SaldosDePagosDeAlquiler(Base(), m_ctx, idAlquiler, fecha).value(idPago) : SaldoDePago();
+    if (s.fechaVto.isValid())
+        p.fechaVto = s.fechaVto;
     p.saldo = s.sinMora;
     p.mora = s.mora;
     p.aCuenta = p.mora + p.saldo;

@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
+#include "collections/rules/ComposicionDelPeriodo.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -20,12 +21,28 @@ Importe PagoRegistrado::SaldoSinMora() const
     return tienePagosACuenta ? saldoUltimoPagoACuenta : total - aCuenta;
 }
 
+QDate PagoRegistrado::VencimientoDelUltimoMes(const ReglasDeCobro &reglas) const
+{
+    if (nroPagoHasta > nroPago)
+        return CalcularAlquilerDelPago(reglas.Alquiler(), nroPago, nroPagoHasta, nroMesPagado, anioPagado)
+            .fechaVtoUltimoMes;
+    return reglas.VencimientoDelMesPagado(fechaProxVto);
+}
+
+QDate PagoRegistrado::ProxVto(const TAlquiler &alquiler) const
+{
+    if (nroPagoHasta > nroPago)
+        return CalcularAlquilerDelPago(alquiler, nroPago, nroPagoHasta, nroMesPagado, anioPagado).fechaProxVto;
+    return fechaProxVto;
+}
+
 SaldoDePago CalcularSaldoDePago(const ReglasDeCobro &reglas, const PagoRegistrado &pago, const QDate &fechaCalculo)
 {
     SaldoDePago s;
     // A balance is owed in cents, as the next payment on account takes it.
     s.sinMora = ACentavos(pago.SaldoSinMora());
-    const QDate vto = reglas.VencimientoDelMesPagado(pago.fechaProxVto);
+    const QDate vto = pago.VencimientoDelUltimoMes(reglas);
+    s.fechaVto = vto;
     if (!pago.pagado) {
         // A month the tenant has not paid yet (the owner was paid it as
         // guaranteed rent) owes what the tenant's payment of it charges: the
@@ -183,8 +200,8 @@ void calcularProxVto(ContratoParaDeuda &c)
         if (p.pagado && (!ultimo || p.nroPago > ultimo->nroPago
                          || (p.nroPago == ultimo->nroPago && p.idPago > ultimo->idPago)))
             ultimo = &p;
-    c.alquiler.fechaProxVto = ultimo && ultimo->fechaProxVto.isValid() ? ultimo->fechaProxVto
-                                                                         : c.alquiler.fechaPrimerVto;
+    const QDate prox = ultimo ? ultimo->ProxVto(c.alquiler) : QDate();
+    c.alquiler.fechaProxVto = prox.isValid() ? prox : c.alquiler.fechaPrimerVto;
 }
 
 } // namespace

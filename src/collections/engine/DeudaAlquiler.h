@@ -35,6 +35,12 @@ struct PagoRegistrado {
 
     // The last contract month the payment covers.
     int UltimoNroCubierto() const { return nroPagoHasta > 0 ? nroPagoHasta : nroPago; }
+    // The due date of the last month it covers, and the next due date it
+    // leaves (the one after that month), from the payment's months
+    // (CalcularAlquilerDelPago); a payment of one month keeps the
+    // fechaProxVto it stored.
+    QDate VencimientoDelUltimoMes(const ReglasDeCobro &reglas) const;
+    QDate ProxVto(const TAlquiler &alquiler) const;
     // The balance still owed without late fee: the balance left by the latest
     // payment on account, else the total less what was received with it.
     Importe SaldoSinMora() const;
@@ -48,6 +54,7 @@ struct SaldoDePago {
     Importe sinMora;
     Importe mora;
     int diasMora = 0;
+    QDate fechaVto; // the due date of the (last) month the payment paid
     Importe ConMora() const { return sinMora + mora; }
 };
 // The balance of `pago` at cents with the late fee accrued on it up to

@@ -100,6 +100,31 @@ bool esRango(const EncabezadoPago &e)
     return e.nroPagoHasta > 0 && e.mesHasta > 0 && e.anioHasta > 0;
 }
 
+// A payment of several months carries the sum of their rents (each month at
+// its own rent) where the receipt prints the rent; the stored header keeps
+// its first month's.
+void sumarAlquilerDelPago(EncabezadoPago &e, const TAlquiler &alquiler)
+{
+    e.montoAlquiler = CalcularAlquilerDelPago(alquiler, e.nroPago, esRango(e) ? e.nroPagoHasta : 0, e.mes, e.anio,
+                                              e.montoAlquiler)
+                          .alquiler;
+}
+
+// The last month a payment covers, as (contract month, month, year): the
+// adjustment notice speaks of the month after it. n is the payment's own
+// contract month.
+struct UltimoMesDelPago {
+    int n = 0;
+    int mes = 0;
+    int anio = 0;
+};
+UltimoMesDelPago ultimoMesDelPago(const EncabezadoPago &e, int n)
+{
+    if (!esRango(e))
+        return {n, e.mes, e.anio};
+    return {n + std::max(0, e.nroPagoHasta - e.nroPago), e.mesHasta, e.anioHasta};
+}
+
 // The period: one month ("Marzo de 2024") or a range of months.
 QString textoPeriodo(const EncabezadoPago &e)
 {
@@ -119,9 +144,10 @@ QString palabras(const QString &moneda, const Importe &monto)
 
 std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const OpcionesReciboInquilino &o)
 {
-    const EncabezadoPago e = leerEncabezado(c, o.idPago);
+    EncabezadoPago e = leerEncabezado(c, o.idPago);
     TAlquiler alquiler(&c, EmpresaDeTrabajo());
     alquiler.Cargar(e.idAlquiler);
+    sumarAlquilerDelPago(e, alquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
     dm.SetAlquiler(&alquiler);
     dm.SetModo('D');
@@ -183,7 +209,8 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
     r->MostrarFormaDePago(e.depositadoEnBanco);
     if (o.imprimirObservaciones && e.hayObs && !e.obs.trimmed().isEmpty())
         r->AgregarObservaciones(e.obs);
-    r->AgregarAvisoAjuste(n, e.mes, alquiler, e.anio);
+    const UltimoMesDelPago ultimo = ultimoMesDelPago(e, n);
+    r->AgregarAvisoAjuste(ultimo.n, ultimo.mes, alquiler, ultimo.anio);
     if (ParametrosEmpresa.cambiarLetraRecibo)
         r->SetLetraRecibo(o.letra);
     r->AplicarVariantesEmpresa();
@@ -228,9 +255,10 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
 {
     using F = FormatoReciboInq;
     const TParametros &P = ParametrosEmpresa;
-    const EncabezadoPago e = leerEncabezado(c, o.idPago);
+    EncabezadoPago e = leerEncabezado(c, o.idPago);
     TAlquiler alquiler(&c, EmpresaDeTrabajo());
     alquiler.Cargar(e.idAlquiler);
+    sumarAlquilerDelPago(e, alquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
     dm.SetAlquiler(&alquiler);
     dm.SetModo('D');
@@ -549,10 +577,11 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         if (o.imprimirObservaciones && e.hayObs && !e.obs.trimmed().isEmpty())
             agregarTitulada(FilaDeTexto(e.obs));
         const bool aviso = f == F::Generico2 || (f == F::GenericoDoble && !aplicaTope);
-        if (aviso && !TFImpresionPagoInqGenerico::EsMesFinDeContrato(e.mes, e.anio, alquiler) &&
-            alquiler.AjusteComienzaEnMes(n + 1))
+        const UltimoMesDelPago ultimo = ultimoMesDelPago(e, n);
+        if (aviso && !TFImpresionPagoInqGenerico::EsMesFinDeContrato(ultimo.mes, ultimo.anio, alquiler) &&
+            alquiler.AjusteComienzaEnMes(ultimo.n + 1))
             agregarTitulada(FilaDeTexto(QStringLiteral("El prox. mes el importe de alquiler se ajustará a: ") +
-                                        FormatearImporte(alquiler.MontoAlquilerDelMes(n + 1), 2)));
+                                        FormatearImporte(alquiler.MontoAlquilerDelMes(ultimo.n + 1), 2)));
         if (P.cambiarLetraRecibo) {
             m.letra = o.letra;
             m.verLeyendaLetra = o.letra == QLatin1String("X");
@@ -810,9 +839,9 @@ int EmitirComprobanteDelPago(int idPago, bool recibo, QWidget *padre, Conexion *
             return i;
         };
         // The rent of every month the payment covers, as the receipt adds it up.
-        const int meses = esRango(e) ? std::max(1, e.nroPagoHasta - e.nroPago + 1) : 1;
+        sumarAlquilerDelPago(e, alquiler);
         items << item(QStringLiteral("Alquiler ") + NombreMes(e.mes) + QLatin1Char(' ') + QString::number(e.anio),
-                      e.montoAlquiler.MultiplicarEntero(meses));
+                      e.montoAlquiler);
         QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT d.descripcion, d.monto FROM PagosAlquilerDet d "
                                                 "JOIN PagosAlquilerEnc e ON e.idPago = d.idPagoAlquiler "
                                                 "WHERE d.idPagoAlquiler = :idPago AND e.idEmpresa = :idEmpresa "

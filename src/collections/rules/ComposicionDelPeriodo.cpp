@@ -65,6 +65,33 @@ int NroPagoAGrabar(const TAlquiler &alquiler, int nroPago, bool ultimoMes)
     return alquiler.duracionContrato + (EsUltimoDiaDelMes(alquiler.FechaFinContrato(true)) ? 0 : 1);
 }
 
+Importe AlquilerDelPago::ConDescuentos(const Importe &primerMesConDescuentos) const
+{
+    Importe r = primerMesConDescuentos;
+    for (qsizetype k = 1; k < alquileres.size(); ++k)
+        r += alquileres.at(k);
+    return r;
+}
+
+AlquilerDelPago CalcularAlquilerDelPago(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, int mes, int anio,
+                                        const std::optional<Importe> &alquilerPrimerMes)
+{
+    AlquilerDelPago r;
+    const int meses = nroPagoHasta > nroPago ? nroPagoHasta - nroPago + 1 : 1;
+    for (int k = 0; k < meses; ++k) {
+        const Importe renta = k == 0 && alquilerPrimerMes
+                                  ? *alquilerPrimerMes
+                                  : alquiler.MontoAlquilerDelMes(NroMesDeRenta(alquiler, nroPago + k));
+        r.alquileres.append(renta);
+        r.alquiler += renta;
+    }
+    if (mes >= 1 && mes <= 12 && anio > 0) {
+        r.fechaVtoUltimoMes = alquiler.VencimientoDelMesTras(mes, anio, meses - 1);
+        r.fechaProxVto = alquiler.VencimientoDelMesTras(mes, anio, meses);
+    }
+    return r;
+}
+
 QList<LineaDelPeriodo> LineasDeGastosFijos(const ReglasDeCobro &reglas, const GastosGenericos &genericos, int nroMes,
                                            int mes)
 {
@@ -175,7 +202,9 @@ ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDe
     r.nroPagoActual = nroActual;
     r.nroPagoAGrabar = NroPagoAGrabar(a, p.nroPago, r.ultimoMes);
     r.fechaVto = reglas.VencimientoDelMes(p.mes, p.anio);
-    r.fechaProxVto = reglas.CalcularFechaProxVto(r.fechaVto);
+    const AlquilerDelPago alquilerDelPago =
+        CalcularAlquilerDelPago(a, p.nroPago, p.EsRango() ? p.nroPagoHasta : 0, p.mes, p.anio);
+    r.fechaProxVto = alquilerDelPago.fechaProxVto;
 
     r.lineas = p.EsRango() ? lineasDeGastosFijosDelRango(reglas, v.genericos, p)
                            : LineasDeGastosFijos(reglas, v.genericos, nroActual, p.mes);
@@ -224,11 +253,8 @@ ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDe
         r.rescisionEfectivizada = true;
 
     // Each month of a range is charged its own rent (a rent step may start
-    // inside the range); the extra month of a contract that ends inside a
-    // month is charged at its last month's rent.
-    const int meses = p.EsRango() ? p.nroPagoHasta - p.nroPago + 1 : 1;
-    for (int k = 0; k < meses; ++k)
-        r.montoAlquiler += a.MontoAlquilerDelMes(NroMesDeRenta(a, p.nroPago + k));
+    // inside the range).
+    r.montoAlquiler = alquilerDelPago.alquiler;
     for (const LineaDelPeriodo &l : r.lineas)
         r.totalLineas += l.monto;
     r.total = TotalDelPago(r.montoAlquiler, Importe(), r.totalLineas, Importe());

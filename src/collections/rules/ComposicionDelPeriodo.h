@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 class TAlquiler;
@@ -118,7 +119,7 @@ struct ComposicionDelPeriodo {
     // when no difference is charged).
     QString obs;
     QDate fechaVto;     // due date of the period's first month
-    QDate fechaProxVto; // the due date after it, stored on the payment
+    QDate fechaProxVto; // the due date after the period's last month, stored on the payment
     Importe montoAlquiler; // the rent of every month of the period
     Importe totalLineas;
     Importe total; // rent + lines, without credit used or late fee
@@ -132,6 +133,34 @@ int NroMesDeRenta(const TAlquiler &alquiler, int nroPago);
 // (ultimoMes), the contract's length, one more when the contract ends inside
 // that month.
 int NroPagoAGrabar(const TAlquiler &alquiler, int nroPago, bool ultimoMes);
+
+// The rent and the due dates of a tenant payment of one month or of several
+// months (a range: contract months nroPago to nroPagoHasta, the first of
+// them calendar month `mes` of `anio`). Its rent is the sum of each month's
+// rent (a rent step may start inside a range) and its next due date is the
+// due date of the month after its last month. The payment entry, its
+// modification, the following month's late fee, the debts, the receipt and
+// the owners' payments, settlements and commissions read a payment's rent
+// and next due date from here.
+struct AlquilerDelPago {
+    QList<Importe> alquileres; // the rent of each month covered, the first month first
+    Importe alquiler;          // their sum
+    QDate fechaVtoUltimoMes;   // the due date of the last month covered
+    QDate fechaProxVto;        // the due date of the month after it
+
+    int Meses() const { return int(alquileres.size()); }
+    // The payment's rent after the proportional discounts of its first
+    // month (the only month a range prorates): the first month's rent with
+    // its discounts, plus the rent of the later months.
+    Importe ConDescuentos(const Importe &primerMesConDescuentos) const;
+};
+// nroPagoHasta 0 (or not above nroPago): one month. alquilerPrimerMes: the
+// first month's rent as a stored payment keeps it; without it, and for every
+// later month, the month's rent from the contract's steps (the extra month
+// of a contract that ends inside a month at its last month's rent). `mes`
+// 0: no due dates.
+AlquilerDelPago CalcularAlquilerDelPago(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, int mes, int anio,
+                                        const std::optional<Importe> &alquilerPrimerMes = std::nullopt);
 
 // The lines of the fixed expenses of calendar month `mes` valued for
 // contract month nroMes (those that ask for their voucher are left out); an

@@ -769,8 +769,8 @@ void TFPagoAlquilerABM::recalcular(Cambio cambio)
         const int anio = SEAnio->value();
         if (m_modo == 'A' && (cambio == Cambio::Mes || cambio == Cambio::Anio || cambio == Cambio::Rango)) {
             actualizarHasta();
-            const ReglasDeCobro reglas = m_dm->Reglas();
-            m_fechaProxVto = reglas.CalcularFechaProxVto(reglas.VencimientoDelMes(mes, anio));
+            m_fechaProxVto =
+                CalcularAlquilerDelPago(m_dm->Reglas().Alquiler(), nroPago(), nroPagoHasta(), mes, anio).fechaProxVto;
             m_dm->ArmarLineasDelPeriodo(nroPago(), mes, anio, nroPagoHasta());
             mostrarTope();
         }

@@ -391,12 +391,20 @@ void TDMPagoAPropietario::cambio()
 
 void TDMPagoAPropietario::refrescarAlquileres()
 {
+    // The rent of a payment of several months is the sum of its months'.
+    auto alquilerDelPago = [this](const PagoInquilino &pago) {
+        if (!pago.EsRango())
+            return pago.montoAlquilerConDesctos;
+        if (!m_contratos)
+            m_contratos = std::make_unique<ContratosDeRentas>(Base(), m_ctx);
+        return AlquilerConDescuentosDelPago(pago, m_contratos->Contrato(pago.idAlquiler).alquiler);
+    };
     QList<QVariantList> filas;
     for (const FilaRentaPropietario &f : m_filas)
         filas << QVariantList{f.datos.inquilino,
                               f.datos.inmueble,
                               Dinero(ImporteDeRenta(f)),
-                              Dinero(f.pago.montoAlquilerConDesctos),
+                              Dinero(alquilerDelPago(f.pago)),
                               Dinero(f.renta.comisionFacturable),
                               Dinero(f.renta.comision),
                               textoNroPago(f.pago),

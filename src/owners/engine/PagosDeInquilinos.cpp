@@ -336,7 +336,7 @@ QList<ContratoDeRenta> LeerContratosDeRentas(Conexion &c, const ContextoDeTrabaj
     {
         QSqlQuery q = c.Ejecutar("SELECT A.idAlquiler, A.fecha, A.fechaPrimerVto, A.duracionContrato, A.diaVto, "
                                  "A.diaVtoPropietario, A.fechaCancelacion, A.AlquilerGarantizado, A.topeFacturable, "
-                                 "T.aplicaTopeFacturableAlq, R.nroPago, R.fecha "
+                                 "T.aplicaTopeFacturableAlq, R.nroPago, R.fecha, A.montoAlquiler, A.sinLimite "
                                  "FROM Alquileres A INNER JOIN Inmuebles I ON (I.idInmueble = A.idInmueble) "
                                  "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
                                  "LEFT JOIN RescisionesAlquilerEnc R ON (R.idAlquiler = A.idAlquiler) "
@@ -357,6 +357,9 @@ QList<ContratoDeRenta> LeerContratosDeRentas(Conexion &c, const ContextoDeTrabaj
             a.fechaCancelacion = LeerFecha(q.value(6));
             a.AlquilerGarantizado = LeerBooleano(q.value(7), false);
             a.Operacion.topeFacturable = LeerImporte(q.value(8));
+            // The rent of each month of a payment of several months.
+            a.Operacion.precio = LeerImporte(q.value(12));
+            a.sinLimite = LeerBooleano(q.value(13), false);
             cd.datos.activarCalculosAjusteDePrecios = ctx.parametros.activarCalculosAjusteDePrecios;
             cd.datos.aplicaTope = LeerBooleano(q.value(9), false);
             cd.datos.nroPagoRescision = LeerEntero(q.value(10), 0);

@@ -128,24 +128,64 @@ Importe topeProrrateadoDelMes(const PagoInquilino &pago, const TAlquiler &alquil
                ? topeDelMes - ProporcionalDelTope(alquiler, datos, pago.nroPago, pago.nroMesPagado, pago.anioPagado)
                : Importe();
 }
+
+// One month of the rent a tenant payment carries: the first one as stored
+// (after its proportional discounts, with its cap prorated like it), each
+// later month of a range at its own rent and cap (a rent step may start
+// inside the range).
+struct MesDeRentaPropietario {
+    Importe renta;
+    Importe topeDelMes;      // the month's cap as the contract gives it
+    Importe topeProrrateado; // after its proration; 0: no cap in force
+};
+QList<MesDeRentaPropietario> mesesDeRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
+                                                     const DatosDeCobro &datos)
+{
+    const AlquilerDelPago delPago =
+        CalcularAlquilerDelPago(alquiler, pago.nroPago, pago.EsRango() ? pago.nroPagoHasta : 0, pago.nroMesPagado,
+                                pago.anioPagado, pago.montoAlquiler);
+    QList<MesDeRentaPropietario> r;
+    r.append({pago.montoAlquilerConDesctos, alquiler.TopeFacturableDelMes(pago.nroPago),
+              topeProrrateadoDelMes(pago, alquiler, datos)});
+    for (int k = 1; k < delPago.Meses(); ++k) {
+        const Importe tope = alquiler.TopeFacturableDelMes(NroMesDeRenta(alquiler, pago.nroPago + k));
+        r.append({delPago.alquileres.at(k), tope, tope > Importe() ? tope : Importe()});
+    }
+    return r;
+}
 }
 
 Importe RentaSobreTope(const PagoInquilino &pago, const TAlquiler &alquiler, const DatosDeCobro &datos)
 {
     // Only the rent itself goes above the cap: expenses that push the amount
-    // over a cap the rent is under stay with the rent.
-    const Importe tope = topeProrrateadoDelMes(pago, alquiler, datos);
-    if (tope <= Importe() || pago.montoAlquilerConDesctos <= tope)
-        return {};
-    return (pago.montoAlquilerConDesctos - tope).MultiplicarEntero(pago.Meses());
+    // over a cap the rent is under stay with the rent. Each month of a range
+    // against its own cap.
+    Importe r;
+    for (const MesDeRentaPropietario &m : mesesDeRentaPropietario(pago, alquiler, datos))
+        if (m.topeProrrateado > Importe() && m.renta > m.topeProrrateado)
+            r += m.renta - m.topeProrrateado;
+    return r;
+}
+
+Importe AlquilerConDescuentosDelPago(const PagoInquilino &pago, const TAlquiler &alquiler)
+{
+    if (!pago.EsRango())
+        return pago.montoAlquilerConDesctos;
+    return CalcularAlquilerDelPago(alquiler, pago.nroPago, pago.nroPagoHasta, pago.nroMesPagado, pago.anioPagado,
+                                   pago.montoAlquiler)
+        .ConDescuentos(pago.montoAlquilerConDesctos);
 }
 
 RentaEnRecibo PartesDeRentaEnRecibo(const RentaPropietario &renta, const PagoInquilino &pago,
                                     const TAlquiler &alquiler, const DatosDeCobro &datos, bool facturaDeLiquidacion)
 {
-    const Importe facturadoSobreTope = datos.aplicaTope ? RentaSobreTope(pago, alquiler, datos) : Importe();
-    return {renta.facturado - facturadoSobreTope,
-            facturadoSobreTope + (facturaDeLiquidacion ? Importe() : renta.complemento)};
+    // Only a type that applies the cap prints the rent above it apart; one
+    // that does not prints the rent whole on its row (the complement with
+    // it), but on a settlement's invoice, which leaves the complement out.
+    if (!datos.aplicaTope)
+        return {renta.facturado + (facturaDeLiquidacion ? Importe() : renta.complemento), Importe()};
+    const Importe sobreTope = RentaSobreTope(pago, alquiler, datos);
+    return {renta.facturado - sobreTope, sobreTope};
 }
 
 RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
@@ -196,10 +236,20 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
         r.tope = topeProrrateado;
     }
 
-    const Importe base = pago.montoAlquilerConDesctos + EnComision(lineas);
-    r.comisionFacturable =
-        CalcularComisionConTope(r.meses, base, topeComision, pago.porcComisionFacturable, pago.ajusteComision);
-    r.comision = CalcularComision(r.meses, base, pago.porcComisionInmo, pago.ajusteComision);
+    // The commission of each month covered on that month's rent (the lines
+    // in commission go with the first month), so that a payment of several
+    // months pays commission on the sum of their rents.
+    const QList<MesDeRentaPropietario> meses = mesesDeRentaPropietario(pago, alquiler, datos);
+    for (int k = 0; k < meses.size(); ++k) {
+        const MesDeRentaPropietario &m = meses.at(k);
+        const Importe base = k == 0 ? m.renta + EnComision(lineas) : m.renta;
+        Importe topeDelMesComision = topeComision;
+        if (k > 0)
+            topeDelMesComision = datos.aplicaTope && m.topeDelMes != Importe() ? m.topeDelMes : Importe();
+        r.comisionFacturable +=
+            CalcularComisionConTope(1, base, topeDelMesComision, pago.porcComisionFacturable, pago.ajusteComision);
+        r.comision += CalcularComision(1, base, pago.porcComisionInmo, pago.ajusteComision);
+    }
 
     if (!datos.aplicaTope)
         r.complemento = RentaSobreTope(pago, alquiler, datos);

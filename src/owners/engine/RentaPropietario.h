@@ -74,8 +74,8 @@ struct RentaPropietario {
     Importe facturado;
     Importe complemento;
     // The agency's commission on the rent (plus the lines in commission) and
-    // the part of it that is billed under the cap, each per month times the
-    // months covered.
+    // the part of it that is billed under the cap: for a payment of several
+    // months, each month's on that month's rent (CalcularAlquilerDelPago).
     Importe comision;
     Importe comisionFacturable;
     // The month's cap after its proration, on the billable commission (the
@@ -100,23 +100,31 @@ QString PeriodoDePago(const PagoInquilino &pago);
 // day in the rescission's month; the last of these that applies wins.
 Importe ProporcionalDelTope(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio);
 
-// The rent above the month's billable cap (prorated like the rent), times
-// the months covered, whatever the property type; 0 without a cap in force.
+// The rent above the month's billable cap (prorated like the rent), each
+// month of a payment of several months on its own rent and cap, whatever
+// the property type; 0 without a cap in force.
 Importe RentaSobreTope(const PagoInquilino &pago, const TAlquiler &alquiler, const DatosDeCobro &datos);
 
-// A rent as the owner receipts print it: the rent up to the month's cap (the
-// fee base) with what goes with it on the rent's row, and the rent above the
-// cap on a row of its own. A type that applies the cap invoices the whole
-// rent, so the part above it comes out of the invoiced amount; for one that
-// does not it is the complement, which a settlement's invoice leaves out.
-// With the stored figures of the rent: hastaTope + sobreTope is what the
-// owner got, or what was invoiced for a settlement's invoice.
+// A rent as the owner receipts print it. For a property type that applies
+// the billable cap: the rent up to the month's cap (the fee base) with what
+// goes with it on the rent's row, and the rent above the cap on a row of its
+// own ("Complemento por tope facturable"); the type invoices the whole rent,
+// so the part above the cap comes out of the invoiced amount. A type that
+// does not apply the cap prints the rent whole on its row (sobreTope 0); a
+// settlement's invoice leaves its complement out. With the stored figures of
+// the rent: hastaTope + sobreTope is what the owner got, or what was
+// invoiced for a settlement's invoice.
 struct RentaEnRecibo {
     Importe hastaTope;
     Importe sobreTope;
 };
 RentaEnRecibo PartesDeRentaEnRecibo(const RentaPropietario &renta, const PagoInquilino &pago,
                                     const TAlquiler &alquiler, const DatosDeCobro &datos, bool facturaDeLiquidacion);
+
+// The rent a tenant payment carries after its proportional discounts: for a
+// payment of several months, its first month's as stored plus each later
+// month's own rent (CalcularAlquilerDelPago).
+Importe AlquilerConDescuentosDelPago(const PagoInquilino &pago, const TAlquiler &alquiler);
 
 // The one computation of what an owner gets for a tenant payment. `alquiler`
 // is the payment's contract and `datos` its cap switch and rescission.

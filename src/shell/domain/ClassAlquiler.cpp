@@ -7,6 +7,8 @@
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 
 namespace {
@@ -263,15 +265,30 @@ QDate TAlquiler::CalcularFechaProxVto() const
 {
     // The payment with the largest number among the paid ones; when that
     // number was also used by an unpaid row, the paid one wins.
-    const QVariant v = con().Escalar(
-        QString("select PAE.fechaProxVto from PagosAlquilerEnc PAE where (PAE.idAlquiler = :idAlquiler) and "
+    QSqlQuery q = con().Ejecutar(
+        QString("select PAE.fechaProxVto, PAE.nroPago, PAE.nroPagoHasta, PAE.nroMesPagado, PAE.AnioPagado "
+                "from PagosAlquilerEnc PAE where (PAE.idAlquiler = :idAlquiler) and "
                 "(PAE.nroPago = (select max(PAE2.nroPago) from PagosAlquilerEnc PAE2 "
                 "where PAE2.idAlquiler = :idAlquiler and PAE2.pagado = 1))%1 "
                 "order by PAE.pagado desc, PAE.idPago desc")
             .arg(QLatin1String(kDelContratoDeLaEmpresa)),
         parametrosContrato());
-    const QDate d = LeerFecha(v);
+    if (!q.next())
+        return fechaPrimerVto;
+    const int nroPago = LeerEntero(q.value(1), 0);
+    const int nroPagoHasta = LeerEntero(q.value(2), 0);
+    const int mes = LeerEntero(q.value(3), 0);
+    const int anio = LeerEntero(q.value(4), 0);
+    if (nroPagoHasta > nroPago && mes >= 1 && mes <= 12 && anio > 0)
+        return VencimientoDelMesTras(mes, anio, nroPagoHasta - nroPago + 1);
+    const QDate d = LeerFecha(q.value(0));
     return d.isValid() ? d : fechaPrimerVto;
+}
+
+QDate TAlquiler::VencimientoDelMesTras(int mes, int anio, int meses) const
+{
+    const QDate m = QDate(anio, mes, 1).addMonths(meses);
+    return QDate(m.year(), m.month(), std::clamp(diaVto, 1, m.daysInMonth()));
 }
 
 QDate TAlquiler::FechaFinContrato(bool restarUnDia) const

@@ -124,9 +124,16 @@ public:
     int DiasDeAtrasoDeCuota(int mesesDesdeProxVto) const;
     // Today is after fechaProxVto.
     bool ProxVtoVencido() const;
-    // fechaProxVto of the contract's paid payment with the largest number, or
-    // fechaPrimerVto when there is none.
+    // The next due date the contract's paid payment with the largest number
+    // leaves (fechaPrimerVto when there is none): the due date of the month
+    // after the last month it covers. A payment of one month gives the
+    // fechaProxVto it stored; one of several months the due date after its
+    // last month, whatever it stored (earlier versions stored the one after
+    // its first month).
     QDate CalcularFechaProxVto() const;
+    // The due date of the calendar month `meses` months after month `mes` of
+    // `anio`: the contract's due day, or that month's last day when shorter.
+    QDate VencimientoDelMesTras(int mes, int anio, int meses) const;
     QDate GetFechaProxVto() const { return fechaProxVto; }
     // fecha moved forward duracionContrato months (a day missing in the
     // target month becomes its last day), one day earlier when asked.

@@ -148,7 +148,9 @@ TEST(ComposicionDelPeriodo, LineasYTotalesDelPeriodo)
         EXPECT_EQ(r.ajusteEnMes, c.ajuste);
         EXPECT_EQ(r.obs.toStdString(), c.obs);
         EXPECT_EQ(r.fechaVto, QDate(c.periodo.anio, c.periodo.mes, 10));
-        EXPECT_EQ(r.fechaProxVto, r.fechaVto.addMonths(1));
+        // The due date after the period's last month.
+        EXPECT_EQ(r.fechaProxVto,
+                  r.fechaVto.addMonths(c.periodo.EsRango() ? c.periodo.nroPagoHasta - c.periodo.nroPago + 1 : 1));
         if (c.pendientes) {
             for (const LineaDelPeriodo &l : r.lineas) {
                 if (l.descripcion == "Sellado")

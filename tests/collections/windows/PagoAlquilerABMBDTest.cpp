@@ -618,3 +618,120 @@ TEST_F(PagoAlquilerABMBD, LaConsolaLeidaDeNuevoMuestraElProximoVencimientoQueDej
     EXPECT_EQ(consola.qPagos.CantidadFilas(), 1);
     EXPECT_EQ(consola.LProxVto->text(), "10/02/2024");
 }
+
+// A payment of several months across a rent step, as a user goes: from the
+// console, "Nuevo Pago" with "Pagar varios meses" for December and January
+// of a contract from September 1, 2026 (rent 100 000, 120 000 from payment
+// 5, due on the 10th, 0,5 % a day from the 1st) on December 16: 100 000 +
+// 120 000 + late fee 100 000 x 0,5 % x 16 days = 8 000 = 228 000. The
+// console shows February's due date next; "Modificar Pago" shows the same
+// total and takes it unchanged; the receipt's rows add up to it and give no
+// notice of a step already paid; February proposed on January 15 has no
+// late fee.
+TEST_F(PagoAlquilerABMBD, VariosMesesConEscalonDesdeLaConsola)
+{
+    Reloj::Fijar(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+    DatosContrato dc;
+    dc.fecha = QDate(2026, 9, 1);
+    dc.fechaPrimerVto = QDate(2026, 9, 10);
+    dc.diaVto = 10;
+    dc.diaInicialCalculoMora = 1;
+    dc.porcMora = "0.5";
+    dc.monto = "100000";
+    DatosInmueble di;
+    di.codigo = "VM1";
+    const int contrato = ContratoCompleto(dc, di);
+    Ajuste(contrato, 5, 24, "20000");
+    RegistrarImpresionReciboInquilino([](QWidget *, TFDMPagoAlquiler &, int, bool) {});
+    for (int n = 1; n <= 3; ++n)
+        PagoCompleto(contrato, {.nroPago = n, .mes = 8 + n, .anio = 2026, .fecha = QDate(2026, 8 + n, 5),
+                                .fechaProxVto = QDate(2026, 9 + n, 10), .total = "100000", .aCuenta = "100000"});
+    Responder(6);
+
+    bool nuevo = false;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        nuevo = true;
+        EXPECT_EQ(v.CBMes->currentIndex(), 11);
+        v.CBVariosMeses->setChecked(true);
+        v.CBNroPagoHasta->setCurrentIndex(v.CBNroPagoHasta->findData(5));
+        EXPECT_EQ(v.EMora->GetImporte(), I("8000"));
+        EXPECT_EQ(v.Total(), I("228000")); // 100 000 + 120 000 + 8 000
+        EXPECT_EQ(v.EPagado->GetImporte(), I("228000"));
+        v.AAceptarExecute();
+        return d.result();
+    });
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(contrato);
+    consola.ANuevoPagoExecute();
+    ASSERT_TRUE(nuevo);
+    const int idPago =
+        con().Escalar("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 4", {{"a", contrato}})
+            .toInt();
+    ASSERT_GT(idPago, 0) << Textos().join('\n').toStdString();
+    const Parametros pp{{"p", idPago}};
+    EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", pp), I("228000"));
+    EXPECT_EQ(LeerFecha(con().Escalar("SELECT fechaProxVto FROM PagosAlquilerEnc WHERE idPago = :p", pp)),
+              QDate(2027, 2, 10));
+    EXPECT_EQ(consola.LProxVto->text(), QString("10/02/2027"));
+
+    // "Modificar Pago" on it, nothing changed.
+    mensajes.clear();
+    bool modificado = false;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        modificado = true;
+        EXPECT_EQ(v.Total(), I("228000"));
+        EXPECT_EQ(v.EPagado->GetImporte(), I("228000"));
+        v.AAceptarExecute();
+        EXPECT_EQ(d.result(), int(QDialog::Accepted)) << Textos().join('\n').toStdString();
+        return d.result();
+    });
+    ASSERT_TRUE(consola.qPagos.Localizar("idPago", idPago));
+    consola.AModificarPagoExecute();
+    EXPECT_TRUE(modificado);
+    EXPECT_FALSE(Textos().join('\n').contains("El pago a cuenta")) << Textos().join('\n').toStdString();
+    EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", pp), I("228000"));
+
+    // The receipt: the rent's row carries both months, and the rows add up
+    // to the total: 220 000 + 8 000 = 228 000.
+    const int formato = ParametrosEmpresa.idFormatoImpPagoInq;
+    for (const int f : {1, 12}) { // the generic receipt, and the double one that gives the notice too
+        SCOPED_TRACE(f);
+        ParametrosEmpresa.idFormatoImpPagoInq = f;
+        OpcionesReciboInquilino o;
+        o.idPago = idPago;
+        const auto recibo = ArmarReciboInquilino(con(), o);
+        if (f == 1) {
+            EXPECT_EQ(recibo->Texto("QRAlq"), "220.000,00");
+            EXPECT_EQ(recibo->Texto("QRLtotalRecibo"), "228.000,00");
+        }
+        QStringList impresos;
+        for (const PaginaMaquetada &p : recibo->Maquetar())
+            impresos << p.Textos();
+        for (const char *t : {"220.000,00", "8.000,00", "228.000,00"})
+            EXPECT_TRUE(impresos.contains(t)) << t << " " << impresos.join('|').toStdString();
+        EXPECT_FALSE(impresos.join('|').contains("se ajustará")) << impresos.join('|').toStdString();
+    }
+    ParametrosEmpresa.idFormatoImpPagoInq = formato;
+
+    // February on January 15, before its due date of February 10.
+    Reloj::Fijar(QDateTime(QDate(2027, 1, 15), QTime(10, 0)));
+    bool febrero = false;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        febrero = true;
+        EXPECT_EQ(v.CBMes->currentIndex(), 1);
+        EXPECT_EQ(v.SENroPago->value(), 6);
+        EXPECT_EQ(v.EMora->GetImporte(), Importe());
+        EXPECT_EQ(v.Total(), I("120000"));
+        return int(QDialog::Rejected);
+    });
+    TFPagosAlquiler enero;
+    enero.SetConexion(&con());
+    enero.Inicializar(contrato);
+    EXPECT_EQ(enero.LProxVto->text(), QString("10/02/2027"));
+    enero.ANuevoPagoExecute();
+    EXPECT_TRUE(febrero);
+}

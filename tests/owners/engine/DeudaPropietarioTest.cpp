@@ -51,6 +51,7 @@ TAlquiler Contrato(bool garantizado)
     a.fecha = QDate(2024, 1, 1);
     a.duracionContrato = 6;
     a.diaVto = 10;
+    a.Operacion.precio = I("1000");
     a.AlquilerGarantizado = garantizado;
     return a;
 }

@@ -26,6 +26,8 @@ struct Caso {
     const char *mora = "0";
     const char *alquiler = "1000";
     const char *conDescuentos = "1000";
+    int escalonDesde = 0; // a rent step of `escalon` from that payment on
+    const char *escalon = "0";
     QList<LineaPagoInquilino> lineas;
     // expected
     const char *entregado;
@@ -106,6 +108,12 @@ const Caso kCasos[] = {
     {.nombre = "rango de tres meses", .nroPago = 4, .nroPagoHasta = 6, .mes = 4, .total = "3000",
      .entregado = "3000", .facturado = "3000", .complemento = "0", .comision = "450",
      .comisionFacturable = "375", .meses = 3, .periodo = "Junio ... Abril de 2024"},
+    // A step of 200 from payment 5 inside a range of April and May: each
+    // month's commission on its own rent, (100 + 5 % of 1000) + (100 + 5 %
+    // of 1200) = 150 + 160 = 310; billable (100 + 25) + (100 + 30) = 255.
+    {.nombre = "rango con escalon", .nroPago = 4, .nroPagoHasta = 5, .mes = 4, .total = "2200",
+     .escalonDesde = 5, .escalon = "200", .entregado = "2200", .facturado = "2200", .complemento = "0",
+     .comision = "310", .comisionFacturable = "255", .meses = 2, .periodo = "Mayo ... Abril de 2024"},
     // (100 + 2.5 % of 800) x 3 = 360 billable, all 3000 invoiced.
     {.nombre = "rango con tope", .tope = "800", .aplicaTope = true, .nroPago = 4, .nroPagoHasta = 6, .mes = 4,
      .total = "3000", .entregado = "3000", .facturado = "3000", .complemento = "0", .comision = "450",
@@ -145,6 +153,15 @@ TEST_P(RentaPropietarioTabla, Calcula)
     a.fecha = c.inicio;
     a.duracionContrato = c.duracion;
     a.Operacion.topeFacturable = I(c.tope);
+    a.Operacion.precio = I(c.alquiler);
+    if (c.escalonDesde > 0) {
+        TAjuste aj;
+        aj.NroMesDesde = c.escalonDesde;
+        aj.NroMesHasta = c.duracion;
+        aj.monto = I(c.escalon);
+        aj.topeFacturable = I(c.tope);
+        a.Ajustes.append(aj);
+    }
     DatosDeCobro d;
     d.aplicaTope = c.aplicaTope;
 

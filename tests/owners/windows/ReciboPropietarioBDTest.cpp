@@ -102,14 +102,14 @@ protected:
     }
 };
 
-// A rent over its billable cap (of a property type that does not apply the
-// cap to the commission: the rent above it is its complement), an expense
+// A rent over its billable cap (of a property type that applies the cap:
+// the rent above it prints on a row of its own), an expense
 // transferred to the owner (one positive, one negative), an expense whose
 // voucher is handed over, and an item: the rows printed add up to the total
 // printed.
 TEST_F(ReciboPropietarioBD, LasFilasSumanElTotalImpreso)
 {
-    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 0 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
     const int a = ContratoDe("A1", "1000", false, "800");
     const int p = Cobrado(a, 3);
     const int generico = IdGastoFijoGenerico("A", &con());
@@ -135,7 +135,7 @@ TEST_F(ReciboPropietarioBD, LasFilasSumanElTotalImpreso)
     r.CargarPago(id, false, &con());
     r.SetTotales(FormatearImporte(t.Total(), 2), FormatearImporte(t.honorarios, 2), FormatearImporte(t.pagar, 2));
     ASSERT_EQ(r.Filas().size(), 4);
-    EXPECT_EQ(r.Filas().at(0).importe, I("950")) << "the rent to its cap with the positive expense";
+    EXPECT_EQ(r.Filas().at(0).importe, I("950")) << "the rent to its cap with the positive expense: 800 + 150";
     EXPECT_TRUE(r.Filas().at(0).periodo.contains(" + Luz ( 150,00 ) ")) << r.Filas().at(0).periodo.toStdString();
     EXPECT_EQ(r.Filas().at(0).absa, "(*)");
     EXPECT_EQ(r.Filas().at(1).periodo, "Bonificación");
@@ -159,20 +159,22 @@ TEST_F(ReciboPropietarioBD, LasFilasSumanElTotalImpreso)
     EXPECT_EQ(r.PaginasDeImpresion(true, 0).size(), paginas.size());
 }
 
-// A rent above its billable cap prints up to the cap on the rent's row and
-// the rest apart, on the agency's fee receipt and on the owner's double
-// receipt, whether the property type applies the cap to the commission or
-// not: cap 50 000, rent 60 000 prints 50 000 and 10 000. The totals are the
-// stored ones: 60 000 collected, fees at 2,5 % of 50 000 = 1 250 when the
-// type applies the cap, of 60 000 = 1 500 when it does not.
+// A rent above its billable cap, on the agency's fee receipt and on the
+// owner's double receipt: a property type that applies the cap prints the
+// rent up to the cap on the rent's row and the rest apart (cap 50 000, rent
+// 60 000: 50 000 and 10 000); one that does not prints the rent whole on one
+// row. The totals are the stored ones: 60 000 collected, fees at 2,5 % of
+// 50 000 = 1 250 when the type applies the cap, of 60 000 = 1 500 when it
+// does not.
 TEST_F(ReciboPropietarioBD, AlquilerSobreElTopeEnAmbosFormatos)
 {
     struct Caso {
         int aplicaTope;
         const char *honorarios, *pagado, *honorariosImpresos, *pagadoImpreso;
+        QList<Importe> filas;
     } casos[] = {
-        {1, "1250", "58750", "1.250,00", "58.750,00"},
-        {0, "1500", "58500", "1.500,00", "58.500,00"},
+        {1, "1250", "58750", "1.250,00", "58.750,00", {I("50000"), I("10000")}}, // 50 000 + 10 000 = 60 000
+        {0, "1500", "58500", "1.500,00", "58.500,00", {I("60000")}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.aplicaTope);
@@ -193,14 +195,17 @@ TEST_F(ReciboPropietarioBD, AlquilerSobreElTopeEnAmbosFormatos)
         generico.CargarPago(id, false, &con());
         generico.SetTotales(FormatearImporte(t.Total(), 2), FormatearImporte(t.honorarios, 2),
                             FormatearImporte(t.pagar, 2));
-        ASSERT_EQ(generico.Filas().size(), 2);
-        EXPECT_EQ(generico.Filas().at(0).importe, I("50000"));
-        EXPECT_EQ(generico.Filas().at(1).periodo, "Complemento por tope facturable");
-        EXPECT_EQ(generico.Filas().at(1).importe, I("10000"));
+        QList<Importe> filasGenerico;
+        for (const FilaReciboPropietario &f : generico.Filas())
+            filasGenerico << f.importe;
+        EXPECT_EQ(filasGenerico, c.filas);
+        if (c.filas.size() == 2)
+            EXPECT_EQ(generico.Filas().at(1).periodo, "Complemento por tope facturable");
         const PaginasInforme g = generico.Maquetar();
         EXPECT_EQ(texto(g, "QLTotal"), "60.000,00");
         EXPECT_EQ(texto(g, "QLHonorarios"), c.honorariosImpresos);
         EXPECT_EQ(texto(g, "QLPagadoAlProp"), c.pagadoImpreso);
+        EXPECT_EQ(g.front().Textos().contains("Complemento por tope facturable"), c.filas.size() == 2);
 
         DatosImpresionReciboPropietario d;
         d.idPago = id;
@@ -220,15 +225,16 @@ TEST_F(ReciboPropietarioBD, AlquilerSobreElTopeEnAmbosFormatos)
         for (const FilaReciboPropietario &f : filas->Filas())
             if (f.conImporte)
                 importes << f.importe;
-        EXPECT_EQ(importes, (QList<Importe>{I("50000"), I("10000")}));
+        EXPECT_EQ(importes, c.filas);
         const PaginasInforme p2 = doble->Imprimir();
         EXPECT_EQ(texto(p2, "QRLTotalLiquidacion"), "60.000,00");
         EXPECT_EQ(texto(p2, "QRLHonorarios"), c.honorariosImpresos);
         EXPECT_EQ(texto(p2, "QRLPagado"), c.pagadoImpreso);
         const QStringList impresos = p2.front().Textos();
-        EXPECT_TRUE(impresos.contains("50.000,00")) << impresos.join('|').toStdString();
-        EXPECT_TRUE(impresos.contains("10.000,00")) << impresos.join('|').toStdString();
-        EXPECT_EQ(impresos.count("60.000,00"), 1) << "the rent's row is not printed whole";
+        EXPECT_EQ(impresos.contains("Complemento por tope facturable"), c.filas.size() == 2)
+            << impresos.join('|').toStdString();
+        for (const Importe &f : c.filas)
+            EXPECT_TRUE(impresos.contains(FormatearImporte(f, 2))) << impresos.join('|').toStdString();
     }
 }
 
