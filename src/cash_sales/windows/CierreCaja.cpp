@@ -57,10 +57,12 @@ TFCierreCaja::TFCierreCaja(QWidget *parent) : TFDialogoCierreCajaBase(parent, QS
     setObjectName(QStringLiteral("FCierreCaja"));
 }
 
-void TFCierreCaja::Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos)
+void TFCierreCaja::Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos,
+                               std::optional<int> idUltimoVisto)
 {
     m_dm = &dm;
     m_ultimo = CierresCaja::UltimoCierre(dm.Con(), UsuarioActual.idEmpresa);
+    m_idUltimoVisto = idUltimoVisto.value_or(m_ultimo ? m_ultimo->idCierre : 0);
     m_propuesta = CierresCaja::Proponer(dm.Con(), UsuarioActual.idEmpresa, totalIngresos, totalEgresos);
     MostrarPropuesta(m_propuesta, !m_ultimo.has_value());
 }
@@ -79,7 +81,7 @@ void TFCierreCaja::AAceptarExecute()
         Derechos::ExigirAlta(ModulosSistema.Caja);
         m_cierre = CierresCaja::Cerrar(m_dm->Con(), UsuarioActual.idEmpresa, UsuarioActual.idUsuario,
                                        ME_NroCierre->text().toInt(), m_propuesta.fechaFin, m_propuesta.horaFin,
-                                       m_ultimo ? m_ultimo->idCierre : 0);
+                                       m_idUltimoVisto);
     } catch (const std::exception &e) {
         AvisarCierreNoRealizado(e);
         return;

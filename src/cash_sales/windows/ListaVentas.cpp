@@ -195,7 +195,6 @@ void TFVentas::asignarParametros()
 
 void TFVentas::AProcesarExecute()
 {
-    QTabla->Cerrar();
     asignarParametros();
     AbrirQTabla();
     TFFormBaseABM::AProcesarExecute();
@@ -516,7 +515,6 @@ void TFReservasDeVenta::AConfigurarABMExecute()
 
 void TFReservasDeVenta::AProcesarExecute()
 {
-    QTabla->Cerrar();
     QTabla->SetParametro(QStringLiteral("SoloPendientes"), CBSoloPendientes->isChecked() ? 1 : 0);
     AsignarIdEmpresa(*QTabla);
     AbrirQTabla();

@@ -443,7 +443,6 @@ void TFInmueblesABM::SetFiltro(const TFiltroInmuebles &filtro)
 void TFInmueblesABM::AProcesarExecute()
 {
     m_refrescoPendiente = false;
-    QTabla->Cerrar();
     asignarFiltro();
     AsignarIdEmpresa(*QTabla);
     AbrirQTabla();

@@ -115,7 +115,6 @@ void TFReservasDeAlquiler::AConfigurarABMExecute()
 
 void TFReservasDeAlquiler::AProcesarExecute()
 {
-    QTabla->Cerrar();
     QTabla->SetParametro(QStringLiteral("activa"), CBSoloActivas->isChecked() ? 1 : 0);
     AsignarIdEmpresa(*QTabla);
     AbrirQTabla();
@@ -208,8 +207,7 @@ void TFReservasDeAlquiler::AEliminarExecute()
         return;
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item.\n\n") + e.TextoCompleto());
-        if (!EsConexionPerdida(e))
-            AProcesarExecute();
+        AProcesarExecute();
         return;
     }
     AProcesarExecute();
@@ -230,8 +228,7 @@ void TFReservasDeAlquiler::ACancelarReservaExecute()
         ReservasAlquiler::Cancelar(ConexionDatos(), ContextoDeTrabajo::Actual(), IdReservaActual());
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(e.TextoCompleto());
-        if (!EsConexionPerdida(e))
-            AProcesarExecute();
+        AProcesarExecute();
         return;
     }
     MensajeInformacion(QStringLiteral("Se canceló la reserva correctamente"));
