@@ -287,6 +287,7 @@ TEST_F(CajaConsorciosVentanaBD, CerrarCajaConLaVentanaDesactualizadaPorOtroPuest
 
     actual = nullptr;
     mensajes.clear();
+    dialogos = 0;
     v.ACerrarCajaExecute();
     EXPECT_EQ(dialogos, 1);
     EXPECT_TRUE(Dice("La caja nro 1 fue cerrada correctamente"));
