@@ -348,10 +348,10 @@ TEST_F(CorteDelServidorBD, UnaListaQueNoSePudoLeerLoDiceUnaVezYConservaSusFilas)
         std::function<void()> otroPuesto;
     };
     const QList<Caso> casos = {
-        {"Eliminar un comprobante", [&] { comprobantes.AElimnarExecute(); }, [&] { return comprobantes.Cantidad(); },
-         2, 1, [] {}},
+        {"Eliminar un comprobante", [&] { comprobantes.AElimnarExecute(); },
+         [&] { return comprobantes.qInforme->CantidadFilas(); }, 2, 1, [] {}},
         {"F5 en los comprobantes", [&] { comprobantes.AActualizar->trigger(); },
-         [&] { return comprobantes.Cantidad(); }, 1, 2, [&] { comprobante(); }},
+         [&] { return comprobantes.qInforme->CantidadFilas(); }, 1, 2, [&] { comprobante(); }},
         {"F5 en los puntos de venta", [&] { sucursales.AActualizar->trigger(); },
          [&] { return sucursales.QTabla->CantidadFilas(); }, 1, 2, [&] { Sucursal(5); }},
     };
@@ -377,6 +377,7 @@ TEST_F(CorteDelServidorBD, UnaListaQueNoSePudoLeerLoDiceUnaVezYConservaSusFilas)
         ComoElUsuario(c.hacer);
         EXPECT_FALSE(Dicho().join('\n').contains("conexión")) << Dicho().join('\n').toStdString();
         EXPECT_EQ(c.filas(), c.despues);
+        EXPECT_EQ(comprobantes.Cantidad(), comprobantes.qInforme->CantidadFilas());
     }
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FacturasEnc"), 2);
 }
