@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -249,6 +250,7 @@ bool TFFormBaseABM::eventFilter(QObject *objeto, QEvent *e)
 
 bool TFFormBaseABM::AbrirQTabla()
 {
+    const QScopedValueRollback<bool> leyendo(m_leyendo, true);
     return LeerLista(*QTabla, ConexionDatos());
 }
 

@@ -222,6 +222,9 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *e) override;
     // The after-open rules; run whenever QTabla's rows are (re)loaded.
     virtual void QTablaAfterOpen();
+    // True while AbrirQTabla reads QTabla: the after-open rules then run for
+    // rows just read (and not for rows a sort put in another order).
+    bool LeyendoQTabla() const { return m_leyendo; }
     // Runs an action's handler: errors it does not handle are shown.
     void Ejecutar(const std::function<void()> &accion);
     // Binds an action to a handler through Ejecutar.
@@ -241,6 +244,7 @@ private:
     QString m_codigoAyuda;
     std::unique_ptr<TiraProgreso> m_progreso;
     int m_aperturas = 0;
+    bool m_leyendo = false;
     bool m_refrescoPendiente = false;
     QHBoxLayout *m_layoutBotonera = nullptr;
     ColumnasOcultas *m_columnasOcultas = nullptr;
