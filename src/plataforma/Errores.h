@@ -102,7 +102,11 @@ public:
                          detalle),
           m_alConfirmar(alConfirmar)
     {
+        ++s_encontradas;
     }
+    // How many lost connections this thread has met so far (each one raised
+    // counts once): whether an operation met one, from two readings.
+    static qint64 Encontradas() { return s_encontradas; }
     bool AlConfirmar() const { return m_alConfirmar; }
     // The server's text is introduced as the technical detail.
     QString TextoCompleto() const override
@@ -123,6 +127,7 @@ public:
 
 private:
     bool m_alConfirmar = false;
+    static inline thread_local qint64 s_encontradas = 0;
 };
 
 // Whether `e` says the server's session was lost: what a window shows can

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -247,9 +248,10 @@ bool TFFormBaseABM::eventFilter(QObject *objeto, QEvent *e)
 
 // ------------------------------------------------------------------- opening
 
-void TFFormBaseABM::AbrirQTabla()
+bool TFFormBaseABM::AbrirQTabla()
 {
-    QTabla->Abrir(ConexionDatos());
+    const QScopedValueRollback<bool> leyendo(m_leyendo, true);
+    return LeerLista(*QTabla, ConexionDatos());
 }
 
 void TFFormBaseABM::AplicarFiltro(const CondicionSql &filtro)
@@ -274,9 +276,7 @@ void TFFormBaseABM::ActualizarGrilla()
     if (!m_campoClave.isEmpty() && QTabla->Abierto() && QTabla->FilaActual() >= 0 && QTabla->TieneCampo(m_campoClave))
         clave = QTabla->Valor(m_campoClave);
     const int fila = QTabla->FilaActual();
-    QTabla->Cerrar();
-    AbrirQTabla();
-    if (QTabla->Vacio())
+    if (!AbrirQTabla() || QTabla->Vacio())
         return;
     if (!clave.isNull() && QTabla->Localizar(m_campoClave, clave))
         return;

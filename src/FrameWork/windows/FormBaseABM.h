@@ -42,8 +42,9 @@ struct SentenciaSQL {
 //  - in AConfigurarABMExecute (run once at creation): CamposBusqueda,
 //    DescripcionesBusqueda, SetCampoBusqueda, SetNombreListado,
 //    SetTipoModulo, SetCampoClave;
-//  - in AProcesarExecute: close QTabla, set its own parameters, open it
-//    (AbrirQTabla), call the inherited operation;
+//  - in AProcesarExecute: set its own parameters, read QTabla again
+//    (AbrirQTabla; never close it first: its rows stay until the new read
+//    succeeds), call the inherited operation;
 //  - in AAgregarExecute / AModificarExecute: create its editor with the list
 //    as owner, initialise it, and hand it to AgregarConEditor /
 //    ModificarConEditor;
@@ -114,12 +115,14 @@ public:
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
     Conexion &ConexionDatos() const;
 
-    // Opens QTabla on the list's connection (the after-open rules run).
-    void AbrirQTabla();
+    // Reads QTabla on the list's connection (LeerLista: the rows stay until
+    // the new read succeeds; the after-open rules run when it does). True
+    // when it was read.
+    bool AbrirQTabla();
 
     // Applies a condition in place of every search marker of SQLOriginal
-    // (compared without regard to case): QTabla closed, its text replaced,
-    // the condition's values bound, :idEmpresa set when UsaEmpresa, opened.
+    // (compared without regard to case): QTabla's text replaced, the
+    // condition's values bound, :idEmpresa set when UsaEmpresa, read again.
     // CondicionSql::Neutra() shows every row.
     void AplicarFiltro(const CondicionSql &filtro);
     // The search of the grid search: the column must be one of CamposBusqueda.
@@ -137,8 +140,8 @@ public:
     // Hides a grid column (kept hidden across reloads); it is still exported.
     void OcultarColumna(const QString &campo, bool oculta = true);
 
-    // Closes and reopens QTabla with its current text and parameters, keeping
-    // the current row; the after-open rules run.
+    // Reads QTabla again with its current text and parameters (AbrirQTabla),
+    // keeping the current row; the after-open rules run.
     void ActualizarGrilla();
     // Enables Modificar, Eliminar and Imprimir.
     void HabilitarBotones(bool habilitar);
@@ -219,6 +222,9 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *e) override;
     // The after-open rules; run whenever QTabla's rows are (re)loaded.
     virtual void QTablaAfterOpen();
+    // True while AbrirQTabla reads QTabla: the after-open rules then run for
+    // rows just read (and not for rows a sort put in another order).
+    bool LeyendoQTabla() const { return m_leyendo; }
     // Runs an action's handler: errors it does not handle are shown.
     void Ejecutar(const std::function<void()> &accion);
     // Binds an action to a handler through Ejecutar.
@@ -238,6 +244,7 @@ private:
     QString m_codigoAyuda;
     std::unique_ptr<TiraProgreso> m_progreso;
     int m_aperturas = 0;
+    bool m_leyendo = false;
     bool m_refrescoPendiente = false;
     QHBoxLayout *m_layoutBotonera = nullptr;
     ColumnasOcultas *m_columnasOcultas = nullptr;

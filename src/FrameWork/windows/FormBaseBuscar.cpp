@@ -155,7 +155,7 @@ QStringList TFFormBaseBuscar::CamposBusqueda() const
 void TFFormBaseBuscar::AbrirTabla(const CondicionSql &filtro)
 {
     AplicarCondicion(*qDatos, SQLOriginal, filtro);
-    qDatos->Abrir(ConexionDatos());
+    LeerLista(*qDatos, ConexionDatos());
 }
 
 void TFFormBaseBuscar::AProcesarBusquedaExecute()

@@ -257,9 +257,9 @@ QDate TFFormBaseInforme::FechaHasta() const
 
 // ------------------------------------------------------------------ opening
 
-void TFFormBaseInforme::AbrirQInforme()
+bool TFFormBaseInforme::AbrirQInforme()
 {
-    qInforme->Abrir(ConexionDatos());
+    return LeerLista(*qInforme, ConexionDatos());
 }
 
 void TFFormBaseInforme::AplicarFiltro(const CondicionSql &filtro)
@@ -282,7 +282,6 @@ void TFFormBaseInforme::AProcesarExecute()
 {
     if (qInforme->SQL().trimmed().isEmpty())
         return;
-    qInforme->Cerrar();
     qInforme->SetParametro(QStringLiteral("FechaDesde"), FechaDesde());
     qInforme->SetParametro(QStringLiteral("FechaHasta"), FechaHasta());
     AbrirQInforme();

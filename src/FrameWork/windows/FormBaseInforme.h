@@ -34,7 +34,8 @@ class TPanelProcesando;
 //  - in AConfigurarInformeExecute: CamposBusqueda, DescripcionesBusqueda,
 //    SetCampoBusqueda, SetNombreListado;
 //  - in AProcesarExecute (when it has parameters of its own): set them and
-//    call the inherited operation, which binds the dates and opens;
+//    call the inherited operation, which binds the dates and reads qInforme
+//    again (never close it first: its rows stay until the new read succeeds);
 //  - in AImprimirExecute: fill and preview its print form.
 //
 // The dates are bound as plain dates (no time part): compare them inclusively
@@ -151,8 +152,9 @@ protected:
     virtual void qInformeAfterOpen();
     void Ejecutar(const std::function<void()> &accion);
     void Conectar(QAction *accion, void (TFFormBaseInforme::*handler)());
-    // Opens qInforme on the window's connection.
-    void AbrirQInforme();
+    // Reads qInforme on the window's connection (LeerLista: the rows stay
+    // until the new read succeeds). True when it was read.
+    bool AbrirQInforme();
     bool HayFilas() const;
 
 private:

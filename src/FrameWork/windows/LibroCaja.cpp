@@ -212,7 +212,15 @@ void TFLibroCaja::MostrarTotales()
 
 void TFLibroCaja::ProcesarMovimientos()
 {
+    // The last closing is read first: a closing another desk makes while the
+    // movements are read is then one the window has not seen.
+    std::optional<int> cierreVisto;
+    if (CierresHabilitados()) {
+        const auto ultimo = m_datos->UltimoCierre(ContextoDeTrabajo::Actual());
+        cierreVisto = ultimo ? ultimo->idCierre : 0;
+    }
     ProcesarDatos();
+    m_idCierreVisto = cierreVisto;
     m_datos->SepararMovimientos();
     MostrarTotales();
     const bool hay = !m_datos->Movimientos()->Vacio();
@@ -243,6 +251,23 @@ void TFLibroCaja::AAplicarFiltrosExecute()
 {
     PFiltros->hide();
     ProcesarMovimientos();
+}
+
+std::optional<int> TFLibroCaja::CierreVistoVigente()
+{
+    const auto ultimo = m_datos->UltimoCierre(ContextoDeTrabajo::Actual());
+    const int idUltimo = ultimo ? ultimo->idCierre : 0;
+    if (!m_idCierreVisto)
+        return idUltimo;
+    try {
+        CierresCaja::ExigirMismoUltimoCierre(*m_idCierreVisto, idUltimo, ultimo ? ultimo->nro : 0,
+                                             QStringLiteral("desde que se cargó esta caja"));
+    } catch (const CierresCaja::ErrorCierresCambiados &e) {
+        MensajeAdvertencia(e.Mensaje());
+        ProcesarTodo();
+        return std::nullopt;
+    }
+    return idUltimo;
 }
 
 void TFLibroCaja::OfrecerQuitarFiltros()

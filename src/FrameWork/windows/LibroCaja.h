@@ -4,6 +4,7 @@
 #include "plataforma/Importe.h"
 
 #include <functional>
+#include <optional>
 
 class Conexion;
 class IDatosLibroCaja;
@@ -148,6 +149,13 @@ protected:
     // A closing must show every open movement: says that it cannot close a
     // filtered cash and offers to take the filters off.
     void OfrecerQuitarFiltros();
+    // The first step of "Cerrar caja": the cash's last closing (its id, 0 for
+    // none) when it is still the one the movements shown followed. When
+    // another desk made or deleted a closing since they were read (their
+    // movements may be in that closing), says so as the closing dialog does,
+    // reads every tab again and returns none: nothing is closed. The closing
+    // dialog then refuses any closing made after the one returned.
+    std::optional<int> CierreVistoVigente();
 
     IDatosLibroCaja *Libro() const { return m_datos; }
     // The connection set (null: the main one).
@@ -174,5 +182,8 @@ private:
     QToolBar *m_barraCierres = nullptr;
     Importe m_ingresos;
     Importe m_egresos;
+    // The last closing when the movements shown were read (0: none); none
+    // before a reading with closings enabled.
+    std::optional<int> m_idCierreVisto;
     bool m_creada = false;
 };

@@ -11,6 +11,7 @@
 #include "plataforma/Errores.h"
 
 #include <QCoreApplication>
+#include "plataforma/ui/Aplicacion.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QAction>
@@ -157,10 +158,22 @@ ResultadoAyuda MostrarAyudaEn(Conexion *conexion, const QString &codigo)
 
 void AplicarCondicion(Dataset &datos, const QString &sqlOriginal, const CondicionSql &filtro)
 {
-    datos.Cerrar();
     datos.SetSQL(ReemplazarMarcador(sqlOriginal, filtro.texto));
     for (const QString &nombre : filtro.parametros.Nombres())
         datos.SetParametro(nombre, filtro.parametros.Valor(nombre));
+}
+
+bool LeerLista(Dataset &datos, Conexion &con)
+{
+    const bool perdidaYaDicha = LaOperacionEnCursoPerdioLaConexion();
+    try {
+        datos.Abrir(con);
+    } catch (const ErrorConexionPerdida &) {
+        if (!perdidaYaDicha)
+            throw;
+        return false;
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------ grid frame

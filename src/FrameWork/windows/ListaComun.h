@@ -84,10 +84,19 @@ QToolBar *CrearBarraCerrar(QWidget *padre, QAction *cerrar, QToolButton *&boton)
 // Help by code on the window's connection, or on the main one when it has none.
 ResultadoAyuda MostrarAyudaEn(Conexion *conexion, const QString &codigo);
 
-// Closes the dataset and gives it the original query with every search marker
-// replaced by the condition, binding the condition's values (the values bound
-// earlier stay). It does not open it.
+// Gives the dataset the original query with every search marker replaced by
+// the condition, binding the condition's values (the values bound earlier
+// stay). It does not read it: the rows shown stay until LeerLista reads it.
 void AplicarCondicion(Dataset &datos, const QString &sqlOriginal, const CondicionSql &filtro);
+
+// The step every list's refresh reads its rows with (its query and
+// parameters as they are set; never close the list first): the rows shown
+// stay until the new read succeeds, and a read that fails leaves them as they
+// were and throws, for the window to say once. A lost connection that the
+// user's operation running now has already met (and said: the action that
+// failed before the refresh) is not thrown again: the rows just stay. True
+// when the rows were read.
+bool LeerLista(Dataset &datos, Conexion &con);
 
 // The frame around a list's grid: "Panel6" (two-pixel black border, Tag 99)
 // holding "PContenedorGrilla", the white caption "No se encontraron registros"

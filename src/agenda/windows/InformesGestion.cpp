@@ -195,7 +195,6 @@ void TFInformeSeguimientosBase::FormCreate()
 
 void TFInformeSeguimientosBase::AProcesarExecute()
 {
-    qInforme->Cerrar();
     AsignarIdEmpresa(*qInforme);
     qInforme->SetParametro(QStringLiteral("idEstado"), EstadoElegido());
     TFFormBaseInforme::AProcesarExecute();
@@ -392,7 +391,6 @@ void TFInformeMejoresPropietarios::AConfigurarInformeExecute()
 void TFInformeMejoresPropietarios::AProcesarExecute()
 {
     GBFiltroFechas->setVisible(CBConsideraFechas->isChecked());
-    qInforme->Cerrar();
     AsignarIdEmpresa(*qInforme);
     qInforme->SetParametro(QStringLiteral("consideraFechas"), CBConsideraFechas->isChecked() ? 1 : 0);
     TFFormBaseInforme::AProcesarExecute();
@@ -480,7 +478,6 @@ void TFInformeCtaCtes::AConfigurarInformeExecute()
 
 void TFInformeCtaCtes::AProcesarExecute()
 {
-    qInforme->Cerrar();
     AsignarIdEmpresa(*qInforme);
     TFFormBaseInforme::AProcesarExecute();
 }
@@ -559,7 +556,6 @@ void TFEnviosDeMails::AConfigurarInformeExecute()
 
 void TFEnviosDeMails::AProcesarExecute()
 {
-    qInforme->Cerrar();
     AsignarIdEmpresa(*qInforme);
     TFFormBaseInforme::AProcesarExecute();
 }

@@ -311,7 +311,6 @@ void TFSolicitudesABM::leerOpciones()
 void TFSolicitudesABM::AProcesarExecute()
 {
     PFechas->setVisible(CBFechas->isChecked());
-    QTabla->Cerrar();
     leerOpciones();
     AsignarParametrosLista(*QTabla, m_opciones, ContextoDeTrabajo::Actual());
     AbrirQTabla();

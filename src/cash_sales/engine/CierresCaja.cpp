@@ -54,21 +54,20 @@ QString SqlInicioDelCierre(const QString &alias)
         .arg(alias);
 }
 
-void ExigirMismoUltimoCierre(int idVisto, int idUltimo, int nroUltimo)
+void ExigirMismoUltimoCierre(int idVisto, int idUltimo, int nroUltimo, const QString &desdeCuando)
 {
     if (idUltimo == idVisto)
         return;
+    const QString cuando = desdeCuando.isEmpty() ? QStringLiteral("mientras se preparaba este cierre") : desdeCuando;
     const QString despues = QStringLiteral(" No se cerró nada: la caja se vuelve a cargar para que revise sus "
                                            "movimientos antes de cerrarla.");
     if (idUltimo > idVisto)
-        throw ErrorCierresCambiados(QStringLiteral("Otro puesto hizo el cierre de caja nro %1 mientras se preparaba "
-                                                   "este cierre: los movimientos que se mostraban pueden haber quedado "
-                                                   "en ese cierre.")
+        throw ErrorCierresCambiados(QStringLiteral("Otro puesto hizo el cierre de caja nro %1 %2: los movimientos que "
+                                                   "se mostraban pueden haber quedado en ese cierre.")
                                         .arg(nroUltimo)
+                                        .arg(cuando)
                                     + despues);
-    throw ErrorCierresCambiados(QStringLiteral("Otro puesto eliminó el último cierre de caja mientras se preparaba este "
-                                               "cierre.")
-                                + despues);
+    throw ErrorCierresCambiados(QStringLiteral("Otro puesto eliminó el último cierre de caja %1.").arg(cuando) + despues);
 }
 
 std::optional<DatosCierre> UltimoCierre(Conexion &c, int idEmpresa)

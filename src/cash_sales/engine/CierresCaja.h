@@ -61,8 +61,10 @@ public:
 // Throws ErrorCierresCambiados when the last closing now (`idUltimo`, 0 when
 // there is none, and its number) is not the one the proposal followed
 // (`idVisto`, 0 when there was none). Ids grow: a greater one was made
-// meanwhile, a smaller one (or none) means the one seen was deleted.
-void ExigirMismoUltimoCierre(int idVisto, int idUltimo, int nroUltimo);
+// meanwhile, a smaller one (or none) means the one seen was deleted. The
+// message says since when: `desdeCuando` ("desde que se cargó esta caja";
+// empty: "mientras se preparaba este cierre").
+void ExigirMismoUltimoCierre(int idVisto, int idUltimo, int nroUltimo, const QString &desdeCuando = {});
 
 // A closing's columns (idCierre, nro, fechaIni, horaIni, fechaFin, horaFin,
 // saldoAnt, totalIngresos, totalEgresos, saldo) from the query's current row.

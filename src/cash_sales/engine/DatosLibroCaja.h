@@ -32,6 +32,8 @@ public:
     // Rows below 0 go to the expenses, every other one to the incomes.
     virtual void SepararMovimientos() = 0;
     virtual void RefrescarCierres(const ContextoDeTrabajo &ctx) = 0;
+    // The agency's last closing of this cash as it is now; none when it has none.
+    virtual std::optional<CierresCaja::DatosCierre> UltimoCierre(const ContextoDeTrabajo &ctx) const = 0;
 
     // The closing of the current row of Cierres(); none when the list is
     // closed, empty or has no current row.

@@ -1,6 +1,7 @@
 #pragma once
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/engine/DatosLibroCaja.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 // The general cash book's data: the general rows and closings of a cash data
 // module.
@@ -17,6 +18,10 @@ public:
     Dataset *Cierres() const override { return m_dm.qCierresDeCaja; }
     void SepararMovimientos() override { m_dm.SepararMovimientos(); }
     void RefrescarCierres(const ContextoDeTrabajo &ctx) override { m_dm.RefrescarCierres(ctx); }
+    std::optional<CierresCaja::DatosCierre> UltimoCierre(const ContextoDeTrabajo &ctx) const override
+    {
+        return CierresCaja::UltimoCierre(m_dm.Con(), ctx.idEmpresa);
+    }
 
 private:
     TFDMCaja &m_dm;

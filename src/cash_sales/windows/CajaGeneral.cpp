@@ -310,8 +310,18 @@ void TFCajaGeneral::AExportarExecute()
 
 void TFCajaGeneral::ACerrarCajaExecute()
 {
-    // A closing stores what the window shows: it must show every open
-    // movement (no filter, and a period that holds them all), as they are now.
+    // A closing stores what the window shows: it must not follow a closing
+    // another desk made meanwhile, and it must show every open movement (no
+    // filter, and a period that holds them all), as they are now.
+    std::optional<int> cierreVisto;
+    try {
+        cierreVisto = CierreVistoVigente();
+    } catch (const std::exception &e) {
+        AvisarFallo(e, TFCierreCaja::CierreNoRealizado());
+        return;
+    }
+    if (!cierreVisto)
+        return;
     if (HayFiltroAplicado()) {
         OfrecerQuitarFiltros();
         return;
@@ -323,7 +333,7 @@ void TFCajaGeneral::ACerrarCajaExecute()
             OfrecerQuitarFiltros();
             return;
         }
-        dialogo.Inicializar(*m_dm, TotalIngresos(), TotalEgresos());
+        dialogo.Inicializar(*m_dm, TotalIngresos(), TotalEgresos(), *cierreVisto);
     } catch (const std::exception &e) {
         AvisarFallo(e, TFCierreCaja::CierreNoRealizado());
         return;

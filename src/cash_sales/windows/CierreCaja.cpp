@@ -57,10 +57,12 @@ TFCierreCaja::TFCierreCaja(QWidget *parent) : TFDialogoCierreCajaBase(parent, QS
     setObjectName(QStringLiteral("FCierreCaja"));
 }
 
-void TFCierreCaja::Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos)
+void TFCierreCaja::Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos,
+                               std::optional<int> idUltimoVisto)
 {
     m_dm = &dm;
     m_ultimo = CierresCaja::UltimoCierre(dm.Con(), UsuarioActual.idEmpresa);
+    m_idUltimoVisto = idUltimoVisto.value_or(m_ultimo ? m_ultimo->idCierre : 0);
     m_propuesta = CierresCaja::Proponer(dm.Con(), UsuarioActual.idEmpresa, totalIngresos, totalEgresos);
     MostrarPropuesta(m_propuesta, !m_ultimo.has_value());
 }
@@ -77,13 +79,12 @@ void TFCierreCaja::AAceptarExecute()
         return;
     try {
         Derechos::ExigirAlta(ModulosSistema.Caja);
-        const int idUltimo = m_ultimo ? m_ultimo->idCierre : 0;
         m_grabacion.Preparar(QStringList{ME_NroCierre->text(), m_propuesta.fechaFin.toString(Qt::ISODate),
-                                         m_propuesta.horaFin, QString::number(idUltimo)}
+                                         m_propuesta.horaFin, QString::number(m_idUltimoVisto)}
                                  .join(QChar(0x1F)));
         m_cierre = CierresCaja::Cerrar(m_dm->Con(), UsuarioActual.idEmpresa, UsuarioActual.idUsuario,
                                        ME_NroCierre->text().toInt(), m_propuesta.fechaFin, m_propuesta.horaFin,
-                                       idUltimo, &m_grabacion);
+                                       m_idUltimoVisto, &m_grabacion);
     } catch (const std::exception &e) {
         AvisarCierreNoRealizado(e);
         return;

@@ -27,8 +27,11 @@ public:
     explicit TFCierreCaja(QWidget *parent = nullptr);
 
     // Proposes the closing on the data module's connection, with the totals
-    // the cash window shows.
-    void Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos);
+    // the cash window shows. `idUltimoVisto`: the last closing the window's
+    // movements followed (0 for none); the closing is refused when another
+    // one was made or deleted since (without it, since the proposal).
+    void Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos,
+                     std::optional<int> idUltimoVisto = std::nullopt);
     const CierresCaja::DatosCierre &Propuesta() const { return m_propuesta; }
     bool EsInicializacion() const { return !m_ultimo.has_value(); }
     // The closing made (after OK).
@@ -46,6 +49,7 @@ private:
     // Kept while a closing's outcome is unknown: it is not made twice.
     GrabacionUnica m_grabacion;
     std::optional<CierresCaja::DatosCierre> m_ultimo;
+    int m_idUltimoVisto = 0;
 };
 
 // "Detalles del cierre de caja": the movements of one closing of either cash

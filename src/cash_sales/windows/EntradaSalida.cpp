@@ -7,6 +7,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
@@ -275,29 +276,32 @@ int TFEntradaSalida::idRecaudadora() const
 void TFEntradaSalida::AProcesarExecute()
 {
     const QList<std::pair<Dataset *, QString>> listas{{qEntradas, QStringLiteral("E")}, {qSalidas, QStringLiteral("S")}};
+    // The totals are always those of the rows shown: a list that could not
+    // be read keeps its rows.
+    const auto mostrarTotales = [this] {
+        m_totalEntradas = TotalColumna(*qEntradas, QStringLiteral("Monto"));
+        m_totalSalidas = TotalColumna(*qSalidas, QStringLiteral("Monto"));
+        LTotalEntradas->setText(FormatearDinero(m_totalEntradas));
+        LTotalSalidas->setText(FormatearDinero(m_totalSalidas));
+        LTotal->setText(FormatearDinero(m_totalEntradas - m_totalSalidas));
+    };
     try {
         for (const auto &[d, movimiento] : listas) {
-            d->Cerrar();
             d->SetParametro(QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa);
             d->SetParametro(QStringLiteral("movimiento"), movimiento);
             d->SetParametro(QStringLiteral("desde"), dtpFechaDesde->date());
             d->SetParametro(QStringLiteral("hasta"), dtpFechaHasta->date());
             d->SetParametro(QStringLiteral("idRecaudadora"), idRecaudadora());
             d->SetParametro(QStringLiteral("consorcios"), m_consorcios ? 1 : 0);
-            d->Abrir(con());
+            if (!LeerLista(*d, con()))
+                break; // the lost connection was said: the rows stay
         }
     } catch (...) {
-        // Lists that could not be read show no rows and no totals of them.
-        for (QLabel *l : {LTotalEntradas, LTotalSalidas, LTotal})
-            l->clear();
+        mostrarTotales();
         MostrarGrillas();
         throw;
     }
-    m_totalEntradas = TotalColumna(*qEntradas, QStringLiteral("Monto"));
-    m_totalSalidas = TotalColumna(*qSalidas, QStringLiteral("Monto"));
-    LTotalEntradas->setText(FormatearDinero(m_totalEntradas));
-    LTotalSalidas->setText(FormatearDinero(m_totalSalidas));
-    LTotal->setText(FormatearDinero(m_totalEntradas - m_totalSalidas));
+    mostrarTotales();
     AplicarModoSoloLectura();
     AplicarPermisos();
     MostrarGrillas();
@@ -376,8 +380,7 @@ bool TFEntradaSalida::editar(QChar modo, QChar tipo, Dataset *lista)
         editor.Inicializar(modo, tipo, entidad, id);
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(e.Mensaje());
-        if (!EsConexionPerdida(e))
-            AProcesarExecute();
+        AProcesarExecute();
         return false;
     }
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
@@ -426,8 +429,6 @@ void TFEntradaSalida::eliminar(QChar tipo, Dataset &lista)
         MensajeAdvertencia((tipo == QChar('S') ? QStringLiteral("¡No se pudo eliminar la salida!")
                                                : QStringLiteral("¡No se pudo eliminar la entrada!")) +
                            QStringLiteral("\n\n") + e.Mensaje());
-        if (EsConexionPerdida(e))
-            return;
     }
     AProcesarExecute();
 }

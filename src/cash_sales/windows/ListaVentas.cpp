@@ -198,7 +198,6 @@ void TFVentas::asignarParametros()
 
 void TFVentas::AProcesarExecute()
 {
-    QTabla->Cerrar();
     asignarParametros();
     AbrirQTabla();
     TFFormBaseABM::AProcesarExecute();
@@ -522,7 +521,6 @@ void TFReservasDeVenta::AConfigurarABMExecute()
 
 void TFReservasDeVenta::AProcesarExecute()
 {
-    QTabla->Cerrar();
     QTabla->SetParametro(QStringLiteral("SoloPendientes"), CBSoloPendientes->isChecked() ? 1 : 0);
     AsignarIdEmpresa(*QTabla);
     AbrirQTabla();

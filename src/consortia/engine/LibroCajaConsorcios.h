@@ -1,6 +1,8 @@
 #pragma once
 #include "cash_sales/engine/DatosLibroCaja.h"
+#include "consortia/engine/CierresCajaConsorcios.h"
 #include "consortia/engine/DMCajaConsorcios.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 // The consortium cash book's data: the consortium rows and closings of a
 // cash data module (the split fills the same incomes and expenses sets as
@@ -18,6 +20,13 @@ public:
     Dataset *Cierres() const override { return m_dm.qCierresDeCajaConsorcios; }
     void SepararMovimientos() override { m_dm.SepararMovimientosConsorcios(); }
     void RefrescarCierres(const ContextoDeTrabajo &ctx) override { m_dm.RefrescarCierresConsorcios(ctx); }
+    std::optional<CierresCaja::DatosCierre> UltimoCierre(const ContextoDeTrabajo &ctx) const override
+    {
+        const auto ultimo = CierresCajaConsorcios::UltimoCierre(m_dm.Con(), ctx.idEmpresa);
+        if (!ultimo)
+            return std::nullopt;
+        return CierresCaja::DatosCierre(*ultimo);
+    }
 
 private:
     TFDMCajaConsorcios &m_dm;

@@ -234,6 +234,10 @@ void TFCajaConsorcios::ACerrarCajaExecute()
 {
     if (!ACerrarCaja->isEnabled())
         return;
+    // Not after a closing another desk made since the movements were read.
+    const std::optional<int> cierreVisto = CierreVistoVigente();
+    if (!cierreVisto)
+        return;
     if (HayCierrePendiente()) {
         MensajeInformacion(QStringLiteral("No se puede realizar cierres de caja ya que tiene un cierre de caja "
                                           "pendiente de aprobación."));
@@ -246,7 +250,7 @@ void TFCajaConsorcios::ACerrarCajaExecute()
     // The dialog proposes what the window shows, as it is now.
     ProcesarMovimientos();
     TFCierreCajaConsorcios dialogo(this);
-    dialogo.Inicializar(*m_dm, TotalIngresos(), TotalEgresos(), TotalIngresos() + TotalEgresos());
+    dialogo.Inicializar(*m_dm, TotalIngresos(), TotalEgresos(), TotalIngresos() + TotalEgresos(), *cierreVisto);
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted || dialogo.CajaDesactualizada())
         ProcesarTodo();
 }
@@ -373,12 +377,13 @@ TFCierreCajaConsorcios::TFCierreCajaConsorcios(QWidget *parent)
 }
 
 void TFCierreCajaConsorcios::Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos,
-                                         const Importe &saldo)
+                                         const Importe &saldo, std::optional<int> idUltimoVisto)
 {
     Q_UNUSED(saldo);
     m_dm = &dm;
     try {
         m_ultimo = CierresCajaConsorcios::UltimoCierre(dm.Con(), UsuarioActual.idEmpresa);
+        m_idUltimoVisto = idUltimoVisto.value_or(m_ultimo ? m_ultimo->idCierre : 0);
         m_propuesta = CierresCajaConsorcios::Proponer(dm.Con(), UsuarioActual.idEmpresa, {totalIngresos, totalEgresos});
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("proponer el cierre de caja"), e);
@@ -398,12 +403,11 @@ void TFCierreCajaConsorcios::AAceptarExecute()
     if (!m_dm || !ConfirmarCierre(Validar()))
         return;
     try {
-        const int idUltimo = m_ultimo ? m_ultimo->idCierre : 0;
         m_grabacion.Preparar(QStringList{ME_NroCierre->text(), m_propuesta.fechaFin.toString(Qt::ISODate),
-                                         m_propuesta.horaFin, QString::number(idUltimo)}
+                                         m_propuesta.horaFin, QString::number(m_idUltimoVisto)}
                                  .join(QChar(0x1F)));
         m_cierre = CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), ME_NroCierre->text().toInt(),
-                                                 m_propuesta.fechaFin, m_propuesta.horaFin, idUltimo, &m_grabacion);
+                                                 m_propuesta.fechaFin, m_propuesta.horaFin, m_idUltimoVisto, &m_grabacion);
     } catch (const std::exception &e) {
         AvisarCierreNoRealizado(e);
         return;

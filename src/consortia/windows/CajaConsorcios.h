@@ -103,7 +103,11 @@ class TFCierreCajaConsorcios : public TFDialogoCierreCajaBase
 public:
     explicit TFCierreCajaConsorcios(QWidget *parent = nullptr);
 
-    void Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos, const Importe &saldo);
+    // `idUltimoVisto`: the last closing the cash book's movements followed (0
+    // for none); the closing is refused when another one was made or deleted
+    // since (without it, since the proposal).
+    void Inicializar(TFDMCaja &dm, const Importe &totalIngresos, const Importe &totalEgresos, const Importe &saldo,
+                     std::optional<int> idUltimoVisto = std::nullopt);
     QStringList Validar() const;
     bool EsInicializacion() const { return !m_ultimo.has_value(); }
     const CierresCajaConsorcios::DatosCierre &Propuesta() const { return m_propuesta; }
@@ -118,6 +122,7 @@ private:
     CierresCajaConsorcios::DatosCierre m_propuesta;
     CierresCajaConsorcios::DatosCierre m_cierre;
     std::optional<CierresCajaConsorcios::DatosCierre> m_ultimo;
+    int m_idUltimoVisto = 0;
     // Kept while a closing's outcome is unknown: it is not made twice.
     GrabacionUnica m_grabacion;
 };

@@ -98,7 +98,6 @@ void TFConsorciosABM::AConfigurarABMExecute()
 
 void TFConsorciosABM::AProcesarExecute()
 {
-    QTabla->Cerrar();
     AsignarIdEmpresa(*QTabla);
     AbrirQTabla();
     TFFormBaseABM::AProcesarExecute();

@@ -405,7 +405,6 @@ void TFOrdenesDePagoABM::AConfigurarABMExecute()
 
 void TFOrdenesDePagoABM::AProcesarExecute()
 {
-    QTabla->Cerrar();
     AsignarIdEmpresa(*QTabla);
     QTabla->SetParametro(QStringLiteral("soloPendientes"), CBSoloPendientes->isChecked() ? 1 : 0);
     QTabla->SetParametro(QStringLiteral("idConsorcio"), LeerEntero(DBLConsorcio->KeyValue(), -1));

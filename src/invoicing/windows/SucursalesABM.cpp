@@ -55,7 +55,6 @@ void TFSucursalesABM::AConfigurarABMExecute()
 
 void TFSucursalesABM::AProcesarExecute()
 {
-    QTabla->Cerrar();
     AsignarIdEmpresa(*QTabla);
     AbrirQTabla();
     TFFormBaseABM::AProcesarExecute();

@@ -22,6 +22,13 @@ public:
     static void FijarAviso(Aviso aviso);
 };
 
+// Whether the operation the user is doing now (the event the windows' thread
+// is handling: a click, a key, a timer, a queued call; the innermost one
+// when a modal window runs inside another) has already met a lost
+// connection to the server, which the window that met it says. False
+// outside any event and on other threads.
+bool LaOperacionEnCursoPerdioLaConexion();
+
 // The default report of an error no window caught: a lost connection to the
 // server says the action was not completed, with the server's text as the
 // technical detail; any other error, the unexpected-error layout.

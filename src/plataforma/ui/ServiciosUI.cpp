@@ -392,10 +392,20 @@ bool AvisarConexionPerdida(const std::exception &error, const QString &queNoSeHi
     return true;
 }
 
+QString NoSePudo(const QString &accion)
+{
+    // "cargar los datos ...": the verb agrees with its plural object.
+    static const QStringList plurales{QStringLiteral("los"), QStringLiteral("las"), QStringLiteral("unos"),
+                                      QStringLiteral("unas")};
+    const QStringList palabras = accion.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool plural = palabras.size() > 1 && plurales.contains(palabras.at(1).toLower());
+    return (plural ? QStringLiteral("no se pudieron ") : QStringLiteral("no se pudo ")) + accion;
+}
+
 void MostrarErrorInesperado(const QString &accion, const std::exception &error, const QStringList &consejos,
                             const QString &linkSolucion, const QString &tituloSolucion)
 {
-    if (AvisarConexionPerdida(error, QStringLiteral("no se pudo ") + accion))
+    if (AvisarConexionPerdida(error, NoSePudo(accion)))
         return;
     QString detalle;
     if (const auto *propio = dynamic_cast<const ErrorVardelia *>(&error))

@@ -126,11 +126,16 @@ void MostrarErrorInesperado(const QString &accion, const QString &detalle,
                             const QString &tituloSolucion = {});
 // The same with the text of a caught error as the technical detail (message
 // and detail of the system's own errors, what() of any other). A lost
-// connection is said as AvisarConexionPerdida says it, with "no se pudo " +
-// `accion` as what was not done.
+// connection is said as AvisarConexionPerdida says it, with NoSePudo(accion)
+// as what was not done.
 void MostrarErrorInesperado(const QString &accion, const std::exception &error,
                             const QStringList &consejos = {}, const QString &linkSolucion = {},
                             const QString &tituloSolucion = {});
+// What was not done, from an action written as an infinitive and its object:
+// "no se pudo abrir la caja", and with a plural object (an infinitive
+// followed by "los", "las", "unos" or "unas") "no se pudieron cargar los
+// datos".
+QString NoSePudo(const QString &accion);
 
 // A lost connection to the server in words: "Se perdió la conexión con el
 // servidor: " + `queNoSeHizo` (what the user tried and did not happen, "el

@@ -183,7 +183,6 @@ void TFImagenesAPublicar::AProcesarExecute()
 {
     if (SQLOriginal.isEmpty())
         return;
-    qInforme->Cerrar();
     m_ctx = ContextoDeTrabajo::Actual();
     AsignarIdEmpresa(*qInforme);
     qInforme->SetParametro(QStringLiteral("verSoloNoSincronizadas"), cbSoloNoSincronizadas->isChecked() ? 1 : 0);

@@ -274,7 +274,7 @@ void TFInmueblesABM::QTablaAfterOpen()
     // Only rows freshly read are put in this order: a sort the user asks for
     // by clicking a title also announces the rows and must stay; sorting
     // announces them too, which runs this rule once more.
-    if (m_releida && !m_ordenando && QTabla->Abierto() && !QTabla->Vacio()) {
+    if ((m_releida || LeyendoQTabla()) && !m_ordenando && QTabla->Abierto() && !QTabla->Vacio()) {
         m_releida = false;
         m_ordenando = true;
         try {
@@ -443,7 +443,6 @@ void TFInmueblesABM::SetFiltro(const TFiltroInmuebles &filtro)
 void TFInmueblesABM::AProcesarExecute()
 {
     m_refrescoPendiente = false;
-    QTabla->Cerrar();
     asignarFiltro();
     AsignarIdEmpresa(*QTabla);
     AbrirQTabla();

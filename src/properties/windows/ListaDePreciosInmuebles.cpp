@@ -114,7 +114,6 @@ void TFListaDePreciosInmuebles::AConfigurarInformeExecute()
 
 void TFListaDePreciosInmuebles::AProcesarExecute()
 {
-    qInforme->Cerrar();
     PreciosInmuebles::AsignarFiltro(*qInforme, Filtro, UsuarioActual.idEmpresa);
     m_saldos = PreciosInmuebles::SaldosDeVentas(ConexionDatos(), UsuarioActual.idEmpresa);
     AbrirQInforme();

@@ -185,7 +185,6 @@ void TFListadoPersonasABM::AConfigurarABMExecute()
 
 void TFListadoPersonasABM::AProcesarExecute()
 {
-    QTabla->Cerrar();
     QTabla->SetParametro(QStringLiteral("tipoPersona"), TipoPersona());
     AsignarIdEmpresa(*QTabla);
     AbrirQTabla();

@@ -154,7 +154,6 @@ void TFInquilinosPorPropietario::AProcesarExecute()
 {
     if (SQLOriginal.isEmpty())
         return;
-    qInforme->Cerrar();
     AsignarIdEmpresa(*qInforme);
     qInforme->SetParametro(QStringLiteral("activo"), cbSoloActivos->isChecked() ? 1 : 0);
     leerInquilinos();
@@ -314,7 +313,6 @@ void TFDepositosDeAlquiler::AProcesarExecute()
 {
     if (SQLOriginal.isEmpty())
         return;
-    qInforme->Cerrar();
     AsignarIdEmpresa(*qInforme);
     const int retenidos = cbRetenidos->currentIndex();
     qInforme->SetParametro(QStringLiteral("consideraFechas"), cbConsideraFechas->isChecked() ? 1 : 0);
@@ -422,7 +420,6 @@ void TFInformeConceptosProgramados::AProcesarExecute()
 {
     if (SQLOriginal.isEmpty())
         return;
-    qInforme->Cerrar();
     AsignarIdEmpresa(*qInforme);
     const int quienes = cbQuienes->currentIndex();
     qInforme->SetParametro(QStringLiteral("aplicaEn"), cbAplicaEn->isChecked() ? 1 : 0);
@@ -486,7 +483,6 @@ void TFInformeAlarmasAlquiler::AProcesarExecute()
 {
     if (SQLOriginal.isEmpty())
         return;
-    qInforme->Cerrar();
     AsignarIdEmpresa(*qInforme);
     TFFormBaseInforme::AProcesarExecute();
 }

@@ -178,7 +178,6 @@ void TFInformeGastosExtrasCobrados::AConfigurarInformeExecute()
 
 void TFInformeGastosExtrasCobrados::AProcesarExecute()
 {
-    qInforme->Cerrar();
     AsignarIdEmpresa(*qInforme);
     qInforme->SetParametro(QStringLiteral("idGastoFijoGenerico"), IdGastoFijoGenerico());
     TFFormBaseInforme::AProcesarExecute();
@@ -266,7 +265,6 @@ void TFInformeGastosExtrasACobrar::AConfigurarInformeExecute()
 
 void TFInformeGastosExtrasACobrar::AProcesarExecute()
 {
-    qInforme->Cerrar();
     AsignarIdEmpresa(*qInforme);
     qInforme->SetParametro(QStringLiteral("idGastoFijoGenerico"), IdGastoFijoGenerico());
     qInforme->SetParametro(QStringLiteral("filtraMes"), CMes->currentIndex() + 1);

@@ -122,7 +122,6 @@ void TFReservasDeAlquiler::AConfigurarABMExecute()
 
 void TFReservasDeAlquiler::AProcesarExecute()
 {
-    QTabla->Cerrar();
     QTabla->SetParametro(QStringLiteral("activa"), CBSoloActivas->isChecked() ? 1 : 0);
     AsignarIdEmpresa(*QTabla);
     AbrirQTabla();
@@ -215,8 +214,7 @@ void TFReservasDeAlquiler::AEliminarExecute()
         return;
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo eliminar el item.\n\n") + e.TextoCompleto());
-        if (!EsConexionPerdida(e))
-            AProcesarExecute();
+        AProcesarExecute();
         return;
     }
     AProcesarExecute();
@@ -237,8 +235,7 @@ void TFReservasDeAlquiler::ACancelarReservaExecute()
         ReservasAlquiler::Cancelar(ConexionDatos(), ContextoDeTrabajo::Actual(), IdReservaActual());
     } catch (const ErrorVardelia &e) {
         MensajeAdvertencia(e.TextoCompleto());
-        if (!EsConexionPerdida(e))
-            AProcesarExecute();
+        AProcesarExecute();
         return;
     }
     MensajeInformacion(QStringLiteral("Se canceló la reserva correctamente"));

@@ -217,8 +217,6 @@ void TFUsuariosDeEmpresa::cambiar(const std::function<void()> &cambio, int idUsu
         cambio();
     } catch (const ErrorVardelia &e) {
         MostrarAdvertencia("No se pudo realizar la operación.\n" + e.TextoCompleto());
-        if (EsConexionPerdida(e))
-            return;
     }
     AProcesarExecute();
     seleccionar(idUsuario);

@@ -315,6 +315,73 @@ TEST_F(CajaGeneralBD, CierreDesdeUnaVentanaDesactualizada)
     }
 }
 
+// Desk A's cash window shows its open entries when desk B makes the closing
+// that takes them, or deletes the last closing, which opens its entries
+// again: "Cerrar caja" on desk A says so, makes no closing (none of nothing,
+// with zero totals, as a silent reload let it) and shows the cash as it is
+// now; the next "Cerrar caja" closes what it shows.
+TEST_F(CajaGeneralBD, CerrarCajaConLaVentanaDesactualizadaPorOtroPuesto)
+{
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
+    Conexion otra(QStringLiteral("OtroPuesto"));
+    otra.Abrir(Perfil(), UsuarioPg());
+    struct Caso {
+        const char *que;
+        std::function<void()> otroPuesto; // while desk A's window is open
+        QString aviso;
+        int cierres;      // after it: only the other desk's work
+        QString ingresos; // what the window shows then
+    };
+    const QList<Caso> casos = {
+        {"el otro cerró", [&] { CierresCaja::Cerrar(otra, idEmpresa, idUsuario, 1, QDate(2024, 5, 8), "16:00"); },
+         "Otro puesto hizo el cierre de caja nro 1 desde que se cargó esta caja", 2, "0,00"},
+        // Its entry of 100,00 open again beside this case's: 100 + 100 = 200.
+        {"el otro eliminó el último",
+         [&] {
+             CierresCaja::EliminarUltimo(otra, idEmpresa, CierresCaja::UltimoCierre(otra, idEmpresa)->idCierre);
+         },
+         "Otro puesto eliminó el último cierre de caja desde que se cargó esta caja", 1, "200,00"},
+    };
+    int dialogos = 0;
+    Modal::Enganchar("TFCierreCaja", [&](QDialog &d) {
+        ++dialogos;
+        auto &c = static_cast<TFCierreCaja &>(d);
+        c.AAceptarExecute();
+        return c.result();
+    });
+    auto &v = Abrir();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        EntradaSalidaCaja("E", "100");
+        v.ProcesarTodo();
+        ASSERT_EQ(v.LTotalIngresos->text(), "100,00");
+        c.otroPuesto();
+        reportes.clear();
+        mensajes.clear();
+        dialogos = 0;
+        v.ACerrarCajaExecute();
+        EXPECT_EQ(dialogos, 0);
+        const QString avisos = Textos().join('\n');
+        EXPECT_TRUE(avisos.contains(c.aviso)) << avisos.toStdString();
+        EXPECT_TRUE(avisos.contains("No se cerró nada: la caja se vuelve a cargar")) << avisos.toStdString();
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCaja"), c.cierres);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCaja WHERE nro > 0 AND totalIngresos = 0 AND totalEgresos = 0"),
+                  0);
+        // Read again: the movements and the closings as they are now.
+        EXPECT_EQ(v.LTotalIngresos->text(), c.ingresos);
+        EXPECT_EQ(v.DM()->qCierresDeCaja->CantidadFilas(), c.cierres);
+    }
+
+    // Up to date, "Cerrar caja" closes what the window shows.
+    mensajes.clear();
+    v.ACerrarCajaExecute();
+    EXPECT_EQ(dialogos, 1);
+    const auto cierre = CierresCaja::UltimoCierre(con(), idEmpresa);
+    ASSERT_TRUE(cierre);
+    EXPECT_EQ(cierre->nro, 1);
+    EXPECT_EQ(cierre->totalIngresos, Pesos("200"));
+}
+
 // The closings tab shows the closing's number, never its internal key, and
 // offers the detail and the deletion of the last closing as buttons; the
 // deletion follows the cash module's delete right and read-only mode.

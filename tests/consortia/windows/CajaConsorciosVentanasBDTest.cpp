@@ -202,6 +202,101 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     EXPECT_EQ(v.LSaldo->text(), "900,00");
 }
 
+// The window open on the open payments when another desk makes the closing
+// that takes them (and approves it), or takes the last closing back
+// (disapproves and deletes it, which opens its payments again): "Cerrar
+// caja" says so, makes no closing and shows the cash as it is now, whether
+// the other desk acted before the click or while the closing dialog was
+// open; up to date, the next "Cerrar caja" closes what the window shows.
+TEST_F(CajaConsorciosVentanaBD, CerrarCajaConLaVentanaDesactualizadaPorOtroPuesto)
+{
+    CierresCajaConsorcios::Cerrar(con(), ctx, 0, QDate(2025, 3, 1), "10:00");
+    Conexion otra(QStringLiteral("OtroPuesto"));
+    otra.Abrir(Perfil(), UsuarioPg());
+    const auto cierraYApruebaElOtro = [&](int nro) {
+        const auto cierre = CierresCajaConsorcios::Cerrar(otra, ctx, nro, QDate(2025, 3, 5), "16:00");
+        CierresCajaConsorcios::Aprobar(otra, ctx, cierre.idCierre);
+    };
+    const auto desapruebaYEliminaElOtro = [&] {
+        const auto ultimo = CierresCajaConsorcios::UltimoCierre(otra, ctx.idEmpresa);
+        CierresCajaConsorcios::Desaprobar(otra, ctx, ultimo->idCierre);
+        CierresCajaConsorcios::EliminarUltimo(otra, ctx, ultimo->idCierre);
+    };
+    struct Caso {
+        const char *que;
+        bool conElDialogoAbierto; // the other desk acts while this desk's dialog is open
+        std::function<void()> otroPuesto;
+        QString antes; // what the window shows before it
+        QString aviso;
+        int cierres;      // after it: only the other desk's work
+        QString ingresos; // what the window shows then
+    };
+    const QString antesDelClic = QStringLiteral("desde que se cargó esta caja");
+    const QString conElDialogo = QStringLiteral("mientras se preparaba este cierre");
+    // Each case pays 100,00 first; a closing taken back opens its payments
+    // again (the third case shows the two the second opened: 100 + 100 + 100).
+    const QList<Caso> casos = {
+        {"el otro cerró el 1", false, [&] { cierraYApruebaElOtro(1); }, "100,00",
+         "Otro puesto hizo el cierre de caja nro 1 " + antesDelClic, 2, "0,00"},
+        {"el otro eliminó el 1", false, desapruebaYEliminaElOtro, "100,00",
+         "Otro puesto eliminó el último cierre de caja " + antesDelClic, 1, "200,00"}, // 100 + 100
+        {"el otro cerró el 1 con el diálogo abierto", true, [&] { cierraYApruebaElOtro(1); }, "300,00",
+         "Otro puesto hizo el cierre de caja nro 1 " + conElDialogo, 2, "0,00"},
+        {"el otro eliminó el 1 con el diálogo abierto", true, desapruebaYEliminaElOtro, "100,00",
+         "Otro puesto eliminó el último cierre de caja " + conElDialogo, 1, "400,00"}, // 300 of the 1 + 100
+    };
+    const Caso *actual = nullptr;
+    int dialogos = 0;
+    Modal::Enganchar("TFCierreCajaConsorcios", [&](QDialog &d) {
+        ++dialogos;
+        auto &c = static_cast<TFCierreCajaConsorcios &>(d);
+        if (actual && actual->conElDialogoAbierto) {
+            actual->otroPuesto();
+            // Whatever number this desk asks for: the next after the other desk's.
+            c.ME_NroCierre->setText("2");
+        }
+        c.AAceptarExecute();
+        return c.result();
+    });
+    auto &v = Abrir();
+    v.QuitarFiltros();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        PagoUnidad("100", QDate(2025, 3, 5));
+        v.ProcesarTodo();
+        ASSERT_EQ(v.LTotalIngresos->text(), c.antes);
+        actual = &c;
+        if (!c.conElDialogoAbierto)
+            c.otroPuesto();
+        mensajes.clear();
+        reportes.clear();
+        dialogos = 0;
+        v.ACerrarCajaExecute();
+        EXPECT_EQ(dialogos, c.conElDialogoAbierto ? 1 : 0);
+        const QString avisos = Textos().join('\n');
+        EXPECT_TRUE(avisos.contains(c.aviso)) << avisos.toStdString();
+        EXPECT_TRUE(avisos.contains("No se cerró nada: la caja se vuelve a cargar")) << avisos.toStdString();
+        EXPECT_FALSE(avisos.contains("fue cerrada correctamente")) << avisos.toStdString();
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios"), c.cierres);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios WHERE nro > 0 AND totalIngresos = 0 "
+                         "AND totalEgresos = 0"),
+                  0);
+        EXPECT_EQ(v.LTotalIngresos->text(), c.ingresos);
+        EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->CantidadFilas(), c.cierres);
+    }
+
+    actual = nullptr;
+    mensajes.clear();
+    dialogos = 0;
+    v.ACerrarCajaExecute();
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_TRUE(Dice("La caja nro 1 fue cerrada correctamente"));
+    const auto cierre = CierresCajaConsorcios::UltimoCierre(con(), idEmpresa);
+    ASSERT_TRUE(cierre);
+    EXPECT_EQ(cierre->nro, 1);
+    EXPECT_EQ(cierre->totalIngresos, Pesos("400"));
+}
+
 // The inclusion boxes by their names; only approved payment orders are money
 // paid; an expense of the reserve fund alone is no movement of the cash
 // (never an income of 0,00).

@@ -149,6 +149,26 @@ TEST_F(ServiciosUITest, ErrorInesperadoDeUnErrorPropioLlevaMensajeYDetalleYLaSol
     EXPECT_TRUE(reportes[1].lineas.contains("Detalle técnico: disco lleno"));
 }
 
+// A lost connection says what was not done in words that agree with the
+// action's object: "no se pudieron cargar los datos", "no se pudo abrir la caja".
+TEST_F(ServiciosUITest, ConexionPerdidaDiceLoQueNoSeHizoConcordandoConSuObjeto)
+{
+    const QList<QPair<QString, QString>> casos = {
+        {"cargar los datos de la pantalla inicial", "no se pudieron cargar los datos de la pantalla inicial"},
+        {"abrir las listas del filtro", "no se pudieron abrir las listas del filtro"},
+        {"abrir la caja general", "no se pudo abrir la caja general"},
+        {"procesar el informe", "no se pudo procesar el informe"},
+        {"realizar la acción", "no se pudo realizar la acción"},
+        {"sincronizar", "no se pudo sincronizar"},
+    };
+    for (const auto &[accion, dicho] : casos) {
+        reportes.clear();
+        MostrarErrorInesperado(accion, ErrorConexionPerdida("server closed the connection unexpectedly"));
+        ASSERT_EQ(reportes.size(), 1u);
+        EXPECT_EQ(reportes[0].lineas.value(0), ErrorConexionPerdida::Texto(dicho)) << accion.toStdString();
+    }
+}
+
 // A service that only records Mostrar still sees reports, as a warning.
 TEST_F(ServiciosUITest, ElServicioBaseMuestraLosReportesComoAdvertencia)
 {

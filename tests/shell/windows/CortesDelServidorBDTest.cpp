@@ -21,6 +21,8 @@
 #include "consortia/windows/LiquidacionConsorcioABM.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "invoicing/windows/FacturaABM.h"
+#include "invoicing/windows/Facturacion.h"
+#include "invoicing/windows/SucursalesABM.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
 #include "owners/windows/PagoAPropietarioABM.h"
 #include "plataforma/GrabacionUnica.h"
@@ -388,6 +390,72 @@ TEST_F(CorteDelServidorBD, UnaListaQueNoPudoAbrirElEditorLoDiceUnaVezYConservaSu
     EXPECT_EQ(editores, 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Monto = 3002500"), 1);
     EXPECT_EQ(lista.findChild<QLabel *>("LTotal")->text(), "199,75");
+}
+
+// Lists open when the server restarts and does not let the desk in yet: an
+// action that fails ("Eliminar" a voucher, whose list is then read again)
+// and a refresh by itself (F5, on a report list and on a list of records)
+// say once that the connection was lost, and the list keeps its rows and
+// its totals: a list is never emptied by a read that failed. Once the server
+// answers, the same refresh reads the rows as they are now.
+TEST_F(CorteDelServidorBD, UnaListaQueNoSePudoLeerLoDiceUnaVezYConservaSusFilas)
+{
+    const int sucursal = Sucursal(4);
+    const auto comprobante = [&] { return Grabar(Encabezado(sucursal), Lineas("121", "0")).idFactura; };
+    comprobante();
+    comprobante();
+    TFFacturacion comprobantes;
+    comprobantes.SetConexion(&con());
+    comprobantes.show();
+    TFSucursalesABM sucursales;
+    sucursales.SetConexion(&con());
+    sucursales.show();
+    QCoreApplication::processEvents(); // their first reading
+    ASSERT_EQ(comprobantes.Cantidad(), 2);
+    ASSERT_EQ(comprobantes.lbTotal->text(), "242,00"); // 2 × 121
+    ASSERT_EQ(sucursales.QTabla->CantidadFilas(), 1);
+
+    struct Caso {
+        const char *que;
+        std::function<void()> hacer;
+        std::function<int()> filas;
+        int antes;   // rows before, and kept while the server does not answer
+        int despues; // once it answers: the row another desk added meanwhile
+        std::function<void()> otroPuesto;
+    };
+    const QList<Caso> casos = {
+        {"Eliminar un comprobante", [&] { comprobantes.AElimnarExecute(); },
+         [&] { return comprobantes.qInforme->CantidadFilas(); }, 2, 1, [] {}},
+        {"F5 en los comprobantes", [&] { comprobantes.AActualizar->trigger(); },
+         [&] { return comprobantes.qInforme->CantidadFilas(); }, 1, 2, [&] { comprobante(); }},
+        {"F5 en los puntos de venta", [&] { sucursales.AActualizar->trigger(); },
+         [&] { return sucursales.QTabla->CantidadFilas(); }, 1, 2, [&] { Sucursal(5); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        const QString total = comprobantes.lbTotal->text();
+        {
+            CorteDeSesion::ServidorSinAdmitir cerrado(Perfil(), UsuarioPg());
+            CorteDeSesion::Terminar(observador, CorteDeSesion::Sesion(con()));
+            mensajes.clear();
+            reportes.clear();
+            ComoElUsuario(c.hacer);
+            const QStringList lineas = Dicho();
+            EXPECT_EQ(lineas.filter("Se perdió la conexión con el servidor").size(), 1) << lineas.join('\n').toStdString();
+            EXPECT_EQ(c.filas(), c.antes);
+            EXPECT_EQ(comprobantes.lbTotal->text(), total);
+            EXPECT_TRUE(comprobantes.DBSGInforme->isVisible());
+            EXPECT_TRUE(sucursales.DBSG->isVisible());
+        }
+        c.otroPuesto();
+        mensajes.clear();
+        reportes.clear();
+        ComoElUsuario(c.hacer);
+        EXPECT_FALSE(Dicho().join('\n').contains("conexión")) << Dicho().join('\n').toStdString();
+        EXPECT_EQ(c.filas(), c.despues);
+        EXPECT_EQ(comprobantes.Cantidad(), comprobantes.qInforme->CantidadFilas());
+    }
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM FacturasEnc"), 2);
 }
 
 // The exit's editor open and filled when the server restarts: "Aceptar"

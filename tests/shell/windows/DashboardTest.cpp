@@ -443,7 +443,7 @@ TEST_F(DashboardBD, UnFalloAlLeerSeDiceEnCastellano)
         cerrado = std::make_unique<CorteDeSesion::ServidorSinAdmitir>(Perfil(), UsuarioPg());
         CorteDeSesion::Terminar(con(), CorteDeSesion::Sesion(perdida));
         casos.append({"conexión perdida", &perdida,
-                      "Se perdió la conexión con el servidor: no se pudo cargar los datos de la pantalla inicial. "
+                      "Se perdió la conexión con el servidor: no se pudieron cargar los datos de la pantalla inicial. "
                       "Vuelva a intentarlo."});
     }
     for (const Caso &c : casos) {
