@@ -130,14 +130,6 @@ private:
     static inline thread_local qint64 s_encontradas = 0;
 };
 
-// Whether `e` says the server's session was lost: what a window shows can
-// only be read again once the server answers, so a window that refreshes
-// after a failed action keeps its rows instead (and says nothing twice).
-inline bool EsConexionPerdida(const std::exception &e)
-{
-    return dynamic_cast<const ErrorConexionPerdida *>(&e) != nullptr;
-}
-
 // A file could not be read or written.
 class ErrorArchivo : public ErrorVardelia
 {
