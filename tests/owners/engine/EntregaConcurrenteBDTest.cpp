@@ -134,7 +134,7 @@ protected:
                     d.fecha = QDate(2024, 7, 5);
                     l->Generar(d);
                 },
-                [&] { return l->Asentar({}); }};
+                [&] { return l->Asentar({}, Clave()); }};
     }
 
     int idAlquiler = 0;

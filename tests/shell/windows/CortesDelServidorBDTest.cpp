@@ -24,6 +24,7 @@
 #include "invoicing/windows/Facturacion.h"
 #include "invoicing/windows/SucursalesABM.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
+#include "owners/windows/LiquidacionPropABM.h"
 #include "owners/windows/PagoAPropietarioABM.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
@@ -143,6 +144,24 @@ protected:
         v.ASeleccionarAlquileresExecute();
         ASSERT_EQ(v.Datos().Alquileres().size(), 1u);
         conVentana([&] { ComoElUsuario([&] { v.AAceptarExecute(); }); });
+    }
+
+    // An owner settlement of one collected rent, generated in its editor,
+    // to post with "Asentar Liquidación".
+    void ConLiquidacionPropietario(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
+        const int pago = Cobrado(ContratoDe(QStringLiteral("LP%1").arg(n)), 5);
+        TFLiquidacionPropABM v;
+        v.SetConexion(&con());
+        v.Inicializar("A", 0);
+        v.SetPropietario(propietario);
+        v.SetPeriodo({5, 2024, 0, 0});
+        v.SeleccionarAlquileres(pago);
+        ASSERT_TRUE(v.GenerarLiquidacion());
+        v.SetPreguntarImprimir(false);
+        conVentana([&] { ComoElUsuario([&] { v.AAsentarLiquidacionExecute(); }); });
+        resultado = v.result();
     }
 
     // A consortium's settlement of March 2025, generated, to post.
@@ -284,6 +303,8 @@ TEST_F(CorteDelServidorBD, UnaSesionCortadaAntesODuranteLaGrabacionNoGrabaNadaYL
          "SELECT COUNT(*) FROM PagosAlquilerEnc", "PagosAlquilerDet"},
         {"pago al propietario", [this](int n, const ConVentana &v) { ConPagoAPropietario(n, v); }, "el pago al propietario no se registró",
          "SELECT COUNT(*) FROM PagosAlquilerPropEnc", "RentasPagoPropietario"},
+        {"liquidación al propietario", [this](int n, const ConVentana &v) { ConLiquidacionPropietario(n, v); },
+         "la liquidación no se registró", "SELECT COUNT(*) FROM LiquidacionesPropietarios", "EgresosLiquidacion"},
         {"liquidación de consorcio", [this](int n, const ConVentana &v) { ConLiquidacionConsorcio(n, v); },
          "la liquidación del consorcio no se asentó", "SELECT COUNT(*) FROM CO_Liquidaciones", "CO_DetalleLiquidacion"},
         // Cut at its first row: a lost connection, not another desk's settlement.
@@ -516,6 +537,13 @@ TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepe
         {"pago al propietario", [this](int n, const ConVentana &v) { ConPagoAPropietario(n, v); },
          "SELECT COUNT(*) FROM PagosAlquilerPropEnc",
          GrabacionUnica::Texto("El pago al propietario ya había quedado registrado")},
+        // Its owner payment, the stamp of its rent and its fee row once.
+        {"liquidación al propietario", [this](int n, const ConVentana &v) { ConLiquidacionPropietario(n, v); },
+         "SELECT COUNT(*) FROM LiquidacionesPropietarios L WHERE (SELECT COUNT(*) FROM PagosAlquilerPropEnc P "
+         "WHERE P.idLiquidacion = L.idLiquidacion) = 1 AND (SELECT COUNT(*) FROM PagosAlquilerEnc T INNER JOIN "
+         "PagosAlquilerPropEnc P ON (P.idPago = T.idPagoApropietario) WHERE P.idLiquidacion = L.idLiquidacion) = 1 "
+         "AND (SELECT COUNT(*) FROM EgresosLiquidacion E WHERE E.idLiquidacion = L.idLiquidacion) = 1",
+         GrabacionUnica::Texto("La liquidación ya había quedado registrada")},
         {"liquidación de consorcio", [this](int n, const ConVentana &v) { ConLiquidacionConsorcio(n, v); },
          "SELECT COUNT(*) FROM CO_Liquidaciones",
          GrabacionUnica::Texto("La liquidación del consorcio ya había quedado asentada")},
