@@ -114,6 +114,15 @@ const Caso kCasos[] = {
     {.nombre = "rango con escalon", .nroPago = 4, .nroPagoHasta = 5, .mes = 4, .total = "2200",
      .escalonDesde = 5, .escalon = "200", .entregado = "2200", .facturado = "2200", .complemento = "0",
      .comision = "310", .comisionFacturable = "255", .meses = 2, .periodo = "Mayo ... Abril de 2024"},
+    // A line in the commission base (200) of a payment of April and May,
+    // with a step of 200 from May, counts once, with the first month:
+    // (100 + 5 % of 1200) + (100 + 5 % of 1200) = 320; billable
+    // (100 + 2.5 % of 1200) x 2 = 260. Counted with each month it would
+    // give 330 and 265.
+    {.nombre = "rango con linea en la comision", .nroPago = 4, .nroPagoHasta = 5, .mes = 4, .total = "2400",
+     .escalonDesde = 5, .escalon = "200", .lineas = {LineaDePago("200", "X", false, true, true)},
+     .entregado = "2400", .facturado = "2400", .complemento = "0", .comision = "320", .comisionFacturable = "260",
+     .meses = 2, .periodo = "Mayo ... Abril de 2024"},
     // (100 + 2.5 % of 800) x 3 = 360 billable, all 3000 invoiced.
     {.nombre = "rango con tope", .tope = "800", .aplicaTope = true, .nroPago = 4, .nroPagoHasta = 6, .mes = 4,
      .total = "3000", .entregado = "3000", .facturado = "3000", .complemento = "0", .comision = "450",
