@@ -13,6 +13,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "shell/domain/MesesCubiertos.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -347,20 +348,14 @@ TFDMPagoAlquiler::SiguientePago TFDMPagoAlquiler::GetSiguientePago() const
 {
     SiguientePago s;
     const Parametros p = m_ctx.ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
-    s.nroPago = LeerEntero(Base().Escalar(QString("SELECT MAX(MaxNro) AS MaxNro FROM ("
-                                                  "SELECT COALESCE(MAX(nroPago), 0) + 1 AS MaxNro FROM PagosAlquilerEnc "
-                                                  "WHERE idAlquiler = :idAlquiler%1 UNION ALL "
-                                                  "SELECT COALESCE(MAX(nroPagoHasta), 0) + 1 AS MaxNro FROM PagosAlquilerEnc "
-                                                  "WHERE idAlquiler = :idAlquiler%1) T")
-                                              .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                                          p),
-                           1);
+    s.nroPago = ProximoNroPagoDelContrato(Base(), m_ctx.idEmpresa, m_alquiler->idAlquiler, false);
     // The month the latest payment covers last, whether the contract is still
     // running or not.
     QSqlQuery q = Base().Ejecutar(
         QString("SELECT nroMesPagado, AnioPagado, nroMesPagadoHasta, AnioPagadoHasta, nroPagoHasta "
-                "FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler%1 ORDER BY nroPago DESC, idPago DESC LIMIT 1")
-            .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                "FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler%1 ORDER BY %2 DESC, nroPago DESC, "
+                "idPago DESC LIMIT 1")
+            .arg(QLatin1String(kAlquilerDeLaEmpresa), SqlUltimoNroCubierto()),
         p);
     if (q.next()) {
         const bool rango = !q.value(4).isNull();

@@ -10,6 +10,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "shell/domain/MesesCubiertos.h"
 
 namespace {
 Importe sumaDeFilas(const Dataset &q, const std::function<bool(int)> &incluir)
@@ -164,7 +165,7 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
         throw ErrorVardelia(QStringLiteral("El contrato no existe o pertenece a otra empresa."));
     const int repetidos = LeerEntero(
         c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler "
-                  "AND nroPago <= :hasta AND COALESCE(nroPagoHasta, nroPago) >= :desde",
+                  "AND nroPago <= :hasta AND " + SqlUltimoNroCubierto() + " >= :desde",
                   {{"idAlquiler", m_alquiler.idAlquiler}, {"desde", desde}, {"hasta", hasta}}),
         0);
     if (repetidos > 0 || m_pagos.front()->ExistePagoDelMes(mes, anio, ultimo.month(), ultimo.year()))

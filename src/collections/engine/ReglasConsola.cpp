@@ -9,6 +9,7 @@
 #include "collections/rules/ReglasDeCobro.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/MesesCubiertos.h"
 
 #include <QSqlQuery>
 
@@ -60,7 +61,7 @@ QStringList MotivosParaNoAsentarPagoInquilino(const QList<FilaDePagoConsola> &fi
 QStringList MotivosParaNoEliminarPago(const FilaDePagoConsola &fila, int nroSiguiente)
 {
     QStringList motivos;
-    if ((fila.nroPagoHasta > 0 ? fila.nroPagoHasta : fila.nroPago) + 1 != nroSiguiente)
+    if (MesesCubiertos::DelPago(fila.nroPago, fila.nroPagoHasta).Siguiente() != nroSiguiente)
         motivos << QStringLiteral("- Solo puede eliminar el último pago registrado.");
     if (fila.pagadoAlPropietario)
         motivos << QStringLiteral("- No se puede eliminar un pago de alquiler cuando este fue pagado al propietario. "
