@@ -74,6 +74,63 @@ CorteAlEscribir::Resultado CorteAlEscribir::Esperar()
     return m_resultado;
 }
 
+CorteAlConfirmar::CorteAlConfirmar(const PerfilConexion &perfil, const QString &usuario, qint64 sesion,
+                                   Espera espera)
+{
+    m_hilo = std::thread([this, perfil, usuario, sesion, espera] {
+        bool listo = false;
+        try {
+            Conexion c(QStringLiteral("CorteAlConfirmar"));
+            c.Abrir(perfil, usuario);
+            const Parametros p{{"sesion", sesion}, {"clave", ClaveDelCerrojo}};
+            if (espera == Espera::Cerrojo)
+                c.Escalar(QStringLiteral("SELECT pg_advisory_lock(:clave)"), p);
+            m_listo.release();
+            listo = true;
+            // Each reading outside a transaction: the server's activity as
+            // it is now, not a snapshot.
+            const QString esperando =
+                espera == Espera::Cerrojo
+                    ? QStringLiteral("SELECT pg_backend_pid() = ANY(pg_blocking_pids(:sesion))")
+                    : QStringLiteral("SELECT COUNT(*) > 0 FROM pg_stat_activity WHERE pid = :sesion"
+                                     " AND wait_event = 'SyncRep'");
+            QDeadlineTimer limite(30000);
+            while (!limite.hasExpired()) {
+                if (c.Escalar(esperando, p).toBool()) {
+                    Terminar(c, sesion);
+                    m_resultado.cortada = true;
+                    break;
+                }
+                QThread::msleep(10);
+            }
+        } catch (const std::exception &e) {
+            m_resultado.error = TextoDeError(e);
+        }
+        if (!listo)
+            m_listo.release();
+    });
+    m_listo.acquire();
+}
+
+CorteAlConfirmar::~CorteAlConfirmar()
+{
+    Esperar();
+}
+
+CorteAlConfirmar::Resultado CorteAlConfirmar::Esperar()
+{
+    if (m_hilo.joinable())
+        m_hilo.join();
+    return m_resultado;
+}
+
+bool ServidorConReplicaSincronica(Conexion &c)
+{
+    const bool hay = !c.Escalar(QStringLiteral("SHOW synchronous_standby_names")).toString().trimmed().isEmpty();
+    EXPECT_TRUE(hay) << "the test server names no synchronous standby: start it with scripts/postgres-prueba.sh";
+    return hay;
+}
+
 ServidorSinAdmitir::ServidorSinAdmitir(const PerfilConexion &perfil, const QString &usuario)
     : m_mantenimiento(std::make_unique<Conexion>(QStringLiteral("SinAdmitir"))), m_base(perfil.baseDatos)
 {
