@@ -12,6 +12,7 @@
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "cash_sales/windows/CajaGeneral.h"
 #include "cash_sales/windows/CierreCaja.h"
 #include "cash_sales/windows/EntradaSalida.h"
@@ -61,7 +62,12 @@ protected:
                                                "VALUES ('Cajera', 'cajera@x.com', 'x', 1, :e) RETURNING idUsuario",
                                                {{"e", idEmpresa}})
                                       .toInt();
-        ParametrosEmpresa.habilitarCierreCaja = true;
+        // The parameters as the program loads them, which also reloads them
+        // after every rollback: a read on the desk's connection that opens a
+        // new session in place of one that ended.
+        con().Modificar("UPDATE Parametros SET habilitarCierreCaja = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+        CargarParametros(con());
+        ASSERT_TRUE(ParametrosEmpresa.habilitarCierreCaja);
         // Counts and cuts go through a connection of their own: the desk's is
         // the one that loses its session.
         observador.Abrir(Perfil(), UsuarioPg());
@@ -516,10 +522,13 @@ TEST_F(CorteDelServidorBD, ElEditorDeUnaSalidaCortadoLoDiceYGuardaAlReintentar)
 }
 
 // Every save cut while the server confirms it, before the COMMIT reached the
-// server or once it was written: the window says the operation may or may
-// not have been recorded, and "Aceptar" again in the same window stores it
-// exactly once. When the first had been written, nothing is written again
-// and the window says so in words, then ends as a save that was done.
+// server or once it was written, or its session ended by an administrator
+// while the COMMIT waits for a synchronous standby (written, and the end
+// comes without a word or an error code while the server stays up): the
+// window says the operation may or may not have been recorded, and
+// "Aceptar" again in the same window stores it exactly once. When the first
+// had been written, nothing is written again and the window says so in
+// words, then ends as a save that was done.
 TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepetirla)
 {
     using ConVentana = std::function<void(const std::function<void()> &)>;
@@ -555,18 +564,39 @@ TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepe
         {"cierre de caja", [this](int n, const ConVentana &v) { ConDialogoDeCierre(n, v); },
          "SELECT COUNT(*) FROM CierresDeCaja", QStringLiteral("El cierre de caja nro")},
     };
+    const bool conReplica = CorteDeSesion::ServidorConReplicaSincronica(observador);
+    enum class Corte { AntesDelCommit, DespuesDelCommit, EsperandoLaReplica };
+    const struct {
+        Corte corte;
+        const char *nombre;
+        bool grabada; // the cut save was written
+    } cortes[] = {{Corte::AntesDelCommit, ", antes del COMMIT", false},
+                  {Corte::DespuesDelCommit, ", después del COMMIT", true},
+                  {Corte::EsperandoLaReplica, ", esperando la réplica", true}};
     int n = 0;
-    for (const bool despues : {false, true}) {
+    for (const auto &corte : cortes) {
+        if (corte.corte == Corte::EsperandoLaReplica && !conReplica)
+            continue;
+        const bool despues = corte.grabada;
         for (const Operacion &op : operaciones) {
-            SCOPED_TRACE(std::string(op.nombre) + (despues ? ", después del COMMIT" : ", antes del COMMIT"));
+            SCOPED_TRACE(std::string(op.nombre) + corte.nombre);
             const int antes = Contar(op.cuenta);
             resultado = -1;
             op.abrir(++n, [&](const std::function<void()> &grabar) {
                 mensajes.clear();
                 reportes.clear();
                 const qint64 sesion = CorteDeSesion::Sesion(con());
-                CortarAlConfirmar(despues);
-                grabar();
+                if (corte.corte == Corte::EsperandoLaReplica) {
+                    con().Modificar("SET synchronous_commit = on");
+                    CorteDeSesion::CorteAlConfirmar espera(Perfil(), UsuarioPg(), sesion,
+                                                           CorteDeSesion::CorteAlConfirmar::Espera::Replica);
+                    grabar();
+                    const auto r = espera.Esperar();
+                    EXPECT_TRUE(r.cortada) << r.error.toStdString();
+                } else {
+                    CortarAlConfirmar(corte.corte == Corte::DespuesDelCommit);
+                    grabar();
+                }
                 QStringList lineas = Dicho();
                 EXPECT_TRUE(lineas.contains(ErrorConexionPerdida::TextoAlConfirmar())) << lineas.join('\n').toStdString();
                 EXPECT_EQ(Contar(op.cuenta), antes + (despues ? 1 : 0));
