@@ -868,6 +868,16 @@ void Conexion::FinalizarTransaccion(bool exito)
                 detalle = q.lastError().text().trimmed();
         }
     }
+    // Told before anything else uses the connection: what a rollback reloads
+    // (the agency's parameters) would open a new session and hide that this
+    // one ended while it confirmed.
+    const bool perdidaAlConfirmar = commitFallo && sesionTerminadaPor(errorCommit);
+    if (perdidaAlConfirmar) {
+        if (detalle.isEmpty())
+            detalle = QStringLiteral("El servidor cerró la sesión de este puesto.");
+        m_detallePerdida = detalle;
+        notarSesionPerdida();
+    }
     if (condenada || commitFallo) {
         // A session that ended took its transaction with it.
         if (Base().isOpen() && !m_sesionPerdida) {
@@ -878,14 +888,9 @@ void Conexion::FinalizarTransaccion(bool exito)
             f();
         for (auto &f : m_siempreAlRevertir)
             f();
-        if (commitFallo && sesionTerminadaPor(errorCommit)) {
-            // The confirmation may or may not have reached the server.
-            if (detalle.isEmpty())
-                detalle = QStringLiteral("El servidor cerró la sesión de este puesto.");
-            m_detallePerdida = detalle;
-            notarSesionPerdida();
+        // The confirmation may or may not have reached the server.
+        if (perdidaAlConfirmar)
             throw ErrorConexionPerdida(detalle, true);
-        }
         if (commitFallo)
             throw ErrorBaseDatos("No se pudo confirmar la transacción.", detalle);
         if (exito && m_sesionPerdida)

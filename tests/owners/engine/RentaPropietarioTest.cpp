@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Caso {
+struct CasoDeRenta {
     const char *nombre;
     // contract
     QDate inicio = QDate(2024, 1, 1);
@@ -56,7 +56,7 @@ LineaPagoInquilino LineaDePago(const char *monto, const char *codigo, bool entre
 // that applies the billable cap caps the billable commission and invoices
 // the whole amount; one that does not bills the commission on the whole
 // rent and leaves the rent above the cap out of the invoice (complement).
-const Caso kCasos[] = {
+const CasoDeRenta kCasosDeRenta[] = {
     // 100 + 2.5 % of 1000 = 125 billable; 1000 - 800 above the cap.
     {.nombre = "tipo sin tope: el excedente es complemento", .tope = "800", .aplicaTope = false,
      .entregado = "1000", .facturado = "800", .complemento = "200", .comision = "150", .comisionFacturable = "125"},
@@ -141,13 +141,13 @@ const Caso kCasos[] = {
      .entregado = "1100", .facturado = "1100", .complemento = "0", .comision = "150", .comisionFacturable = "125"},
 };
 
-class RentaPropietarioTabla : public ::testing::TestWithParam<Caso>
+class RentaPropietarioTabla : public ::testing::TestWithParam<CasoDeRenta>
 {
 };
 
 TEST_P(RentaPropietarioTabla, Calcula)
 {
-    const Caso &c = GetParam();
+    const CasoDeRenta &c = GetParam();
     TAlquiler a;
     a.idAlquiler = 1;
     a.fecha = c.inicio;
@@ -197,8 +197,8 @@ TEST_P(RentaPropietarioTabla, Calcula)
     EXPECT_EQ(r.periodo.toStdString(), std::string(c.periodo));
 }
 
-INSTANTIATE_TEST_SUITE_P(RentaPropietario, RentaPropietarioTabla, ::testing::ValuesIn(kCasos),
-                         [](const ::testing::TestParamInfo<Caso> &info) {
+INSTANTIATE_TEST_SUITE_P(RentaPropietario, RentaPropietarioTabla, ::testing::ValuesIn(kCasosDeRenta),
+                         [](const ::testing::TestParamInfo<CasoDeRenta> &info) {
                              std::string n = info.param.nombre;
                              for (char &ch : n)
                                  if (!isalnum(static_cast<unsigned char>(ch)))
