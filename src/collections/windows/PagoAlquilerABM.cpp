@@ -1027,8 +1027,10 @@ QString TFPagoAlquilerABM::contenidoDelAsiento() const
                       QString::number(CBDepositado->isChecked()),
                       MObs->toPlainText(),
                       CBLetra->currentText()};
-    // Its lines as composed; the posting fills in their payment's key.
-    texto << ContenidoDeDataset(m_dm->qPagoDet, {QStringLiteral("idPagoAlquiler")});
+    // Its lines and vouchers as composed; the posting fills in their
+    // payment's key.
+    texto << ContenidoDeDataset(m_dm->qPagoDet, {QStringLiteral("idPagoAlquiler")})
+          << ContenidoDeDataset(m_dm->qComprobantes, {QStringLiteral("idPagoAlquiler")});
     return texto.join(QChar(0x1F));
 }
 
