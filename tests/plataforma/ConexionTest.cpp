@@ -380,22 +380,40 @@ TEST_F(ConexionBD, UnaEscrituraCortadaFueraDeUnaTransaccionNoSeReenviaSola)
 // end came before the COMMIT reached the server (nothing written) or after
 // it was written (its answer lost), the desk cannot tell, and says that the
 // operation may or may not have been recorded, never that it was not done.
-// The next statement runs on a new session.
+// The next statement runs on a new session. So too on a desk that reads
+// again whenever a transaction is undone (as the program reloads the
+// agency's parameters on its main connection): that read opens a new
+// session, and must not hide that the one that confirmed had ended.
 TEST_F(ConexionBD, UnaSesionCortadaAlConfirmarDiceQuePuedeHaberQuedadoRegistrada)
 {
     if (!EsPostgres())
         GTEST_SKIP() << "an embedded database has no session to lose";
     con().EjecutarGuion("CREATE TABLE PruebaCorteCommit (id INTEGER PRIMARY KEY);");
-    Conexion puesto(QStringLiteral("Puesto"));
-    puesto.Abrir(Perfil(), UsuarioPg());
+    Conexion simple(QStringLiteral("Puesto"));
+    simple.Abrir(Perfil(), UsuarioPg());
+    Conexion releyendo(QStringLiteral("PuestoQueRelee"));
+    releyendo.Abrir(Perfil(), UsuarioPg());
+    int relecturas = 0;
+    releyendo.SiempreAlRevertir([&] {
+        try {
+            releyendo.Escalar("SELECT COUNT(*) FROM PruebaCorteCommit");
+            ++relecturas;
+        } catch (...) {
+        }
+    });
     const struct {
         const char *momento;
-        bool despues; // the COMMIT is sent before the session ends
-        int filas;    // rows stored after it
-    } casos[] = {{"antes del COMMIT", false, 0}, {"después del COMMIT", true, 1}};
+        bool despues;    // the COMMIT is sent before the session ends
+        int filas;       // rows stored after it
+        Conexion *desde; // the desk
+    } casos[] = {{"antes del COMMIT", false, 0, &simple},
+                 {"después del COMMIT", true, 1, &simple},
+                 {"antes del COMMIT, releyendo al revertir", false, 0, &releyendo},
+                 {"después del COMMIT, releyendo al revertir", true, 1, &releyendo}};
     int n = 0;
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.momento);
+        Conexion &puesto = *caso.desde;
         con().Modificar("DELETE FROM PruebaCorteCommit");
         const qint64 sesion = CorteDeSesion::Sesion(puesto);
         puesto.EnLaProximaConfirmacionParaPruebas([&](const std::function<bool()> &enviar) {
@@ -423,6 +441,7 @@ TEST_F(ConexionBD, UnaSesionCortadaAlConfirmarDiceQuePuedeHaberQuedadoRegistrada
         EXPECT_EQ(puesto.Escalar("SELECT COUNT(*) FROM PruebaCorteCommit").toInt(), caso.filas);
         EXPECT_NE(CorteDeSesion::Sesion(puesto), sesion);
     }
+    EXPECT_EQ(relecturas, 2) << "the desk read again after each undone confirmation";
 }
 
 // A confirmation whose session is ended while the server goes on, as an

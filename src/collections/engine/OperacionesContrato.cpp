@@ -128,7 +128,7 @@ void CancelarRescision(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler
                 "RescisionesAlquilerEnc WHERE idAlquiler = :a)",
                 p);
     c.ModificarUna("DELETE FROM RescisionesAlquilerEnc WHERE idAlquiler = :a", p,
-                   QStringLiteral("El contrato ya no tiene rescisión: otro usuario la canceló."));
+                   QStringLiteral("El contrato ya no tiene rescisión programada: ya fue cancelada."));
     t.Confirmar();
 }
 

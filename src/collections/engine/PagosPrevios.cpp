@@ -7,6 +7,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/Funciones_Proyecto.h"
@@ -143,7 +144,7 @@ void TGeneradorPagosPrevios::GenerarPagos(int desde, int hasta, int anio, int me
     CDSPagosGenerados.Primero();
 }
 
-QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
+QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados(GrabacionUnica &grabacion)
 {
     if (m_pagos.empty())
         throw ErrorVardelia(QStringLiteral("Debe generar los pagos previos antes de confirmarlos."));
@@ -156,6 +157,22 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
 
     QList<int> ids;
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+        // Stored by the attempt whose confirmation was lost: its payments.
+        QSqlQuery q = c.Ejecutar("SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
+                                 "ON (A.idAlquiler = P.idAlquiler) WHERE P.idAlquiler = :idAlquiler "
+                                 "AND A.idEmpresa = :idEmpresa AND P.nroPago BETWEEN :desde AND :hasta "
+                                 "ORDER BY P.nroPago, P.idPago",
+                                 {{"idAlquiler", m_alquiler.idAlquiler},
+                                  {"idEmpresa", m_ctx.idEmpresa},
+                                  {"desde", desde},
+                                  {"hasta", hasta}});
+        while (q.next())
+            ids << q.value(0).toInt();
+        q.finish();
+        t.Confirmar();
+        return ids;
+    }
     // The contract row is locked so that two desks never store the same
     // months twice.
     QSqlQuery bloqueo = c.EjecutarBloqueando(
@@ -182,6 +199,7 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
         dm->MarcarGastosContratoPagados(idPago, LeerFecha(q.Valor("fecha")));
         ids << idPago;
     }
+    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("PagosAlquilerEnc"), ids.value(0));
     t.Confirmar();
     return ids;
 }
