@@ -117,6 +117,28 @@ QString MotivosDeTecla::EnteroPegadoIlegible(const QString &pegado)
         .arg(citaDePegado(pegado));
 }
 
+namespace {
+QString nombreDeCampo(const QString &rotulo)
+{
+    return rotulo.isEmpty() ? QStringLiteral("este campo") : QStringLiteral("«%1»").arg(rotulo);
+}
+}
+
+QString MotivosDeTecla::EnteroIlegible(const QString &rotulo, const QString &texto)
+{
+    return QStringLiteral("«%1» no es un número entero para %2: escríbalo con números, sin decimales, "
+                          "por ejemplo 1500 o 1.500.")
+        .arg(citaDePegado(texto), nombreDeCampo(rotulo));
+}
+
+QString MotivosDeTecla::EnteroEscritoFueraDeRango(const QString &rotulo, const QString &texto, qint64 minimo,
+                                                  qint64 maximo)
+{
+    const QLocale es(QLocale::Spanish, QLocale::Argentina);
+    return QStringLiteral("«%1» no cabe en %2: admite números de %3 a %4.")
+        .arg(citaDePegado(texto), nombreDeCampo(rotulo), es.toString(minimo), es.toString(maximo));
+}
+
 QString MotivosDeTecla::EnteroFueraDeRango(const QString &pegado, qint64 minimo, qint64 maximo)
 {
     const QLocale es(QLocale::Spanish, QLocale::Argentina);

@@ -33,6 +33,12 @@ inline const QString PuntoEsComa =
 QString NumeroPegadoIlegible(const QString &pegado);
 // The same for a whole-number field.
 QString EnteroPegadoIlegible(const QString &pegado);
+// The text left in a whole-number field, when its window is accepted, that
+// reads as no whole number, or as one the field does not take: it names the
+// field by its caption (`rotulo`, "Número de Recibo"; "este campo" when it
+// has none). "«2.50» no es un número entero para «Número de Recibo»: …"
+QString EnteroIlegible(const QString &rotulo, const QString &texto);
+QString EnteroEscritoFueraDeRango(const QString &rotulo, const QString &texto, qint64 minimo, qint64 maximo);
 // A number pasted into a whole-number field that it does not fit: "No se
 // puede pegar «1.000.000»: este campo admite números de 1 a 999.999."
 QString EnteroFueraDeRango(const QString &pegado, qint64 minimo, qint64 maximo);

@@ -7,15 +7,20 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace CampoEntero {
@@ -82,6 +87,24 @@ std::pair<qint64, qint64> rango(QWidget *campo)
         minimo = std::max(minimo, -(tope / 10 - 1));
     }
     return {minimo, std::max(minimo, maximo)};
+}
+
+// The numbers a field bound as a whole number holds: its validator's range
+// when it has one, any number otherwise; never more figures than the edit
+// takes.
+std::pair<qint64, qint64> rangoEscrito(QLineEdit *linea)
+{
+    if (rangoDeValidador(linea->validator()))
+        return rango(linea);
+    qint64 minimo = std::numeric_limits<qint64>::min(), maximo = std::numeric_limits<qint64>::max();
+    if (linea->maxLength() < 19) {
+        qint64 tope = 1;
+        for (int i = 0; i < linea->maxLength(); ++i)
+            tope *= 10;
+        maximo = tope - 1;
+        minimo = -(tope / 10 - 1);
+    }
+    return {minimo, maximo};
 }
 
 // The whole number a pasted text reads as (see LeerNumeroPegado); no value
@@ -196,12 +219,88 @@ void Pegar(QWidget *campo, const QString &texto)
     escribir(campo, linea, *valor);
 }
 
+std::optional<qint64> LeerNumero(const QString &texto)
+{
+    QString motivo;
+    bool fueraDeRango = false;
+    return leerEntero(texto, &motivo, &fueraDeRango);
+}
+
+bool Confirmar(QWidget *campo)
+{
+    auto *linea = qobject_cast<QLineEdit *>(campo);
+    if (!linea || !linea->isEnabled() || linea->isReadOnly())
+        return true;
+    const QString texto = linea->text().trimmed();
+    if (texto.isEmpty())
+        return true;
+    const std::optional<qint64> valor = LeerNumero(texto);
+    const auto [minimo, maximo] = rangoEscrito(linea);
+    QString motivo;
+    if (!valor) {
+        motivo = MotivosDeTecla::EnteroIlegible(Rotulo(linea), texto);
+    } else if (*valor < 0 && minimo >= 0) {
+        linea->setFocus(Qt::OtherFocusReason);
+        AvisarNegativoNoAdmitido();
+        return false;
+    } else if (*valor < minimo || *valor > maximo) {
+        motivo = MotivosDeTecla::EnteroEscritoFueraDeRango(Rotulo(linea), texto, minimo, maximo);
+    }
+    if (!motivo.isEmpty()) {
+        linea->setFocus(Qt::OtherFocusReason);
+        AvisarTeclaRechazada(linea, motivo);
+        return false;
+    }
+    if (linea->text() != QString::number(*valor))
+        escribir(linea, linea, *valor);
+    return true;
+}
+
+QString Rotulo(const QWidget *campo)
+{
+    if (!campo)
+        return {};
+    QLabel *rotulo = nullptr;
+    if (QWidget *ventana = campo->window())
+        for (QLabel *l : ventana->findChildren<QLabel *>())
+            if (l->buddy() == campo) {
+                rotulo = l;
+                break;
+            }
+    const QWidget *padre = campo->parentWidget();
+    QLayout *disposicion = padre ? padre->layout() : nullptr;
+    if (!rotulo) {
+        if (auto *form = qobject_cast<QFormLayout *>(disposicion))
+            rotulo = qobject_cast<QLabel *>(form->labelForField(const_cast<QWidget *>(campo)));
+    }
+    if (!rotulo) {
+        if (auto *grilla = qobject_cast<QGridLayout *>(disposicion)) {
+            const int i = grilla->indexOf(campo);
+            int fila = 0, columna = 0, filas = 0, columnas = 0;
+            if (i >= 0) {
+                grilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
+                if (columna > 0)
+                    if (QLayoutItem *item = grilla->itemAtPosition(fila, columna - 1))
+                        rotulo = qobject_cast<QLabel *>(item->widget());
+            }
+        }
+    }
+    if (!rotulo)
+        return {};
+    QString t = rotulo->text().simplified();
+    t.remove(QLatin1Char('&'));
+    while (t.endsWith(QLatin1Char(':')) || t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
 bool Evento(QObject *objeto, QEvent *e)
 {
     switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::ContextMenu:
     case QEvent::MouseButtonRelease:
+    case QEvent::FocusOut:
         break;
     default:
         return false;
@@ -212,6 +311,20 @@ bool Evento(QObject *objeto, QEvent *e)
     QLineEdit *linea = lineaDe(campo);
     const auto pegar = [campo](const QString &t) { Pegar(campo, t); };
     switch (e->type()) {
+    case QEvent::FocusOut: {
+        // A whole number typed with dots that do not stand between its
+        // thousands ("2.50"): the validator would drop them on the way out
+        // and leave another number (250). The text stays as typed, for the
+        // window's "Aceptar" to say so (Confirmar).
+        if (objeto != campo || !linea->validator() || linea->hasAcceptableInput()
+            || !linea->text().contains(QLatin1Char('.')) || LeerNumero(linea->text().trimmed()))
+            return false;
+        const QPointer<const QValidator> validador = linea->validator();
+        linea->setValidator(nullptr);
+        static_cast<QObject *>(linea)->event(e);
+        linea->setValidator(validador);
+        return true;
+    }
     case QEvent::KeyPress:
         return PegadoEnCampo::Tecla(static_cast<QKeyEvent *>(e), pegar);
     case QEvent::ContextMenu: {

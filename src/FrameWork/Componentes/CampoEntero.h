@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 class QEvent;
 class QObject;
 class QWidget;
@@ -43,7 +45,27 @@ void Pegar(QWidget *campo, const QString &texto);
 // The paste routes of a whole-number field, seen by a filter over the whole
 // application: true when `e` pasted into the field `objeto` is or belongs to
 // (the key, the menu opened with its "Pegar", the middle button's release)
-// and must go no further.
+// and must go no further. Also the focus leaving a line edit whose text
+// reads as no number ("2.50"): it leaves with its text as typed, never
+// turned by its validator into another number (250).
 bool Evento(QObject *objeto, QEvent *e);
+
+// The whole number `texto` reads as, as a pasted text is read ("2.500" is
+// 2500, "2500" and "1.500,00" too); none when it reads as no whole number.
+std::optional<qint64> LeerNumero(const QString &texto);
+
+// Called before the window of a whole-number line edit accepts (a text may
+// have come in as a validator in Spanish takes it, "2.500"): an empty text or
+// one that reads as a number the field takes is written as that number
+// ("2500") and gives true; any other gives false, keeps the text as it is
+// and the focus on the field, and says why beside it, naming the field by
+// its caption (MotivosDeTecla::EnteroIlegible, EnteroEscritoFueraDeRango,
+// or TextoNoAdmiteNegativos). Disabled or read only, the field is left alone.
+bool Confirmar(QWidget *campo);
+
+// The caption of a field: the label whose buddy it is, the label of its row
+// in a form layout, or the label to its left in a grid; without "&" and the
+// closing ":". Empty when it has none.
+QString Rotulo(const QWidget *campo);
 
 } // namespace CampoEntero

@@ -1,5 +1,6 @@
 #include "FrameWork/Componentes/EnlaceCampos.h"
 
+#include "FrameWork/Componentes/CampoEntero.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/DatasetModelo.h"
 #include "FrameWork/Componentes/EdicionNumerica.h"
@@ -276,9 +277,13 @@ QVariant EnlaceCampos::valorDeControl(const Enlace &e) const
     if (auto *linea = qobject_cast<QLineEdit *>(c)) {
         const QString t = linea->text();
         if (e.tipo == Tipo::Entero) {
-            bool ok = false;
-            const qlonglong n = t.trimmed().toLongLong(&ok);
-            return t.trimmed().isEmpty() ? QVariant() : (ok ? QVariant(n) : QVariant(t));
+            // Read as a pasted number is: "2.500", as a validator in Spanish
+            // takes it, is 2500. A text that reads as none is kept as it is
+            // for ConfirmarTodo to refuse.
+            if (t.trimmed().isEmpty())
+                return {};
+            const std::optional<qint64> n = CampoEntero::LeerNumero(t.trimmed());
+            return n ? QVariant(qlonglong(*n)) : QVariant(t);
         }
         if (e.tipo == Tipo::Fecha) {
             const QDate f = QDate::fromString(t.trimmed(), "dd/MM/yyyy");
@@ -327,9 +332,15 @@ bool EnlaceCampos::ConfirmarTodo()
 {
     // Every other control wrote its field when it changed; a numeric edit may
     // still hold a text it has not checked (the focus has not left it yet).
+    // A line edit bound as a whole number may hold a text that reads as no
+    // number it takes ("2.50"): refused beside it, naming it, before the
+    // save would refuse it as the wrong type.
     for (const Enlace &e : m_enlaces) {
         auto *numero = qobject_cast<TEdicionNumerica *>(e.control);
         if (numero && numero->isEnabled() && !numero->isReadOnly() && !numero->ValidarSalida())
+            return false;
+        if (!numero && e.tipo == Tipo::Entero && qobject_cast<QLineEdit *>(e.control)
+            && !CampoEntero::Confirmar(e.control))
             return false;
     }
     return true;

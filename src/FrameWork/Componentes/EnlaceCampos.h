@@ -13,7 +13,9 @@ class QWidget;
 // restored (CancelarEdicion), and writes its field back as soon as the user
 // changes it (the dataset goes into edit state then). Values loaded into the
 // controls are never written back by themselves. ConfirmarTodo, called before
-// a window accepts, checks the numeric edits.
+// a window accepts, checks the numeric edits. A line edit bound as a whole
+// number (Tipo::Entero) writes its text read as a pasted number is ("2.500"
+// is 2500).
 //
 // Controls: TDBTarvoEdit, TDBTarvoMemo, TDBTarvoLookupComboBox (the key),
 // the numeric edits (TTarvoFloatEdit, TFloatEdit), and the plain QLineEdit,
@@ -52,7 +54,9 @@ public:
     // as it changes; what may still be pending is a numeric edit's text that
     // has not been checked because the focus has not left it. Each numeric
     // edit is checked: a refused text shows its message, keeps the focus there
-    // and gives false; good texts are written.
+    // and gives false; good texts are written. So is each line edit bound as
+    // a whole number (CampoEntero::Confirmar): "2.500" is written as 2500,
+    // a text that reads as no number it takes is said beside it, naming it.
     bool ConfirmarTodo();
 
 private:

@@ -177,7 +177,7 @@ public:
                 objeto->setProperty(PropiedadFocoRetenido,
                                     motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason);
             }
-            break;
+            return CampoEntero::Evento(objeto, e); // a whole number's text kept as typed
         case QEvent::Show:
             // Shown again (a window opened anew): a field is entered afresh.
             if (objeto->property(PropiedadFocoRetenido).toBool())

@@ -468,12 +468,13 @@ void TFImpresionPagoInqGenerico::agregarConcepto(const QString &descripcion, con
 }
 
 void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquiler, int n, int mes, int anio,
-                                            const QString &textoAlquiler)
+                                            const QString &textoAlquiler,
+                                            const std::function<Importe(bool aplicaTope)> &comision)
 {
     SetTexto(QStringLiteral("QRAlq"), textoAlquiler);
     m_aplicaTope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &m_con);
     if (ParametrosEmpresa.reciboInqFormaDePago)
-        CalcularFormaDePago(alquiler, n);
+        CalcularFormaDePago(comision ? comision(m_aplicaTope) : ComisionDelMes(alquiler, n, m_aplicaTope));
 
     QString direccion = alquiler.Inmueble.direccion;
     if (!alquiler.Inmueble.piso.trimmed().isEmpty())
@@ -601,9 +602,9 @@ void TFImpresionPagoInqGenerico::MostrarFormaDePago(bool depositado)
         SetVisible(QLatin1String(n), ver);
 }
 
-void TFImpresionPagoInqGenerico::CalcularFormaDePago(const TAlquiler &alquiler, int n)
+void TFImpresionPagoInqGenerico::CalcularFormaDePago(const Importe &comision)
 {
-    const DivisionDelCobro d = DividirCobro(m_totalRecibo, ComisionDelMes(alquiler, n, m_aplicaTope));
+    const DivisionDelCobro d = DividirCobro(m_totalRecibo, comision);
     SetTexto(QStringLiteral("QRLTotalEfectivoFP"), FormatearDinero(d.efectivo));
     SetTexto(QStringLiteral("QRLTotalDepositoFP"), FormatearDinero(d.deposito));
 }

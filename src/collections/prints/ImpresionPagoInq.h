@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class Conexion;
@@ -154,7 +155,10 @@ public:
     void SetPagoACuenta(int idDetalle, const QString &moneda);
     // idPago's lines, the contract's property, tenant IVA, dates, messages
     // and collecting entity; `n` is the contract month, `mes` 1 to 12.
-    void SetDetalle(int idPago, const TAlquiler &alquiler, int n, int mes, int anio, const QString &textoAlquiler);
+    // `comision` gives the commission the payment-form box takes in cash,
+    // under the billable cap or not; by default contract month n's.
+    void SetDetalle(int idPago, const TAlquiler &alquiler, int n, int mes, int anio, const QString &textoAlquiler,
+                    const std::function<Importe(bool aplicaTope)> &comision = {});
     void AgregarMora(const QString &texto);
     void AgregarComprobantesEntregados(int idPago);
     void SetAlquiler(const Importe &monto);
@@ -193,7 +197,7 @@ private:
     void aplicarEncabezadoEmisor(const struct EncabezadoComprobante &e);
     void AgregarMensajes(int idInquilino, int idTipoInmueble);
     bool CargarDatosRecaudadora(int idRecaudadora);
-    void CalcularFormaDePago(const TAlquiler &alquiler, int n);
+    void CalcularFormaDePago(const Importe &comision);
 
     Conexion &m_con;
     std::vector<Concepto> m_conceptos;

@@ -32,6 +32,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <functional>
 #include <QPrinter>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -136,16 +137,33 @@ UltimoMesDelPago ultimoMesDelPago(const EncabezadoPago &e, int n)
     return {n + std::max(0, e.nroPagoHasta - e.nroPago), e.mesHasta, e.anioHasta};
 }
 
-// The period: one month ("Marzo de 2024") or a range of months.
-QString textoPeriodo(const EncabezadoPago &e)
+// The months a payment covers, each written by `mes` as the receipt writes
+// a month of its own: that one month, or its first and last joined by " a "
+// ("Octubre de 2026 a Diciembre de 2026").
+QString mesesDelPago(const EncabezadoPago &e, const std::function<QString(int, int)> &mes)
 {
     if (!esRango(e))
-        return MesEnLetras(e.mes) + QStringLiteral(" de ") + QString::number(e.anio);
-    if (e.anio == e.anioHasta)
-        return MesEnLetras(e.mes) + QStringLiteral(" ... ") + MesEnLetras(e.mesHasta) + QStringLiteral(" de ") +
-               QString::number(e.anio);
-    return MesEnLetras(e.mes) + QStringLiteral(" ... ") + MesEnLetras(e.mesHasta) + QStringLiteral(" de ") +
-           QString::number(e.anio) + QStringLiteral(" ... ") + QString::number(e.anioHasta);
+        return mes(e.mes, e.anio);
+    return mes(e.mes, e.anio) + QStringLiteral(" a ") + mes(e.mesHasta, e.anioHasta);
+}
+
+// The contract months a payment covers, n being its own: "6", or "6 a 8".
+QString numerosDelPago(const EncabezadoPago &e, int n)
+{
+    const int ultimo = ultimoMesDelPago(e, n).n;
+    return ultimo == n ? QString::number(n) : QString::number(n) + QStringLiteral(" a ") + QString::number(ultimo);
+}
+
+// The period: "Marzo de 2024", or "Marzo de 2024 a Mayo de 2024".
+QString textoPeriodo(const EncabezadoPago &e)
+{
+    return mesesDelPago(e, [](int mes, int anio) { return MesEnLetras(mes) + QStringLiteral(" de ") + QString::number(anio); });
+}
+
+// The commission of every month the payment covers (n its own contract month).
+Importe comisionDelPago(const EncabezadoPago &e, const TAlquiler &alquiler, int n, bool aplicaTope)
+{
+    return ComisionDelPago(alquiler, n, e.nroPago, esRango(e) ? e.nroPagoHasta : 0, aplicaTope);
 }
 
 QString palabras(const QString &moneda, const Importe &monto)
@@ -195,7 +213,8 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
     const int n = dm.EsUltimoMesDelContrato(e.mes, e.anio) && alquiler.duracionContrato > 0
                       ? alquiler.duracionContrato
                       : e.nroPago;
-    r->SetDetalle(o.idPago, alquiler, n, e.mes, e.anio, FormatearImporte(e.montoAlquiler, 2));
+    r->SetDetalle(o.idPago, alquiler, n, e.mes, e.anio, FormatearImporte(e.montoAlquiler, 2),
+                  [&](bool aplicaTope) { return comisionDelPago(e, alquiler, n, aplicaTope); });
     if (e.montoMora > Importe())
         r->AgregarMora(FormatearImporte(e.montoMora, 2));
     if (ParametrosEmpresa.permiteGastoFijoPorcetaje)
@@ -335,7 +354,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         const QString letras = ImporteEnLetras(e.aCuenta).trimmed() + QStringLiteral(" . _____");
         m.montoEnLetras = m.montoEnLetrasRecibi = letras;
         if (alquiler.duracionContrato > 0)
-            m.mesDe = QStringLiteral("Mes %1 de %2").arg(n).arg(alquiler.duracionContrato);
+            m.mesDe = QStringLiteral("Mes %1 de %2").arg(numerosDelPago(e, n)).arg(alquiler.duracionContrato);
         const QString textoAlq =
             QStringLiteral("Alquiler mes de ") + m.periodo + QLatin1Char(' ') + alquiler.Inmueble.GetDireccionCompleta();
         m.filas.push_back(FilaConMonto(textoAlq, e.montoAlquiler, 0));
@@ -380,14 +399,15 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
                                                                    QStringLiteral("tel: ")),
                                           NombreLocalidad(EmpresaActual->idLocalidad, &c)});
         m.emision = Reloj::Ahora();
-        m.cuota = QString::number(n);
+        m.cuota = numerosDelPago(e, n);
         m.carpeta = QString::number(alquiler.numCarpeta);
         m.vencimiento = FormatearFecha(alquiler.FechaFinContrato(true));
         m.totalEncabezado = e.aCuenta;
         const Importe r = aplicaTope ? tope : e.montoAlquiler;
-        m.filas.push_back(FilaConMonto(QStringLiteral("Alq. [") + NombreMes(e.mes) + QLatin1Char(' ') +
-                                           QString::number(e.anio) + QStringLiteral("] en: ") + alquiler.Inmueble.direccion,
-                                       r));
+        const QString meses =
+            mesesDelPago(e, [](int mes, int anio) { return NombreMes(mes) + QLatin1Char(' ') + QString::number(anio); });
+        m.filas.push_back(
+            FilaConMonto(QStringLiteral("Alq. [") + meses + QStringLiteral("] en: ") + alquiler.Inmueble.direccion, r));
         for (const LineaPagoRecibo &l : lineas)
             m.filas.push_back(FilaConMonto(l.descripcion, l.monto));
         if (e.montoMora > Importe())
@@ -524,8 +544,8 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         if (alquiler.numCarpeta > 0)
             m.carpeta = QString::number(alquiler.numCarpeta);
         m.pago = alquiler.sinLimite || alquiler.duracionContrato <= 0
-                     ? QString::number(n)
-                     : QString::number(n) + QStringLiteral(" / ") + QString::number(alquiler.duracionContrato);
+                     ? numerosDelPago(e, n)
+                     : numerosDelPago(e, n) + QStringLiteral(" / ") + QString::number(alquiler.duracionContrato);
     } else if (f == F::DobleFA) {
         m.carpeta = QString::number(alquiler.numCarpeta);
     }
@@ -578,7 +598,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
 
     // Payment form box.
     if (P.reciboInqFormaDePago) {
-        const DivisionDelCobro d = DividirCobro(enCuenta ? pa.aCuenta : cobrado, ComisionDelMes(alquiler, n, aplicaTope));
+        const DivisionDelCobro d = DividirCobro(enCuenta ? pa.aCuenta : cobrado, comisionDelPago(e, alquiler, n, aplicaTope));
         m.efectivo = FormatearImporte(d.efectivo, 2);
         m.deposito = FormatearImporte(d.deposito, 2);
         m.verFormaPago = e.depositadoEnBanco;

@@ -103,6 +103,15 @@ Importe TopeFacturableDelPago(const TAlquiler &alquiler, int nroPago, int nroPag
     return tope;
 }
 
+Importe ComisionDelPago(const TAlquiler &alquiler, int nroMes, int nroPago, int nroPagoHasta, bool aplicaTope)
+{
+    const int meses = nroPagoHasta > nroPago ? nroPagoHasta - nroPago + 1 : 1;
+    Importe comision = ComisionDelMes(alquiler, nroMes, aplicaTope);
+    for (int k = 1; k < meses; ++k)
+        comision += ComisionDelMes(alquiler, NroMesDeRenta(alquiler, nroPago + k), aplicaTope);
+    return comision;
+}
+
 QList<LineaDelPeriodo> LineasDeGastosFijos(const ReglasDeCobro &reglas, const GastosGenericos &genericos, int nroMes,
                                            int mes)
 {

@@ -175,6 +175,14 @@ AlquilerDelPago CalcularAlquilerDelPago(const TAlquiler &alquiler, int nroPago, 
 Importe TopeFacturableDelPago(const TAlquiler &alquiler, int nroPago, int nroPagoHasta,
                               const std::optional<Importe> &topePrimerMes = std::nullopt);
 
+// The agency's commission on a tenant payment of one month or of several
+// months (contract months nroPago to nroPagoHasta, as above), the amount the
+// receipts' "Forma de pago" box takes in cash: each month's ComisionDelMes,
+// summed; the first month at contract month nroMes (the payment's number, or
+// the contract's length when the payment is its last month), every later
+// month at its rent step's rent or, under the billable cap, its cap.
+Importe ComisionDelPago(const TAlquiler &alquiler, int nroMes, int nroPago, int nroPagoHasta, bool aplicaTope);
+
 // The lines of the fixed expenses of calendar month `mes` valued for
 // contract month nroMes (those that ask for their voucher are left out); an
 // expense keeps its kind only when it goes to the owner, onto the invoice or

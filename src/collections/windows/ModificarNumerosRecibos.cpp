@@ -1,5 +1,6 @@
 #include "collections/windows/ModificarNumerosRecibos.h"
 
+#include "FrameWork/Componentes/CampoEntero.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
@@ -30,7 +31,8 @@ QLineEdit *edicionNumeroRecibo(QWidget *padre, const QString &nombre)
 
 QVariant valorDe(const QLineEdit *e)
 {
-    return e->text().trimmed().isEmpty() ? QVariant() : QVariant(e->text().trimmed().toInt());
+    const std::optional<qint64> n = CampoEntero::LeerNumero(e->text().trimmed());
+    return n ? QVariant(int(*n)) : QVariant();
 }
 
 void mostrar(QLineEdit *e, const QVariant &v)
@@ -109,6 +111,11 @@ qint64 TFModificarNumerosRecibos::UltimoNumeroEmitido(Conexion &c, bool inquilin
 void TFModificarNumerosRecibos::AAceptarExecute()
 {
     TFDialogoBaseMDI::AAceptarExecute();
+    // "2.500", as the validator takes it, is 2500; a text that reads as no
+    // number is said beside its field, and nothing is stored.
+    for (QLineEdit *e : {ESucursalInq, EReciboInq, ESucursalProp, EReciboProp})
+        if (!CampoEntero::Confirmar(e))
+            return;
     Conexion &c = conexion();
     try {
         const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();

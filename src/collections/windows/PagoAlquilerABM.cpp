@@ -534,7 +534,9 @@ void TFPagoAlquilerABM::mostrarEncabezado()
 
 // "Tope Aplicado:" in every mode when the property type applies the billable
 // cap: the cap stored with a payment (the contract's for the month when none
-// was stored, and for a new payment), as its receipt prints it.
+// was stored, and for a new payment), as its receipt prints it; for a
+// payment of several months the sum of their caps (TopeFacturableDelPago),
+// every later month at its rent step's.
 void TFPagoAlquilerABM::mostrarTope()
 {
     const TAlquiler &a = *m_alquiler;
@@ -545,6 +547,7 @@ void TFPagoAlquilerABM::mostrarTope()
     Importe tope = m_modo == 'A' ? Importe() : LeerImporte(m_dm->qPagoEnc.Valor("topeFacturable"));
     if (!(tope > Importe()))
         tope = a.TopeFacturableDelMes(nroPagoActual());
+    tope = TopeFacturableDelPago(a, nroPago(), nroPagoHasta(), tope);
     LTope->setText(QStringLiteral("Tope Aplicado: %1").arg(FormatearImporte(tope, 2)));
 }
 

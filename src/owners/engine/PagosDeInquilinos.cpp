@@ -13,6 +13,7 @@
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "shell/domain/MesesCubiertos.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -502,10 +503,12 @@ PagoInquilino ComponerMesGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, 
 bool ExistePagoDeMeses(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, int desde, int hasta)
 {
     const int ultimo = hasta >= desde ? hasta : desde;
-    return LeerEntero(c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc PAE INNER JOIN Alquileres A "
-                                "ON (A.idAlquiler = PAE.idAlquiler) WHERE PAE.idAlquiler = :idAlquiler "
-                                "AND A.idEmpresa = :idEmpresa AND PAE.nroPago <= :hasta "
-                                "AND COALESCE(NULLIF(PAE.nroPagoHasta, 0), PAE.nroPago) >= :desde",
+    // The last month a stored payment covers, read as every reader of it does.
+    return LeerEntero(c.Escalar(QStringLiteral("SELECT COUNT(*) FROM PagosAlquilerEnc PAE INNER JOIN Alquileres A "
+                                               "ON (A.idAlquiler = PAE.idAlquiler) WHERE PAE.idAlquiler = :idAlquiler "
+                                               "AND A.idEmpresa = :idEmpresa AND PAE.nroPago <= :hasta "
+                                               "AND %1 >= :desde")
+                                    .arg(SqlUltimoNroCubierto(QStringLiteral("PAE"))),
                                 ctx.ConEmpresa({{"idAlquiler", idAlquiler}, {"desde", desde}, {"hasta", ultimo}})),
                       0) > 0;
 }

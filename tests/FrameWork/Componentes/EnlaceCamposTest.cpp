@@ -1,4 +1,6 @@
 #include "FrameWork/Componentes/ApoyoComponentes.h"
+#include "FrameWork/Componentes/AvisoDeCampo.h"
+#include "FrameWork/Componentes/CampoEntero.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/DBTarvoMemo.h"
@@ -8,7 +10,12 @@
 #include "plataforma/Errores.h"
 
 #include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QIntValidator>
+#include <QLabel>
 #include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 class EnlaceDeCampos : public PruebaComponentes
@@ -148,6 +155,83 @@ TEST_F(EnlaceDeCampos, ConfirmarTodoCompruebaLasEdicionesNumericas)
     EXPECT_TRUE(importe->hasFocus());
     EXPECT_EQ(importe->text(), "1234,50"); // the value it had on entry
     EXPECT_EQ(ds.Valor("importe").toLongLong(), 12345000);
+}
+
+// A line edit bound as a whole number stores its text read as a pasted one
+// is ("2.500", as a validator in Spanish takes it, is 2500) and shows the
+// number stored; a text that reads as no number it takes is said beside the
+// field when the window accepts, naming it, and stays as typed: never left
+// for the save to refuse as the wrong type.
+TEST_F(EnlaceDeCampos, UnEnteroSeLeeComoElPegadoYElIlegibleSeDiceAlAceptar)
+{
+    auto *numero = new QLineEdit;
+    // As the program has it: in Spanish, the validator takes "." between thousands.
+    auto *validador = new QIntValidator(0, 99999999, numero);
+    validador->setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+    numero->setValidator(validador);
+    auto *rotulo = new QLabel(QStringLiteral("&Barrio:"));
+    rotulo->setBuddy(numero);
+    ventana.layout()->addWidget(rotulo);
+    ventana.layout()->addWidget(numero);
+    enlace.Enlazar(numero, "idBarrio", EnlaceCampos::Tipo::Entero);
+    ASSERT_TRUE(Activar(ventana));
+    auto escribir = [numero](const QString &texto) {
+        numero->setFocus(Qt::OtherFocusReason);
+        numero->clear();
+        // Committed whole, as an input method brings it past the typed keys.
+        QInputMethodEvent compuesto;
+        compuesto.setCommitString(texto);
+        QApplication::sendEvent(numero, &compuesto);
+    };
+    struct Caso {
+        const char *texto;
+        const char *muestra; // the field's text after ConfirmarTodo
+        QVariant guardado;   // what the row holds after ConfirmarTodo
+        QString nota;        // empty: accepted
+    };
+    const Caso casos[] = {
+        {"2500", "2500", qlonglong(2500), {}},
+        {"2.500", "2500", qlonglong(2500), {}},
+        {"12.345.678", "12345678", qlonglong(12345678), {}},
+        {"", "", QVariant(), {}},
+        {"2.50", "2.50", {}, MotivosDeTecla::EnteroIlegible("Barrio", "2.50")},
+        {"1.5.0", "1.5.0", {}, MotivosDeTecla::EnteroIlegible("Barrio", "1.5.0")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        escribir(QString::fromUtf8(c.texto));
+        ASSERT_EQ(numero->text(), QString::fromUtf8(c.texto));
+        // Accepted from the field, as Enter does.
+        Procesar();
+        EXPECT_EQ(enlace.ConfirmarTodo(), c.nota.isEmpty());
+        QLabel *nota = AvisoDeCampoVisible(&ventana);
+        EXPECT_EQ(nota ? nota->text() : QString(), c.nota);
+        EXPECT_EQ(numero->text(), QString::fromUtf8(c.muestra));
+        if (c.nota.isEmpty())
+            EXPECT_EQ(ds.Valor("idBarrio"), c.guardado);
+        else
+            EXPECT_TRUE(numero->hasFocus());
+    }
+    EXPECT_TRUE(mensajes.empty());
+}
+
+// The caption a refusal names a field by: its label, the label of its row
+// in a form or the label to its left in a grid, without "&" and ":".
+TEST(RotuloDeCampo, DeSuEtiqueta)
+{
+    QWidget forma;
+    auto *f = new QFormLayout(&forma);
+    auto *enForma = new QLineEdit;
+    f->addRow(QStringLiteral("Número de Recibo:"), enForma);
+    QWidget grilla;
+    auto *g = new QGridLayout(&grilla);
+    auto *enGrilla = new QLineEdit, *sinRotulo = new QLineEdit;
+    g->addWidget(new QLabel(QStringLiteral("Prox. Nro FA B :")), 0, 0);
+    g->addWidget(enGrilla, 0, 1);
+    g->addWidget(sinRotulo, 1, 1);
+    EXPECT_EQ(CampoEntero::Rotulo(enForma), QStringLiteral("Número de Recibo"));
+    EXPECT_EQ(CampoEntero::Rotulo(enGrilla), QStringLiteral("Prox. Nro FA B"));
+    EXPECT_EQ(CampoEntero::Rotulo(sinRotulo), QString());
 }
 
 TEST_F(EnlaceDeCampos, ControlesQueNoSePuedenEnlazar)

@@ -24,6 +24,7 @@
 #include "cash_sales/windows/FormaDePagoVentaABM.h"
 #include "cash_sales/windows/VentaABM.h"
 #include "collections/interface/RegistroCobranzas.h"
+#include "collections/windows/ModificarNumerosRecibos.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/windows/PagosACuenta.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
@@ -278,9 +279,14 @@ protected:
         empresa->idCondIva = QStringLiteral("RI");
         EmpresaActual = empresa;
         RegistrarImpresionReciboInquilino([](QWidget *, TFDMPagoAlquiler &, int, bool) {});
+        // As the program starts: in Spanish (Argentina), where a line edit's
+        // validator for whole numbers takes "." between thousands.
+        m_locale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
     }
     void TearDown() override
     {
+        QLocale::setDefault(m_locale);
         PegadoEnCampo::FijarLecturaDeSeleccion(nullptr);
         RegistrarImpresionReciboInquilino(nullptr);
         EmpresaActual.reset();
@@ -566,9 +572,25 @@ protected:
             EXPECT_TRUE(Activar(s));
             usar(s.DBEContadores.at(1));
             s.AAceptarExecute();
-            EXPECT_EQ(s.result(), QDialog::Accepted);
+            alAceptar(s, s.DBEContadores.at(1));
             return con()
                 .Escalar("SELECT ProxNroFacB FROM Sucursales WHERE idSucursal = :s", {{"s", sucursal}})
+                .toString();
+        };
+
+        // The agency's receipt counter, at 3-41: the last receipt number issued.
+        v["Números de Recibos › Número de Recibo:"] = [this](Entrada, const Usa &usar) {
+            con().Modificar("UPDATE Parametros SET NumSucursalInq = 3, NumReciboInq = 41 WHERE idEmpresa = :e",
+                            {{"e", idEmpresa}});
+            TFModificarNumerosRecibos n;
+            n.SetConexion(&con());
+            n.EditarNumerosEmpresa();
+            EXPECT_TRUE(Activar(n));
+            usar(n.EReciboInq);
+            n.AAceptarExecute();
+            alAceptar(n, n.EReciboInq);
+            return con()
+                .Escalar("SELECT NumReciboInq FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}})
                 .toString();
         };
 
@@ -639,6 +661,21 @@ protected:
                 .toInt();
     }
 
+    // What a window said beside its field on "Aceptar", and the field's
+    // text then; a window that said nothing must have accepted.
+    void alAceptar(QDialog &ventana, QLineEdit *campo)
+    {
+        QLabel *nota = AvisoDeCampoVisible(&ventana);
+        m_notaAlAceptar = nota ? nota->text() : QString();
+        m_textoAlAceptar = campo->text();
+        if (!nota)
+            EXPECT_EQ(ventana.result(), QDialog::Accepted);
+        else
+            EXPECT_NE(ventana.result(), QDialog::Accepted);
+    }
+
+    QLocale m_locale;
+    QString m_notaAlAceptar, m_textoAlAceptar;
     int m_contratos = 0;
     int m_usuarios = 0;
     int m_ventas = 0;
@@ -773,6 +810,13 @@ TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
         {"Punto de venta › Prox. Nro FA B :", E::SegundoClic, "[Medio:7]", "7", {}, "7"},
         {"Punto de venta › Prox. Nro FA B :", E::Tab, "[Menu:123.456.789]", "12",
          MotivosDeTecla::EnteroFueraDeRango("123.456.789", 0, 99999999), "12"},
+        // A whole number typed with the dot between its thousands, as the
+        // field's validator takes it, is that number.
+        {"Punto de venta › Prox. Nro FA B :", E::Tab, "2.500", "2.500", {}, "2500"},
+        {"Punto de venta › Prox. Nro FA B :", E::Tab, "2500", "2500", {}, "2500"},
+        {"Números de Recibos › Número de Recibo:", E::Tab, "2.500", "2.500", {}, "2500"},
+        {"Números de Recibos › Número de Recibo:", E::Tab, "1.234.567", "1.234.567", {}, "1234567"},
+        {"Números de Recibos › Número de Recibo:", E::Tab, "2500", "2500", {}, "2500"},
         {"Nuevo evento › Hora:", E::ClicIzquierda, "1030", "10:30", {}, "10:30"},
         {"Nuevo evento › Hora:", E::Tab, "[Menu:10:30]", "10:30", {}, "10:30"},
     };
@@ -791,6 +835,33 @@ TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
         for (const auto &r : reportes)
             ADD_FAILURE() << r.lineas.join('\n').toStdString();
         reportes.clear();
+    }
+}
+
+// A whole number that reads as none, or as one the field does not take,
+// left for "Aceptar": the window says so beside the field, naming it, keeps
+// what was typed and stores nothing.
+TEST_F(EntradaEnCamposBD, UnEnteroQueNoSeLeeSeDiceAlAceptar)
+{
+    struct Caso {
+        const char *ventana, *rotulo, *tecleo, *antes;
+    };
+    const Caso casos[] = {
+        {"Punto de venta › Prox. Nro FA B :", "Prox. Nro FA B", "2.50", "12"},
+        {"Punto de venta › Prox. Nro FA B :", "Prox. Nro FA B", "1.2.3", "12"},
+        {"Números de Recibos › Número de Recibo:", "Número de Recibo", "2.50", "41"},
+    };
+    const std::map<QString, Abrir> ventanas = Ventanas();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.ventana) + " " + c.tecleo);
+        const QString tecleo = QString::fromUtf8(c.tecleo);
+        const QString guardado = ventanas.at(QString::fromUtf8(c.ventana))(Entrada::Tab, [&](QWidget *campo) {
+            Usar({c.ventana, Entrada::Tab, c.tecleo, c.tecleo}, campo);
+        });
+        EXPECT_EQ(m_notaAlAceptar, MotivosDeTecla::EnteroIlegible(QString::fromUtf8(c.rotulo), tecleo));
+        EXPECT_EQ(m_textoAlAceptar, tecleo);
+        EXPECT_EQ(guardado, QString::fromUtf8(c.antes));
+        EXPECT_TRUE(mensajes.empty());
     }
 }
 

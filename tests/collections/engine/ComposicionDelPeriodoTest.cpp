@@ -245,3 +245,36 @@ TEST(ComposicionDelPeriodo, TopeFacturableDelPago)
         EXPECT_EQ(TopeFacturableDelPago(a, c.nroPago, c.nroPagoHasta, primerMes), I(c.tope));
     }
 }
+
+// The commission of a payment: each month's, on its rent or, under the
+// billable cap, on its cap; the first month at the number the receipt gives
+// it. 10 % of a rent of 1000 (1200 from the step of month 7), cap 800 (900
+// from month 7).
+TEST(ComposicionDelPeriodo, ComisionDelPago)
+{
+    struct Caso {
+        const char *nombre;
+        int nroMes, nroPago, nroPagoHasta;
+        bool aplicaTope;
+        const char *comision;
+    };
+    const Caso casos[] = {
+        {"un mes", 3, 3, 0, false, "100"},
+        {"un mes con tope", 3, 3, 0, true, "80"},
+        {"hasta igual al primero", 5, 5, 5, false, "100"},
+        {"dos meses", 2, 2, 3, false, "200"},
+        {"dos meses con tope", 2, 2, 3, true, "160"},
+        {"el ajuste en el segundo", 6, 6, 7, false, "220"},
+        {"el ajuste en el segundo, con tope", 6, 6, 7, true, "170"},
+        {"tres meses con el ajuste adentro", 5, 5, 7, true, "250"},
+        {"hasta el mes siguiente al último", 12, 12, 13, false, "240"},
+    };
+    TAlquiler a = ContratoDelPeriodo();
+    a.Operacion.porcComisionInmo = I("10");
+    a.Operacion.topeFacturable = I("800");
+    a.Ajustes.first().topeFacturable = I("900");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(ComisionDelPago(a, c.nroMes, c.nroPago, c.nroPagoHasta, c.aplicaTope), I(c.comision));
+    }
+}

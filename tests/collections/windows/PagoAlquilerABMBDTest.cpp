@@ -595,6 +595,58 @@ TEST_F(PagoAlquilerABMBD, UnMesProrrateadoPagadoEnteroQuedaPagado)
     EXPECT_TRUE(detalle);
 }
 
+// "Tope Aplicado:" of a payment of several months is the sum of their caps,
+// each at its rent step's: July alone 90 000, July and August (the step to
+// a cap of 110 000) 200 000, July to September 310 000; the detail of the
+// stored payment shows the same sum.
+TEST_F(PagoAlquilerABMBD, TopeAplicadoDeVariosMeses)
+{
+    const int id = ContratoDesdeMayo2026("TV1", 24, 2, "90000");
+    Reloj::Fijar(QDateTime(QDate(2026, 7, 10), QTime(10, 0)));
+    RegistrarImpresionReciboInquilino([](QWidget *, TFDMPagoAlquiler &, int, bool) {});
+    Responder(6);
+    bool nuevo = false;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        nuevo = true;
+        EXPECT_EQ(v.SENroPago->value(), 3);
+        struct Caso {
+            int hasta; // 0: one month
+            const char *tope;
+        };
+        const Caso casos[] = {{0, "90.000,00"}, {4, "200.000,00"}, {5, "310.000,00"}, {0, "90.000,00"},
+                              {4, "200.000,00"}};
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.hasta);
+            v.CBVariosMeses->setChecked(c.hasta > 0);
+            if (c.hasta > 0)
+                v.CBNroPagoHasta->setCurrentIndex(v.CBNroPagoHasta->findData(c.hasta));
+            EXPECT_FALSE(v.LTope->isHidden());
+            EXPECT_EQ(v.LTope->text(), QStringLiteral("Tope Aplicado: %1").arg(c.tope));
+        }
+        v.AAceptarExecute();
+        return d.result();
+    });
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(id);
+    consola.ANuevoPagoExecute();
+    ASSERT_TRUE(nuevo);
+    const int idPago =
+        con().Escalar("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 3", {{"a", id}}).toInt();
+    ASSERT_GT(idPago, 0);
+    bool detalle = false;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        detalle = true;
+        EXPECT_EQ(v.LTope->text(), QString("Tope Aplicado: 200.000,00"));
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(consola.qPagos.Localizar("idPago", idPago));
+    consola.AVerDetalleExecute();
+    EXPECT_TRUE(detalle);
+}
+
 // Another desk pays January while this desk's console is open: read again
 // (here after "Nuevo Pago" is left), the console shows the payment and the
 // next due date it left.

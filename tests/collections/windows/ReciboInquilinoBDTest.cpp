@@ -1185,7 +1185,9 @@ TEST_F(ReciboInquilinoBD, TopeFacturableEnMesesProrrateados)
 // 200 000 with a cap of 150 000 from July 1, 2024, due on the 10th; the
 // second contract steps up in January 2025 (payment 7) to 220 000 with a
 // cap of 160 000. One month prints as it always did; a type without the cap
-// prints the rent whole.
+// prints the rent whole. What names the months names them all: the payment
+// numbers of the double A4, the stubs and the lines table, the stubs' rent
+// row; and the payment-form box takes the commission of every month.
 TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
 {
     auto contrato = [&](const char *codigo, bool conAjuste) {
@@ -1220,33 +1222,48 @@ TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
         // empty); the stubs: the rent row and whether the partial rows print.
         const char *filaAlquiler, *otrosConceptos;
         bool parcialEnTalones;
+        // What names the months: the contract months ("Pago:" of the double
+        // A4, "Cuota Nro." of the stubs, "Mes … de 24" of the lines table),
+        // the months of the stubs' rent row, the period of the other
+        // layouts; and the commission the payment-form box takes in cash
+        // (5 % of each month's cap or rent).
+        const char *numeros, *mesesTalon, *periodo, *comision;
     };
     const Caso casos[] = {
         {"un mes", sinAjuste, true, 6, 0, 12, 2024, "200000", "150000", "216000", "216000", "16000", "0", "",
-         "150.000,00", "166.000,00", "ALQUILER", "150000", "50000", false},
+         "150.000,00", "166.000,00", "ALQUILER", "150000", "50000", false, "6", "Diciembre 2024", "Diciembre de 2024", "7.500,00"},
         // 2 x 150 000 + 16 000 (166 000 when one month's cap was printed).
         {"dos meses del mismo tope", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "416000", "416000",
-         "16000", "0", "", "300.000,00", "316.000,00", "ALQUILER", "300000", "100000", false},
+         "16000", "0", "", "300.000,00", "316.000,00", "ALQUILER", "300000", "100000", false, "6 a 7",
+         "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025", "15.000,00"},
         // 150 000 + 160 000 + 16 000.
         {"dos meses, el ajuste en el segundo", conAjuste, true, 6, 7, 12, 2024, "200000", "150000", "436000",
-         "436000", "16000", "0", "", "310.000,00", "326.000,00", "ALQUILER", "310000", "110000", false},
+         "436000", "16000", "0", "", "310.000,00", "326.000,00", "ALQUILER", "310000", "110000", false, "6 a 7",
+         "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025", "15.500,00"},
         {"tres meses con el ajuste adentro", conAjuste, true, 5, 7, 11, 2024, "200000", "150000", "620000", "620000",
-         "0", "0", "", "460.000,00", "460.000,00", "ALQUILER", "460000", "160000", false},
+         "0", "0", "", "460.000,00", "460.000,00", "ALQUILER", "460000", "160000", false, "5 a 7",
+         "Noviembre 2024 a Enero 2025", "Noviembre de 2024 a Enero de 2025", "23.000,00"},
         {"el ajuste en el primero", conAjuste, true, 7, 8, 1, 2025, "220000", "160000", "440000", "440000", "0",
-         "0", "", "320.000,00", "320.000,00", "ALQUILER", "320000", "120000", false},
+         "0", "", "320.000,00", "320.000,00", "ALQUILER", "320000", "120000", false, "7 a 8",
+         "Enero 2025 a Febrero 2025", "Enero de 2025 a Febrero de 2025", "16.000,00"},
         // 250 000 received of 416 000: below the receipt's 316 000 (above
         // the 166 000 of one month's cap, which read "ALQUILER").
         {"pagado en parte", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "416000", "250000", "16000", "0",
-         "", "300.000,00", "250.000,00", "PAGO A CUENTA", "300000", "100000", true},
+         "", "300.000,00", "250.000,00", "PAGO A CUENTA", "300000", "100000", true, "6 a 7",
+         "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025", "15.000,00"},
         // 100 000 of the tenant's credit used: 316 000 - 100 000.
         {"con saldo a favor", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "316000", "316000", "16000",
-         "100000", "", "300.000,00", "216.000,00", "ALQUILER", "300000", "100000", false},
+         "100000", "", "300.000,00", "216.000,00", "ALQUILER", "300000", "100000", false, "6 a 7",
+         "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025", "15.000,00"},
         // A payment on account of 200 000, below the receipt's total.
         {"pago a cuenta", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "416000", "216000", "16000", "0",
-         "200000", "300.000,00", "200.000,00", "PAGO A CUENTA", "300000", "100000", false},
+         "200000", "300.000,00", "200.000,00", "PAGO A CUENTA", "300000", "100000", false, "6 a 7",
+         "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025", "15.000,00"},
         {"tipo sin tope", sinAjuste, false, 6, 7, 12, 2024, "200000", "150000", "416000", "416000", "16000", "0", "",
-         "400.000,00", "416.000,00", "ALQUILER", "400000", "", false},
+         "400.000,00", "416.000,00", "ALQUILER", "400000", "", false, "6 a 7", "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025",
+         "20.000,00"},
     };
+    ParametrosEmpresa.reciboInqFormaDePago = true;
     for (const Caso &c : casos) {
         con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = :c WHERE idTipo = (SELECT "
                         "I.idTipoInmueble FROM Inmuebles I JOIN Alquileres A ON A.idInmueble = I.idInmueble "
@@ -1292,6 +1309,15 @@ TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
                 EXPECT_TRUE(t.contains("Mora"));
                 EXPECT_TRUE(t.contains(FormatearImporte(I(c.mora), 2)));
             }
+            // The payment-form box takes in cash the commission of every month paid.
+            if (formato != 9)
+                EXPECT_EQ(r->Texto("QRLTotalEfectivoFP").toStdString(), c.comision);
+            // Every layout names the months paid as the one-month receipt names its month.
+            const QString periodo = f ? f->Modelo().periodo : r->Texto("QRperiodo");
+            EXPECT_EQ(periodo.toStdString(), c.periodo);
+            // The double A4 numbers the months paid, of the contract's 24.
+            if (formato == 10)
+                EXPECT_EQ(r->Texto("QRLPago").toStdString(), std::string(c.numeros) + " / 24");
         }
 
         // The lines table: the rent row carries the sum of the caps and
@@ -1303,6 +1329,9 @@ TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
         const std::vector<FilaRecibo> &filas = tabla->FilasImpresas();
         ASSERT_FALSE(filas.empty());
         EXPECT_TRUE(filas.front().descripcion.startsWith("Alquiler mes de ")) << c.caso;
+        EXPECT_TRUE(filas.front().descripcion.startsWith(QStringLiteral("Alquiler mes de %1 ").arg(c.periodo)))
+            << filas.front().descripcion.toStdString();
+        EXPECT_EQ(ff->Texto("QRLMesDe").toStdString(), "Mes " + std::string(c.numeros) + " de 24") << c.caso;
         EXPECT_EQ(filas.front().monto, I(c.filaAlquiler)) << c.caso;
         const auto otros = std::find_if(filas.begin(), filas.end(),
                                         [](const FilaRecibo &x) { return x.descripcion == "Otros Conceptos"; });
@@ -1320,6 +1349,17 @@ TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
             ParametrosEmpresa.idFormatoImpPagoInq = 8;
             auto fg = Recibo(id);
             EXPECT_EQ(fg->Texto("QRImporte[0]").toStdString(), FormatearImporte(I(c.filaAlquiler), 2).toStdString()) << c.caso;
+            // The rent row names the months it carries; "Cuota Nro." their numbers.
+            const QString direccion =
+                con()
+                    .Escalar("SELECT I.direccion FROM Inmuebles I JOIN Alquileres A ON A.idInmueble = I.idInmueble "
+                             "WHERE A.idAlquiler = :a",
+                             {{"a", c.idAlquiler}})
+                    .toString();
+            EXPECT_EQ(fg->Texto("QRConcepto[0]"),
+                      QStringLiteral("Alq. [%1] en: %2").arg(QString::fromUtf8(c.mesesTalon), direccion))
+                << c.caso;
+            EXPECT_EQ(fg->Texto("QRLCuota").toStdString(), c.numeros) << c.caso;
             EXPECT_EQ(Textos(*fg).contains("PAGO A CUENTA"), c.parcialEnTalones) << c.caso;
             if (*c.otrosConceptos) {
                 const Importe resto = I(c.otrosConceptos);

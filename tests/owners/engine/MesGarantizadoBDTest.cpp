@@ -125,4 +125,31 @@ TEST_F(MesGarantizadoBD, LaDeudaDelPropietarioComponeLoQueComponeElMotorDePagos)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE idPagoCobrado IS NOT NULL").toInt(), 0);
 }
 
+// Whether a stored payment already covers one of the months asked for: one
+// of several months covers up to its last; one month covers itself, also
+// when its stored end is below it.
+TEST_F(MesGarantizadoBD, UnPagoCubreLosMesesQueAbarca)
+{
+    Cobrado(idAlquiler, 2);
+    const int varios = Cobrado(idAlquiler, 4);
+    const int final = Cobrado(idAlquiler, 9);
+    con().Modificar("UPDATE PagosAlquilerEnc SET nroPagoHasta = 6, nroMesPagadoHasta = 6, AnioPagadoHasta = 2024 "
+                    "WHERE idPago = :p",
+                    {{"p", varios}});
+    con().Modificar("UPDATE PagosAlquilerEnc SET nroPagoHasta = 8 WHERE idPago = :p", {{"p", final}});
+    struct Caso {
+        int desde, hasta;
+        bool cubierto;
+    };
+    const Caso casos[] = {
+        {1, 0, false}, {2, 0, true}, {3, 0, false}, {4, 0, true}, {5, 0, true}, {6, 0, true},
+        {7, 0, false}, {7, 8, false}, {3, 3, false}, {1, 3, true}, {6, 7, true}, {9, 0, true},
+    };
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.desde) + " a " + std::to_string(c.hasta));
+        EXPECT_EQ(ExistePagoDeMeses(con(), ctx, idAlquiler, c.desde, c.hasta), c.cubierto);
+    }
+}
+
 } // namespace
