@@ -9,10 +9,10 @@
 #include <QContextMenuEvent>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QLabel>
 #include <QGuiApplication>
 #include <QIntValidator>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>

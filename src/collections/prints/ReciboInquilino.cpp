@@ -157,7 +157,9 @@ QString numerosDelPago(const EncabezadoPago &e, int n)
 // The period: "Marzo de 2024", or "Marzo de 2024 a Mayo de 2024".
 QString textoPeriodo(const EncabezadoPago &e)
 {
-    return mesesDelPago(e, [](int mes, int anio) { return MesEnLetras(mes) + QStringLiteral(" de ") + QString::number(anio); });
+    return mesesDelPago(e, [](int mes, int anio) {
+        return MesEnLetras(mes) + QStringLiteral(" de ") + QString::number(anio);
+    });
 }
 
 // The commission of every month the payment covers (n its own contract month).
@@ -405,7 +407,9 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         m.totalEncabezado = e.aCuenta;
         const Importe r = aplicaTope ? tope : e.montoAlquiler;
         const QString meses =
-            mesesDelPago(e, [](int mes, int anio) { return NombreMes(mes) + QLatin1Char(' ') + QString::number(anio); });
+            mesesDelPago(e, [](int mes, int anio) {
+                return NombreMes(mes) + QLatin1Char(' ') + QString::number(anio);
+            });
         m.filas.push_back(
             FilaConMonto(QStringLiteral("Alq. [") + meses + QStringLiteral("] en: ") + alquiler.Inmueble.direccion, r));
         for (const LineaPagoRecibo &l : lineas)
@@ -598,7 +602,8 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
 
     // Payment form box.
     if (P.reciboInqFormaDePago) {
-        const DivisionDelCobro d = DividirCobro(enCuenta ? pa.aCuenta : cobrado, comisionDelPago(e, alquiler, n, aplicaTope));
+        const DivisionDelCobro d =
+            DividirCobro(enCuenta ? pa.aCuenta : cobrado, comisionDelPago(e, alquiler, n, aplicaTope));
         m.efectivo = FormatearImporte(d.efectivo, 2);
         m.deposito = FormatearImporte(d.deposito, 2);
         m.verFormaPago = e.depositadoEnBanco;

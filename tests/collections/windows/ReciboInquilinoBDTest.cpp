@@ -1231,7 +1231,8 @@ TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
     };
     const Caso casos[] = {
         {"un mes", sinAjuste, true, 6, 0, 12, 2024, "200000", "150000", "216000", "216000", "16000", "0", "",
-         "150.000,00", "166.000,00", "ALQUILER", "150000", "50000", false, "6", "Diciembre 2024", "Diciembre de 2024", "7.500,00"},
+         "150.000,00", "166.000,00", "ALQUILER", "150000", "50000", false, "6", "Diciembre 2024", "Diciembre de 2024",
+         "7.500,00"},
         // 2 x 150 000 + 16 000 (166 000 when one month's cap was printed).
         {"dos meses del mismo tope", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "416000", "416000",
          "16000", "0", "", "300.000,00", "316.000,00", "ALQUILER", "300000", "100000", false, "6 a 7",
@@ -1260,8 +1261,8 @@ TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
          "200000", "300.000,00", "200.000,00", "PAGO A CUENTA", "300000", "100000", false, "6 a 7",
          "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025", "15.000,00"},
         {"tipo sin tope", sinAjuste, false, 6, 7, 12, 2024, "200000", "150000", "416000", "416000", "16000", "0", "",
-         "400.000,00", "416.000,00", "ALQUILER", "400000", "", false, "6 a 7", "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025",
-         "20.000,00"},
+         "400.000,00", "416.000,00", "ALQUILER", "400000", "", false, "6 a 7", "Diciembre 2024 a Enero 2025",
+         "Diciembre de 2024 a Enero de 2025", "20.000,00"},
     };
     ParametrosEmpresa.reciboInqFormaDePago = true;
     for (const Caso &c : casos) {
