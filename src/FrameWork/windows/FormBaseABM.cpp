@@ -251,7 +251,13 @@ bool TFFormBaseABM::eventFilter(QObject *objeto, QEvent *e)
 bool TFFormBaseABM::AbrirQTabla()
 {
     const QScopedValueRollback<bool> leyendo(m_leyendo, true);
-    return LeerLista(*QTabla, ConexionDatos());
+    return LeerLista(*QTabla, ConexionDatos(), {this, [this] { ActualizarGrilla(); }});
+}
+
+void TFFormBaseABM::SetCampoClave(const QString &campo)
+{
+    m_campoClave = campo;
+    QTabla->SetCampoClave(campo);
 }
 
 void TFFormBaseABM::AplicarFiltro(const CondicionSql &filtro)
@@ -272,16 +278,7 @@ void TFFormBaseABM::AplicarBusqueda(const QString &campo, const QString &patron)
 
 void TFFormBaseABM::ActualizarGrilla()
 {
-    QVariant clave;
-    if (!m_campoClave.isEmpty() && QTabla->Abierto() && QTabla->FilaActual() >= 0 && QTabla->TieneCampo(m_campoClave))
-        clave = QTabla->Valor(m_campoClave);
-    const int fila = QTabla->FilaActual();
-    if (!AbrirQTabla() || QTabla->Vacio())
-        return;
-    if (!clave.isNull() && QTabla->Localizar(m_campoClave, clave))
-        return;
-    if (fila > 0)
-        QTabla->IrA(std::min(fila, QTabla->CantidadFilas() - 1));
+    AbrirQTabla();
 }
 
 void TFFormBaseABM::QTablaAfterOpen()
@@ -425,7 +422,7 @@ bool TFFormBaseABM::EliminarConMensajes(const std::function<void()> &eliminar)
         return false;
     } catch (const ErrorConcurrencia &e) {
         MensajeAdvertencia(e.Mensaje());
-        Ejecutar([this] { refrescarTrasEditor(true); });
+        Ejecutar([this] { RefrescarLista(); });
         DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
         return false;
     } catch (const ErrorVardelia &e) {
@@ -433,7 +430,7 @@ bool TFFormBaseABM::EliminarConMensajes(const std::function<void()> &eliminar)
         return false;
     }
     // The item is gone; a failing refresh is reported as such.
-    Ejecutar([this] { refrescarTrasEditor(true); });
+    Ejecutar([this] { RefrescarLista(); });
     DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
     MensajeInformacion(MensajeEliminacionCorrecta());
     return true;
@@ -441,25 +438,17 @@ bool TFFormBaseABM::EliminarConMensajes(const std::function<void()> &eliminar)
 
 // -------------------------------------------------------------- editors
 
-void TFFormBaseABM::refrescarTrasEditor(bool conservarFila)
+void TFFormBaseABM::RefrescarLista()
 {
-    QVariant clave;
-    if (conservarFila && !m_campoClave.isEmpty() && QTabla->Abierto() && QTabla->FilaActual() >= 0
-        && QTabla->TieneCampo(m_campoClave))
-        clave = QTabla->Valor(m_campoClave);
-    const int fila = QTabla->FilaActual();
+    // The read step keeps the row; a descendant that opens QTabla another
+    // way is kept on it here.
+    const FilaDeLista fila = RecordarFila(*QTabla);
     const int antes = m_aperturas;
     AProcesarExecute();
-    if (m_aperturas == antes) {
+    if (m_aperturas == antes)
         ActualizarGrilla();
-        return;
-    }
-    if (!conservarFila || !QTabla->Abierto() || QTabla->Vacio())
-        return;
-    if (!clave.isNull() && QTabla->Localizar(m_campoClave, clave))
-        return;
-    if (fila > 0)
-        QTabla->IrA(std::min(fila, QTabla->CantidadFilas() - 1));
+    else
+        VolverAFila(*QTabla, fila);
 }
 
 bool TFFormBaseABM::ejecutarEditor(QDialog &editor)
@@ -481,7 +470,7 @@ void TFFormBaseABM::refrescarTrasRechazo()
         this,
         [this] {
             m_refrescoPendiente = false;
-            Ejecutar([this] { refrescarTrasEditor(true); });
+            Ejecutar([this] { RefrescarLista(); });
             DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
         },
         Qt::QueuedConnection);
@@ -491,7 +480,7 @@ bool TFFormBaseABM::AgregarConEditor(QDialog &editor)
 {
     if (!ejecutarEditor(editor))
         return false;
-    refrescarTrasEditor(false);
+    RefrescarLista();
     return true;
 }
 
@@ -501,7 +490,7 @@ bool TFFormBaseABM::ModificarConEditor(QDialog &editor)
         return false;
     if (!ejecutarEditor(editor))
         return false;
-    refrescarTrasEditor(true);
+    RefrescarLista();
     return true;
 }
 

@@ -6,18 +6,22 @@
 // the program's own report of an error no window caught.
 #include "apoyo/CorteDeSesion.h"
 #include "apoyo/ErroresEnEventos.h"
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "consortia/DatosConsorcioMotor.h"
 #include "invoicing/ApoyoFacturacionMotor.h"
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/windows/ListaComun.h"
 #include "cash_sales/windows/CajaGeneral.h"
 #include "cash_sales/windows/CierreCaja.h"
 #include "cash_sales/windows/EntradaSalida.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/windows/PagosAlquiler.h"
+#include "consortia/engine/GastosExtrasConsorcio.h"
+#include "consortia/windows/GastosExtrasConsorciosABM.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "invoicing/windows/FacturaABM.h"
@@ -27,6 +31,7 @@
 #include "owners/windows/PagoAPropietarioABM.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
+#include "properties/windows/ProfesionesABM.h"
 #include "shell/windows/AlarmasABM.h"
 #include "plataforma/ui/Aplicacion.h"
 
@@ -36,6 +41,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -560,4 +567,142 @@ TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepe
                 EXPECT_EQ(resultado, 1) << "the window ends as after a save";
         }
     }
+}
+
+// Datos generales › Profesiones › "Agregar": the server writes the row and
+// the desk loses its answer ("puede haber quedado registrada o no");
+// "Aceptar" again says the row had been saved, and the list reads again and
+// shows it, current, whether it was empty or held other rows.
+TEST_F(CorteDelServidorBD, UnaFilaDeCatalogoQueYaHabiaQuedadoGuardadaSeVeEnLaLista)
+{
+    struct Caso {
+        const char *que;
+        QStringList antes; // the rows the list holds
+        QString nueva;
+        int fila;          // where the stored row shows
+    };
+    const QList<Caso> casos = {
+        {"la lista vacía", {}, "Arquitecto", 0},
+        {"entre otras filas", {"Contador", "Martillero"}, "Escribano", 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        observador.Modificar("DELETE FROM Profesiones WHERE idEmpresa = :e", {{"e", idEmpresa}});
+        for (const QString &p : c.antes)
+            observador.Modificar("INSERT INTO Profesiones (idProfesion, descripcion, idEmpresa)"
+                                 " VALUES ((SELECT COALESCE(MAX(idProfesion), 0) + 1 FROM Profesiones), :d, :e)",
+                                 {{"d", p}, {"e", idEmpresa}});
+        TFProfesionesABM lista;
+        lista.SetConexion(&con());
+        lista.show();
+        ASSERT_EQ(lista.QTabla->CantidadFilas(), c.antes.size());
+        ASSERT_EQ(lista.GrillaVisible(), !c.antes.isEmpty());
+        lista.AAgregarExecute();
+        ASSERT_TRUE(lista.PanelVisible());
+        lista.dbeDescripcion->setText(c.nueva);
+        mensajes.clear();
+        reportes.clear();
+        CortarAlConfirmar(true);
+        ComoElUsuario([&] { lista.AAceptarPanelABMExecute(); });
+        EXPECT_TRUE(Dicho().contains(ErrorConexionPerdida::TextoAlConfirmar())) << Dicho().join('\n').toStdString();
+        EXPECT_TRUE(lista.PanelVisible());
+
+        mensajes.clear();
+        reportes.clear();
+        ComoElUsuario([&] { lista.AAceptarPanelABMExecute(); });
+        const QStringList lineas = Dicho();
+        EXPECT_EQ(lineas, QStringList{GrabacionUnica::Texto("El registro ya había quedado guardado")})
+            << lineas.join('\n').toStdString();
+        EXPECT_FALSE(lista.PanelVisible());
+        EXPECT_TRUE(lista.GrillaVisible()) << "not \"No se encontraron registros\"";
+        EXPECT_EQ(lista.QTabla->CantidadFilas(), c.antes.size() + 1);
+        EXPECT_EQ(lista.QTabla->FilaActual(), c.fila);
+        EXPECT_EQ(lista.QTabla->Valor("descripcion").toString(), c.nueva);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM Profesiones WHERE descripcion = '%1'").arg(c.nueva)), 1);
+    }
+}
+
+// Facturación › the vouchers list opened while the server does not let the
+// desk in: it says so once and shows no rows; once the server lets it in
+// again, the list reads by itself, with no click and nothing said.
+TEST_F(CorteDelServidorBD, UnaListaAbiertaSinServidorSeLeeSolaCuandoElServidorVuelve)
+{
+    Grabar(Encabezado(Sucursal(4)), Lineas("121", "0"));
+    std::optional<CorteDeSesion::ServidorSinAdmitir> cerrado;
+    cerrado.emplace(Perfil(), UsuarioPg());
+    CorteDeSesion::Terminar(observador, CorteDeSesion::Sesion(con()));
+    mensajes.clear();
+    reportes.clear();
+    // Created and shown by the menu's click, as the main window opens it.
+    std::unique_ptr<TFFacturacion> ventana;
+    ComoElUsuario([&] {
+        ventana = std::make_unique<TFFacturacion>();
+        ventana->SetConexion(&con());
+        ventana->show();
+    });
+    TFFacturacion &comprobantes = *ventana;
+    QStringList lineas = Dicho();
+    EXPECT_EQ(lineas.filter("Se perdió la conexión con el servidor").size(), 1) << lineas.join('\n').toStdString();
+    EXPECT_EQ(comprobantes.Cantidad(), 0);
+    EXPECT_TRUE(LecturaPendiente(*comprobantes.qInforme));
+
+    mensajes.clear();
+    reportes.clear();
+    cerrado.reset();
+    ASSERT_TRUE(EsperarHasta([&] { return comprobantes.Cantidad() == 1; }))
+        << "the list did not read once the server let the desk in";
+    EXPECT_EQ(comprobantes.lbTotal->text(), "121,00");
+    EXPECT_TRUE(comprobantes.DBSGInforme->isVisible());
+    EXPECT_FALSE(LecturaPendiente(*comprobantes.qInforme));
+    EXPECT_TRUE(Dicho().isEmpty()) << Dicho().join('\n').toStdString();
+}
+
+// Consorcios › a consortium's extra movements: a delete the server
+// confirmed, after which the desk cannot read the list again (the server
+// ends its session and does not let it in). The delete is done and is not
+// called a failure; the list says once that it could not be read and keeps
+// its rows and its total, and reads by itself once the server answers.
+TEST_F(CorteDelServidorBD, UnMovimientoExtraBorradoCuyaListaNoSePuedeLeerNoSeDaPorFallido)
+{
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+    const int consorcio = Consorcio();
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    for (const char *monto : {"150", "40"})
+        GastosExtrasConsorcio::Agregar(con(), ctx, consorcio,
+                                       {QDate(2025, 3, 4), QStringLiteral("Gasto %1").arg(monto),
+                                        Importe::DesdeTexto(QString::fromLatin1(monto))});
+    TFGastosExtrasConsorciosABM lista;
+    lista.SetConexion(&con());
+    lista.Inicializar("D", consorcio, true);
+    lista.show();
+    ASSERT_EQ(lista.qGastos.CantidadFilas(), 2);
+    ASSERT_EQ(lista.LTotal->text(), "190,00");
+
+    std::optional<CorteDeSesion::ServidorSinAdmitir> cerrado;
+    const qint64 sesion = CorteDeSesion::Sesion(con());
+    con().EnLaProximaConfirmacionParaPruebas([&](const std::function<bool()> &enviar) {
+        const bool confirmada = enviar();
+        cerrado.emplace(Perfil(), UsuarioPg());
+        CorteDeSesion::Terminar(observador, sesion);
+        return confirmada;
+    });
+    mensajes.clear();
+    reportes.clear();
+    ComoElUsuario([&] { lista.AEliminarExecute(); });
+    const QStringList lineas = Dicho();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_GastosExtrasConsorcio"), 1) << "deleted";
+    EXPECT_FALSE(lineas.join('\n').contains("No se pudo realizar la operación")) << lineas.join('\n').toStdString();
+    EXPECT_EQ(lineas.filter("Se perdió la conexión con el servidor").size(), 1) << lineas.join('\n').toStdString();
+    EXPECT_TRUE(lineas.contains(ErrorConexionPerdida::Texto("no se pudieron leer los movimientos extras del consorcio")))
+        << lineas.join('\n').toStdString();
+    EXPECT_EQ(lista.qGastos.CantidadFilas(), 2);
+    EXPECT_EQ(lista.LTotal->text(), "190,00");
+
+    mensajes.clear();
+    reportes.clear();
+    cerrado.reset();
+    ASSERT_TRUE(EsperarHasta([&] { return lista.qGastos.CantidadFilas() == 1; }))
+        << "the list did not read once the server let the desk in";
+    EXPECT_EQ(lista.LTotal->text(), "150,00") << "the current one, the latest, was deleted";
+    EXPECT_TRUE(Dicho().isEmpty()) << Dicho().join('\n').toStdString();
 }
