@@ -422,7 +422,7 @@ bool TFFormBaseABM::EliminarConMensajes(const std::function<void()> &eliminar)
         return false;
     } catch (const ErrorConcurrencia &e) {
         MensajeAdvertencia(e.Mensaje());
-        Ejecutar([this] { RefrescarLista(); });
+        Ejecutar([this] { RefrescarLista(true); });
         DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
         return false;
     } catch (const ErrorVardelia &e) {
@@ -430,7 +430,7 @@ bool TFFormBaseABM::EliminarConMensajes(const std::function<void()> &eliminar)
         return false;
     }
     // The item is gone; a failing refresh is reported as such.
-    Ejecutar([this] { RefrescarLista(); });
+    Ejecutar([this] { RefrescarLista(true); });
     DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
     MensajeInformacion(MensajeEliminacionCorrecta());
     return true;
@@ -438,11 +438,11 @@ bool TFFormBaseABM::EliminarConMensajes(const std::function<void()> &eliminar)
 
 // -------------------------------------------------------------- editors
 
-void TFFormBaseABM::RefrescarLista()
+void TFFormBaseABM::RefrescarLista(bool conservarFila)
 {
     // The read step keeps the row; a descendant that opens QTabla another
     // way is kept on it here.
-    const FilaDeLista fila = RecordarFila(*QTabla);
+    const FilaDeLista fila = conservarFila ? RecordarFila(*QTabla) : FilaDeLista{};
     const int antes = m_aperturas;
     AProcesarExecute();
     if (m_aperturas == antes)
@@ -470,7 +470,7 @@ void TFFormBaseABM::refrescarTrasRechazo()
         this,
         [this] {
             m_refrescoPendiente = false;
-            Ejecutar([this] { RefrescarLista(); });
+            Ejecutar([this] { RefrescarLista(true); });
             DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
         },
         Qt::QueuedConnection);
@@ -480,7 +480,7 @@ bool TFFormBaseABM::AgregarConEditor(QDialog &editor)
 {
     if (!ejecutarEditor(editor))
         return false;
-    RefrescarLista();
+    RefrescarLista(false);
     return true;
 }
 
@@ -490,7 +490,7 @@ bool TFFormBaseABM::ModificarConEditor(QDialog &editor)
         return false;
     if (!ejecutarEditor(editor))
         return false;
-    RefrescarLista();
+    RefrescarLista(true);
     return true;
 }
 

@@ -145,10 +145,6 @@ public:
     // what a list whose read a lost connection stopped does by itself once
     // the server answers again.
     void ActualizarGrilla();
-    // The refresh after a save or a delete: AProcesarExecute, or
-    // ActualizarGrilla when that does not read; the current row stays on the
-    // same record.
-    void RefrescarLista();
     // Enables Modificar, Eliminar and Imprimir.
     void HabilitarBotones(bool habilitar);
     // The popup's Imprimir is visible exactly when TB_Imprimir is.
@@ -238,6 +234,12 @@ protected:
 
     // The layout of the bottom bar (descendants add their own bars).
     QHBoxLayout *LayoutBotoneraABM() const { return m_layoutBotonera; }
+
+    // Reads the list again as after an editor's save: the descendant's
+    // AProcesarExecute, or the kit's read step (ActualizarGrilla) when that
+    // reads nothing; with `conservarFila` the current row stays (by its key,
+    // else by its position).
+    void RefrescarLista(bool conservarFila);
 
 private:
     bool ejecutarEditor(QDialog &editor);

@@ -339,37 +339,19 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
         }
         AntesDeAplicar(c, esAlta);
         QTabla->AplicarActualizaciones(c);
-        // The key of the row written, to find it again when this save is
-        // sent again after its confirmation was lost.
-        GrabacionUnica::Anotar(c, empresa, &m_grabacion, QStringLiteral("catálogo"), claveDeFilaActual());
+        GrabacionUnica::Anotar(c, empresa, &m_grabacion, QStringLiteral("catálogo"), 0);
         t.Confirmar();
     });
     if (!guardado)
         return;
     const bool yaHecha = m_grabacion.YaHecha();
-    const qint64 idGuardado = m_grabacion.IdPrevio();
     m_grabacion.Olvidar();
     if (yaHecha) {
-        // The row as it was stored then, in place of the one still waiting:
-        // the list is read again and stays on it.
+        // The row as it was stored then, in place of the one still waiting.
         QTabla->CancelarActualizaciones();
-        Ejecutar([this] { RefrescarLista(); });
-        const QString clave = QTabla->CampoClave();
-        if (idGuardado > 0 && !clave.isEmpty() && !clave.contains(QLatin1Char(',')) && QTabla->TieneCampo(clave))
-            QTabla->Localizar(clave, idGuardado);
-        DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
+        RefrescarLista(true);
         MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El registro ya había quedado guardado")));
     }
-}
-
-qint64 TFFormBaseABMSimple::claveDeFilaActual() const
-{
-    const QString clave = QTabla->CampoClave();
-    if (clave.isEmpty() || clave.contains(QLatin1Char(',')) || QTabla->FilaActual() < 0 || !QTabla->TieneCampo(clave))
-        return 0;
-    bool entero = false;
-    const qint64 id = QTabla->Valor(clave).toLongLong(&entero);
-    return entero ? id : 0;
 }
 
 bool TFFormBaseABMSimple::GuardarPanel(const std::function<void(bool esAlta)> &guardar)

@@ -118,9 +118,6 @@ protected:
 
 private:
     void ubicarPanel();
-    // The whole-number key of the current row (QTabla's CampoClave); 0 when
-    // it has none.
-    qint64 claveDeFilaActual() const;
 
     QFormLayout *m_layoutEdicion = nullptr;
     QString m_tituloEntidad;

@@ -28,15 +28,15 @@
 
 namespace {
 
-using Fixture = FacturacionDePrueba<ConServiciosGrabados<BasePropietariosBD>>;
+using BaseListasConF5 = FacturacionDePrueba<ConServiciosGrabados<BasePropietariosBD>>;
 
-class ListasConF5BD : public Fixture
+class ListasConF5BD : public BaseListasConF5
 {
 protected:
     void TearDown() override
     {
         Modal::DesengancharTodo();
-        Fixture::TearDown();
+        BaseListasConF5::TearDown();
     }
 
     // A list window of the test's connection.
