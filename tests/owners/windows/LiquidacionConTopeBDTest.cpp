@@ -17,6 +17,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "cash_sales/engine/CajaAlquileres.h"
 #include "cash_sales/engine/DMCaja.h"
@@ -111,7 +112,7 @@ protected:
         d.fecha = fecha;
         d.fechaProxVto = QDate(2025, 1, 10).addMonths(std::max(1, hasta));
         d.total = dm.CalcularTotales(1, nroPagoHasta, Importe());
-        return dm.AsentarPago(d).idPago;
+        return dm.AsentarPago(d, UnaClave()).idPago;
     }
 
     // What "Pagarle al Propietario" of the payments console shows for the
