@@ -235,9 +235,13 @@ public:
     // everything undone, when another payment took one of them meanwhile),
     // the rents' figures and the item lines, the counter. The composition
     // stays as it was, so a failed posting can be retried. Returns the key.
-    // With `grabacion`, a posting whose key an earlier attempt recorded
-    // writes nothing and takes the payment written then (GrabacionUnica).
-    int Asentar(const DatosAsiento &d, GrabacionUnica *grabacion = nullptr);
+    // `grabacion`'s key (required: the editor makes it before its first
+    // attempt) is recorded with the payment: a posting whose key an earlier
+    // attempt recorded writes nothing, takes the payment written then and
+    // grabacion.YaHecha() tells it (GrabacionUnica). A settlement, which
+    // posts its owner payments inside its own keyed transaction, hands their
+    // rents over through EntregarRentas instead.
+    int Asentar(const DatosAsiento &d, GrabacionUnica &grabacion);
 
     // The number the next receipt would get now (nothing is reserved).
     QString NumeroReciboProvisorio();

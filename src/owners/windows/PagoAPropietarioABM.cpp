@@ -1095,7 +1095,7 @@ void TFPagoAPropietarioABM::AAceptarExecute()
         for (const FilaRentaPropietario &f : m_dm->Alquileres())
             contenido << QString::number(f.pago.idPago);
         m_grabacion.Preparar(contenido.join(QChar(0x1F)));
-        m_dm->Asentar(d, &m_grabacion);
+        m_dm->Asentar(d, m_grabacion);
     } catch (const std::exception &e) {
         AvisarFallo(e, QStringLiteral("el pago al propietario no se registró"));
         return;

@@ -1,6 +1,7 @@
 // The settlement engine: the invoice rule under the billable cap, invoices
 // of a limited number of rents, programmed owner concepts applied once,
 // VAT on the fees, and the posting in one transaction.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/Empresa.h"
@@ -588,7 +589,7 @@ TEST_F(LiquidacionPropietarioBD, LasSentenciasNoCrecenConLasRentas)
         TDMPagoAPropietario otro(ContextoDeTrabajo::Actual(), &con());
         otro.AbrirEncabezado(0);
         otro.AgregarPagosElegidos({pagos[1]});
-        otro.Asentar(Asiento());
+        otro.Asentar(Asiento(), UnaClave());
     }
     const QString antes = Estado();
     try {
@@ -770,7 +771,7 @@ TEST_F(LiquidacionPropietarioBD, LosPagosGuardadosAntesLeenLoQueRetuvoSuLiquidac
     TDMPagoAPropietario editor(ContextoDeTrabajo::Actual(), &con());
     editor.AbrirEncabezado(0);
     editor.AgregarPagosElegidos({cobrado()});
-    const int delEditor = editor.Asentar(Asiento(3));
+    const int delEditor = editor.Asentar(Asiento(3), UnaClave());
     EXPECT_EQ(ImporteSQL("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", delEditor}}),
               I("20"));
 
@@ -950,6 +951,8 @@ TEST_F(ComplementoDeLiquidacionBD, LosPagosGuardadosAntesLeenElComplementoDeSuLi
         const char *nombre;
         QList<int> pagos;           // owner payments, by invoice
         QList<const char *> complementos, pagar;
+        // What its rents carry as their complement, when not the same.
+        const char *enRentas = nullptr;
     };
     const int uno = CobradoNuevo(true);
     Liquidar({uno}, 9999);
@@ -967,7 +970,7 @@ TEST_F(ComplementoDeLiquidacionBD, LosPagosGuardadosAntesLeenElComplementoDeSuLi
     TDMPagoAPropietario editor(ContextoDeTrabajo::Actual(), &con());
     editor.AbrirEncabezado(0);
     editor.AgregarPagosElegidos({CobradoNuevo(true)});
-    const int delEditor = editor.Asentar(Asiento(3));
+    const int delEditor = editor.Asentar(Asiento(3), UnaClave());
     EXPECT_EQ(ImporteSQL("SELECT complemento FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p",
                          {{"p", delEditor}}),
               I("200"));
@@ -980,8 +983,9 @@ TEST_F(ComplementoDeLiquidacionBD, LosPagosGuardadosAntesLeenElComplementoDeSuLi
         {"dos facturas, un complemento quitado", {PagoDe(tresA), PagoDe(tresB)}, {"0", "0"}, {"750", "750"}},
         // Its incomes: 200 of the second rent; the rents carry 400.
         {"una factura, un complemento quitado", {PagoDe(cuatroA)}, {"200"}, {"1700"}},
-        // What the editor paid: 1 000 - 25.
-        {"el editor", {delEditor}, {"0"}, {"975"}},
+        // What the editor paid: 1 000 - 25; its rent keeps the part above
+        // the cap within what it handed over.
+        {"el editor", {delEditor}, {"0"}, {"975"}, "200"},
     };
 
     // As an earlier version left them, then brought up to date.
@@ -999,7 +1003,7 @@ TEST_F(ComplementoDeLiquidacionBD, LosPagosGuardadosAntesLeenElComplementoDeSuLi
         for (int i = 0; i < c.pagos.size(); ++i) {
             EXPECT_EQ(Columna("complemento", c.pagos[i]), I(c.complementos[i])) << i;
             const Lectura l = Leer(c.pagos[i]);
-            EXPECT_EQ(l.complementoRentas, I(c.complementos[i])) << i;
+            EXPECT_EQ(l.complementoRentas, I(c.enRentas ? c.enRentas : c.complementos[i])) << i;
             EXPECT_EQ(l.pagar, I(c.pagar[i])) << i;
         }
     }
