@@ -62,7 +62,15 @@ inline void ComprobarQueSeGrabaUnaVez(Conexion &c, int idEmpresa, const Grabacio
         // is told that the outcome is not known.
         EXPECT_TRUE(e.AlConfirmar()) << e.TextoCompleto().toStdString();
     } catch (const ErrorBaseDatos &e) {
-        EXPECT_EQ(e.Mensaje(), QStringLiteral("No se pudo confirmar la transacción.")) << e.TextoCompleto().toStdString();
+        // A COMMIT that fails with no code: the shared server cannot say
+        // whether it was written; the embedded one refused it.
+        if (c.MotorActual() == Motor::PostgreSQL) {
+            const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&e);
+            EXPECT_TRUE(perdida && perdida->AlConfirmar()) << e.TextoCompleto().toStdString();
+        } else {
+            EXPECT_EQ(e.Mensaje(), QStringLiteral("No se pudo confirmar la transacción."))
+                << e.TextoCompleto().toStdString();
+        }
     }
     const QStringList despues = caso.estado();
     ASSERT_EQ(despues.size(), antes.size());
