@@ -57,10 +57,6 @@ inline void ComprobarQueSeGrabaUnaVez(Conexion &c, int idEmpresa, const Grabacio
     try {
         grabar(g);
         ADD_FAILURE() << "the first attempt did not meet its lost answer";
-    } catch (const ErrorConexionPerdida &e) {
-        // PostgreSQL: the COMMIT failed without a rollback code, so the desk
-        // is told that the outcome is not known.
-        EXPECT_TRUE(e.AlConfirmar()) << e.TextoCompleto().toStdString();
     } catch (const ErrorBaseDatos &e) {
         // A COMMIT that fails with no code: the shared server cannot say
         // whether it was written; the embedded one refused it.
