@@ -218,11 +218,18 @@ void TFEventoAgendaABM::AAceptarExecute()
     try {
         const DatosEvento e = PDetalles->Datos();
         const bool nuevo = m_modo == QLatin1String("A") || m_modo == QLatin1String("C");
-        m_idGuardado = GuardarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), e, nuevo ? nullptr : &m_original);
+        m_grabacion.Preparar(ContenidoDeEvento(e));
+        m_idGuardado = GuardarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), e, nuevo ? nullptr : &m_original,
+                                     m_grabacion);
     } catch (const std::exception &e) {
-        MostrarErrorDeAgenda(e);
+        if (!AvisarConexionPerdida(e, QStringLiteral("el evento no se guardó")))
+            MostrarErrorDeAgenda(e);
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El evento ya había quedado registrado")));
     accept();
 }
 

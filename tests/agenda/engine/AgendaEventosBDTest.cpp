@@ -48,7 +48,7 @@ TEST_F(AgendaEventosBD, DerechosYModoSoloLecturaComoTabla)
         DatosEvento e = LeerEvento(con(), ctx, id);
         e.descripcion = "Cambiado";
         e.idUsuario = asignado;
-        GuardarEvento(con(), ctx, e);
+        GuardarEvento(con(), ctx, e, nullptr, UnaClave());
     };
     const auto nuevo = [&](const ContextoDeTrabajo &ctx, int asignado) {
         DatosEvento e;
@@ -56,7 +56,7 @@ TEST_F(AgendaEventosBD, DerechosYModoSoloLecturaComoTabla)
         e.hora = "12:00";
         e.descripcion = "Nuevo";
         e.idUsuario = asignado;
-        GuardarEvento(con(), ctx, e);
+        GuardarEvento(con(), ctx, e, nullptr, UnaClave());
     };
     const std::vector<std::pair<const char *, std::function<void(const ContextoDeTrabajo &)>>> acciones{
         {"alta propia", [&](const ContextoDeTrabajo &c) { nuevo(c, ana); }},
@@ -118,7 +118,7 @@ TEST_F(AgendaEventosBD, ModificarConCodigosEnBlancoEscribeNuloYOtroPuestoNoSePis
     e.idInmueble = inm;
     e.idUsuario = ana;
     const ContextoDeTrabajo ctx = Contexto(ana);
-    e.idEvento = GuardarEvento(con(), ctx, e);
+    e.idEvento = GuardarEvento(con(), ctx, e, nullptr, UnaClave());
     const DatosEvento leido = LeerEvento(con(), ctx, e.idEvento);
     EXPECT_EQ(leido.personas[2], p3);
     EXPECT_EQ(con().Escalar("SELECT idPersona2 FROM Eventos").isNull(), true);
@@ -126,7 +126,7 @@ TEST_F(AgendaEventosBD, ModificarConCodigosEnBlancoEscribeNuloYOtroPuestoNoSePis
     DatosEvento cambio = leido;
     cambio.personas[2] = 0;
     cambio.idInmueble = 0;
-    GuardarEvento(con(), ctx, cambio, &leido);
+    GuardarEvento(con(), ctx, cambio, &leido, UnaClave());
     EXPECT_TRUE(con().Escalar("SELECT idPersona3 FROM Eventos").isNull());
     EXPECT_TRUE(con().Escalar("SELECT idInmueble FROM Eventos").isNull());
     EXPECT_EQ(con().Escalar("SELECT estado FROM Eventos").toString(), "M");
@@ -136,7 +136,7 @@ TEST_F(AgendaEventosBD, ModificarConCodigosEnBlancoEscribeNuloYOtroPuestoNoSePis
     con().Modificar("UPDATE Eventos SET descripcion = 'Otro puesto'");
     DatosEvento mio = segundo;
     mio.descripcion = "Mío";
-    EXPECT_THROW(GuardarEvento(con(), ctx, mio, &segundo), ErrorConcurrencia);
+    EXPECT_THROW(GuardarEvento(con(), ctx, mio, &segundo, UnaClave()), ErrorConcurrencia);
     EXPECT_EQ(con().Escalar("SELECT descripcion FROM Eventos").toString(), "Otro puesto");
 
     // A person or property of another agency, or an unknown one, is refused.
@@ -144,10 +144,10 @@ TEST_F(AgendaEventosBD, ModificarConCodigosEnBlancoEscribeNuloYOtroPuestoNoSePis
     const int ajena = Persona("De otra", 1, 73, otra);
     DatosEvento malo = LeerEvento(con(), ctx, e.idEvento);
     malo.personas[0] = ajena;
-    EXPECT_THROW(GuardarEvento(con(), ctx, malo, &malo), ErrorVardelia);
+    EXPECT_THROW(GuardarEvento(con(), ctx, malo, &malo, UnaClave()), ErrorVardelia);
     malo.personas[0] = 0;
     malo.idInmueble = 999999;
-    EXPECT_THROW(GuardarEvento(con(), ctx, malo, &malo), ErrorVardelia);
+    EXPECT_THROW(GuardarEvento(con(), ctx, malo, &malo, UnaClave()), ErrorVardelia);
 
     // Validation: description, hour.
     DatosEvento vacio;

@@ -51,7 +51,7 @@ TEST_F(DerivacionesAgendaBD, DosUsuariosRespuestaDevolucionYEliminaciones)
     e.descripcion = "Llamar al cliente";
     e.personas[0] = cliente;
     e.idUsuario = ana;
-    const int evento = GuardarEvento(con(), Contexto(ana), e);
+    const int evento = GuardarEvento(con(), Contexto(ana), e, nullptr, UnaClave());
 
     // Validation first: no user chosen.
     EXPECT_THROW(DerivarEvento(con(), Contexto(ana), evento, hoy, true, {}), ErrorVardelia);
