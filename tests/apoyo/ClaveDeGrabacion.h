@@ -58,7 +58,10 @@ inline void ComprobarQueSeGrabaUnaVez(Conexion &c, int idEmpresa, const Grabacio
         grabar(g);
         ADD_FAILURE() << "the first attempt did not meet its lost answer";
     } catch (const ErrorBaseDatos &e) {
-        EXPECT_EQ(e.Mensaje(), QStringLiteral("No se pudo confirmar la transacción.")) << e.TextoCompleto().toStdString();
+        // A server that does not answer the COMMIT leaves its outcome unknown.
+        const QStringList dichos{QStringLiteral("No se pudo confirmar la transacción."),
+                                 ErrorConexionPerdida::TextoSinConfirmacion()};
+        EXPECT_TRUE(dichos.contains(e.Mensaje())) << e.TextoCompleto().toStdString();
     }
     const QStringList despues = caso.estado();
     ASSERT_EQ(despues.size(), antes.size());

@@ -281,14 +281,23 @@ void TFEventoAgendaABM::ADelegarExecute()
         return;
     if (!Preguntar(QStringLiteral("¿Confirma derivar la tarea a los usuarios seleccionados?")))
         return;
+    QStringList contenido{QString::number(m_idEvento), DTPFechaDerivacion->date().toString(Qt::ISODate),
+                          QString::number(CBRecibirRespuesta->isChecked())};
+    for (int u : m_elegidos)
+        contenido << QString::number(u);
+    m_grabacionDerivacion.Preparar(contenido.join(QChar(0x1F)));
     try {
         DerivarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idEvento, DTPFechaDerivacion->date(),
-                      CBRecibirRespuesta->isChecked(), m_elegidos);
+                      CBRecibirRespuesta->isChecked(), m_elegidos, m_grabacionDerivacion);
     } catch (const std::exception &e) {
-        MostrarErrorDeAgenda(e);
+        if (!AvisarConexionPerdida(e, QStringLiteral("la tarea no se derivó")))
+            MostrarErrorDeAgenda(e);
         return;
     }
+    const bool yaHecha = m_grabacionDerivacion.YaHecha();
+    m_grabacionDerivacion.Olvidar();
     m_idGuardado = m_idEvento;
-    MostrarInformacion(QStringLiteral("La tarea fue derivada correctamente."));
+    MostrarInformacion(yaHecha ? GrabacionUnica::Texto(QStringLiteral("La derivación ya había quedado registrada"))
+                               : QStringLiteral("La tarea fue derivada correctamente."));
     accept();
 }

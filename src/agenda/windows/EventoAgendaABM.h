@@ -84,6 +84,7 @@ protected:
     int m_idGuardado = 0;
     // Kept while a save's outcome is unknown: the event is not stored twice.
     GrabacionUnica m_grabacion;
+    GrabacionUnica m_grabacionDerivacion;
     DatosEvento m_original; // as read (modes 'M' and 'X')
     QList<int> m_elegidos;
     bool m_preparado = false;

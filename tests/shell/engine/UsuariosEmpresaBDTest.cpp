@@ -3,13 +3,16 @@
 #include "shell/DatosShell.h"
 
 #include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Secretos.h"
 #include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/AccesoAlSistema.h"
+#include "shell/engine/CatalogosGenerales.h"
 #include "shell/engine/Cuentas.h"
+#include "shell/engine/Geografia.h"
 #include "shell/engine/UsuariosEmpresa.h"
 
 #include <QSqlQuery>
@@ -333,4 +336,67 @@ TEST_F(UsuariosEmpresaBD, DosAdministradoresNoSeQuitanAmbos)
     EXPECT_EQ(futuro.get(), TextoSoloAdministradores());
     EXPECT_EQ(grupo(ana), 1);
     EXPECT_EQ(grupo(bea), Derechos::GrupoCaja);
+}
+
+// The shell's keyed saves sent twice under one key, the first committed with
+// its answer lost: a user, a profile's rights, a province and a property
+// attribute are stored once, and the repeat answers what the first stored
+// instead of refusing the e-mail, the profile "changed by another user" or
+// the name as taken. The repeat of a user with a temporary password gives a
+// new one that opens the account, since the first one never reached the desk.
+TEST_F(UsuariosEmpresaBD, UnaGrabacionRepetidaConSuClaveQuedaUnaVez)
+{
+    const QString exe = NombreModuloPrograma();
+    const auto contar = [this](const char *sql) { return con().Escalar(sql).toString(); };
+    QString ultimaTemporal;
+    const QList<GrabacionRepetida> casos = {
+        {"usuario con contraseña temporal",
+         [&] {
+             return [&](GrabacionUnica &g) -> qint64 {
+                 DatosUsuarioNuevo d = juan();
+                 d.claveTemporal = true;
+                 const UsuarioCreado creado = AgregarUsuario(con(), Contexto(ana), d, g);
+                 ultimaTemporal = creado.claveTemporal;
+                 return creado.idUsuario;
+             };
+         },
+         [&] { return QStringList{contar("SELECT COUNT(*) FROM Usuarios")}; }},
+        {"permisos de un perfil",
+         [&] {
+             const PermisosDeGrupo leidos = LeerPermisos(con(), sur, Derechos::GrupoCaja, exe);
+             PermisosDeGrupo nuevos = leidos;
+             nuevos.propios = true;
+             nuevos.derechos["permiteBaja"] = !leidos.derechos.value("permiteBaja");
+             nuevos.items = {"tiles1", "alquileres2"};
+             return [=, this](GrabacionUnica &g) -> qint64 {
+                 GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), leidos, nuevos, g);
+                 return Derechos::GrupoCaja;
+             };
+         },
+         [&] {
+             return QStringList{contar("SELECT COUNT(*) FROM GruposEmpresa"),
+                                contar("SELECT COUNT(*) FROM GruposEmpresa_Menu_Items")};
+         }},
+        {"provincia",
+         [&] {
+             return [this](GrabacionUnica &g) -> qint64 {
+                 return Geografia::AgregarHijo(con(), Contexto(ana), "Provincias", 1, "Tierra Nueva", g);
+             };
+         },
+         [&] { return QStringList{contar("SELECT COUNT(*) FROM Provincias")}; }},
+        {"atributo de inmuebles",
+         [&] {
+             return [this](GrabacionUnica &g) -> qint64 {
+                 return CatalogosGenerales::AgregarAtributoDinamico(con(), Contexto(ana), ModulosSistema.Inmuebles,
+                                                                    "Vista al mar", 1, g);
+             };
+         },
+         [&] { return QStringList{contar("SELECT COUNT(*) FROM AtributosDinamicos")}; }},
+    };
+    for (const GrabacionRepetida &caso : casos)
+        ComprobarQueSeGrabaUnaVez(con(), sur, caso);
+
+    ASSERT_FALSE(ultimaTemporal.isEmpty());
+    EXPECT_TRUE(AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", ultimaTemporal).usuario.has_value())
+        << "the temporary password the repeat shows opens the account";
 }
