@@ -1,5 +1,6 @@
 #pragma once
 // Users, events and delegations the agenda's tests build on.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "agenda/engine/AgendaEventos.h"
@@ -61,7 +62,7 @@ protected:
         e.descripcion = descripcion;
         e.idEstado = estado;
         e.idUsuario = idUsuario;
-        return GuardarEvento(con(), Contexto(idUsuario), e);
+        return GuardarEvento(con(), Contexto(idUsuario), e, nullptr, UnaClave());
     }
 
     int Estado(int idEvento)

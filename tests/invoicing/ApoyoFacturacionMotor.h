@@ -3,6 +3,7 @@
 // a registered VAT payer ("RI"), a user of group 1 and helpers for points of
 // sale and vouchers, over any database fixture `Base` (BaseProyectoBD for
 // the engine tests, the same with recorded UI services for the window tests).
+#include "apoyo/ClaveDeGrabacion.h"
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/functions/Empresa.h"
@@ -132,7 +133,7 @@ protected:
     {
         const QList<TItemFactura> mostradas = ComoLetra(lineas, e.letra);
         e = ConTotales(e, mostradas);
-        Facturacion::GrabarComprobante(this->con(), ContextoDeTrabajo::Actual(), e, mostradas);
+        Facturacion::GrabarComprobante(this->con(), ContextoDeTrabajo::Actual(), e, mostradas, UnaClave());
         return e;
     }
 

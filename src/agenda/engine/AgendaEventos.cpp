@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -208,13 +209,26 @@ DatosEvento LeerEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento)
     return eventoDeConsulta(q);
 }
 
-int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &e, const DatosEvento *original)
+QString ContenidoDeEvento(const DatosEvento &e)
+{
+    QStringList texto{QString::number(e.idEvento)};
+    for (const auto &[campo, valor] : valoresEvento(e))
+        texto << campo << (valor.isNull() ? QStringLiteral("<nulo>") : valor.toString());
+    return texto.join(QChar(0x1F));
+}
+
+int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &e, const DatosEvento *original,
+                  GrabacionUnica &grabacion)
 {
     DerechosAgenda::ExigirEscritura(ctx);
     const QStringList problemas = ValidarEvento(e);
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join(QLatin1Char('\n')));
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     comprobarReferencias(c, ctx, e);
     const QDate hoy = Reloj::Hoy();
     int id = e.idEvento;
@@ -263,6 +277,7 @@ int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &
         c.ModificarUna(QStringLiteral("UPDATE Eventos SET %1 WHERE %2").arg(asignaciones.join(", "), condiciones.join(" AND ")),
                        p);
     }
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Eventos"), id);
     t.Confirmar();
     return id;
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+class GrabacionUnica;
+
 struct ContextoDeTrabajo;
 
 // The agenda of an agency: the events of each user (table Eventos) and what
@@ -79,8 +81,13 @@ DatosEvento LeerEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento);
 // Null. The assignee is the event's idUsuario. Asks the write check for the
 // agenda of the stored assignee and, on a change, of the new one; persons,
 // property and assignee must be the agency's.
-int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &e,
-                  const DatosEvento *original = nullptr);
+//
+// A save whose key an earlier attempt recorded writes nothing, returns the
+// event written then and grabacion.YaHecha() tells it (GrabacionUnica).
+int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &e, const DatosEvento *original,
+                  GrabacionUnica &grabacion);
+// What an editor saves of the event, as GrabacionUnica::Preparar takes it.
+QString ContenidoDeEvento(const DatosEvento &e);
 
 // Number of delegations of an event.
 int CantidadDerivaciones(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento);

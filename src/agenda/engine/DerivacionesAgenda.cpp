@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -99,10 +100,14 @@ QStringList ValidarDerivacion(const QString &descripcion, const QList<int> &resp
 }
 
 void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, const QDate &fecha, bool recibirRta,
-                   const QList<int> &responsables)
+                   const QList<int> &responsables, GrabacionUnica &grabacion)
 {
     DerechosAgenda::ExigirEscritura(ctx);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     bloquearEvento(c, ctx, idEvento);
     const DatosEvento evento = LeerEvento(c, ctx, idEvento);
     const QStringList problemas = ValidarDerivacion(evento.descripcion, responsables);
@@ -136,6 +141,7 @@ void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, cons
     }
     c.ModificarUna(QStringLiteral("UPDATE Eventos SET idEstado = 4 WHERE idEvento = :id AND idEmpresa = :e"),
                    {{"id", idEvento}, {"e", ctx.idEmpresa}});
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("DerivacionesEventos"), idEvento);
     t.Confirmar();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // Tasks one user delegates to others: an event of his agenda handed to one
@@ -46,8 +47,10 @@ DatosDerivacion LeerDerivacion(Conexion &c, const ContextoDeTrabajo &ctx, int id
 // validation lines when the event's description is blank or no user is
 // given; the event must be of the context user's agenda, or the user needs
 // the agenda's modify right.
+// A delegation whose key an earlier attempt recorded writes nothing and
+// grabacion.YaHecha() tells it (GrabacionUnica).
 void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, const QDate &fecha, bool recibirRta,
-                   const QList<int> &responsables);
+                   const QList<int> &responsables, GrabacionUnica &grabacion);
 
 // The lines that stop a delegation: "- Falta indicar la descripción del
 // evento." and "- Debe indicar los usuario a los que derivará la tarea.".

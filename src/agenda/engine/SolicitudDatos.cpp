@@ -6,6 +6,7 @@
 #include "agenda/engine/SolicitudesCoincidencias.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "properties/engine/MDInmuebles.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -360,8 +361,25 @@ QStringList TFDMSolicitudABM::Validar(bool rangoDePrecios, const Importe &precio
     return r;
 }
 
+QString TFDMSolicitudABM::ContenidoAGrabar(bool rangoDePrecios, const Importe &precioHasta,
+                                          const Importe &precioDesde, const QDate &fecha) const
+{
+    // The columns the save sets from the arguments are left out of the row.
+    return QStringList{m_modo,
+                       QString::number(m_idSolicitud),
+                       QString::number(rangoDePrecios),
+                       QString::number(precioHasta.Crudo()),
+                       QString::number(precioDesde.Crudo()),
+                       fecha.toString(Qt::ISODate),
+                       ContenidoDeDataset(qSolicitud, {QStringLiteral("fecha"), QStringLiteral("rangoDePrecios"),
+                                                       QStringLiteral("precioDesde"), QStringLiteral("precioHasta")}),
+                       ContenidoDeDataset(qAtributos, {QStringLiteral("idSolicitud")}),
+                       ContenidoDeDataset(qSeguimientos, {QStringLiteral("idSolicitud")})}
+        .join(QChar(0x1F));
+}
+
 int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precioHasta, const Importe &precioDesde,
-                                      const QDate &fecha)
+                                      const QDate &fecha, GrabacionUnica &grabacion)
 {
     const bool nueva = m_modo == QLatin1String("A");
     if (nueva)
@@ -393,13 +411,18 @@ int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precio
     int id = 0;
     {
         Transaccion t(c);
-        qSolicitud.AplicarActualizaciones(c);
-        id = nueva ? LeerEntero(qSolicitud, QStringLiteral("idSolicitud"), 0) : m_idSolicitud;
-        if (id <= 0)
-            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número de la solicitud guardada."));
-        for (Dataset *q : {&qAtributos, &qSeguimientos}) {
-            q->ParametrosActualizacion().Set(QStringLiteral("idSolicitudTitular"), id);
-            q->AplicarActualizaciones(c);
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+            id = int(grabacion.IdPrevio());
+        } else {
+            qSolicitud.AplicarActualizaciones(c);
+            id = nueva ? LeerEntero(qSolicitud, QStringLiteral("idSolicitud"), 0) : m_idSolicitud;
+            if (id <= 0)
+                throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número de la solicitud guardada."));
+            for (Dataset *q : {&qAtributos, &qSeguimientos}) {
+                q->ParametrosActualizacion().Set(QStringLiteral("idSolicitudTitular"), id);
+                q->AplicarActualizaciones(c);
+            }
+            GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("SL_Solicitudes"), id);
         }
         t.Confirmar();
     }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class Conexion;
+class GrabacionUnica;
 class TAtributoDinamicoDeSolicitud;
 
 // The module code whose rights the client requests follow: a request is the
@@ -120,9 +121,15 @@ public:
     // and the context; a new request's key comes back from its insert and the
     // new child rows are written under it. On any failure everything is rolled
     // back and the caches stay as they were, so the same save can be tried
-    // again. Returns the request's key; the module is then in mode "M".
+    // again. Returns the request's key; the module is then in mode "M". A
+    // save whose key an earlier attempt recorded writes nothing, returns the
+    // request written then and grabacion.YaHecha() tells it (GrabacionUnica).
     int GrabarSolicitud(bool rangoDePrecios, const Importe &precioHasta, const Importe &precioDesde,
-                        const QDate &fecha);
+                        const QDate &fecha, GrabacionUnica &grabacion);
+    // What GrabarSolicitud would write with those arguments, as
+    // GrabacionUnica::Preparar takes it.
+    QString ContenidoAGrabar(bool rangoDePrecios, const Importe &precioHasta, const Importe &precioDesde,
+                             const QDate &fecha) const;
 
 private:
     void abrirLista(Dataset &q, const QString &sql, const Parametros &p);

@@ -218,11 +218,18 @@ void TFEventoAgendaABM::AAceptarExecute()
     try {
         const DatosEvento e = PDetalles->Datos();
         const bool nuevo = m_modo == QLatin1String("A") || m_modo == QLatin1String("C");
-        m_idGuardado = GuardarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), e, nuevo ? nullptr : &m_original);
+        m_grabacion.Preparar(ContenidoDeEvento(e));
+        m_idGuardado = GuardarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), e, nuevo ? nullptr : &m_original,
+                                     m_grabacion);
     } catch (const std::exception &e) {
-        MostrarErrorDeAgenda(e);
+        if (!AvisarConexionPerdida(e, QStringLiteral("el evento no se guardó")))
+            MostrarErrorDeAgenda(e);
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El evento ya había quedado registrado")));
     accept();
 }
 
@@ -274,14 +281,23 @@ void TFEventoAgendaABM::ADelegarExecute()
         return;
     if (!Preguntar(QStringLiteral("¿Confirma derivar la tarea a los usuarios seleccionados?")))
         return;
+    QStringList contenido{QString::number(m_idEvento), DTPFechaDerivacion->date().toString(Qt::ISODate),
+                          QString::number(CBRecibirRespuesta->isChecked())};
+    for (int u : m_elegidos)
+        contenido << QString::number(u);
+    m_grabacionDerivacion.Preparar(contenido.join(QChar(0x1F)));
     try {
         DerivarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idEvento, DTPFechaDerivacion->date(),
-                      CBRecibirRespuesta->isChecked(), m_elegidos);
+                      CBRecibirRespuesta->isChecked(), m_elegidos, m_grabacionDerivacion);
     } catch (const std::exception &e) {
-        MostrarErrorDeAgenda(e);
+        if (!AvisarConexionPerdida(e, QStringLiteral("la tarea no se derivó")))
+            MostrarErrorDeAgenda(e);
         return;
     }
+    const bool yaHecha = m_grabacionDerivacion.YaHecha();
+    m_grabacionDerivacion.Olvidar();
     m_idGuardado = m_idEvento;
-    MostrarInformacion(QStringLiteral("La tarea fue derivada correctamente."));
+    MostrarInformacion(yaHecha ? GrabacionUnica::Texto(QStringLiteral("La derivación ya había quedado registrada"))
+                               : QStringLiteral("La tarea fue derivada correctamente."));
     accept();
 }

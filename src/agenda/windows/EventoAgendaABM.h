@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "agenda/engine/AgendaEventos.h"
+#include "plataforma/GrabacionUnica.h"
 #include "agenda/interface/RegistroAgenda.h"
 
 class Conexion;
@@ -81,6 +82,9 @@ protected:
     QString m_modo;
     int m_idEvento = -1;
     int m_idGuardado = 0;
+    // Kept while a save's outcome is unknown: the event is not stored twice.
+    GrabacionUnica m_grabacion;
+    GrabacionUnica m_grabacionDerivacion;
     DatosEvento m_original; // as read (modes 'M' and 'X')
     QList<int> m_elegidos;
     bool m_preparado = false;

@@ -788,10 +788,16 @@ void TFSolicitudABM::AAceptarExecute()
     if (MostrarValidacion(m_dm->Validar(rango, hasta, desde)))
         return;
     try {
-        m_dm->GrabarSolicitud(rango, hasta, desde, DTPFecha->date());
+        m_grabacion.Preparar(m_dm->ContenidoAGrabar(rango, hasta, desde, DTPFecha->date()));
+        m_dm->GrabarSolicitud(rango, hasta, desde, DTPFecha->date(), m_grabacion);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        if (!AvisarConexionPerdida(e, QStringLiteral("la solicitud no se guardó")))
+            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La solicitud ya había quedado registrada")));
     accept();
 }

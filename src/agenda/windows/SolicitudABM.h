@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/GrabacionUnica.h"
 #include "agenda/engine/SolicitudDatos.h"
 #include "shell/kit/VentanasRegistradas.h"
 
@@ -137,6 +138,8 @@ private:
 
     Conexion *m_conexion = nullptr;
     std::unique_ptr<TFDMSolicitudABM> m_dm;
+    // Kept while a save's outcome is unknown: the request is not stored twice.
+    GrabacionUnica m_grabacion;
     EnlaceCampos *m_enlace = nullptr;
     bool m_encontrada = true;
     bool m_nuevoSeguimiento = false;

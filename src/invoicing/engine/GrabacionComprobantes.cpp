@@ -137,7 +137,7 @@ QDate FechaUltimoAutorizado(Conexion &c, const ContextoDeTrabajo &ctx, int idSuc
 }
 
 void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, const QList<TItemFactura> &items,
-                       GrabacionUnica *grabacion)
+                       GrabacionUnica &grabacion)
 {
     Derechos::ExigirAlta(ctx, ModulosSistema.Caja);
     if (items.isEmpty())
@@ -154,10 +154,10 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
                             + problemas.join(QLatin1Char('\n')));
 
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
         // Stored by the attempt whose confirmation was lost: the voucher as
         // it was written then.
-        const ComprobanteGuardado previo = LeerComprobante(c, ctx, int(grabacion->IdPrevio()));
+        const ComprobanteGuardado previo = LeerComprobante(c, ctx, int(grabacion.IdPrevio()));
         t.Confirmar();
         enc.idFactura = previo.enc.idFactura;
         enc.tipo = previo.enc.tipo;
@@ -266,7 +266,7 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
 
     if (!electronico)
         GrabarProximoNumero(c, ctx, enc.idSucursal, tipo, enc.letra, numero);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("FacturasEnc"), idFactura);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("FacturasEnc"), idFactura);
     t.Confirmar();
 
     enc.idFactura = idFactura;
@@ -496,7 +496,8 @@ void PrepararSucursal(Dataset &q)
     q.SetSentencias(s);
 }
 
-int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool nueva, int idSucursal)
+int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool nueva, int idSucursal,
+                    GrabacionUnica &grabacion)
 {
     if (nueva)
         Derechos::ExigirAlta(ctx, ModulosSistema.Caja);
@@ -506,11 +507,17 @@ int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool 
     CompletarAuditoria(q, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
     q.Publicar();
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     if (!nueva)
         ComprobarCambioDeAmbiente(c, ctx, idSucursal, LeerBooleano(q.Valor(QStringLiteral("EnProduccion")), false));
     q.AplicarActualizaciones(c);
+    const int id = nueva ? LeerEntero(q.Valor(QStringLiteral("idSucursal")), 0) : idSucursal;
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Sucursales"), id);
     t.Confirmar();
-    return nueva ? LeerEntero(q.Valor(QStringLiteral("idSucursal")), 0) : idSucursal;
+    return id;
 }
 
 bool TieneFacturas(Conexion &c, int idSucursal)

@@ -88,11 +88,11 @@ QDate FechaUltimoAutorizado(Conexion &c, const ContextoDeTrabajo &ctx, int idSuc
 // next free one; its counter is left for the authorisation, which gives the
 // final number. Fills enc.idFactura, enc.nro,
 // enc.nroPuntoVenta and enc.enProduccion; throws on any failure, leaving
-// nothing stored. With `grabacion`, a save whose key an earlier attempt
-// recorded writes nothing and fills them from the voucher written then
-// (GrabacionUnica).
+// nothing stored. The editor's key is required: a save whose key an earlier
+// attempt recorded writes nothing, fills them from the voucher written then
+// and grabacion.YaHecha() tells it (GrabacionUnica).
 void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, const QList<TItemFactura> &items,
-                       GrabacionUnica *grabacion = nullptr);
+                       GrabacionUnica &grabacion);
 
 // The voucher's header and lines as stored (the current agency's);
 // ErrorVardelia when there is no such voucher.
@@ -151,8 +151,11 @@ void PrepararSucursal(Dataset &q);
 // when `nueva`) with the audit stamp of the work context, in one
 // transaction, with the add or modify right of the cash module asked again
 // first; a change of service is checked there (ComprobarCambioDeAmbiente).
-// Returns the point of sale's key.
-int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool nueva, int idSucursal);
+// Returns the point of sale's key. A save whose key an earlier attempt
+// recorded writes nothing, returns the point of sale written then and
+// grabacion.YaHecha() tells it (GrabacionUnica).
+int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool nueva, int idSucursal,
+                    GrabacionUnica &grabacion);
 // Some voucher was issued on the point of sale.
 bool TieneFacturas(Conexion &c, int idSucursal);
 // Deletes the work context's point of sale in one transaction with the

@@ -1069,7 +1069,7 @@ void TFFacturaABM::AFacturarExecute()
     m_grabacion.Preparar(contenido.join(QChar(0x1F)));
     try {
         Derechos::ExigirAlta(ModulosSistema.Caja);
-        Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), enc, items, &m_grabacion);
+        Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), enc, items, m_grabacion);
     } catch (const std::exception &e) {
         // A lost connection took no number: the one shown still holds.
         if (!AvisarConexionPerdida(e, QStringLiteral("el comprobante no se guardó"))) {

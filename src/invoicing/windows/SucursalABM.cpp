@@ -280,9 +280,14 @@ void TFSucursalABM::AAceptarExecute()
     try {
         guardar();
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        if (!AvisarConexionPerdida(e, QStringLiteral("el punto de venta no se guardó")))
+            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El punto de venta ya había quedado registrado")));
     accept();
 }
 
@@ -292,8 +297,11 @@ void TFSucursalABM::guardar()
     qSucursal.SetValor(QStringLiteral("Descripcion"), LeerTexto(valor(QStringLiteral("Descripcion"))).trimmed());
     qSucursal.SetValor(QStringLiteral("CUITSuc"), LeerTexto(valor(QStringLiteral("CUITSuc"))).trimmed());
     qSucursal.SetValor(QStringLiteral("fechaVtoCert"), DTPVtoCert->date());
+    // What is saved: the point of sale as typed (a new one's key is the save's).
+    m_grabacion.Preparar(m_modo + QChar(0x1F) + QString::number(m_idSucursal) + QChar(0x1F)
+                         + ContenidoDeDataset(qSucursal, {QStringLiteral("idSucursal")}));
     m_idGuardado = Facturacion::GuardarSucursal(ConexionDatos(), ContextoDeTrabajo::Actual(), qSucursal,
-                                                m_modo == QLatin1String("A"), m_idSucursal);
+                                                m_modo == QLatin1String("A"), m_idSucursal, m_grabacion);
 }
 
 void TFSucursalABM::ACertificadoExecute()

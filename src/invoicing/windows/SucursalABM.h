@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/kit/VentanasRegistradas.h"
 
 #include <QList>
@@ -79,5 +80,7 @@ private:
     QString m_modo = QStringLiteral("A");
     int m_idSucursal = -1;
     int m_idGuardado = 0;
+    // Kept while a save's outcome is unknown: the point of sale is not stored twice.
+    GrabacionUnica m_grabacion;
     bool m_encontrada = true;
 };

@@ -4,6 +4,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
@@ -172,11 +173,15 @@ QStringList AvisosClasificados(Conexion &c, const ContextoDeTrabajo &ctx)
 }
 
 void ReingresarInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble, const QDateTime &fecha,
-                        const QString &obs, bool eliminarOperaciones)
+                        const QString &obs, bool eliminarOperaciones, GrabacionUnica &grabacion)
 {
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     const Parametros clave{{QStringLiteral("idInmueble"), idInmueble}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     // The property stays locked until the end, so neither a contract nor
     // another desk changes it meanwhile.
     QSqlQuery inmueble = c.EjecutarBloqueando(
@@ -212,5 +217,6 @@ void ReingresarInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmuebl
         c.Modificar(QStringLiteral("DELETE FROM OperacionesDeInmueble WHERE idInmueble = :idInmueble"
                                    " AND idEmpresa = :idEmpresa"),
                     clave);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("ReingresosDeInmuebles"), idInmueble);
     t.Confirmar();
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The state changes of the property list, each in one transaction of the work
@@ -67,6 +68,7 @@ public:
 // and remarks and, when asked, the property's operations are deleted. Refused
 // (ErrorReingreso, nothing written) for a property under a running rental
 // contract or not of the agency; any failure rolls everything back. Needs the
-// right to modify properties.
+// right to modify properties. A re-entry whose key an earlier attempt
+// recorded writes nothing and grabacion.YaHecha() tells it (GrabacionUnica).
 void ReingresarInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmueble, const QDateTime &fecha,
-                        const QString &obs, bool eliminarOperaciones);
+                        const QString &obs, bool eliminarOperaciones, GrabacionUnica &grabacion);

@@ -8,6 +8,7 @@
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "properties/engine/ImagenesInmueble.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAtributoDinamicoDeInmueble.h"
@@ -709,7 +710,21 @@ bool TDM_Inmuebles::HaySubRegistrosSinGuardar() const
     return false;
 }
 
-int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables)
+QString TDM_Inmuebles::ContenidoAGrabar(bool atributos, bool comparables) const
+{
+    const QStringList fuera{QStringLiteral("idInmueble"), QStringLiteral("codigo")};
+    QStringList texto{Codigo(), ContenidoDeDataset(qInmueble, fuera)};
+    QList<const Dataset *> hijos{&qOperaciones, &qImagenes, &qGastos, &qPublicaciones};
+    if (atributos)
+        hijos << &qAtributosDinamicos;
+    if (comparables)
+        hijos << &qInmueblesComparables;
+    for (const Dataset *q : hijos)
+        texto << (q->Abierto() ? ContenidoDeDataset(*q, fuera) : QString());
+    return texto.join(QChar(0x1F));
+}
+
+int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, GrabacionUnica &grabacion)
 {
     const bool nuevo = modo == QLatin1Char('A');
     if (nuevo)
@@ -730,6 +745,28 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables)
         Conexion &c = ConexionDatos();
         Transaccion t(c);
         MudanzaImagenes mudanza(*this);
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+            // Written by the attempt whose answer was lost: its pictures go
+            // where the code it got says, as that attempt moved them.
+            id = int(grabacion.IdPrevio());
+            if (nuevo) {
+                const QString codigo =
+                    LeerTexto(c.Escalar(QStringLiteral("SELECT codigo FROM Inmuebles WHERE idInmueble = :id"
+                                                       " AND idEmpresa = :idEmpresa"),
+                                        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}}))
+                        .trimmed();
+                if (!propuesto.isEmpty() && !codigo.isEmpty() && propuesto != codigo)
+                    mudanza.Mudar(propuesto, codigo);
+                if (!codigo.isEmpty()) {
+                    qInmueble.SetValor(QStringLiteral("codigo"), codigo);
+                    qInmueble.Publicar();
+                }
+            }
+            t.Confirmar();
+            mudanza.Confirmar();
+            quitarArchivosSinUso();
+            return id;
+        }
         if (nuevo) {
             const QString codigo = AsignarCodigo(LeerEntero(qInmueble, QStringLiteral("idTipoInmueble"), 0));
             ComprobarCodigo(codigo);
@@ -754,6 +791,7 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables)
             q->ParametrosActualizacion().Set(QStringLiteral("idInmuebleTitular"), id);
             q->AplicarActualizaciones(c);
         }
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("Inmuebles"), id);
         t.Confirmar();
         mudanza.Confirmar();
     } catch (...) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Conexion;
+class GrabacionUnica;
 class TAtributoDinamicoDeInmueble;
 
 // One fixed expense of a property as it travels between the property editor,
@@ -198,8 +199,14 @@ public:
     // code it got (renamed if a name is taken there, and the rows follow).
     // On failure everything is rolled back (the files back where they were)
     // and the caches stay as they were, so the same save can be tried again.
-    // Returns the property's key.
-    int Grabar(QChar modo, bool atributos, bool comparables);
+    // Returns the property's key. A save whose key an earlier attempt
+    // recorded writes nothing, moves the new pictures to the folder of the
+    // code stored then, returns the property written then and
+    // grabacion.YaHecha() tells it (GrabacionUnica).
+    int Grabar(QChar modo, bool atributos, bool comparables, GrabacionUnica &grabacion);
+    // What Grabar would write, as GrabacionUnica::Preparar takes it (without
+    // the keys and the code the save itself gives).
+    QString ContenidoAGrabar(bool atributos, bool comparables) const;
 
     // The agency's commission on a price, in whole units (halves away from
     // zero), and the invoiced amount: the percentage of the cap when

@@ -6,6 +6,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 namespace Personas {
@@ -65,7 +66,7 @@ void Preparar(Dataset &qPersona)
 }
 
 int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qPersona, Dataset &qSeguimientos, bool nueva,
-            int idPersona, const QString &nombre)
+            int idPersona, const QString &nombre, GrabacionUnica &grabacion)
 {
     if (nueva)
         Derechos::ExigirAlta(ctx, ModulosSistema.Personas);
@@ -77,12 +78,17 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qPersona, Datase
     CompletarAuditoria(qPersona, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
 
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     qPersona.AplicarActualizaciones(c);
     const int id = nueva ? LeerEntero(qPersona.Valor(QStringLiteral("idPersona")), 0) : idPersona;
     if (id <= 0)
         throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código de la persona guardada."));
     qSeguimientos.ParametrosActualizacion().Set(QStringLiteral("idPersonaTitular"), id);
     qSeguimientos.AplicarActualizaciones(c);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Personas"), id);
     t.Confirmar();
     return id;
 }

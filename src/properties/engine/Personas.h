@@ -3,6 +3,7 @@
 
 class Conexion;
 class Dataset;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The agency's persons: the editor's row and how it is written, the save of a
@@ -18,9 +19,11 @@ void Preparar(Dataset &qPersona);
 // and the audit columns of the work context, and then its notes (prepared by
 // Seguimientos::PrepararDePersona) under its key, all in one transaction, with
 // the add or modify right of the persons module asked again first. Returns
-// the person's key (the new key for a new person).
+// the person's key (the new key for a new person). A save whose key an
+// earlier attempt recorded writes nothing, returns the person written then
+// and grabacion.YaHecha() tells it (GrabacionUnica).
 int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qPersona, Dataset &qSeguimientos, bool nueva,
-            int idPersona, const QString &nombre);
+            int idPersona, const QString &nombre, GrabacionUnica &grabacion);
 
 // True when other records of the system use the person (owner, tenant,
 // guarantor, buyer, events, requests, sales, current account...). Only the

@@ -4,6 +4,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/GrabacionUnica.h"
 #include "properties/engine/OperacionesInmueble.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/MesesCubiertos.h"
@@ -125,11 +126,16 @@ void AplicarPorcentaje(Ajuste &a, const Importe &porcentaje, bool sobreFinal)
     a.final += delta;
 }
 
-int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<PrecioNuevo> &precios)
+int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<PrecioNuevo> &precios,
+                   GrabacionUnica &grabacion)
 {
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     int modificados = 0;
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     for (const PrecioNuevo &p : precios) {
         if (p.precio.isNull() || Importe::DesdeVariant(p.precio) == Importe::DesdeVariant(p.original))
             continue;
@@ -145,6 +151,8 @@ int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<Precio
                         {"idEmpresa", ctx.idEmpresa}});
         ++modificados;
     }
+    // Recorded with how many prices it changed, which a repeat answers.
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("OperacionesDeInmueble"), modificados);
     t.Confirmar();
     return modificados;
 }

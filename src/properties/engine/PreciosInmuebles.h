@@ -8,6 +8,7 @@
 #include <QVariant>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The asking prices of the agency's property operations and their current
@@ -59,6 +60,9 @@ struct PrecioNuevo {
 // with the modify right of the properties module asked again. A price another
 // desk changed meanwhile (no longer the one read) stops the whole adjustment
 // (ErrorConcurrencia, nothing written). Rows whose new price is Null or equal
-// to the original are skipped; returns how many prices were stored.
-int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<PrecioNuevo> &precios);
+// to the original are skipped; returns how many prices were stored. An
+// adjustment whose key an earlier attempt recorded writes nothing (it is
+// never applied twice) and grabacion.YaHecha() tells it (GrabacionUnica).
+int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<PrecioNuevo> &precios,
+                   GrabacionUnica &grabacion);
 }

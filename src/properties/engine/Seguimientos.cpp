@@ -3,6 +3,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 namespace Seguimientos {
@@ -49,7 +50,8 @@ void PrepararDePersona(Dataset &q)
     q.SetSentencias(s);
 }
 
-void Aplicar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, int modulo, bool huboBajas)
+void Aplicar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, int modulo, bool huboBajas,
+             GrabacionUnica &grabacion)
 {
     bool altas = false, modificaciones = false;
     for (int f = 0; f < q.CantidadFilas(); ++f) {
@@ -63,7 +65,12 @@ void Aplicar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, int modulo, 
     if (huboBajas)
         Derechos::ExigirBaja(ctx, modulo);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     q.AplicarActualizaciones(c);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("SeguimientosDeInmueble"), 0);
     t.Confirmar();
 }
 

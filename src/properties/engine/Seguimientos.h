@@ -2,6 +2,7 @@
 
 class Conexion;
 class Dataset;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The follow-up notes of a property and of a person: their queries and how
@@ -21,7 +22,10 @@ void PrepararDePersona(Dataset &q);
 
 // Writes the pending changes of a property's notes in one transaction of the
 // work context, each kind of change (added, changed, deleted when `huboBajas`)
-// with its own right of `modulo` asked again first.
-void Aplicar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, int modulo, bool huboBajas);
+// with its own right of `modulo` asked again first. Changes whose key an
+// earlier attempt recorded are not written again and grabacion.YaHecha()
+// tells it (GrabacionUnica).
+void Aplicar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, int modulo, bool huboBajas,
+             GrabacionUnica &grabacion);
 
 }

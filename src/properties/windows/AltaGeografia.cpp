@@ -58,7 +58,9 @@ void TFAltaGeografia::Inicializar(const QString &modo, int idPadre)
 
 int TFAltaGeografia::guardar(const QString &nombre)
 {
-    return Geografia::AgregarHijo(ConexionDatos(), ContextoDeTrabajo::Actual(), m_def.tabla, m_idPadre, nombre);
+    m_grabacion.Preparar(QString::number(m_idPadre) + QChar(0x1F) + nombre);
+    return Geografia::AgregarHijo(ConexionDatos(), ContextoDeTrabajo::Actual(), m_def.tabla, m_idPadre, nombre,
+                                  m_grabacion);
 }
 
 void TFAltaGeografia::AAceptarExecute()
@@ -74,9 +76,15 @@ void TFAltaGeografia::AAceptarExecute()
         m_idNuevo = guardar(nombre);
     } catch (const std::exception &e) {
         m_idNuevo = 0;
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        if (!AvisarConexionPerdida(e, QStringLiteral("no se agregó")))
+            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(
+            QStringLiteral("La %1 %2 ya había quedado registrada").arg(m_def.titulo.mid(6).toLower(), nombre)));
     accept();
 }
 

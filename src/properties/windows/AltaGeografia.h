@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/kit/ModuloDatos.h"
 
 class Conexion;
@@ -57,6 +58,8 @@ private:
     QString m_modo;
     int m_idPadre = -1;
     int m_idNuevo = 0;
+    // Kept while a save's outcome is unknown: the row is not added twice.
+    GrabacionUnica m_grabacion;
 };
 
 // What the editors' add buttons next to their location lists do, through the

@@ -528,8 +528,11 @@ void TFInmuebleABM::grabarInmueble()
         setValor(QStringLiteral("idEstado"), EstadosInmueble.Disponible);
     CompletarAuditoria(q, m_modo.at(0));
     q.Publicar();
+    m_grabacion.Preparar(m_modo + QChar(0x1F) + QString::number(m_idInmueble) + QChar(0x1F)
+                         + m_dm->ContenidoAGrabar(ParametrosEmpresa.verAtributosDinamicos,
+                                                  ParametrosEmpresa.verTasacionInmueble));
     m_idInmueble = m_dm->Grabar(m_modo.at(0), ParametrosEmpresa.verAtributosDinamicos,
-                                ParametrosEmpresa.verTasacionInmueble);
+                                ParametrosEmpresa.verTasacionInmueble, m_grabacion);
 }
 
 void TFInmuebleABM::AAceptarExecute()
@@ -566,6 +569,10 @@ void TFInmuebleABM::AAceptarExecute()
                             "luego ingresar en modo modificación para cargar sus imágenes.")});
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El inmueble ya había quedado registrado")));
     if (m_modo == QLatin1String("A")) {
         m_codigo = valor(QStringLiteral("codigo")).toString();
         if (!propuesto.isEmpty() && propuesto != m_codigo)

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Informe.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "properties/interface/RegistroPropiedades.h"
@@ -449,6 +450,8 @@ private:
     EnlaceCampos *m_enlace = nullptr;
     QString m_modo;
     int m_idInmueble = 0;
+    // Kept while a save's outcome is unknown: the property is not stored twice.
+    GrabacionUnica m_grabacion;
     QString m_codigo;
     QString m_direccion;
     QDate m_fechaTasacion;

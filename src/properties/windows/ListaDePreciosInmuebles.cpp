@@ -344,17 +344,29 @@ void TFAjustesPreciosInmuebles::AAceptarExecute()
     int modificados = 0;
     try {
         QList<PreciosInmuebles::PrecioNuevo> precios;
-        for (int i = 0; i < qAjustes.CantidadFilas(); ++i)
+        QStringList contenido;
+        for (int i = 0; i < qAjustes.CantidadFilas(); ++i) {
             precios.append({qAjustes.Valor(i, QStringLiteral("idInmueble")),
                             qAjustes.Valor(i, QStringLiteral("idoperacion")), qAjustes.Valor(i, QStringLiteral("precio")),
                             qAjustes.Valor(i, QStringLiteral("PrecioOriginal"))});
-        modificados = PreciosInmuebles::GuardarPrecios(conexion(), ContextoDeTrabajo::Actual(), precios);
+            const PreciosInmuebles::PrecioNuevo &p = precios.constLast();
+            contenido << p.idInmueble.toString() << p.idOperacion.toString() << p.precio.toString()
+                      << p.original.toString();
+        }
+        m_grabacion.Preparar(contenido.join(QChar(0x1F)));
+        modificados = PreciosInmuebles::GuardarPrecios(conexion(), ContextoDeTrabajo::Actual(), precios, m_grabacion);
     } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        if (!AvisarConexionPerdida(e, QStringLiteral("los precios no se modificaron")))
+            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
     m_modificados = modificados;
-    MensajeInformacion(modificados == 1 ? QStringLiteral("Se modificó 1 precio.")
-                                        : QStringLiteral("Se modificaron %1 precios.").arg(modificados));
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El ajuste de precios ya había quedado registrado")));
+    else
+        MensajeInformacion(modificados == 1 ? QStringLiteral("Se modificó 1 precio.")
+                                            : QStringLiteral("Se modificaron %1 precios.").arg(modificados));
     accept();
 }

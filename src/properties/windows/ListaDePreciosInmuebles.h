@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 #include "properties/engine/FiltroInmuebles.h"
 #include "properties/engine/PreciosInmuebles.h"
@@ -78,4 +79,6 @@ private:
     Conexion *m_conexion = nullptr;
     TFiltroInmuebles m_filtro;
     int m_modificados = 0;
+    // Kept while a save's outcome is unknown: the adjustment is not applied twice.
+    GrabacionUnica m_grabacion;
 };

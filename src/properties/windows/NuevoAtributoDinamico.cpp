@@ -57,13 +57,18 @@ void TFNuevoAtributoDinamico::AAceptarExecute()
         MensajeInformacion(QStringLiteral("Debe indicar el tipo del nuevo atributo."));
         return;
     }
+    m_grabacion.Preparar(descripcion + QChar(0x1F) + DBLTipo->KeyValue().toString());
     try {
         m_idAtributo = CatalogosGenerales::AgregarAtributoDinamico(ConexionDeTrabajo(m_conexion),
                                                                    ContextoDeTrabajo::Actual(), ModulosSistema.Inmuebles,
-                                                                   descripcion, DBLTipo->KeyValue().toInt());
+                                                                   descripcion, DBLTipo->KeyValue().toInt(), m_grabacion);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("guardar el nuevo atributo"), e);
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El atributo ya había quedado registrado")));
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "properties/interface/RegistroPropiedades.h"
 
 class Conexion;
@@ -39,4 +40,6 @@ protected:
 private:
     Conexion *m_conexion = nullptr;
     int m_idAtributo = 0;
+    // Kept while a save's outcome is unknown: the attribute is not added twice.
+    GrabacionUnica m_grabacion;
 };

@@ -522,16 +522,28 @@ void TFPersonaABM::AAceptarExecute()
     try {
         guardar();
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        if (!AvisarConexionPerdida(e, QStringLiteral("la persona no se guardó")))
+            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La persona ya había quedado registrada")));
     accept();
 }
 
 void TFPersonaABM::guardar()
 {
+    // What is saved: the person as typed and its notes, without the keys
+    // and the name the save itself fills in.
+    m_grabacion.Preparar(QStringList{m_modo, QString::number(m_idPersona), NombrePersona(),
+                                     ContenidoDeDataset(qPersona, {QStringLiteral("idPersona"), QStringLiteral("Nombre")}),
+                                     ContenidoDeDataset(qSeguimientos, {QStringLiteral("idSeguimientoPersona"),
+                                                                        QStringLiteral("idPersona")})}
+                             .join(QChar(0x1F)));
     m_idGuardado = Personas::Guardar(ConexionDatos(), ContextoDeTrabajo::Actual(), qPersona, qSeguimientos,
-                                     m_modo == QLatin1String("A"), m_idPersona, NombrePersona());
+                                     m_modo == QLatin1String("A"), m_idPersona, NombrePersona(), m_grabacion);
 }
 
 void TFPersonaABM::AModificarExecute()

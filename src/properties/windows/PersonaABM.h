@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "properties/interface/RegistroPropiedades.h"
 
@@ -146,6 +147,8 @@ private:
     QString m_rotulo;
     int m_idPersona = -1;
     int m_idGuardado = 0;
+    // Kept while a save's outcome is unknown: the person is not stored twice.
+    GrabacionUnica m_grabacion;
     int m_solapaInicial = 0;
     bool m_permitirModificar = true;
     bool m_encontrada = true;

@@ -157,16 +157,25 @@ void TFReIngresoInmueble::AAceptarExecute()
                                            "disponibles?"))
         != ServicioMensajes::Si)
         return;
+    m_grabacion.Preparar(QStringList{QString::number(m_idInmueble), DTPFecha->date().toString(Qt::ISODate),
+                                     MObservaciones->toPlainText().trimmed(),
+                                     QString::number(CBEliminarOperaciones->isChecked())}
+                             .join(QChar(0x1F)));
     try {
         ReingresarInmueble(conexion(), ContextoDeTrabajo::Actual(), m_idInmueble,
                            QDateTime(DTPFecha->date(), QTime(0, 0)), MObservaciones->toPlainText().trimmed(),
-                           CBEliminarOperaciones->isChecked());
+                           CBEliminarOperaciones->isChecked(), m_grabacion);
     } catch (const ErrorReingreso &e) {
         MensajeAdvertencia(e.Mensaje());
         return;
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        if (!AvisarConexionPerdida(e, QStringLiteral("el inmueble no se re ingresó")))
+            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El re ingreso ya había quedado registrado")));
     accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/GrabacionUnica.h"
 #include "properties/engine/AccionesInmuebles.h"
 
 #include <QDateTime>
@@ -50,5 +51,7 @@ private:
 
     Conexion *m_conexion = nullptr;
     int m_idInmueble = 0;
+    // Kept while a save's outcome is unknown: the re-entry is not recorded twice.
+    GrabacionUnica m_grabacion;
     QString m_codigoHallado;
 };

@@ -222,15 +222,23 @@ void TFSeguimientosDeInmueble::AEliminarExecute()
 
 void TFSeguimientosDeInmueble::AAplicarCambiosExecute()
 {
+    // What is saved: the notes as they stand (a new one's key is the save's).
+    m_grabacion.Preparar(QString::number(m_idInmueble) + QChar(0x1F) + QString::number(m_huboBajas) + QChar(0x1F)
+                         + ContenidoDeDataset(qSeguimientos, {QStringLiteral("idSeguimientoInmueble")}));
     try {
         Seguimientos::Aplicar(ConexionDatos(), ContextoDeTrabajo::Actual(), qSeguimientos, ModulosSistema.Inmuebles,
-                              m_huboBajas);
+                              m_huboBajas, m_grabacion);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        if (!AvisarConexionPerdida(e, QStringLiteral("los seguimientos no se guardaron")))
+            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
     m_cambiosPendientes = false;
     m_huboBajas = false;
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("Los seguimientos ya habían quedado registrados")));
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "properties/interface/RegistroPropiedades.h"
 
 class Conexion;
@@ -61,4 +62,6 @@ private:
     QString m_descripcion;
     bool m_cambiosPendientes = false;
     bool m_huboBajas = false;
+    // Kept while a save's outcome is unknown: the notes are not stored twice.
+    GrabacionUnica m_grabacion;
 };

@@ -1,6 +1,7 @@
 #include "shell/domain/DMParametros.h"
 #include "shell/domain/AjustesEmpresa.h"
 
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 
@@ -85,6 +86,15 @@ void TFDMParametros::GrabarEmpresa()
     qEmpresa.SetValor("Nombre", qEmpresa.Valor("Nombre").toString().trimmed());
     Publicar(qEmpresa);
     qEmpresa.AplicarActualizaciones(*m_conexion);
+}
+
+QString TFDMParametros::ContenidoAGrabar()
+{
+    Publicar(qEmpresa);
+    Publicar(qParametros);
+    return QStringList{qEmpresa.Valor("Nombre").toString().trimmed(), ContenidoDeDataset(qEmpresa, {"Nombre"}),
+                       ContenidoDeDataset(qParametros)}
+        .join(QChar(0x1F));
 }
 
 void TFDMParametros::GrabarParametros()

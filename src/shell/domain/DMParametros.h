@@ -44,6 +44,9 @@ public:
     // transaction on Base().
     void GrabarEmpresa();
     void GrabarParametros();
+    // Posts the edited rows and answers what the save would write, as
+    // GrabacionUnica::Preparar takes it (the agency's name as it is stored).
+    virtual QString ContenidoAGrabar();
 
     // Discards every pending change (the window was cancelled).
     virtual void CancelarTodo();

@@ -9,6 +9,8 @@
 #include "shell/domain/AjustesEmpresa.h"
 #include "shell/domain/CuentasCorreo.h"
 
+#include <QCryptographicHash>
+
 namespace {
 const char *const ColumnasProyecto[] = {
     "CantCopiasReciboInq", "CantCopiasReciboProp", "MargenTopImpInq", "MargenLeftImpInq",
@@ -158,6 +160,20 @@ CuentaSMTP TFDMParametrosProyecto::CuentaSMTPEditada() const
     else if (HayClaveSMTPGuardada())
         c.clave = AbrirClaveSMTP(LeerTexto(qParametrosProyecto.Valor("smtpPassword")));
     return c;
+}
+
+QString TFDMParametrosProyecto::ContenidoAGrabar()
+{
+    Publicar(qParametrosProyecto);
+    // The passwords are sealed anew at each attempt: a digest of the new
+    // ones tells two contents apart.
+    const auto resumen = [](const QString &clave) {
+        return QString::fromLatin1(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex());
+    };
+    return QStringList{TFDMParametros::ContenidoAGrabar(),
+                       ContenidoDeDataset(qParametrosProyecto, {"smtpPassword", "ftpPassword", "porcFacturableAlq"}),
+                       resumen(m_claveNueva), QString::number(m_claveBorrada), resumen(m_claveFtpNueva)}
+        .join(QChar(0x1F));
 }
 
 void TFDMParametrosProyecto::GrabarParametrosProyecto()

@@ -16,6 +16,8 @@ public:
     explicit TFDMParametrosProyecto(QObject *parent = nullptr);
     ~TFDMParametrosProyecto() override;
 
+    QString ContenidoAGrabar() override;
+
     Dataset qParametrosProyecto;
     Dataset qOpcionSMTP;
     Dataset qFormatosImpPagosInq, qFormatosImpPagosProp, qFormatosImpGenerica;

@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/Derechos.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -45,10 +46,14 @@ void DefinirEscrituraAtributosDinamicos(Dataset &q)
 }
 
 int AgregarAtributoDinamico(Conexion &c, const ContextoDeTrabajo &ctx, int modulo, const QString &descripcion,
-                            int idTipoAtributo)
+                            int idTipoAtributo, GrabacionUnica &grabacion)
 {
     Derechos::ExigirAlta(ctx, modulo);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     const qint64 id = c.NuevaClave(QStringLiteral("AtributosDinamicos"), QStringLiteral("idAtributoDinamico"));
     c.Modificar(InsertarAtributo, {{QStringLiteral("idAtributoDinamico"), id},
                                    {QStringLiteral("descAtributo"), descripcion},
@@ -58,6 +63,7 @@ int AgregarAtributoDinamico(Conexion &c, const ContextoDeTrabajo &ctx, int modul
                                    {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
                                    {QStringLiteral("idEmpresa"), ctx.idEmpresa},
                                    {QStringLiteral("estado"), QStringLiteral("A")}});
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("AtributosDinamicos"), id);
     t.Confirmar();
     return int(id);
 }

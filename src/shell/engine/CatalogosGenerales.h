@@ -2,6 +2,7 @@
 #include <QString>
 
 class Conexion;
+class GrabacionUnica;
 class Dataset;
 struct ContextoDeTrabajo;
 
@@ -32,8 +33,10 @@ void DefinirEscrituraAtributosDinamicos(Dataset &q);
 // context's user and agency, under a key one above the largest of the table,
 // taken with the table locked in the same transaction (two desks adding at
 // once never collide). The add right of `modulo` is asked again first.
-// Returns the new key.
+// Returns the new key. A save whose key an earlier attempt recorded adds
+// nothing, returns the attribute added then and grabacion.YaHecha() tells it
+// (GrabacionUnica).
 int AgregarAtributoDinamico(Conexion &c, const ContextoDeTrabajo &ctx, int modulo, const QString &descripcion,
-                            int idTipoAtributo);
+                            int idTipoAtributo, GrabacionUnica &grabacion);
 
 }

@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -21,7 +22,8 @@ const CatalogoHijo CatalogosHijos[] = {
 };
 }
 
-int AgregarHijo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &tabla, int idPadre, const QString &nombre)
+int AgregarHijo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &tabla, int idPadre, const QString &nombre,
+                GrabacionUnica &grabacion)
 {
     const CatalogoHijo *catalogo = nullptr;
     for (const CatalogoHijo &h : CatalogosHijos)
@@ -35,10 +37,15 @@ int AgregarHijo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &tabla,
     // Key and row in one transaction, the table locked from the key's read
     // to the commit: two desks adding at once never take the same key.
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     const int id = int(c.NuevaClave(nombreTabla, clave));
     c.Modificar(QStringLiteral("INSERT INTO %1 (%2, Nombre, %3) VALUES (:clave, :nombre, :padre)")
                     .arg(nombreTabla, clave, QLatin1String(catalogo->campoPadre)),
                 {{QStringLiteral("clave"), id}, {QStringLiteral("nombre"), nombre}, {QStringLiteral("padre"), idPadre}});
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, nombreTabla, id);
     t.Confirmar();
     return id;
 }
@@ -56,7 +63,8 @@ void PrepararBarrios(Dataset &qBarrios)
     qBarrios.SetSentencias(s);
 }
 
-int GuardarBarrio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qBarrios, const QString &nombre)
+int GuardarBarrio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qBarrios, const QString &nombre,
+                  GrabacionUnica &grabacion)
 {
     Derechos::ExigirAlta(ctx, Derechos::ModuloGeneral);
     // After a failed attempt the row is back in edit state for the new stamp.
@@ -65,9 +73,15 @@ int GuardarBarrio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qBarrios, 
     CompletarAuditoria(qBarrios, QLatin1Char('A'), ctx);
     qBarrios.Publicar();
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     qBarrios.AplicarActualizaciones(c);
+    const int id = LeerEntero(qBarrios.Valor(QStringLiteral("idBarrio")), 0);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Barrios"), id);
     t.Confirmar();
-    return LeerEntero(qBarrios.Valor(QStringLiteral("idBarrio")), 0);
+    return id;
 }
 
 }

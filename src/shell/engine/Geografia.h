@@ -2,6 +2,7 @@
 #include <QString>
 
 class Conexion;
+class GrabacionUnica;
 class Dataset;
 struct ContextoDeTrabajo;
 
@@ -14,9 +15,11 @@ namespace Geografia {
 // ("Localidades", under a province) named `nombre`, under the key one above
 // the largest of the whole table, read and written in one transaction with
 // the table locked (two desks adding at once never take the same key).
-// Any other table is refused. Returns the new key.
+// Any other table is refused. Returns the new key. A save whose key an
+// earlier attempt recorded adds nothing, returns the row added then and
+// grabacion.YaHecha() tells it (GrabacionUnica); so does GuardarBarrio.
 int AgregarHijo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &tabla, int idPadre,
-                const QString &nombre);
+                const QString &nombre, GrabacionUnica &grabacion);
 
 // The agency's neighbourhoods (parameter :idEmpresa) and how a new one is
 // written: the database assigns its key.
@@ -24,6 +27,7 @@ void PrepararBarrios(Dataset &qBarrios);
 // Stores the neighbourhood being added in `qBarrios` (prepared as above)
 // with the name given, stamped with the work context's user and agency.
 // Returns its key. Nothing is stored on error and the row stays as typed.
-int GuardarBarrio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qBarrios, const QString &nombre);
+int GuardarBarrio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qBarrios, const QString &nombre,
+                  GrabacionUnica &grabacion);
 
 }

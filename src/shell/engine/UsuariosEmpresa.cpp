@@ -4,6 +4,7 @@
 #include "FrameWork/functions/Usuario.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/Secretos.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -142,10 +143,25 @@ QStringList ValidarNuevo(Conexion &c, const DatosUsuarioNuevo &d)
     return problemas;
 }
 
-UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const DatosUsuarioNuevo &d)
+UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const DatosUsuarioNuevo &d,
+                             GrabacionUnica &grabacion)
 {
     Transaccion t(c);
     exigirAdministrador(c, ctx, Derechos::Accion::Alta);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        // Added by the attempt whose answer was lost: a temporary password
+        // shown then never reached the desk, so it gets a new one.
+        UsuarioCreado r;
+        r.idUsuario = int(grabacion.IdPrevio());
+        if (d.claveTemporal) {
+            r.claveTemporal = Cuentas::ClaveTemporal();
+            c.ModificarUna("update Usuarios set Password = :password, cambiarClave = 1"
+                           " where idUsuario = :id and idEmpresa = :idEmpresa",
+                           {{"password", HashearClave(r.claveTemporal)}, {"id", r.idUsuario}, {"idEmpresa", ctx.idEmpresa}});
+        }
+        t.Confirmar();
+        return r;
+    }
     // Checked again inside the transaction; two desks adding the same e-mail
     // at once are stopped by the unique index on the alias.
     const QStringList problemas = ValidarNuevo(c, d);
@@ -165,6 +181,7 @@ UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const Da
          {"cambiar", d.claveTemporal ? 1 : 0}});
     if (id.isNull())
         throw ErrorBaseDatos(QStringLiteral("No se pudo leer la clave del nuevo usuario."));
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Usuarios"), id.toLongLong());
     t.Confirmar();
     r.idUsuario = id.toInt();
     if (d.claveTemporal)
@@ -248,13 +265,20 @@ QString TextoPerfilSinEntradasDeMenu(const QString &perfil)
 }
 
 void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &nombreExe,
-                     const QList<NodoMenu> &menu, const PermisosDeGrupo &leidos, const PermisosDeGrupo &nuevos)
+                     const QList<NodoMenu> &menu, const PermisosDeGrupo &leidos, const PermisosDeGrupo &nuevos,
+                     GrabacionUnica &grabacion)
 {
     if (nuevos.idGrupo == Derechos::GrupoAdministrador || leidos.idGrupo != nuevos.idGrupo)
         throw ErrorVardelia(QStringLiteral("Los permisos del grupo de administradores no se modifican: "
                                            "ve y puede hacer todo."));
     Transaccion t(c);
     exigirAdministrador(c, ctx, Derechos::Accion::Modificacion);
+    // Stored by the attempt whose answer was lost: its own change is not
+    // taken for another desk's.
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     // What the window read must still be what is stored.
     if (!(LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe) == leidos))
         throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó los permisos de este perfil. "
@@ -305,7 +329,21 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
         c.ModificarUna("delete from GruposEmpresa_Menu_Items where idEmpresa = :e and idGrupo = :g"
                        " and idModuloExe = :m and LOWER(MenuItemName) = :n",
                        delItem(item));
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("GruposEmpresa"), nuevos.idGrupo);
     t.Confirmar();
+}
+
+QString PermisosDeGrupo::Contenido() const
+{
+    QStringList texto{QString::number(idGrupo), QString::number(propios)};
+    QStringList columnas = derechos.keys();
+    columnas.sort();
+    for (const QString &col : columnas)
+        texto << col + QLatin1Char('=') + QString::number(derechos.value(col));
+    QStringList elegidos(items.begin(), items.end());
+    elegidos.sort();
+    texto << elegidos;
+    return texto.join(QChar(0x1F));
 }
 
 }

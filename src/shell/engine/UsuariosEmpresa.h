@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The users of an agency and what its user groups may do, kept by the
@@ -61,8 +62,12 @@ struct UsuarioCreado {
 // Adds the user to the context's agency in one transaction: the trimmed
 // password's salted hash, state active. Throws ErrorVardelia with the
 // validation lines, the rights' refusal or a database error; nothing is
-// written then.
-UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const DatosUsuarioNuevo &d);
+// written then. A save whose key an earlier attempt recorded adds nothing
+// and grabacion.YaHecha() tells it: it answers the user added then, with a
+// new temporary password in place of the one whose answer was lost when one
+// was asked for (GrabacionUnica).
+UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const DatosUsuarioNuevo &d,
+                             GrabacionUnica &grabacion);
 
 // Moves a user of the agency from the group read to another. Refused when
 // another desk changed the user's group meanwhile, and when the agency would
@@ -84,6 +89,8 @@ struct PermisosDeGrupo {
     QHash<QString, bool> derechos;
     // The menu entries granted (names in lower case).
     QSet<QString> items;
+    // What would be stored, as GrabacionUnica::Preparar takes it.
+    QString Contenido() const;
 
     friend bool operator==(const PermisosDeGrupo &, const PermisosDeGrupo &) = default;
 };
@@ -99,8 +106,10 @@ QString TextoPerfilSinEntradasDeMenu(const QString &perfil);
 // read) and refused when another desk changed them meanwhile. The menu
 // entries of `menu` that the catalogue does not hold yet are added to it
 // first. The administrators' group is never set: it sees and may do
-// everything.
+// everything. A save whose key an earlier attempt recorded writes nothing
+// and grabacion.YaHecha() tells it (GrabacionUnica).
 void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &nombreExe,
-                     const QList<NodoMenu> &menu, const PermisosDeGrupo &leidos, const PermisosDeGrupo &nuevos);
+                     const QList<NodoMenu> &menu, const PermisosDeGrupo &leidos, const PermisosDeGrupo &nuevos,
+                     GrabacionUnica &grabacion);
 
 }

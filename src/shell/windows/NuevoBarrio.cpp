@@ -99,13 +99,19 @@ void TFNuevoBarrio::AAceptarExecute()
         return;
     }
     int id = 0;
+    m_grabacion.Preparar(ContenidoDeDataset(qBarrios, {QStringLiteral("idBarrio"), QStringLiteral("nombre")})
+                         + QChar(0x1F) + nombre);
     try {
-        id = Geografia::GuardarBarrio(ConexionDatos(), ContextoDeTrabajo::Actual(), qBarrios, nombre);
+        id = Geografia::GuardarBarrio(ConexionDatos(), ContextoDeTrabajo::Actual(), qBarrios, nombre, m_grabacion);
     } catch (const std::exception &e) {
-        // Nothing was stored; the row stays as typed so the user can retry.
+        // The row stays as typed so the user can retry.
         MostrarErrorInesperado(QStringLiteral("guardar el nuevo barrio"), e);
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El barrio ya había quedado registrado")));
     m_idBarrio = id;
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/kit/ModuloDatos.h"
 
 class Conexion;
@@ -55,4 +56,6 @@ private:
     Conexion *m_conexion = nullptr;
     QChar m_modo;
     int m_idBarrio = 0;
+    // Kept while a save's outcome is unknown: the neighbourhood is not added twice.
+    GrabacionUnica m_grabacion;
 };

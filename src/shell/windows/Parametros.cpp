@@ -10,6 +10,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/DMParametros.h"
 #include "shell/kit/ModuloDatos.h"
 
@@ -418,16 +419,28 @@ bool TFParametros::Grabar()
 
     try {
         Derechos::ExigirModificacion(Derechos::ModuloGeneral);
+        m_grabacion.Preparar(m_datos->ContenidoAGrabar());
         Conexion &c = *m_datos->Base();
+        const int empresa = ContextoDeTrabajo::Actual().idEmpresa;
         Transaccion t(c);
-        m_datos->GrabarEmpresa();
-        m_datos->GrabarParametros();
-        GrabarAdicionales();
+        // Written by an attempt whose answer was lost: its own change would
+        // otherwise be taken for another desk's.
+        if (!GrabacionUnica::Previa(c, empresa, &m_grabacion)) {
+            m_datos->GrabarEmpresa();
+            m_datos->GrabarParametros();
+            GrabarAdicionales();
+            GrabacionUnica::Anotar(c, empresa, &m_grabacion, QStringLiteral("Parametros"), 0);
+        }
         t.Confirmar();
     } catch (const std::exception &e) {
-        MostrarError("No se pudo realizar la operación.\n" + TextoDeError(e));
+        if (!AvisarConexionPerdida(e, QStringLiteral("los cambios no se guardaron")))
+            MostrarError("No se pudo realizar la operación.\n" + TextoDeError(e));
         return false;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MostrarInformacion(GrabacionUnica::Texto(QStringLiteral("Los datos de la empresa ya habían quedado guardados")));
     return true;
 }
 

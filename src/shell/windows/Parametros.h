@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -92,6 +93,8 @@ protected:
     EnlaceCampos *m_enlaceParametros = nullptr;
     QList<EnlaceCampos *> m_enlaces;
     bool m_abierto = false;
+    // Kept while a save's outcome is unknown: the change is not written twice.
+    GrabacionUnica m_grabacion;
 
 private:
     QList<QPair<QString, QPointer<QWidget>>> m_columnasManuales;

@@ -235,14 +235,20 @@ bool TFPermisosDeGrupos::Guardar()
         for (const QString &i : m_leidos.items)
             if (!m_items.contains(i))
                 nuevos.items.insert(i);
+        m_grabacion.Preparar(m_leidos.Contenido() + QChar(0x1E) + nuevos.Contenido());
         UsuariosEmpresa::GuardarPermisos(ConexionDatos(), ContextoDeTrabajo::Actual(), NombreModuloPrograma(),
-                                         CatalogoMenuPrincipal(), m_leidos, nuevos);
+                                         CatalogoMenuPrincipal(), m_leidos, nuevos, m_grabacion);
         mostrar(UsuariosEmpresa::LeerPermisos(ConexionDatos(), ContextoDeTrabajo::Actual().idEmpresa,
                                               m_leidos.idGrupo, NombreModuloPrograma()));
     } catch (const ErrorVardelia &e) {
-        MostrarAdvertencia("No se pudieron guardar los permisos.\n" + e.TextoCompleto());
+        if (!AvisarConexionPerdida(e, QStringLiteral("los permisos no se guardaron")))
+            MostrarAdvertencia("No se pudieron guardar los permisos.\n" + e.TextoCompleto());
         return false;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MostrarInformacion(GrabacionUnica::Texto(QStringLiteral("Los permisos del perfil ya habían quedado guardados")));
     return true;
 }
 

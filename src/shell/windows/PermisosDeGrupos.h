@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/engine/UsuariosEmpresa.h"
 
 #include <QHash>
@@ -65,6 +66,8 @@ private:
 
     Conexion *m_conexion = nullptr;
     UsuariosEmpresa::PermisosDeGrupo m_leidos;
+    // Kept while a save's outcome is unknown: a repeat is not taken for another desk's change.
+    GrabacionUnica m_grabacion;
     QHash<QString, QTreeWidgetItem *> m_items;
     bool m_cargado = false;
     bool m_cambiandoGrupo = false;

@@ -19,6 +19,7 @@
 #include "shell/engine/UsuariosEmpresa.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFormLayout>
@@ -362,16 +363,33 @@ void TFUsuarioNuevo::AAceptarExecute()
     d.clave = EClave->text();
     d.confirmacion = EConfirmacion->text();
     UsuariosEmpresa::UsuarioCreado creado;
+    // What is saved (of the password, only a digest).
+    m_grabacion.Preparar(QStringList{d.nombre.trimmed(), d.email.trimmed(), QString::number(d.idGrupo),
+                                     QString::number(d.claveTemporal),
+                                     QString::fromLatin1(QCryptographicHash::hash(d.clave.trimmed().toUtf8(),
+                                                                                  QCryptographicHash::Sha256)
+                                                             .toHex())}
+                             .join(QChar(0x1F)));
     try {
-        if (MostrarValidacion(UsuariosEmpresa::ValidarNuevo(ConexionDatos(), d)))
+        // After an attempt of unknown outcome the engine answers first: it
+        // checks the data again itself.
+        if (!m_incierta && MostrarValidacion(UsuariosEmpresa::ValidarNuevo(ConexionDatos(), d)))
             return;
-        creado = UsuariosEmpresa::AgregarUsuario(ConexionDatos(), ContextoDeTrabajo::Actual(), d);
+        creado = UsuariosEmpresa::AgregarUsuario(ConexionDatos(), ContextoDeTrabajo::Actual(), d, m_grabacion);
     } catch (const ErrorVardelia &e) {
-        MostrarAdvertencia("No se pudo agregar el usuario.\n" + e.TextoCompleto());
+        const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&e);
+        m_incierta = perdida && perdida->AlConfirmar();
+        if (!AvisarConexionPerdida(e, QStringLiteral("el usuario no se agregó")))
+            MostrarAdvertencia("No se pudo agregar el usuario.\n" + e.TextoCompleto());
         return;
     }
+    m_incierta = false;
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
     m_idUsuario = creado.idUsuario;
-    QString texto = "Se agregó el usuario " + d.email.trimmed() + ".";
+    QString texto = yaHecha ? GrabacionUnica::Texto(QStringLiteral("El usuario ") + d.email.trimmed()
+                                                    + QStringLiteral(" ya había quedado registrado"))
+                            : "Se agregó el usuario " + d.email.trimmed() + ".";
     // The temporary password is shown once, to be handed to the user; only
     // its hash is kept.
     if (!creado.claveTemporal.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "FrameWork/windows/FormBaseInforme.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/interface/RegistroShell.h"
 
 #include <QStringList>
@@ -98,6 +99,11 @@ private:
     Conexion *m_conexion = nullptr;
     int m_idUsuario = 0;
     bool m_cargado = false;
+    // Kept while a save's outcome is unknown: the user is not added twice.
+    GrabacionUnica m_grabacion;
+    // The last attempt's outcome is unknown: the window's own check would
+    // find that attempt's user and refuse the repeat.
+    bool m_incierta = false;
 };
 
 // "Cambiar perfil": the group of one user of the agency.

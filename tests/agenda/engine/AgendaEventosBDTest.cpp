@@ -48,7 +48,7 @@ TEST_F(AgendaEventosBD, DerechosYModoSoloLecturaComoTabla)
         DatosEvento e = LeerEvento(con(), ctx, id);
         e.descripcion = "Cambiado";
         e.idUsuario = asignado;
-        GuardarEvento(con(), ctx, e);
+        GuardarEvento(con(), ctx, e, nullptr, UnaClave());
     };
     const auto nuevo = [&](const ContextoDeTrabajo &ctx, int asignado) {
         DatosEvento e;
@@ -56,7 +56,7 @@ TEST_F(AgendaEventosBD, DerechosYModoSoloLecturaComoTabla)
         e.hora = "12:00";
         e.descripcion = "Nuevo";
         e.idUsuario = asignado;
-        GuardarEvento(con(), ctx, e);
+        GuardarEvento(con(), ctx, e, nullptr, UnaClave());
     };
     const std::vector<std::pair<const char *, std::function<void(const ContextoDeTrabajo &)>>> acciones{
         {"alta propia", [&](const ContextoDeTrabajo &c) { nuevo(c, ana); }},
@@ -67,7 +67,7 @@ TEST_F(AgendaEventosBD, DerechosYModoSoloLecturaComoTabla)
         {"finalizar ajeno", [&](const ContextoDeTrabajo &c) { FinalizarEvento(con(), c, ajeno); }},
         {"eliminar propio", [&](const ContextoDeTrabajo &c) { EliminarEvento(con(), c, propio); }},
         {"eliminar ajeno", [&](const ContextoDeTrabajo &c) { EliminarEvento(con(), c, ajeno); }},
-        {"derivar propio", [&](const ContextoDeTrabajo &c) { DerivarEvento(con(), c, propio, hoy, true, {bruno}); }},
+        {"derivar propio", [&](const ContextoDeTrabajo &c) { DerivarEvento(con(), c, propio, hoy, true, {bruno}, UnaClave()); }},
     };
     // Own agenda: any user; a colleague's: the modify right; read-only: nothing.
     const auto esperado = [](const std::string &accion, bool modificar, bool soloLectura) {
@@ -118,7 +118,7 @@ TEST_F(AgendaEventosBD, ModificarConCodigosEnBlancoEscribeNuloYOtroPuestoNoSePis
     e.idInmueble = inm;
     e.idUsuario = ana;
     const ContextoDeTrabajo ctx = Contexto(ana);
-    e.idEvento = GuardarEvento(con(), ctx, e);
+    e.idEvento = GuardarEvento(con(), ctx, e, nullptr, UnaClave());
     const DatosEvento leido = LeerEvento(con(), ctx, e.idEvento);
     EXPECT_EQ(leido.personas[2], p3);
     EXPECT_EQ(con().Escalar("SELECT idPersona2 FROM Eventos").isNull(), true);
@@ -126,7 +126,7 @@ TEST_F(AgendaEventosBD, ModificarConCodigosEnBlancoEscribeNuloYOtroPuestoNoSePis
     DatosEvento cambio = leido;
     cambio.personas[2] = 0;
     cambio.idInmueble = 0;
-    GuardarEvento(con(), ctx, cambio, &leido);
+    GuardarEvento(con(), ctx, cambio, &leido, UnaClave());
     EXPECT_TRUE(con().Escalar("SELECT idPersona3 FROM Eventos").isNull());
     EXPECT_TRUE(con().Escalar("SELECT idInmueble FROM Eventos").isNull());
     EXPECT_EQ(con().Escalar("SELECT estado FROM Eventos").toString(), "M");
@@ -136,7 +136,7 @@ TEST_F(AgendaEventosBD, ModificarConCodigosEnBlancoEscribeNuloYOtroPuestoNoSePis
     con().Modificar("UPDATE Eventos SET descripcion = 'Otro puesto'");
     DatosEvento mio = segundo;
     mio.descripcion = "Mío";
-    EXPECT_THROW(GuardarEvento(con(), ctx, mio, &segundo), ErrorConcurrencia);
+    EXPECT_THROW(GuardarEvento(con(), ctx, mio, &segundo, UnaClave()), ErrorConcurrencia);
     EXPECT_EQ(con().Escalar("SELECT descripcion FROM Eventos").toString(), "Otro puesto");
 
     // A person or property of another agency, or an unknown one, is refused.
@@ -144,10 +144,10 @@ TEST_F(AgendaEventosBD, ModificarConCodigosEnBlancoEscribeNuloYOtroPuestoNoSePis
     const int ajena = Persona("De otra", 1, 73, otra);
     DatosEvento malo = LeerEvento(con(), ctx, e.idEvento);
     malo.personas[0] = ajena;
-    EXPECT_THROW(GuardarEvento(con(), ctx, malo, &malo), ErrorVardelia);
+    EXPECT_THROW(GuardarEvento(con(), ctx, malo, &malo, UnaClave()), ErrorVardelia);
     malo.personas[0] = 0;
     malo.idInmueble = 999999;
-    EXPECT_THROW(GuardarEvento(con(), ctx, malo, &malo), ErrorVardelia);
+    EXPECT_THROW(GuardarEvento(con(), ctx, malo, &malo, UnaClave()), ErrorVardelia);
 
     // Validation: description, hour.
     DatosEvento vacio;
@@ -259,7 +259,7 @@ TEST_F(AgendaEventosBD, SemanaDeDomingoASabadoConMarcadoresAlCambiarDeMes)
 TEST_F(AgendaEventosBD, EliminarEventoConDerivacionesYFinalizarTodos)
 {
     const int id = Evento(ana, hoy, "10:00", "Con derivación");
-    DerivarEvento(con(), Contexto(ana), id, hoy, false, {bruno});
+    DerivarEvento(con(), Contexto(ana), id, hoy, false, {bruno}, UnaClave());
     const int deriv = con().Escalar("SELECT idDerivacion FROM DerivacionesEventos").toInt();
     UsuarioActual.idUsuario = bruno;
     ResponderDerivacion(con(), Contexto(bruno), deriv, EstadoDerivacion::Devuelta, hoy, "Hecho");
@@ -303,4 +303,48 @@ TEST(AgendaFechas, MesesYCeldasDelCalendario)
     EXPECT_EQ(NumeroDiaSemana(QDate(2024, 3, 10)), 1);
     EXPECT_EQ(NumeroDiaSemana(QDate(2024, 3, 16)), 7);
     EXPECT_EQ(DiasHastaEvento(QDate(2024, 3, 13), QDate(2024, 3, 10)), -3);
+}
+
+// An event's save and its delegation sent twice under one key, the first
+// committed with its answer lost: one event, one change, one delegation per
+// user; the repeat of a change is not taken for another desk's.
+TEST_F(AgendaEventosBD, UnaGrabacionRepetidaConSuClaveQuedaUnaVez)
+{
+    const auto contar = [this](const char *sql) { return con().Escalar(sql).toString(); };
+    const QList<GrabacionRepetida> casos = {
+        {"evento nuevo",
+         [&] {
+             return [&](GrabacionUnica &g) -> qint64 {
+                 DatosEvento e;
+                 e.fecha = hoy;
+                 e.hora = "10:00";
+                 e.descripcion = "Llamar a Gómez";
+                 e.idUsuario = ana;
+                 return GuardarEvento(con(), Contexto(ana), e, nullptr, g);
+             };
+         },
+         [&] { return QStringList{contar("SELECT COUNT(*) FROM Eventos")}; }},
+        {"cambio de un evento",
+         [&] {
+             const int id = Evento(ana, hoy, "11:00", "Antes");
+             const DatosEvento leido = LeerEvento(con(), Contexto(ana), id);
+             return [=, this](GrabacionUnica &g) -> qint64 {
+                 DatosEvento e = leido;
+                 e.descripcion = "Después";
+                 return GuardarEvento(con(), Contexto(ana, true), e, &leido, g);
+             };
+         },
+         [&] { return QStringList{contar("SELECT COUNT(*) FROM Eventos WHERE descripcion = 'Después'")}; }},
+        {"derivación",
+         [&] {
+             const int id = Evento(ana, hoy, "12:00", "Para derivar");
+             return [=, this](GrabacionUnica &g) -> qint64 {
+                 DerivarEvento(con(), Contexto(ana), id, hoy, true, {bruno, carla}, g);
+                 return id;
+             };
+         },
+         [&] { return QStringList{contar("SELECT COUNT(*) FROM DerivacionesEventos")}; }},
+    };
+    for (const GrabacionRepetida &caso : casos)
+        ComprobarQueSeGrabaUnaVez(con(), idEmpresa, caso);
 }

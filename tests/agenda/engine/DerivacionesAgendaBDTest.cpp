@@ -51,15 +51,15 @@ TEST_F(DerivacionesAgendaBD, DosUsuariosRespuestaDevolucionYEliminaciones)
     e.descripcion = "Llamar al cliente";
     e.personas[0] = cliente;
     e.idUsuario = ana;
-    const int evento = GuardarEvento(con(), Contexto(ana), e);
+    const int evento = GuardarEvento(con(), Contexto(ana), e, nullptr, UnaClave());
 
     // Validation first: no user chosen.
-    EXPECT_THROW(DerivarEvento(con(), Contexto(ana), evento, hoy, true, {}), ErrorVardelia);
+    EXPECT_THROW(DerivarEvento(con(), Contexto(ana), evento, hoy, true, {}, UnaClave()), ErrorVardelia);
     EXPECT_EQ(ValidarDerivacion("", {}), (QStringList{"- Falta indicar la descripción del evento.",
                                                        "- Debe indicar los usuario a los que derivará la tarea."}));
 
     // To Bruno and Carla (Carla chosen twice counts once), Carla's dated tomorrow.
-    DerivarEvento(con(), Contexto(ana), evento, hoy, true, {bruno, carla, carla});
+    DerivarEvento(con(), Contexto(ana), evento, hoy, true, {bruno, carla, carla}, UnaClave());
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM DerivacionesEventos").toInt(), 2);
     EXPECT_EQ(Estado(evento), EstadoEvento::Derivada);
     const int deBruno = Derivacion(bruno), deCarla = Derivacion(carla);
@@ -119,7 +119,7 @@ TEST_F(DerivacionesAgendaBD, DosUsuariosRespuestaDevolucionYEliminaciones)
 TEST_F(DerivacionesAgendaBD, FinalizarCuandoNadaQuedaPendiente)
 {
     const int evento = Evento(ana, hoy, "10:00", "Revisar contrato");
-    DerivarEvento(con(), Contexto(ana), evento, hoy, false, {bruno});
+    DerivarEvento(con(), Contexto(ana), evento, hoy, false, {bruno}, UnaClave());
     const int d = Derivacion(bruno);
     // No answer required: an empty return is accepted.
     ResponderDerivacion(con(), Contexto(bruno), d, EstadoDerivacion::Devuelta, hoy, "");
@@ -136,7 +136,7 @@ TEST_F(DerivacionesAgendaBD, FinalizarCuandoNadaQuedaPendiente)
 TEST_F(DerivacionesAgendaBD, ListasDeOtraInmobiliariaNoSeVen)
 {
     const int evento = Evento(ana, hoy, "10:00", "Propia");
-    DerivarEvento(con(), Contexto(ana), evento, hoy, true, {bruno});
+    DerivarEvento(con(), Contexto(ana), evento, hoy, true, {bruno}, UnaClave());
     const int otra = OtraEmpresa();
     // The same users asked for another agency see nothing, and cannot touch it.
     EXPECT_TRUE(Filas(con(), ConsultaTareasDerivadas(ana, true, otra), {"idDerivacion"}).isEmpty());
@@ -147,10 +147,10 @@ TEST_F(DerivacionesAgendaBD, ListasDeOtraInmobiliariaNoSeVen)
     // A user of another agency is not a responsible.
     const int deOtra = Usuario("Ajeno", "ajeno", otra);
     const int segundo = Evento(ana, hoy, "11:00", "Segundo");
-    EXPECT_THROW(DerivarEvento(con(), Contexto(ana), segundo, hoy, true, {deOtra}), ErrorVardelia);
+    EXPECT_THROW(DerivarEvento(con(), Contexto(ana), segundo, hoy, true, {deOtra}, UnaClave()), ErrorVardelia);
     EXPECT_EQ(Estado(segundo), EstadoEvento::Pendiente);
     // A delegation that fails for its second user writes none.
-    EXPECT_THROW(DerivarEvento(con(), Contexto(ana), segundo, hoy, true, {carla, deOtra}), ErrorVardelia);
+    EXPECT_THROW(DerivarEvento(con(), Contexto(ana), segundo, hoy, true, {carla, deOtra}, UnaClave()), ErrorVardelia);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM DerivacionesEventos WHERE idEvento = :e", {{"e", segundo}}).toInt(),
               0);
 }
@@ -164,7 +164,7 @@ TEST_F(DerivacionesAgendaBD, DosPuestosEliminanLasUltimasDerivaciones)
     if (!EsPostgres())
         GTEST_SKIP() << "two desks at once need the shared server";
     const int evento = Evento(ana, hoy, "10:00", "Visita conjunta");
-    DerivarEvento(con(), Contexto(ana), evento, hoy, false, {bruno, carla});
+    DerivarEvento(con(), Contexto(ana), evento, hoy, false, {bruno, carla}, UnaClave());
     const int deBruno = Derivacion(bruno), deCarla = Derivacion(carla);
     CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
     // The first desk is held, its delegation deleted, until the other desk

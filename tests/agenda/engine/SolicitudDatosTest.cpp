@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "agenda/ApoyoSolicitudes.h"
 
 #include "FrameWork/functions/FiltroBusqueda.h"
@@ -76,7 +77,7 @@ TEST_F(SolicitudDatosBD, NuevaConValoresDeLaAgenciaYValidacion)
     dm->qSolicitud.SetValor("idTipoInmueble", TipoInmueble("DE"));
     EXPECT_TRUE(dm->Validar(false, {}, {}).isEmpty());
     EXPECT_EQ(dm->Validar(true, Importe::DesdeEntero(10), Importe::DesdeEntero(20)).size(), 1);
-    EXPECT_THROW(dm->GrabarSolicitud(true, Importe::DesdeEntero(10), Importe::DesdeEntero(20), Reloj::Hoy()),
+    EXPECT_THROW(dm->GrabarSolicitud(true, Importe::DesdeEntero(10), Importe::DesdeEntero(20), Reloj::Hoy(), UnaClave()),
                  ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SL_Solicitudes"), 0);
 }
@@ -93,7 +94,7 @@ TEST_F(SolicitudDatosBD, GrabaTodoBajoLaClaveNuevaYUnSeguimientoSinInmuebleNoGua
     EXPECT_EQ(dm->qAtributos.Valor(1, "Valor").toString(), QStringLiteral("Si"));
 
     const int id = dm->GrabarSolicitud(true, Importe::DesdeEntero(200000), Importe::DesdeEntero(100000),
-                                       QDate(2024, 6, 3));
+                                       QDate(2024, 6, 3), UnaClave());
     EXPECT_GT(id, 0);
     EXPECT_EQ(dm->GetModo(), QStringLiteral("M"));
     const Parametros p{{"i", id}};
@@ -118,7 +119,7 @@ TEST_F(SolicitudDatosBD, GrabaTodoBajoLaClaveNuevaYUnSeguimientoSinInmuebleNoGua
     EXPECT_EQ(m.LeerSeguimiento().descEstado, QStringLiteral("Pendiente"));
     m.EliminarSeguimiento();
     m.qSolicitud.SetValor("activa", 0);
-    EXPECT_EQ(m.GrabarSolicitud(false, {}, {}, QDate(2024, 6, 3)), id);
+    EXPECT_EQ(m.GrabarSolicitud(false, {}, {}, QDate(2024, 6, 3), UnaClave()), id);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SL_Solicitudes"), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SL_SeguimientosDeSolicitud"), 0);
     EXPECT_EQ(Contar("SELECT activa FROM SL_Solicitudes WHERE idSolicitud = :i", p), 0);
@@ -137,7 +138,7 @@ TEST_F(SolicitudDatosBD, GrabacionFallidaSePuedeReintentar)
     // the request itself is written first, then the attribute fails.
     con().Modificar("DELETE FROM AtributosDinamicos WHERE idAtributoDinamico = 3");
 
-    EXPECT_THROW(dm->GrabarSolicitud(false, {}, {}, Reloj::Hoy()), ErrorVardelia);
+    EXPECT_THROW(dm->GrabarSolicitud(false, {}, {}, Reloj::Hoy(), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SL_Solicitudes"), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SL_AtributosDinamicosDeSolicitud"), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SL_SeguimientosDeSolicitud"), 0);
@@ -147,7 +148,7 @@ TEST_F(SolicitudDatosBD, GrabacionFallidaSePuedeReintentar)
     // The user takes the attribute out and saves again: everything once.
     ASSERT_TRUE(dm->qAtributos.Localizar("idAtributoDinamico", 3));
     dm->EliminarAtributoDinamico();
-    const int id = dm->GrabarSolicitud(false, {}, {}, Reloj::Hoy());
+    const int id = dm->GrabarSolicitud(false, {}, {}, Reloj::Hoy(), UnaClave());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SL_Solicitudes"), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SL_AtributosDinamicosDeSolicitud WHERE idSolicitud = :i", {{"i", id}}), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SL_SeguimientosDeSolicitud WHERE idSolicitud = :i", {{"i", id}}), 1);
@@ -166,9 +167,9 @@ TEST_F(SolicitudDatosBD, DerechosDeAltaYModificacion)
     sinAlta.NuevaSolicitud(Reloj::Hoy());
     sinAlta.AsignarSolicitante(solicitante);
     sinAlta.qSolicitud.SetValor("idTipoInmueble", TipoInmueble("DE"));
-    EXPECT_THROW(sinAlta.GrabarSolicitud(false, {}, {}, Reloj::Hoy()), ErrorVardelia);
+    EXPECT_THROW(sinAlta.GrabarSolicitud(false, {}, {}, Reloj::Hoy(), UnaClave()), ErrorVardelia);
     // The context the module was given decides, not the session's later state.
-    const int id = dm->GrabarSolicitud(false, {}, {}, Reloj::Hoy());
+    const int id = dm->GrabarSolicitud(false, {}, {}, Reloj::Hoy(), UnaClave());
     EXPECT_GT(id, 0);
 
     ContextoDeTrabajo soloLectura = Ctx();
@@ -178,7 +179,7 @@ TEST_F(SolicitudDatosBD, DerechosDeAltaYModificacion)
     m.SetModo(QStringLiteral("M"), id);
     m.AbrirSolicitud(id);
     m.qSolicitud.SetValor("activa", 0);
-    EXPECT_THROW(m.GrabarSolicitud(false, {}, {}, Reloj::Hoy()), ErrorVardelia);
+    EXPECT_THROW(m.GrabarSolicitud(false, {}, {}, Reloj::Hoy(), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT activa FROM SL_Solicitudes"), 1);
 
     // Another agency's request does not open.
@@ -214,10 +215,10 @@ TEST_F(SolicitudDatosBD, DosEscritoriosSobreLaMismaSolicitud)
     b->EliminarSeguimiento();
     a->AsignarSolicitante(solicitante);
     b->AsignarSolicitante(solicitante);
-    a->GrabarSolicitud(false, {}, {}, Reloj::Hoy());
+    a->GrabarSolicitud(false, {}, {}, Reloj::Hoy(), UnaClave());
     // The second desk is told instead of overwriting, and loses nothing of
     // its own: its follow-up delete is not applied either.
-    EXPECT_THROW(b->GrabarSolicitud(false, {}, {}, Reloj::Hoy()), ErrorConcurrencia);
+    EXPECT_THROW(b->GrabarSolicitud(false, {}, {}, Reloj::Hoy(), UnaClave()), ErrorConcurrencia);
     EXPECT_EQ(con().Escalar("SELECT obs FROM SL_Solicitudes WHERE idSolicitud = :i", {{"i", id}}).toString(),
               QStringLiteral("Prefiere planta baja"));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM SL_SeguimientosDeSolicitud WHERE idSeguimiento = :s", {{"s", seguimiento}}),

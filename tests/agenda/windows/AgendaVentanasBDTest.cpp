@@ -2,6 +2,7 @@
 // delegated, returned and finished from the commercial agenda with the main
 // window's counts following; the agenda and report entries of the menu;
 // read-only mode in the agenda windows; the editor's property code.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/BaseDePrueba.h"
 #include "shell/ApoyoShell.h"
 
@@ -246,7 +247,7 @@ TEST_F(AgendaVentanasBD, EventoCreadoDerivadoDevueltoYFinalizadoDesdeLaAgendaCom
     ayer.hora = "08:00";
     ayer.descripcion = "Cobrar seña";
     ayer.idUsuario = ana;
-    GuardarEvento(con(), ContextoDeTrabajo::Actual(), ayer);
+    GuardarEvento(con(), ContextoDeTrabajo::Actual(), ayer, nullptr, UnaClave());
     agenda->AActualizarExecute();
     EXPECT_EQ(inicio->LEventosAnteriores->text(), "Se registra 1 evento pendiente vencido");
     ASSERT_EQ(agenda->qEventosVencidos.CantidadFilas(), 1);

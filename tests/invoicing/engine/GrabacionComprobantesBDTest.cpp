@@ -138,7 +138,7 @@ TEST_F(GrabacionComprobantesBD, GrabadoDosVecesConUnaClaveQuedaUnaVez)
         GrabarDosVecesConUnaClave(
             [&](GrabacionUnica *g, int) {
                 TDatosEncFac e = enc;
-                GrabarComprobante(con(), ContextoDeTrabajo::Actual(), e, lineas, g);
+                GrabarComprobante(con(), ContextoDeTrabajo::Actual(), e, lineas, *g);
                 grabado = e;
                 return e.idFactura;
             },
@@ -192,7 +192,7 @@ TEST_F(GrabacionComprobantesBD, DosEscritoriosNoRepitenNumeros)
             for (int i = 0; i < kPorEscritorio; ++i) {
                 juntos.arrive_and_wait();
                 TDatosEncFac e = ConTotales(Encabezado(s), lineas);
-                GrabarComprobante(c, ctx, e, lineas);
+                GrabarComprobante(c, ctx, e, lineas, UnaClave());
                 std::lock_guard<std::mutex> l(guarda);
                 numeros.push_back(e.nro);
             }
@@ -295,7 +295,7 @@ TEST_F(GrabacionComprobantesBD, ImportesQueNoSonLosDeSusItemsSeRechazan)
         TDatosEncFac e = ConTotales(Encabezado(s, "FA", "A"), l);
         c.cambio(e, l);
         try {
-            GrabarComprobante(con(), ContextoDeTrabajo::Actual(), e, l);
+            GrabarComprobante(con(), ContextoDeTrabajo::Actual(), e, l, UnaClave());
             ADD_FAILURE() << "se esperaba el rechazo";
         } catch (const ErrorVardelia &error) {
             EXPECT_TRUE(error.Mensaje().split('\n').contains(c.mensaje)) << error.Mensaje().toStdString();

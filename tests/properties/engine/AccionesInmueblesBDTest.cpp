@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "properties/ApoyoInmueblesMotor.h"
 
 #include "FrameWork/sesion/VarGlobales_Framework.h"
@@ -143,34 +144,50 @@ class ReIngresoInmuebleBD : public BaseReIngresoInmuebleBD<BaseInmueblesMotorBD>
 TEST_F(ReIngresoInmuebleBD, ReingresaConYSinBorrarOperacionesYDejaHistoria)
 {
     const QDateTime fecha(QDate(2024, 6, 1), QTime(0, 0));
-    ReingresarInmueble(con(), Ctx(), inmueble, fecha, QStringLiteral("vuelve"), false);
+    ReingresarInmueble(con(), Ctx(), inmueble, fecha, QStringLiteral("vuelve"), false, UnaClave());
     EXPECT_EQ(Columna("idEstado").toInt(), 1);
     EXPECT_EQ(Columna("archivado").toInt(), 0);
     EXPECT_EQ(Operaciones(), 1);
     // An available property re-entered again still leaves a row.
-    ReingresarInmueble(con(), Ctx(), inmueble, fecha, QString(), true);
+    ReingresarInmueble(con(), Ctx(), inmueble, fecha, QString(), true, UnaClave());
     EXPECT_EQ(Operaciones(), 0);
     EXPECT_EQ(Contar("ReingresosDeInmuebles"), 2);
     EXPECT_EQ(con().Escalar("SELECT obs FROM ReingresosDeInmuebles WHERE eliminoOperaciones = 0").toString(), "vuelve");
+}
+
+// A re-entry sent twice under one key, the first committed with its answer
+// lost, leaves one row of history.
+TEST_F(ReIngresoInmuebleBD, RepetidoConSuClaveQuedaUnaVez)
+{
+    const QDateTime fecha(QDate(2024, 6, 1), QTime(0, 0));
+    ComprobarQueSeGrabaUnaVez(con(), ContextoDeTrabajo::Actual().idEmpresa,
+                              {"re ingreso",
+                               [&] {
+                                   return [&](GrabacionUnica &g) -> qint64 {
+                                       ReingresarInmueble(con(), Ctx(), inmueble, fecha, QString(), true, g);
+                                       return inmueble;
+                                   };
+                               },
+                               [&] { return QStringList{QString::number(Contar("ReingresosDeInmuebles"))}; }});
 }
 
 TEST_F(ReIngresoInmuebleBD, SeRechazaBajoContratoDeOtraEmpresaOSinDerechoYSinFechaNadaQueda)
 {
     const QDateTime fecha(QDate(2024, 6, 1), QTime(0, 0));
     // A failure half way (no date for the history row) undoes the state change.
-    EXPECT_ANY_THROW(ReingresarInmueble(con(), Ctx(), inmueble, QDateTime(), QString(), true));
+    EXPECT_ANY_THROW(ReingresarInmueble(con(), Ctx(), inmueble, QDateTime(), QString(), true, UnaClave()));
     EXPECT_EQ(Columna("idEstado").toInt(), 3);
     EXPECT_EQ(Columna("archivado").toInt(), 1);
     EXPECT_EQ(Operaciones(), 1);
 
     const int ajeno = InmuebleDeOtraEmpresa();
-    EXPECT_THROW(ReingresarInmueble(con(), Ctx(), ajeno, fecha, QString(), true), ErrorReingreso);
+    EXPECT_THROW(ReingresarInmueble(con(), Ctx(), ajeno, fecha, QString(), true, UnaClave()), ErrorReingreso);
 
     Contrato(inmueble, Persona(QStringLiteral("Inquilino")));
-    EXPECT_THROW(ReingresarInmueble(con(), Ctx(), inmueble, fecha, QString(), true), ErrorReingreso);
+    EXPECT_THROW(ReingresarInmueble(con(), Ctx(), inmueble, fecha, QString(), true, UnaClave()), ErrorReingreso);
 
     Derechos(true, false, true);
-    EXPECT_ANY_THROW(ReingresarInmueble(con(), Ctx(), inmueble, fecha, QString(), true));
+    EXPECT_ANY_THROW(ReingresarInmueble(con(), Ctx(), inmueble, fecha, QString(), true, UnaClave()));
     EXPECT_EQ(Columna("idEstado").toInt(), 3);
     EXPECT_EQ(Operaciones(), 1);
     EXPECT_EQ(Contar("ReingresosDeInmuebles"), 0);

@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "properties/ApoyoInmueblesMotor.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -195,7 +196,7 @@ TEST_F(TDMInmueblesBD, GastoFijoGuardaVacioLoQueNoCorresponde)
     EXPECT_TRUE(leido.solicitarComprobante);
     EXPECT_EQ(dm.qGastos.Valor("estado").toString(), QStringLiteral("M"));
 
-    const int id = dm.Grabar(QLatin1Char('A'), true, true);
+    const int id = dm.Grabar(QLatin1Char('A'), true, true, UnaClave());
     QSqlQuery q = con().Ejecutar("SELECT porcentaje, solicitarComprobante, aplicaJunio, aplicaJulio, idInmueble"
                                  " FROM GastosFijosDeInmueble");
     ASSERT_TRUE(q.next());
@@ -262,7 +263,7 @@ TEST_F(TDMInmueblesBD, GuardaYVuelveALeerConTodosSusSubRegistros)
     Hijo(dm.qImagenes, {{"titulo", "Frente"}, {"ruta", "frente.jpg"}, {"fotoPrincipal", 1}, {"publicarEnWeb", 1}});
     Hijo(dm.qInmueblesComparables, {{"idLocalidad", 73}, {"direccion", "Belgrano 200"}, {"valor", I("1").AVariant()}});
 
-    const int id = dm.Grabar(QLatin1Char('A'), true, true);
+    const int id = dm.Grabar(QLatin1Char('A'), true, true, UnaClave());
     EXPECT_NE(id, otroPrevio);
     EXPECT_EQ(con().Escalar("SELECT codigo FROM Inmuebles WHERE idInmueble = :i", {{"i", id}}).toString(),
               QStringLiteral("CA1"));
@@ -299,7 +300,7 @@ TEST_F(TDMInmueblesBD, GuardaYVuelveALeerConTodosSusSubRegistros)
     otra.SetAtributoDinamico(TAtributoDinamico(idTipoAtributo, &con()));
     otra.SetValorTexto(QStringLiteral("A la plaza"));
     m.AgregarAtributoDinamico(otra);
-    EXPECT_EQ(m.Grabar(QLatin1Char('M'), true, true), id);
+    EXPECT_EQ(m.Grabar(QLatin1Char('M'), true, true, UnaClave()), id);
 
     EXPECT_EQ(Filas("OperacionesDeInmueble", "idOperacion"), QStringList{k + "/" + e + "/1"});
     EXPECT_EQ(LeerImporte(con().Escalar("SELECT monto FROM GastosFijosDeInmueble WHERE descripcion = 'Agua'")),
@@ -323,7 +324,7 @@ TEST_F(TDMInmueblesBD, GrabacionFallidaSeReintentaDesdeElMismoModulo)
     malo.idGastoFijoGenerico = 999; // no such kind: the database refuses the row
     dm.AgregarGastoFijo(malo);
 
-    EXPECT_THROW(dm.Grabar(QLatin1Char('A'), true, true), ErrorVardelia);
+    EXPECT_THROW(dm.Grabar(QLatin1Char('A'), true, true, UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("Inmuebles"), 0);
     EXPECT_EQ(Contar("GastosFijosDeInmueble"), 0);
     EXPECT_EQ(IndiceDe("CA").toInt(), 0);
@@ -332,7 +333,7 @@ TEST_F(TDMInmueblesBD, GrabacionFallidaSeReintentaDesdeElMismoModulo)
     ASSERT_TRUE(dm.qGastos.Localizar("descripcion", "Impuesto"));
     malo.idGastoFijoGenerico = 4;
     dm.ModificarGastoFijo(malo);
-    const int id = dm.Grabar(QLatin1Char('A'), true, true);
+    const int id = dm.Grabar(QLatin1Char('A'), true, true, UnaClave());
     EXPECT_EQ(Contar("Inmuebles"), 1);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM GastosFijosDeInmueble WHERE idInmueble = :i", {{"i", id}}).toInt(),
               2);
@@ -344,11 +345,11 @@ TEST_F(TDMInmueblesBD, GrabacionFallidaSeReintentaDesdeElMismoModulo)
     dm.AgregarGastoFijo(malo);
     dm.qGastos.SetValor("idGastoFijoGenerico", 999);
     dm.qGastos.Publicar();
-    EXPECT_THROW(dm.Grabar(QLatin1Char('M'), true, true), ErrorVardelia);
+    EXPECT_THROW(dm.Grabar(QLatin1Char('M'), true, true, UnaClave()), ErrorVardelia);
     EXPECT_TRUE(con().Escalar("SELECT calle FROM Inmuebles").isNull());
     dm.qGastos.SetValor("idGastoFijoGenerico", 4);
     dm.qGastos.Publicar();
-    dm.Grabar(QLatin1Char('M'), true, true);
+    dm.Grabar(QLatin1Char('M'), true, true, UnaClave());
     EXPECT_EQ(con().Escalar("SELECT calle FROM Inmuebles").toString(), QStringLiteral("Y Alsina"));
     EXPECT_EQ(Contar("GastosFijosDeInmueble"), 3);
 }
@@ -359,7 +360,7 @@ TEST_F(TDMInmueblesBD, CodigoQueNoEntraEnSuColumnaSeRechaza)
     TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
     PrepararNuevo(dm, con(), TipoInmueble("CA"), Persona("Dueño"), "Belgrano 120");
     try {
-        dm.Grabar(QLatin1Char('A'), true, true);
+        dm.Grabar(QLatin1Char('A'), true, true, UnaClave());
         FAIL() << "se guardó un código cortado";
     } catch (const ErrorCodigoInmueble &e) {
         EXPECT_EQ(e.GetMotivo(), ErrorCodigoInmueble::Motivo::Largo);
@@ -374,7 +375,7 @@ TEST_F(TDMInmueblesBD, CodigoQueNoEntraEnSuColumnaSeRechaza)
                     " direccion, idPropietario, idEmpresa) VALUES ('2024-01-01', 'CA1', :t, 1, 1, 73, 'X', :p, :e)",
                     {{"t", TipoInmueble("CA")}, {"p", Persona("Otro")}, {"e", idEmpresa}});
     try {
-        dm.Grabar(QLatin1Char('A'), true, true);
+        dm.Grabar(QLatin1Char('A'), true, true, UnaClave());
         FAIL() << "se repitió un código";
     } catch (const ErrorCodigoInmueble &e) {
         EXPECT_EQ(e.GetMotivo(), ErrorCodigoInmueble::Motivo::Repetido);
@@ -414,9 +415,9 @@ TEST_F(TDMInmueblesBD, GrabarPideElDerechoDelModo)
             dm.qInmueble.SetValor("calle", marca);
         }
         if (c.guarda) {
-            EXPECT_NO_THROW(dm.Grabar(QLatin1Char(c.modo), true, true));
+            EXPECT_NO_THROW(dm.Grabar(QLatin1Char(c.modo), true, true, UnaClave()));
         } else {
-            EXPECT_THROW(dm.Grabar(QLatin1Char(c.modo), true, true), ErrorVardelia);
+            EXPECT_THROW(dm.Grabar(QLatin1Char(c.modo), true, true, UnaClave()), ErrorVardelia);
             EXPECT_EQ(Contar("Inmuebles"), antes);
             EXPECT_NE(con().Escalar("SELECT COALESCE(calle, '') FROM Inmuebles WHERE idInmueble = :i",
                                     {{"i", existente}})
@@ -436,7 +437,7 @@ TEST_F(TDMInmueblesBD, InmuebleDeOtraEmpresaNoSeAbre)
     EXPECT_TRUE(dm.qInmueble.Vacio());
     dm.AbrirInmueble(ajeno + 1000);
     EXPECT_TRUE(dm.qInmueble.Vacio());
-    EXPECT_THROW(dm.Grabar(QLatin1Char('M'), true, true), ErrorVardelia);
+    EXPECT_THROW(dm.Grabar(QLatin1Char('M'), true, true, UnaClave()), ErrorVardelia);
 }
 
 // Two desks saving new properties of one type at the same time get
@@ -459,7 +460,7 @@ TEST_F(TDMInmueblesBD, DosEscritoriosGuardanCodigosDistintos)
                 TDM_Inmuebles dm(ContextoDeTrabajo::Actual());
                 PrepararNuevo(dm, c, tipo, dueno, QString("Calle %1-%2").arg(n).arg(i));
                 juntos.arrive_and_wait();
-                const int id = dm.Grabar(QLatin1Char('A'), false, false);
+                const int id = dm.Grabar(QLatin1Char('A'), false, false, UnaClave());
                 std::lock_guard<std::mutex> l(guarda);
                 codigos.push_back(c.Escalar("SELECT codigo FROM Inmuebles WHERE idInmueble = :i", {{"i", id}}).toString());
             }

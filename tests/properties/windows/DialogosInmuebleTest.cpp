@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "properties/ApoyoInmuebles.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/CatalogosGenerales.h"
@@ -283,7 +284,7 @@ TEST_F(AtributoDialogoBD, NuevaDefinicionSeGuardaAparteConClaveDeLaBase)
     // What the new-definition dialog stores, with the right to add properties.
     const auto insertar = [this](const QString &descripcion, int tipo) {
         return CatalogosGenerales::AgregarAtributoDinamico(con(), ContextoDeTrabajo::Actual(), ModulosSistema.Inmuebles,
-                                                           descripcion, tipo);
+                                                           descripcion, tipo, UnaClave());
     };
     EXPECT_EQ(insertar(QStringLiteral("Vista"), 1), 1);
     Atributo(7, QStringLiteral("Cargado por la lista"), 2);

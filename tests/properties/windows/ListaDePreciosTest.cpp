@@ -3,6 +3,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/ImportesDePrueba.h"
 #include "properties/windows/ListaDePreciosInmuebles.h"
 #include "properties/interface/RegistroPropiedades.h"
@@ -158,6 +159,33 @@ TEST_F(ListaDePreciosBD, AjusteMasivoAplicaReseteaYConfirma)
     EXPECT_EQ(Precio(venta, 2), I("181500.605")); // 165000.55 then 181500.605
     EXPECT_EQ(Precio(venta, 7), I("1.21"));
     EXPECT_EQ(Precio(alquilada, 1), I("100000"));
+}
+
+// A confirmation written by the server whose answer was lost, accepted
+// again: the prices rise once, and the window says the adjustment had been
+// recorded instead of blaming another desk for its own first attempt.
+TEST_F(ListaDePreciosBD, AjusteMasivoRepetidoTrasPerderseLaRespuestaSeAplicaUnaVez)
+{
+    TFAjustesPreciosInmuebles d;
+    d.SetConexion(&con());
+    d.SetFiltro({});
+    d.FEAjuste->SetImporte(I("10"));
+    d.AAplicarAjusteExecute();
+    con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+        EXPECT_TRUE(enviar()) << "the server commits it";
+        return false; // and the desk never hears it
+    });
+    d.AAceptarExecute();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Precio(libre, 1), I("88000")) << "the first attempt was written";
+
+    mensajes.clear();
+    d.AAceptarExecute();
+    EXPECT_EQ(d.result(), QDialog::Accepted) << Textos().join("|").toStdString();
+    EXPECT_EQ(Precio(libre, 1), I("88000")) << "applied once";
+    ASSERT_FALSE(Textos().isEmpty());
+    EXPECT_TRUE(Textos().last().startsWith(GrabacionUnica::Texto("El ajuste de precios ya había quedado registrado")))
+        << Textos().join("|").toStdString();
 }
 
 // A confirmation that cannot write every price writes none: without the

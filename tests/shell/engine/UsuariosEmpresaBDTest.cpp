@@ -1,14 +1,18 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/BaseDePrueba.h"
 #include "shell/DatosShell.h"
 
 #include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/ParametrosAgencia.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Secretos.h"
 #include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/AccesoAlSistema.h"
+#include "shell/engine/CatalogosGenerales.h"
 #include "shell/engine/Cuentas.h"
+#include "shell/engine/Geografia.h"
 #include "shell/engine/UsuariosEmpresa.h"
 
 #include <QSqlQuery>
@@ -114,11 +118,11 @@ TEST_F(UsuariosEmpresaBD, AgregaUnUsuarioValidado)
         c.cambio(d);
         EXPECT_TRUE(ValidarNuevo(con(), d).contains(QString::fromUtf8(c.problema)))
             << ValidarNuevo(con(), d).join(" | ").toStdString();
-        EXPECT_THROW(AgregarUsuario(con(), Contexto(ana), d), ErrorVardelia);
+        EXPECT_THROW(AgregarUsuario(con(), Contexto(ana), d, UnaClave()), ErrorVardelia);
     }
     EXPECT_EQ(cantidadUsuarios(), antes);
 
-    const UsuarioCreado creado = AgregarUsuario(con(), Contexto(ana), juan());
+    const UsuarioCreado creado = AgregarUsuario(con(), Contexto(ana), juan(), UnaClave());
     EXPECT_TRUE(creado.claveTemporal.isEmpty());
     const AccesoAlSistema::ResultadoCredenciales r =
         AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", "clave456");
@@ -140,7 +144,7 @@ TEST_F(UsuariosEmpresaBD, ContrasenaTemporalQueSeCambiaAlIngresar)
     DatosUsuarioNuevo d = juan();
     d.claveTemporal = true;
     d.clave = d.confirmacion = QString();
-    const UsuarioCreado creado = AgregarUsuario(con(), Contexto(ana), d);
+    const UsuarioCreado creado = AgregarUsuario(con(), Contexto(ana), d, UnaClave());
     ASSERT_GE(creado.claveTemporal.size(), Cuentas::LargoMinimoClave);
     auto r = AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", creado.claveTemporal);
     ASSERT_TRUE(r.usuario.has_value());
@@ -157,20 +161,20 @@ TEST_F(UsuariosEmpresaBD, ContrasenaTemporalQueSeCambiaAlIngresar)
 // read-only mode; nothing is written when refused.
 TEST_F(UsuariosEmpresaBD, SoloAdministradoresFueraDeSoloLectura)
 {
-    const int juanId = AgregarUsuario(con(), Contexto(ana), juan()).idUsuario;
+    const int juanId = AgregarUsuario(con(), Contexto(ana), juan(), UnaClave()).idUsuario;
     const int antes = cantidadUsuarios();
     DatosUsuarioNuevo otro = juan();
     otro.email = "otro@sur.com.ar";
 
-    EXPECT_EQ(textoDe([&] { AgregarUsuario(con(), Contexto(juanId), otro); }), TextoSoloAdministradores());
+    EXPECT_EQ(textoDe([&] { AgregarUsuario(con(), Contexto(juanId), otro, UnaClave()); }), TextoSoloAdministradores());
     EXPECT_EQ(textoDe([&] { Desactivar(con(), Contexto(juanId), ana); }), TextoSoloAdministradores());
-    EXPECT_EQ(textoDe([&] { AgregarUsuario(con(), Contexto(ana, true), otro); }), Derechos::TextoSoloLectura());
+    EXPECT_EQ(textoDe([&] { AgregarUsuario(con(), Contexto(ana, true), otro, UnaClave()); }), Derechos::TextoSoloLectura());
     EXPECT_EQ(textoDe([&] { CambiarGrupo(con(), Contexto(ana, true), juanId, 8, 1); }), Derechos::TextoSoloLectura());
     // A session that still believes it is an administrator, demoted meanwhile.
     const ContextoDeTrabajo vieja = Contexto(ana);
     const int bea = CrearUsuario(con(), sur, "bea@sur.com.ar", "clave123", 1);
     CambiarGrupo(con(), Contexto(bea), ana, 1, Derechos::GrupoCaja);
-    EXPECT_EQ(textoDe([&] { AgregarUsuario(con(), vieja, otro); }), TextoSoloAdministradores());
+    EXPECT_EQ(textoDe([&] { AgregarUsuario(con(), vieja, otro, UnaClave()); }), TextoSoloAdministradores());
     EXPECT_EQ(cantidadUsuarios(), antes + 1);
     // Another agency's user is out of reach.
     const int pedro = CrearUsuario(con(), norte, "pedro@norte.com.ar", "clave123", Derechos::GrupoCaja);
@@ -180,7 +184,7 @@ TEST_F(UsuariosEmpresaBD, SoloAdministradoresFueraDeSoloLectura)
 
 TEST_F(UsuariosEmpresaBD, DesactivarNoBorraNadaYNoDejaIngresar)
 {
-    const int juanId = AgregarUsuario(con(), Contexto(ana), juan()).idUsuario;
+    const int juanId = AgregarUsuario(con(), Contexto(ana), juan(), UnaClave()).idUsuario;
     con().Modificar("INSERT INTO LoginInfo (idEmpresa, idUsuario, hora) VALUES (:e, :u, '10:00:00')",
                     {{"e", sur}, {"u", juanId}});
     Desactivar(con(), Contexto(ana), juanId);
@@ -227,7 +231,7 @@ TEST_F(UsuariosEmpresaBD, SiempreQuedaUnAdministradorActivo)
 TEST_F(UsuariosEmpresaBD, PermisosPropiosDeCadaInmobiliaria)
 {
     const QString exe = NombreModuloPrograma();
-    const int juanId = AgregarUsuario(con(), Contexto(ana), juan()).idUsuario;
+    const int juanId = AgregarUsuario(con(), Contexto(ana), juan(), UnaClave()).idUsuario;
     const int pedro = CrearUsuario(con(), norte, "pedro@norte.com.ar", "clave123", Derechos::GrupoCaja);
     Otorgar(con(), Derechos::GrupoCaja, {"Cuentas1", "EntradasySalidas1"});
 
@@ -244,7 +248,7 @@ TEST_F(UsuariosEmpresaBD, PermisosPropiosDeCadaInmobiliaria)
     // An entry this database's catalogue does not hold yet is added to it.
     con().Modificar("DELETE FROM Menu_Items WHERE MenuItemName = 'AgendadeEventos1'");
     nuevos.items = {"tiles1", "agendadeeventos1", "alquileres2", "listadodealquileres1"};
-    GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), compartidos, nuevos);
+    GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), compartidos, nuevos, UnaClave());
 
     const PermisosDeGrupo propios = LeerPermisos(con(), sur, Derechos::GrupoCaja, exe);
     EXPECT_TRUE(propios.propios);
@@ -272,19 +276,19 @@ TEST_F(UsuariosEmpresaBD, PermisosPropiosDeCadaInmobiliaria)
     // What another desk changed meanwhile is not overwritten.
     PermisosDeGrupo otra = propios;
     otra.items.remove("listadodealquileres1");
-    GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), propios, otra);
+    GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), propios, otra, UnaClave());
     PermisosDeGrupo tarde = propios;
     tarde.derechos["permiteAlta"] = false;
-    EXPECT_THROW(GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), propios, tarde),
+    EXPECT_THROW(GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), propios, tarde, UnaClave()),
                  ErrorConcurrencia);
     EXPECT_EQ(LeerPermisos(con(), sur, Derechos::GrupoCaja, exe).items, otra.items);
     EXPECT_TRUE(LeerPermisos(con(), sur, Derechos::GrupoCaja, exe).derechos.value("permiteAlta"));
 
     // The administrators' group is not set; nor by anyone but an administrator.
     const PermisosDeGrupo admin = LeerPermisos(con(), sur, 1, exe);
-    EXPECT_THROW(GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), admin, admin), ErrorVardelia);
+    EXPECT_THROW(GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), admin, admin, UnaClave()), ErrorVardelia);
     const PermisosDeGrupo ahora = LeerPermisos(con(), sur, Derechos::GrupoCaja, exe);
-    EXPECT_EQ(textoDe([&] { GuardarPermisos(con(), Contexto(juanId), exe, CatalogoMenuPrincipal(), ahora, nuevos); }),
+    EXPECT_EQ(textoDe([&] { GuardarPermisos(con(), Contexto(juanId), exe, CatalogoMenuPrincipal(), ahora, nuevos, UnaClave()); }),
               TextoSoloAdministradores());
 }
 
@@ -332,4 +336,67 @@ TEST_F(UsuariosEmpresaBD, DosAdministradoresNoSeQuitanAmbos)
     EXPECT_EQ(futuro.get(), TextoSoloAdministradores());
     EXPECT_EQ(grupo(ana), 1);
     EXPECT_EQ(grupo(bea), Derechos::GrupoCaja);
+}
+
+// The shell's keyed saves sent twice under one key, the first committed with
+// its answer lost: a user, a profile's rights, a province and a property
+// attribute are stored once, and the repeat answers what the first stored
+// instead of refusing the e-mail, the profile "changed by another user" or
+// the name as taken. The repeat of a user with a temporary password gives a
+// new one that opens the account, since the first one never reached the desk.
+TEST_F(UsuariosEmpresaBD, UnaGrabacionRepetidaConSuClaveQuedaUnaVez)
+{
+    const QString exe = NombreModuloPrograma();
+    const auto contar = [this](const char *sql) { return con().Escalar(sql).toString(); };
+    QString ultimaTemporal;
+    const QList<GrabacionRepetida> casos = {
+        {"usuario con contraseña temporal",
+         [&] {
+             return [&](GrabacionUnica &g) -> qint64 {
+                 DatosUsuarioNuevo d = juan();
+                 d.claveTemporal = true;
+                 const UsuarioCreado creado = AgregarUsuario(con(), Contexto(ana), d, g);
+                 ultimaTemporal = creado.claveTemporal;
+                 return creado.idUsuario;
+             };
+         },
+         [&] { return QStringList{contar("SELECT COUNT(*) FROM Usuarios")}; }},
+        {"permisos de un perfil",
+         [&] {
+             const PermisosDeGrupo leidos = LeerPermisos(con(), sur, Derechos::GrupoCaja, exe);
+             PermisosDeGrupo nuevos = leidos;
+             nuevos.propios = true;
+             nuevos.derechos["permiteBaja"] = !leidos.derechos.value("permiteBaja");
+             nuevos.items = {"tiles1", "alquileres2"};
+             return [=, this](GrabacionUnica &g) -> qint64 {
+                 GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), leidos, nuevos, g);
+                 return Derechos::GrupoCaja;
+             };
+         },
+         [&] {
+             return QStringList{contar("SELECT COUNT(*) FROM GruposEmpresa"),
+                                contar("SELECT COUNT(*) FROM GruposEmpresa_Menu_Items")};
+         }},
+        {"provincia",
+         [&] {
+             return [this](GrabacionUnica &g) -> qint64 {
+                 return Geografia::AgregarHijo(con(), Contexto(ana), "Provincias", 1, "Tierra Nueva", g);
+             };
+         },
+         [&] { return QStringList{contar("SELECT COUNT(*) FROM Provincias")}; }},
+        {"atributo de inmuebles",
+         [&] {
+             return [this](GrabacionUnica &g) -> qint64 {
+                 return CatalogosGenerales::AgregarAtributoDinamico(con(), Contexto(ana), ModulosSistema.Inmuebles,
+                                                                    "Vista al mar", 1, g);
+             };
+         },
+         [&] { return QStringList{contar("SELECT COUNT(*) FROM AtributosDinamicos")}; }},
+    };
+    for (const GrabacionRepetida &caso : casos)
+        ComprobarQueSeGrabaUnaVez(con(), sur, caso);
+
+    ASSERT_FALSE(ultimaTemporal.isEmpty());
+    EXPECT_TRUE(AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", ultimaTemporal).usuario.has_value())
+        << "the temporary password the repeat shows opens the account";
 }

@@ -30,6 +30,7 @@
 #include "invoicing/engine/CalculosFactura.h"
 #include "invoicing/windows/FacturaABM.h"
 #include "invoicing/windows/Facturacion.h"
+#include "invoicing/windows/SucursalABM.h"
 #include "invoicing/windows/SucursalesABM.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
 #include "owners/windows/LiquidacionPropABM.h"
@@ -38,6 +39,10 @@
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/windows/AlarmasABM.h"
+#include "shell/windows/UsuariosDeEmpresa.h"
+#include "agenda/windows/EventoAgendaABM.h"
+#include "agenda/windows/PanelEvento.h"
+#include "properties/windows/PersonaABM.h"
 #include "plataforma/ui/Aplicacion.h"
 
 #include <QCoreApplication>
@@ -322,6 +327,55 @@ protected:
         lista.dbeDescripcion->setText(QStringLiteral("Aviso %1").arg(n));
         conVentana([&] { ComoElUsuario([&] { lista.AAceptarPanelABMExecute(); }); });
         resultado = lista.PanelVisible() ? 0 : 1;
+    }
+
+    // A person typed in the persons' editor ("Nueva persona").
+    void ConPersona(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        TFPersonaABM e;
+        e.SetConexion(&con());
+        e.Inicializar("A", -1, "Propietario");
+        e.DBENombre->setText(QStringLiteral("Persona %1").arg(n));
+        conVentana([&] { ComoElUsuario([&] { e.AAceptarExecute(); }); });
+        resultado = e.result() == QDialog::Accepted ? 1 : 0;
+    }
+
+    // An event of the commercial agenda ("Nuevo evento").
+    void ConEvento(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        TFEventoAgendaABM e;
+        e.SetConexion(&con());
+        e.Inicializar("A", 0);
+        e.PDetalles->EDescripcion->setText(QStringLiteral("Llamar a Gómez %1").arg(n));
+        e.PDetalles->MEHora->setText(QStringLiteral("10:30"));
+        conVentana([&] { ComoElUsuario([&] { e.AAceptarExecute(); }); });
+        resultado = e.result() == QDialog::Accepted ? 1 : 0;
+    }
+
+    // A user added to the agency, with a temporary password.
+    void ConUsuario(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        TFUsuarioNuevo u;
+        u.SetConexion(&con());
+        u.ENombre->setText(QStringLiteral("Vendedor %1").arg(n));
+        u.EEmail->setText(QStringLiteral("vendedor%1@x.com").arg(n));
+        u.CBClaveTemporal->setChecked(true);
+        conVentana([&] { ComoElUsuario([&] { u.AAceptarExecute(); }); });
+        resultado = u.result() == QDialog::Accepted ? 1 : 0;
+    }
+
+    // A point of sale that numbers its own vouchers.
+    void ConPuntoDeVenta(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        TFSucursalABM e;
+        e.SetConexion(&con());
+        e.Inicializar("A", -1);
+        e.DBENroPuntoVenta->setText(QString::number(40 + n));
+        e.DBEDescripcion->setText(QStringLiteral("Sucursal %1").arg(n));
+        e.DBECuit->setText(QStringLiteral("30-71234567-1"));
+        e.CBFacturaE->setChecked(false);
+        conVentana([&] { ComoElUsuario([&] { e.AAceptarExecute(); }); });
+        resultado = e.result() == QDialog::Accepted ? 1 : 0;
     }
 
     // The next confirmation of the desk's transaction is cut: the session
@@ -629,6 +683,15 @@ TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepe
          "SELECT COUNT(*) FROM FacturasEnc", QStringLiteral("El comprobante")},
         {"fila de catálogo", [this](int n, const ConVentana &v) { ConFilaDeCatalogo(n, v); },
          "SELECT COUNT(*) FROM Alarmas", GrabacionUnica::Texto("El registro ya había quedado guardado")},
+        {"persona", [this](int n, const ConVentana &v) { ConPersona(n, v); }, "SELECT COUNT(*) FROM Personas",
+         GrabacionUnica::Texto("La persona ya había quedado registrada")},
+        {"evento de la agenda", [this](int n, const ConVentana &v) { ConEvento(n, v); }, "SELECT COUNT(*) FROM Eventos",
+         GrabacionUnica::Texto("El evento ya había quedado registrado")},
+        // One user, whose temporary password is the one the repeat shows.
+        {"usuario", [this](int n, const ConVentana &v) { ConUsuario(n, v); },
+         "SELECT COUNT(*) FROM Usuarios WHERE cambiarClave = 1", QStringLiteral("El usuario vendedor")},
+        {"punto de venta", [this](int n, const ConVentana &v) { ConPuntoDeVenta(n, v); },
+         "SELECT COUNT(*) FROM Sucursales", GrabacionUnica::Texto("El punto de venta ya había quedado registrado")},
         // Last: it closes the movements the others left.
         {"cierre de caja", [this](int n, const ConVentana &v) { ConDialogoDeCierre(n, v); },
          "SELECT COUNT(*) FROM CierresDeCaja", QStringLiteral("El cierre de caja nro")},
