@@ -2,6 +2,7 @@
 // cash rows, joining the caller's transaction, balances by date, closed-cash
 // refusals, and two desks numbering at once.
 #include "apoyo/CarreraEntrePuestos.h"
+#include "apoyo/SinClave.h"
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -298,7 +299,8 @@ TEST_F(MovimientosCtaCteBD, CierreDeCajaDuranteLaEliminacion)
         },
         QStringLiteral("caja"),
         [&](Conexion &otra) {
-            idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 5, 31), "18:00").idCierre;
+            idCierre =
+                CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 5, 31), "18:00", SinClave()).idCierre;
         });
     GanchoEliminarMovimiento = nullptr;
 

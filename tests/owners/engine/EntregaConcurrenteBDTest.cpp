@@ -4,6 +4,7 @@
 // handed over is not changed afterwards, and a closing holds the amounts of
 // the rows it stamps. Each of the two may come first; the one that finds the
 // other's work is refused with its message and leaves nothing.
+#include "apoyo/SinClave.h"
 #include "owners/DatosPropietarios.h"
 
 #include "apoyo/CarreraEntrePuestos.h"
@@ -259,7 +260,10 @@ TEST_F(EntregaConcurrenteBD, ElCierreDeCajaEsperaAlCambioEnCurso)
     CierresCaja::DatosCierre cierre;
     const auto r = carrera.RetieneOtroPuesto(
         QStringLiteral("otroEscritorio"), [&](Conexion &b) { QuitarElAguaRetenido(b, carrera); }, con(),
-        [&] { cierre = CierresCaja::Cerrar(con(), idEmpresa, cajera, 1, QDate(2024, 3, 31), QStringLiteral("20:00")); });
+        [&] {
+            cierre = CierresCaja::Cerrar(con(), idEmpresa, cajera, 1, QDate(2024, 3, 31), QStringLiteral("20:00"),
+                                         SinClave());
+        });
     const QString &errorB = r.errorRetiene, &errorCierre = r.errorOtro;
     EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "the closing did not wait for the change";
 

@@ -1,5 +1,6 @@
 #include "apoyo/CarreraEntrePuestos.h"
 #include "apoyo/ServiciosGrabados.h"
+#include "apoyo/SinClave.h"
 #include "shell/DatosDePruebaProyecto.h"
 #include "shell/MenuDePrueba.h"
 
@@ -434,7 +435,7 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
         },
         QStringLiteral("caja"),
         [&](Conexion &otra) {
-            idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 6, 5), "18:00").idCierre;
+            idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 6, 5), "18:00", SinClave()).idCierre;
         });
 
     ASSERT_TRUE(r.SinErrores()) << r.Errores();
