@@ -178,7 +178,9 @@ std::vector<Operacion> operaciones()
                      d.periodo = {12, 2023, 0, 0};
                      d.fecha = Reloj::Hoy();
                      l.Generar(d);
-                     l.Asentar({});
+                     GrabacionUnica clave;
+                     clave.Preparar(QString());
+                     l.Asentar({}, clave);
                  }});
     o.push_back({"liquidar un consorcio", Chica / Consorcios, Grande / Consorcios, [](Conexion &c, Agencia &a) {
                      LiquidacionConsorcio l(ContextoDeTrabajo::Actual());

@@ -1,51 +1,52 @@
 #pragma once
-// A save sent twice under one key, as a desk sends it again when the
-// server's confirmation was lost.
-#include "plataforma/Conexion.h"
+// A keyed save sent twice under one key, as an editor sends it again when
+// the answer to its first attempt was lost: the first writes and records the
+// key; the second finds it, writes nothing and answers what the first
+// wrote (GrabacionUnica).
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
 
-#include <QVariant>
+#include <QString>
 #include <functional>
 #include <gtest/gtest.h>
 
-// Runs `grabar` (a save handed the key, answering what it wrote) twice
-// under one key made from `nombre`: the first writes (`contar`, a count the
-// save moves by one, grows by one) and records the key with what it wrote;
-// the second writes nothing, is not refused, and answers YaHecha with what
-// the first recorded and the first's own answer.
-inline void GrabarDosVecesConUnaClave(Conexion &c, int idEmpresa, const QString &nombre,
-                                      const std::function<QVariant(GrabacionUnica &)> &grabar,
+// `grabar` makes attempt 1 or 2 of the same save with the key it is given
+// (each attempt from the composition as it stood before the first, as the
+// editor keeps it after a failed attempt) and answers the id the save
+// returns; `contar` counts what the save writes.
+// A save that throws fails the case (and the next cases of a table still
+// run).
+inline void GrabarDosVecesConUnaClave(const std::function<qint64(GrabacionUnica *, int intento)> &grabar,
                                       const std::function<int()> &contar)
 {
     GrabacionUnica g;
-    QVariant primera;
-    int antes = 0;
-    try {
-        antes = contar();
-        g.Preparar(nombre);
-        primera = grabar(g);
-    } catch (const ErrorVardelia &e) {
-        ADD_FAILURE() << "the first save failed: " << e.TextoCompleto().toStdString();
+    const QString contenido = QStringLiteral("lo mismo dos veces");
+    const auto intento = [&](int n, qint64 &id) {
+        try {
+            id = grabar(&g, n);
+            return true;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "attempt " << n << " failed: " << TextoDeError(e).toStdString();
+            return false;
+        }
+    };
+    const int antes = contar();
+    g.Preparar(contenido);
+    const QString clave = g.Clave();
+    qint64 id = 0;
+    if (!intento(1, id))
         return;
-    }
     EXPECT_FALSE(g.YaHecha());
-    ASSERT_EQ(contar(), antes + 1);
-    const QVariant anotado = c.Escalar("SELECT idRegistro FROM GrabacionesHechas WHERE clave = :c AND idEmpresa = :e",
-                                       {{"c", g.Clave()}, {"e", idEmpresa}});
-    ASSERT_FALSE(anotado.isNull()) << "the key is recorded with the save";
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(contar(), antes + 1) << "the first attempt stores it";
 
-    // The confirmation was lost: the same is sent again under the same key.
-    g.Preparar(nombre);
-    QVariant segunda;
-    try {
-        segunda = grabar(g);
-    } catch (const ErrorVardelia &e) {
-        ADD_FAILURE() << "the repeat was refused: " << e.TextoCompleto().toStdString();
+    g.Preparar(contenido);
+    ASSERT_EQ(g.Clave(), clave);
+    qint64 otra = 0;
+    if (!intento(2, otra))
         return;
-    }
-    EXPECT_TRUE(g.YaHecha());
-    EXPECT_EQ(g.IdPrevio(), anotado.toLongLong());
-    EXPECT_EQ(segunda, primera) << "it answers what the first wrote";
-    EXPECT_EQ(contar(), antes + 1) << "nothing written again";
+    EXPECT_TRUE(g.YaHecha()) << "the second attempt did not find the first";
+    EXPECT_EQ(g.IdPrevio(), id);
+    EXPECT_EQ(otra, id) << "it answers what the first attempt wrote";
+    EXPECT_EQ(contar(), antes + 1) << "stored once";
 }

@@ -338,7 +338,7 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
     if (m_grabacion.YaHecha()) {
         // The row as it was stored then, in place of the one still waiting.
         QTabla->CancelarActualizaciones();
-        AProcesarExecute();
+        RefrescarLista(true);
     }
     cerrarGrabacion();
 }

@@ -1,6 +1,6 @@
 // The profit balance by concept with its details, the monthly summary, the
 // fee division and the business-unit analysis.
-#include "apoyo/SinClave.h"
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoCaja.h"
 
 #include "cash_sales/engine/BalanceCaja.h"
@@ -480,7 +480,7 @@ TEST_F(BalanceCajaBD, AnalisisPorUnidadDeNegocio)
     EntradaSalidaCaja("S", "1000", fijos, QDate(2024, 5, 25), "Alquiler depósito");
     const int ajuste = UnidadesDeNegocio::AgregarAjuste(
         con(), ctx, {0, QDate(2024, 5, 20), QDate(2024, 5, 31), {Pesos("50"), Pesos("50"), Pesos("0"), Pesos("0")}},
-        SinClave());
+        UnaClave());
     ASSERT_GT(ajuste, 0);
 
     TFDMCaja dm(nullptr, &con());

@@ -3,6 +3,7 @@
 // server's confirmation was lost: stored once, and the second answers what
 // the first wrote, before any check that would take it for another desk's
 // work.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/GrabacionRepetida.h"
 #include "cash_sales/ApoyoVentas.h"
 
@@ -50,8 +51,7 @@ protected:
     {
         auto v = Venta(InmuebleEnVenta());
         auto cuotas = DosCuotas();
-        GrabacionUnica sinClave;
-        return Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, sinClave);
+        return Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, UnaClave());
     }
 
     // The follow-up of a new sale of two instalments, on its first one; with
@@ -62,8 +62,7 @@ protected:
         m->Inicializar(VentaConDosCuotas());
         m->qFormasDePago->IrA(0);
         if (pagada) {
-            GrabacionUnica sinClave;
-            m->GrabarPagoCuota(PagoInicial(*m), sinClave);
+            m->GrabarPagoCuota(PagoInicial(*m), UnaClave());
             m->AbrirFormasDePago();
             m->qFormasDePago->IrA(0);
         }
@@ -108,8 +107,7 @@ TEST_F(GrabacionesCajaBD, CadaGrabacionDosVecesConUnaClaveQuedaUnaVez)
          [this] {
              EntidadesRecaudadoras::Entidad antes;
              antes.nombre = QStringLiteral("Banco");
-             GrabacionUnica sinClave;
-             const int id = EntidadesRecaudadoras::Guardar(con(), Contexto(), 0, {}, antes, sinClave);
+             const int id = EntidadesRecaudadoras::Guardar(con(), Contexto(), 0, {}, antes, UnaClave());
              // The second would find the row changed: "another desk" without the key.
              return Grabar([this, id, antes](GrabacionUnica &g) {
                  EntidadesRecaudadoras::Entidad despues = antes;
@@ -155,7 +153,16 @@ TEST_F(GrabacionesCajaBD, CadaGrabacionDosVecesConUnaClaveQuedaUnaVez)
          [this] {
              auto m = Seguimiento(false);
              // The second would find the instalment paid: "another user" without the key.
-             return Grabar([m](GrabacionUnica &g) { return m->GrabarPagoCuota(PagoInicial(*m), g); });
+             auto recibo = std::make_shared<QString>();
+             return Grabar([m, recibo](GrabacionUnica &g) {
+                 const CuotasVenta::Cuota cuota = PagoInicial(*m);
+                 const QString nro = m->GrabarPagoCuota(cuota, g);
+                 // The repeat answers the receipt number the first took.
+                 if (recibo->isEmpty())
+                     *recibo = nro;
+                 EXPECT_EQ(nro, *recibo);
+                 return QVariant(cuota.idFormaDePago);
+             });
          },
          "SELECT NumReciboInq FROM Parametros WHERE idEmpresa = :e"},
         {"pago a cuenta de una cuota",
@@ -170,7 +177,14 @@ TEST_F(GrabacionesCajaBD, CadaGrabacionDosVecesConUnaClaveQuedaUnaVez)
         {"cuota liquidada al propietario",
          [this] {
              auto m = Seguimiento(true);
-             return Grabar([m](GrabacionUnica &g) { return m->LiquidarCuota(true, g); });
+             auto recibo = std::make_shared<QString>();
+             return Grabar([m, recibo](GrabacionUnica &g) {
+                 const QString nro = m->LiquidarCuota(true, g);
+                 if (recibo->isEmpty())
+                     *recibo = nro;
+                 EXPECT_EQ(nro, *recibo);
+                 return QVariant(m->CuotaActual().idFormaDePago);
+             });
          },
          "SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e"},
         {"cuota pendiente modificada",
@@ -230,6 +244,7 @@ TEST_F(GrabacionesCajaBD, CadaGrabacionDosVecesConUnaClaveQuedaUnaVez)
             ADD_FAILURE() << "the rows the save needs: " << e.TextoCompleto().toStdString();
             continue;
         }
-        GrabarDosVecesConUnaClave(con(), idEmpresa, QString::fromUtf8(c.nombre), grabar, [&] { return Contar(c.cuenta); });
+        GrabarDosVecesConUnaClave([&](GrabacionUnica *g, int) { return grabar(*g).toLongLong(); },
+                                  [&] { return Contar(c.cuenta); });
     }
 }

@@ -1,7 +1,8 @@
 // The cash movements: one definition per kind, used by the listing, the
 // closing stamps, the closing totals and the closing detail.
 #include "apoyo/CarreraEntrePuestos.h"
-#include "apoyo/SinClave.h"
+#include "apoyo/GrabacionRepetida.h"
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoCaja.h"
 
 #include "cash_sales/engine/CierresCaja.h"
@@ -12,6 +13,7 @@
 #include "plataforma/GrabacionUnica.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <functional>
 #include <map>
 
@@ -182,7 +184,7 @@ TEST_F(MovimientosCajaBD, ElCierreCeroInicializaYElSiguienteCuentaLoQueSella)
     EXPECT_EQ(propuesta.totalEgresos, Importe());
     EXPECT_EQ(propuesta.saldo, Importe());
 
-    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 31), "18:00", SinClave());
+    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 31), "18:00", UnaClave());
     EXPECT_EQ(cierre.totalIngresos, Importe());
     EXPECT_EQ(cierre.totalEgresos, Importe());
     EXPECT_EQ(cierre.saldo, Importe());
@@ -209,7 +211,7 @@ TEST_F(MovimientosCajaBD, ElCierreCeroInicializaYElSiguienteCuentaLoQueSella)
     EXPECT_EQ(siguiente.horaIni, "18:00");
     EXPECT_EQ(siguiente.saldoAnt, Importe());
     EXPECT_EQ(siguiente.saldo, Pesos("30"));
-    const auto uno = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 6, 1), "18:00", SinClave());
+    const auto uno = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 6, 1), "18:00", UnaClave());
     EXPECT_EQ(uno.saldoAnt, Importe());
     EXPECT_EQ(uno.totalIngresos, siguiente.totalIngresos);
     EXPECT_EQ(uno.totalEgresos, siguiente.totalEgresos);
@@ -220,8 +222,8 @@ TEST_F(MovimientosCajaBD, NumerosDeCierre)
 {
     using namespace MovimientosCaja;
     EXPECT_EQ(CierresCaja::Validar("", std::nullopt), QStringList{"- Debe indicar número de cierre."});
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", SinClave());
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 2), "10:00", SinClave());
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", UnaClave());
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 2), "10:00", UnaClave());
     const auto ultimo = CierresCaja::UltimoCierre(con(), idEmpresa);
     ASSERT_TRUE(ultimo);
     EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa, Importe(), Importe()).nro, 6);
@@ -229,9 +231,9 @@ TEST_F(MovimientosCajaBD, NumerosDeCierre)
         EXPECT_EQ(CierresCaja::Validar(n, ultimo), QStringList{"- El número de cierre debe ser mayor a: 5"});
     EXPECT_TRUE(CierresCaja::Validar("9", ultimo).isEmpty());
     // Checked again inside the closing's transaction.
-    EXPECT_THROW(CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 3), "10:00", SinClave()),
+    EXPECT_THROW(CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 3), "10:00", UnaClave()),
                  ErrorVardelia);
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 9, QDate(2024, 5, 3), "10:00", SinClave());
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 9, QDate(2024, 5, 3), "10:00", UnaClave());
     EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa, Importe(), Importe()).nro, 10);
 }
 
@@ -240,10 +242,10 @@ TEST_F(MovimientosCajaBD, EliminarElUltimoCierreAbreExactamenteSusFilas)
     using namespace MovimientosCaja;
     EntradaSalidaCaja("E", "100");
     PagoCaja("1000");
-    const auto c0 = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", SinClave());
+    const auto c0 = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", UnaClave());
     EntradaSalidaCaja("S", "30");
     AdelantoCaja("200");
-    const auto c1 = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 2), "10:00", SinClave());
+    const auto c1 = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 2), "10:00", UnaClave());
     EntradaSalidaCaja("E", "7");
 
     EXPECT_FALSE(CierresCaja::ProblemasParaEliminar(con(), idEmpresa, c0.idCierre).isEmpty());
@@ -266,7 +268,7 @@ TEST_F(MovimientosCajaBD, OtraAgenciaNoSeToca)
     EntradaSalidaCaja("E", "100");
     con().Modificar("INSERT INTO ENTRADA_SALIDA (Fecha, Movimiento, Monto, idEmpresa) VALUES (:f, 'E', 50, :e)",
                     {{"f", QDate(2024, 5, 1)}, {"e", otra}});
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", SinClave());
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", UnaClave());
     EXPECT_EQ(Contar("ENTRADA_SALIDA", "idCierre IS NULL"), 1);
     EXPECT_EQ(CalcularTotales(con(), FiltroMovimientosAbiertos(), otra).Saldo(), Importe::DesdeCrudo(50));
 }
@@ -276,7 +278,7 @@ TEST_F(MovimientosCajaBD, OtraAgenciaNoSeToca)
 TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
 {
     using namespace MovimientosCaja;
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 30), "18:00", SinClave());
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 30), "18:00", UnaClave());
     const int fila = EntradaSalidaCaja("E", "100");
     PagoCaja("1000");
 
@@ -298,7 +300,7 @@ TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
             t.Confirmar();
         },
         con(),
-        [&] { cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00", SinClave()); });
+        [&] { cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00", UnaClave()); });
     EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
     ASSERT_TRUE(r.SinErrores()) << r.Errores();
 
@@ -404,6 +406,70 @@ TEST_F(GrabacionUnicaBD, UnaGrabacionQueFallaNoAnotaSuClaveYCadaAgenciaVeLasSuya
     EXPECT_FALSE(GrabacionUnica::Previa(con(), otra, &g));
     EXPECT_FALSE(g.YaHecha());
     EXPECT_TRUE(GrabacionUnica::Previa(con(), idEmpresa, &g));
+}
+
+// Every keyed save of the cash, twice under one key: stored once, the
+// second answering what the first wrote. A change is keyed as a new row
+// is, and the first closing (which only initialises the cash) as a later
+// one.
+TEST_F(GrabacionUnicaBD, CadaGrabacionDeLaCajaConUnaClaveQuedaUnaVez)
+{
+    const auto contar = [this](const char *sql) {
+        return [this, sql] { return con().Escalar(sql, {{"e", idEmpresa}}).toInt(); };
+    };
+    const auto movimiento = [this](QChar tipo, const QString &concepto) {
+        EntradasSalidas::Movimiento m = Entrada(concepto);
+        m.movimiento = tipo;
+        return m;
+    };
+    const auto cerrar = [this](int nro) {
+        return [this, nro](GrabacionUnica *g, int) -> qint64 {
+            return CierresCaja::Cerrar(con(), idEmpresa, idUsuario, nro, QDate(2024, 5, 31), "18:00", *g)
+                .idCierre;
+        };
+    };
+    struct Caso {
+        const char *nombre;
+        std::function<void()> preparar;
+        std::function<qint64(GrabacionUnica *, int)> grabar;
+        std::function<int()> contar;
+    };
+    int cambiada = 0;
+    QVariantList original;
+    const QList<Caso> casos = {
+        {"una entrada", [] {},
+         [&](GrabacionUnica *g, int) { return EntradasSalidas::Grabar(con(), Contexto(), movimiento('E', "Aporte"), 0, {}, *g); },
+         contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'E' AND Concepto = 'Aporte' AND idEmpresa = :e")},
+        {"una salida", [] {},
+         [&](GrabacionUnica *g, int) { return EntradasSalidas::Grabar(con(), Contexto(), movimiento('S', "Luz"), 0, {}, *g); },
+         contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Concepto = 'Luz' AND idEmpresa = :e")},
+        {"el cambio de una entrada",
+         [&] {
+             cambiada = EntradaSalidaCaja("E", "300");
+             QSqlQuery q = con().Ejecutar("SELECT Fecha, Hora, Concepto, Monto, idRecaudadora FROM ENTRADA_SALIDA"
+                                          " WHERE idEntradaSalida = :id",
+                                          {{"id", cambiada}});
+             ASSERT_TRUE(q.next());
+             for (int i = 0; i < 5; ++i)
+                 original << q.value(i);
+         },
+         [&](GrabacionUnica *g, int) {
+             return EntradasSalidas::Grabar(con(), Contexto(), movimiento('E', "Corregido"), cambiada, original, *g);
+         },
+         contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto = 'Corregido' AND idEmpresa = :e")},
+        {"el primer cierre", [] {}, cerrar(0), contar("SELECT COUNT(*) FROM CierresDeCaja WHERE idEmpresa = :e")},
+        {"un cierre siguiente", [&] { EntradaSalidaCaja("E", "100"); }, cerrar(1),
+         contar("SELECT COUNT(*) FROM CierresDeCaja WHERE idEmpresa = :e")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.preparar();
+        GrabarDosVecesConUnaClave(c.grabar, c.contar);
+    }
+    EXPECT_EQ(con().Escalar("SELECT nro FROM CierresDeCaja WHERE idEmpresa = :e ORDER BY nro DESC LIMIT 1",
+                            {{"e", idEmpresa}})
+                  .toInt(),
+              1);
 }
 
 TEST_F(GrabacionUnicaBD, FueraDeUnaTransaccionSeRechaza)

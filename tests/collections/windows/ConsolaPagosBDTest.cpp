@@ -390,7 +390,7 @@ TEST_F(ConsolaPagosPerfilBD, CadaAccionDelPropietarioSigueSuEntrada)
             TPeriodoMeses p;
             p.mes = mes;
             p.anio = 2024;
-            ASSERT_GT(LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), a, pago, p, Reloj::Hoy()), 0);
+            ASSERT_GT(LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), a, pago, p, Reloj::Hoy(), Clave()), 0);
         }
         con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = 999 WHERE idPago = "
                         "(SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p)",

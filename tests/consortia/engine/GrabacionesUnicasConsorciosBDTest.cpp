@@ -2,6 +2,7 @@
 // twice under one key as a desk sends it again when the server's
 // confirmation was lost: stored once, and the second answers what the first
 // wrote, before any check that would take it for another desk's work.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/GrabacionRepetida.h"
 #include "consortia/DatosConsorcioMotor.h"
 
@@ -59,9 +60,8 @@ protected:
 
     int OrdenAprobada()
     {
-        GrabacionUnica sinClave;
-        const int id = OrdenesDePago::Guardar(con(), Ctx(), Orden(), nullptr, sinClave).idOrden;
-        OrdenesDePago::Aprobar(con(), Ctx(), id, sinClave);
+        const int id = OrdenesDePago::Guardar(con(), Ctx(), Orden(), nullptr, UnaClave()).idOrden;
+        OrdenesDePago::Aprobar(con(), Ctx(), id, UnaClave());
         return id;
     }
 
@@ -100,8 +100,7 @@ TEST_F(GrabacionesConsorciosBD, CadaGrabacionDosVecesConUnaClaveQuedaUnaVez)
          "SELECT COUNT(*) FROM Proveedores"},
         {"proveedor cambiado",
          [this] {
-             GrabacionUnica sinClave;
-             const int id = OrdenesDePago::GuardarProveedor(con(), Ctx(), 0, {}, QStringLiteral("Vidrieria"), sinClave);
+             const int id = OrdenesDePago::GuardarProveedor(con(), Ctx(), 0, {}, QStringLiteral("Vidrieria"), UnaClave());
              // The second would find the name changed: "another desk" without the key.
              return Grabar([this, id](GrabacionUnica &g) {
                  return OrdenesDePago::GuardarProveedor(con(), Ctx(), id, QStringLiteral("Vidrieria"),
@@ -112,14 +111,13 @@ TEST_F(GrabacionesConsorciosBD, CadaGrabacionDosVecesConUnaClaveQuedaUnaVez)
         {"orden de pago nueva",
          [this] {
              return Grabar([this](GrabacionUnica &g) {
-                 return OrdenesDePago::Guardar(con(), Ctx(), Orden(), nullptr, g).nroOrden;
+                 return OrdenesDePago::Guardar(con(), Ctx(), Orden(), nullptr, g).idOrden;
              });
          },
          "SELECT COUNT(*) FROM CO_OrdenesDePago"},
         {"orden de pago aprobada",
          [this] {
-             GrabacionUnica sinClave;
-             const int id = OrdenesDePago::Guardar(con(), Ctx(), Orden(), nullptr, sinClave).idOrden;
+             const int id = OrdenesDePago::Guardar(con(), Ctx(), Orden(), nullptr, UnaClave()).idOrden;
              return Grabar([this, id](GrabacionUnica &g) {
                  OrdenesDePago::Aprobar(con(), Ctx(), id, g);
                  return QVariant(id);
@@ -152,8 +150,7 @@ TEST_F(GrabacionesConsorciosBD, CadaGrabacionDosVecesConUnaClaveQuedaUnaVez)
          "SELECT COUNT(*) FROM CO_Egresos"},
         {"gasto cambiado",
          [this] {
-             GrabacionUnica sinClave;
-             const int id = AgregarEgreso(con(), Ctx(), consorcio, Gasto("800"), sinClave);
+             const int id = AgregarEgreso(con(), Ctx(), consorcio, Gasto("800"), UnaClave());
              return Grabar([this, id](GrabacionUnica &g) {
                  ModificarEgreso(con(), Ctx(), id, Gasto("850"), g);
                  return QVariant(id);
@@ -190,10 +187,9 @@ TEST_F(GrabacionesConsorciosBD, CadaGrabacionDosVecesConUnaClaveQuedaUnaVez)
          "SELECT COUNT(*) FROM CO_GastosExtrasConsorcio"},
         {"movimiento extra cambiado",
          [this] {
-             GrabacionUnica sinClave;
              const GastosExtrasConsorcio::DatosGastoExtra antes{QDate(2025, 4, 4), QStringLiteral("Chatarra"),
                                                                 Imp("70")};
-             const int id = GastosExtrasConsorcio::Agregar(con(), Ctx(), consorcio, antes, sinClave);
+             const int id = GastosExtrasConsorcio::Agregar(con(), Ctx(), consorcio, antes, UnaClave());
              // The second would find the movement changed: "another desk" without the key.
              return Grabar([this, id, antes](GrabacionUnica &g) {
                  GastosExtrasConsorcio::Modificar(con(), Ctx(), id, antes,
@@ -274,6 +270,7 @@ TEST_F(GrabacionesConsorciosBD, CadaGrabacionDosVecesConUnaClaveQuedaUnaVez)
             ADD_FAILURE() << "the rows the save needs: " << e.TextoCompleto().toStdString();
             continue;
         }
-        GrabarDosVecesConUnaClave(con(), idEmpresa, QString::fromUtf8(c.nombre), grabar, [&] { return Contar(c.cuenta); });
+        GrabarDosVecesConUnaClave([&](GrabacionUnica *g, int) { return grabar(*g).toLongLong(); },
+                                  [&] { return Contar(c.cuenta); });
     }
 }

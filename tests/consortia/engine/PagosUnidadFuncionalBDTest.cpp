@@ -1,5 +1,5 @@
 #include "apoyo/CarreraEntrePuestos.h"
-#include "apoyo/SinClave.h"
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/DatosConsorcioMotor.h"
 
 #include "consortia/engine/CierresCajaConsorcios.h"
@@ -83,7 +83,7 @@ TEST_F(PagosUnidadBD, PagoParcialPrimeroLosIntereses)
     LineaCuentaUnidad l = Linea(debito);
     ASSERT_EQ(l.saldo, Imp("-1030"));
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-    const int id = pagos.RegistrarParcial(Parcial(l, "400"), SinClave()).idPagoMovimiento;
+    const int id = pagos.RegistrarParcial(Parcial(l, "400"), UnaClave()).idPagoMovimiento;
     const Parametros p{{"id", id}};
     EXPECT_EQ(Columna("SELECT monto FROM CO_PagosMovimiento WHERE idPagoMovimiento = :id", p), Imp("-1030"));
     EXPECT_EQ(Columna("SELECT intereses FROM CO_PagosMovimiento WHERE idPagoMovimiento = :id", p), Imp("30"));
@@ -96,10 +96,10 @@ TEST_F(PagosUnidadBD, PagoParcialPrimeroLosIntereses)
     // carries nothing): the 10 of interest left unpaid joins the capital.
     const int otro = Debito(4);
     Reloj::Fijar(QDateTime(QDate(2025, 5, 11), QTime(9, 0)));
-    pagos.RegistrarTotal(Total(Linea(debito)), SinClave());
+    pagos.RegistrarTotal(Total(Linea(debito)), UnaClave());
     l = Linea(otro);
     ASSERT_EQ(l.saldo, Imp("-1030"));
-    const int id2 = pagos.RegistrarParcial(Parcial(l, "20"), SinClave()).idPagoMovimiento;
+    const int id2 = pagos.RegistrarParcial(Parcial(l, "20"), UnaClave()).idPagoMovimiento;
     EXPECT_EQ(Columna("SELECT baseCalInteres FROM CO_PagosMovimiento WHERE idPagoMovimiento = :id", {{"id", id2}}),
               Imp("-1010"));
 
@@ -119,7 +119,7 @@ TEST_F(PagosUnidadBD, PagoParcialPrimeroLosIntereses)
         EXPECT_EQ(ValidarPagoParcial(Imp(c.monto), Imp(c.interes), Imp(c.saldo)).size(), c.problemas) << c.monto;
     // Recording refuses the whole debt as a partial payment too.
     l = Linea(otro);
-    EXPECT_THROW(pagos.RegistrarParcial(Parcial(l, "1010"), SinClave()), ErrorVardelia);
+    EXPECT_THROW(pagos.RegistrarParcial(Parcial(l, "1010"), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento"), 3);
 }
 
@@ -137,7 +137,7 @@ TEST_F(PagosUnidadBD, PagoTotalYNumerosDeRecibo)
     const int debito = Debito(3);
     const LineaCuentaUnidad antes = Linea(debito);
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-    const PagoUnidadRegistrado r = pagos.RegistrarTotal(Total(antes), SinClave());
+    const PagoUnidadRegistrado r = pagos.RegistrarTotal(Total(antes), UnaClave());
     EXPECT_EQ(r.nroRecibo, "0001-00000042");
     EXPECT_EQ(Contar("SELECT nroRecibo FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", idConsorcio}}), 42);
     EXPECT_EQ(Contar("SELECT nroSucursal FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", idConsorcio}}), 1);
@@ -148,8 +148,8 @@ TEST_F(PagosUnidadBD, PagoTotalYNumerosDeRecibo)
     EXPECT_EQ(Contar("SELECT saldado FROM CO_Movimientos WHERE idMovimiento = :m", {{"m", debito}}), 1);
     EXPECT_EQ(Linea(debito).saldo, Importe());
     // A settled debit takes no further payment.
-    EXPECT_THROW(pagos.RegistrarTotal(Total(antes), SinClave()), ErrorVardelia);
-    EXPECT_THROW(pagos.RegistrarParcial(Parcial(antes, "10"), SinClave()), ErrorVardelia);
+    EXPECT_THROW(pagos.RegistrarTotal(Total(antes), UnaClave()), ErrorVardelia);
+    EXPECT_THROW(pagos.RegistrarParcial(Parcial(antes, "10"), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idMovimiento = :m", {{"m", debito}}), 1);
 
     // The agency's tenant series.
@@ -157,13 +157,13 @@ TEST_F(PagosUnidadBD, PagoTotalYNumerosDeRecibo)
     con().Modificar("UPDATE Parametros SET NumSucursalInq = 3, NumReciboInq = 7 WHERE idEmpresa = :e",
                     {{"e", idEmpresa}});
     PagosUnidadFuncional deLaAgencia(con(), ContextoDeTrabajo::Actual());
-    EXPECT_EQ(deLaAgencia.RegistrarParcial(Parcial(Linea(Debito(5)), "10"), SinClave()).nroRecibo, "0003-00000008");
+    EXPECT_EQ(deLaAgencia.RegistrarParcial(Parcial(Linea(Debito(5)), "10"), UnaClave()).nroRecibo, "0003-00000008");
     EXPECT_EQ(Contar("SELECT NumReciboInq FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}), 8);
 
     // Numbering off: no number, no counter moves.
     ParametrosEmpresa.generarNroReciboConsorcios = false;
     PagosUnidadFuncional sinNumero(con(), ContextoDeTrabajo::Actual());
-    EXPECT_TRUE(sinNumero.RegistrarParcial(Parcial(Linea(Debito(6)), "10"), SinClave()).nroRecibo.isEmpty());
+    EXPECT_TRUE(sinNumero.RegistrarParcial(Parcial(Linea(Debito(6)), "10"), UnaClave()).nroRecibo.isEmpty());
     EXPECT_EQ(Contar("SELECT NumReciboInq FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}), 8);
     EXPECT_EQ(Contar("SELECT nroRecibo FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", idConsorcio}}), 42);
 
@@ -171,7 +171,7 @@ TEST_F(PagosUnidadBD, PagoTotalYNumerosDeRecibo)
     UsuarioActual.permiteAlta = false;
     PagosUnidadFuncional sinDerecho(con(), ContextoDeTrabajo::Actual());
     const int pagosAntes = Contar("SELECT COUNT(*) FROM CO_PagosMovimiento");
-    EXPECT_THROW(sinDerecho.RegistrarParcial(Parcial(Linea(Debito(7)), "10"), SinClave()), ErrorVardelia);
+    EXPECT_THROW(sinDerecho.RegistrarParcial(Parcial(Linea(Debito(7)), "10"), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento"), pagosAntes);
 }
 
@@ -184,11 +184,11 @@ TEST_F(PagosUnidadBD, EliminarElUltimoPago)
     ParametrosEmpresa.verMovimientosExcluidos = true;
     const int debito = Debito(3);
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-    const int primero = pagos.RegistrarParcial(Parcial(Linea(debito), "100"), SinClave()).idPagoMovimiento;
+    const int primero = pagos.RegistrarParcial(Parcial(Linea(debito), "100"), UnaClave()).idPagoMovimiento;
     DatosPagoUnidad d = Total(Linea(debito));
     d.depositado = true;
     d.codTransBanco = "TB-99";
-    const int segundo = pagos.RegistrarTotal(d, SinClave()).idPagoMovimiento;
+    const int segundo = pagos.RegistrarTotal(d, UnaClave()).idPagoMovimiento;
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idPagoCO = :p AND Movimiento = 'S'", {{"p", segundo}}),
               1);
     EXPECT_EQ(Contar("SELECT excluirDeCaja FROM CO_PagosMovimiento WHERE idPagoMovimiento = :p", {{"p", segundo}}), 1);
@@ -249,14 +249,14 @@ TEST_F(PagosUnidadBD, PagoCerradoEnUnCierrePendiente)
     DatosPagoUnidad d = Total(Linea(debito));
     d.idCierre = pendiente;
     d.nroReciboTipeado = NroReciboSinDefinir;
-    EXPECT_THROW(pagos.RegistrarTotal(d, SinClave()), ErrorVardelia);
+    EXPECT_THROW(pagos.RegistrarTotal(d, UnaClave()), ErrorVardelia);
     d.nroReciboTipeado = "0002-00000100";
     d.idCierre = aprobado;
-    EXPECT_THROW(pagos.RegistrarTotal(d, SinClave()), ErrorVardelia);
+    EXPECT_THROW(pagos.RegistrarTotal(d, UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT saldado FROM CO_Movimientos WHERE idMovimiento = :m", {{"m", debito}}), 0);
 
     d.idCierre = pendiente;
-    const PagoUnidadRegistrado r = pagos.RegistrarTotal(d, SinClave());
+    const PagoUnidadRegistrado r = pagos.RegistrarTotal(d, UnaClave());
     EXPECT_EQ(r.nroRecibo, "0002-00000100");
     EXPECT_EQ(Contar("SELECT nroRecibo FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", idConsorcio}}), 5);
     EXPECT_EQ(Contar("SELECT idCierre FROM CO_PagosMovimiento WHERE idPagoMovimiento = :p", {{"p", r.idPagoMovimiento}}),
@@ -305,7 +305,7 @@ TEST_F(PagosUnidadBD, PagoCerradoConSuSalidaInversaYCierreEliminado)
         d.idCierre = cierre;
         d.nroReciboTipeado = "0002-00000101";
         PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-        const int pago = pagos.RegistrarTotal(d, SinClave()).idPagoMovimiento;
+        const int pago = pagos.RegistrarTotal(d, UnaClave()).idPagoMovimiento;
         const Parametros p{{"p", pago}};
         const int espejo = Contar("SELECT idEntradaSalida FROM ENTRADA_SALIDA WHERE idPagoCO = :p", p);
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idPagoCO = :p AND idCierreCO = :c",

@@ -1,4 +1,4 @@
-#include "apoyo/SinClave.h"
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/DatosConsorcio.h"
 
 #include "apoyo/ValoresLargos.h"
@@ -156,7 +156,7 @@ protected:
     LiquidacionConsorcio Asentada(int mes = 2)
     {
         LiquidacionConsorcio l = Nueva(mes);
-        const int id = l.Asentar(con(), Reloj::Hoy(), SinClave());
+        const int id = l.Asentar(con(), Reloj::Hoy(), UnaClave());
         LiquidacionConsorcio leida(ContextoDeTrabajo::Actual());
         leida.Leer(con(), id, true);
         return leida;
@@ -379,7 +379,7 @@ TEST_F(LiquidacionSalidasBD, ResumenCobradoYDetalle)
         .RegistrarParcial(
             PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0],
                                QDate(2025, 2, 27), Imp("100")),
-            SinClave());
+            UnaClave());
 
     TFImpresionCobrosConsorcio cobros;
     cobros.Inicializar(con(), liq, 2);
@@ -464,7 +464,7 @@ TEST_F(LiquidacionSalidasBD, NingunTextoChocaConOtroConLosValoresMasLargos)
         .RegistrarParcial(
             PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0],
                                QDate(2025, 2, 27), Imp("12345678.90")),
-            SinClave());
+            UnaClave());
     // The amounts of the receipts and the summary at their longest.
     const Importe largo = Imp("-12345678.90");
     for (LineaLiquidacion &l : liq.lineas) {
@@ -608,11 +608,11 @@ TEST_F(LiquidacionSalidasBD, ImportarLiquidacionDePlanilla)
     // A line without its unit is never posted.
     LiquidacionConsorcio rota = liq;
     rota.lineas[1].idUnidadFuncional = -1;
-    EXPECT_THROW(rota.Asentar(con(), Reloj::Hoy(), SinClave()), ErrorVardelia);
+    EXPECT_THROW(rota.Asentar(con(), Reloj::Hoy(), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 0);
 
     // Posted and owed, interest included.
-    const int id = liq.Asentar(con(), Reloj::Hoy(), SinClave());
+    const int id = liq.Asentar(con(), Reloj::Hoy(), UnaClave());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE tipo = 'S'"), 0); // no credit used
     Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
     EXPECT_EQ(SaldoUnidadFuncional(con(), ContextoDeTrabajo::Actual(), Reloj::Hoy(), u2), -(Imp("1500.50") + Imp("45.02")));
@@ -718,7 +718,7 @@ TEST_F(LiquidacionSalidasBD, EliminarLaUltimaLiquidacion)
             .RegistrarParcial(
                 PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u3, Reloj::Hoy()).lineas[0],
                                    Reloj::Hoy(), Imp("10")),
-                SinClave())
+                UnaClave())
             .idPagoMovimiento;
     try {
         EliminarLiquidacionConsorcio(con(), ctx, marzo.idLiquidacion);
@@ -939,7 +939,7 @@ TEST_F(LiquidacionSalidasBD, AvisoPorWhatsAppExportacionYNombres)
     PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual())
         .RegistrarTotal(PagoTotalDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0],
                                          Reloj::Hoy()),
-                        SinClave());
+                        UnaClave());
     enviado.clear();
     v->EnviarAvisoPorWhatsApp();
     EXPECT_TRUE(enviado.isEmpty());

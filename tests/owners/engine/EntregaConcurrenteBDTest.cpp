@@ -4,7 +4,7 @@
 // handed over is not changed afterwards, and a closing holds the amounts of
 // the rows it stamps. Each of the two may come first; the one that finds the
 // other's work is refused with its message and leaves nothing.
-#include "apoyo/SinClave.h"
+#include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
 #include "apoyo/CarreraEntrePuestos.h"
@@ -70,7 +70,7 @@ protected:
         dm.qPagoEnc.SetValor("aCuenta", d.total.AVariant());
         if (gancho)
             dm.GanchoAsiento = gancho;
-        dm.AsentarPago(d);
+        dm.AsentarPago(d, UnaClave());
     }
     void QuitarElAgua()
     {
@@ -135,7 +135,7 @@ protected:
                     d.fecha = QDate(2024, 7, 5);
                     l->Generar(d);
                 },
-                [&] { return l->Asentar({}); }};
+                [&] { return l->Asentar({}, Clave()); }};
     }
 
     int idAlquiler = 0;
@@ -262,7 +262,7 @@ TEST_F(EntregaConcurrenteBD, ElCierreDeCajaEsperaAlCambioEnCurso)
         QStringLiteral("otroEscritorio"), [&](Conexion &b) { QuitarElAguaRetenido(b, carrera); }, con(),
         [&] {
             cierre = CierresCaja::Cerrar(con(), idEmpresa, cajera, 1, QDate(2024, 3, 31), QStringLiteral("20:00"),
-                                         SinClave());
+                                         UnaClave());
         });
     const QString &errorB = r.errorRetiene, &errorCierre = r.errorOtro;
     EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "the closing did not wait for the change";
