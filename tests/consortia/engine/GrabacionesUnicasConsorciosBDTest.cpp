@@ -261,16 +261,6 @@ TEST_F(GrabacionesConsorciosBD, CadaGrabacionDosVecesConUnaClaveQuedaUnaVez)
          },
          "SELECT COUNT(*) FROM CO_UnidadFuncional"},
     };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        Grabar grabar;
-        try {
-            grabar = c.preparar();
-        } catch (const ErrorVardelia &e) {
-            ADD_FAILURE() << "the rows the save needs: " << e.TextoCompleto().toStdString();
-            continue;
-        }
-        GrabarDosVecesConUnaClave([&](GrabacionUnica *g, int) { return grabar(*g).toLongLong(); },
-                                  [&] { return Contar(c.cuenta); });
-    }
+    for (const Caso &c : casos)
+        GrabarDosVecesConUnaClave(c.nombre, c.preparar, [&] { return Contar(c.cuenta); });
 }
