@@ -14,6 +14,7 @@
 #include "plataforma/Conexion.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Migraciones.h"
 
 #include <QDir>
@@ -147,7 +148,9 @@ int MedirCaja(const QString &carpeta)
     ctx.usuario = UsuarioActual;
     // The cash initialised on the empty agency, so that every closing
     // measured counts the rows it stamps.
-    CierresCaja::Cerrar(con, empresa, usuario, 0, QDate(2023, 12, 31), "20:00");
+    GrabacionUnica inicial; // each closing under a key of its own, as the dialog makes it
+    inicial.Preparar(QStringLiteral("inicial"));
+    CierresCaja::Cerrar(con, empresa, usuario, 0, QDate(2023, 12, 31), "20:00", inicial);
     const double tLlenado = MedirMs([&] { llenarCaja(con, empresa, usuario); });
     EstadisticasAlDia(con);
 
@@ -177,8 +180,10 @@ int MedirCaja(const QString &carpeta)
             cierreDesnudo.push_back(MedirMs([&] { sellarDesnudo(con, empresa, sello); }));
         } // not confirmed: undone
         CierresCaja::DatosCierre c;
-        cierre.push_back(
-            MedirMs([&] { c = CierresCaja::Cerrar(con, empresa, usuario, r + 1, QDate(2024, 12, 31), "20:00"); }));
+        GrabacionUnica grabacion;
+        grabacion.Preparar(QString::number(r));
+        cierre.push_back(MedirMs(
+            [&] { c = CierresCaja::Cerrar(con, empresa, usuario, r + 1, QDate(2024, 12, 31), "20:00", grabacion); }));
         sellados = CierresCaja::EliminarUltimo(con, empresa, c.idCierre);
     }
     UsuarioActual = anterior;

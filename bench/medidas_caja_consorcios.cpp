@@ -16,6 +16,7 @@
 #include "consortia/engine/MovimientosCajaConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
@@ -207,7 +208,9 @@ int MedirCajaConsorcios(const QString &carpeta)
         ctx.usuario.permiteAlta = ctx.usuario.permiteModificacion = ctx.usuario.permiteBaja = true;
         // The cash initialised on the empty agency, so that every closing
         // measured counts the rows it stamps.
-        CierresCajaConsorcios::Cerrar(con, ctx, 0, QDate(2023, 12, 31), "20:00");
+        GrabacionUnica inicial; // each closing under a key of its own, as the dialog makes it
+        inicial.Preparar(QStringLiteral("inicial"));
+        CierresCajaConsorcios::Cerrar(con, ctx, 0, QDate(2023, 12, 31), "20:00", inicial);
         const double tLlenado = MedirMs([&] { llenarCajaConsorcios(con, empresa, usuario); });
         EstadisticasAlDia(con);
 
@@ -237,9 +240,12 @@ int MedirCajaConsorcios(const QString &carpeta)
                 escrituras = MedirEn(con, [&] { selladosDesnudo = cierreDesnudo(con, empresa, sello); });
             } // not confirmed: undone
             CierresCajaConsorcios::DatosCierre c;
+            GrabacionUnica grabacion;
+            grabacion.Preparar(QString::number(r));
             cierre.Agregar(escrituras, MedirEn(con, [&] {
-                c = CierresCajaConsorcios::Cerrar(con, ctx, r + 1, QDate(2024, 12, 31), "20:00");
-            }));
+                               c = CierresCajaConsorcios::Cerrar(con, ctx, r + 1, QDate(2024, 12, 31), "20:00",
+                                                                 grabacion);
+                           }));
             sellados = CierresCajaConsorcios::EliminarUltimo(con, ctx, c.idCierre);
         }
 
@@ -253,7 +259,9 @@ int MedirCajaConsorcios(const QString &carpeta)
             Transaccion t(con);
             con.Modificar("DELETE FROM CO_Egresos WHERE idEmpresa = :e AND idOrdenDePago IS NOT NULL", {{"e", empresa}});
             con.Modificar("UPDATE CO_OrdenesDePago SET idEstado = 1 WHERE idEmpresa = :e", {{"e", empresa}});
-            const auto c = CierresCajaConsorcios::Cerrar(con, ctx, 1, QDate(2024, 12, 31), "20:00");
+            GrabacionUnica grabacion;
+            grabacion.Preparar(QStringLiteral("con órdenes pendientes"));
+            const auto c = CierresCajaConsorcios::Cerrar(con, ctx, 1, QDate(2024, 12, 31), "20:00", grabacion);
             EstadisticasAlDia(con);
             medir(c.idCierre);
         }; // not confirmed: undone

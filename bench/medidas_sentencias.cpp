@@ -187,7 +187,9 @@ std::vector<Operacion> operaciones()
                      l.Preparar(c, a.consorcio, 1, 2025, QDate(2025, 1, 31), QDate(2025, 1, 1), QDate(2025, 1, 31),
                                 QDate(2025, 2, 10), QDate(), true);
                      l.GenerarLineas(c, QDate(2025, 1, 31));
-                     l.Asentar(c, QDate(2025, 1, 31));
+                     GrabacionUnica grabacion; // as the window posts it, under a key of its own
+                     grabacion.Preparar(QStringLiteral("liquidación"));
+                     l.Asentar(c, QDate(2025, 1, 31), grabacion);
                  }});
     o.push_back({"deudas de consorcios (informe)", Chica, Grande, [](Conexion &c, Agencia &) {
                      TFDeudasDeConsorcios ventana;

@@ -16,7 +16,8 @@ class Conexion;
 // the editor says that it had been recorded before.
 //
 // The editor owns one object per thing it saves and hands it to the
-// engine's save; engines called without one (nullptr) save as always.
+// engine's save; engines called without a key (no object, or one never
+// prepared) save as always.
 class GrabacionUnica
 {
 public:

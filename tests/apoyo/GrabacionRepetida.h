@@ -7,6 +7,7 @@
 #include "plataforma/GrabacionUnica.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -49,4 +50,23 @@ inline void GrabarDosVecesConUnaClave(const std::function<qint64(GrabacionUnica 
     EXPECT_EQ(g.IdPrevio(), id);
     EXPECT_EQ(otra, id) << "it answers what the first attempt wrote";
     EXPECT_EQ(contar(), antes + 1) << "stored once";
+}
+
+// A case of a table over keyed saves: `preparar` writes the rows the save
+// needs and answers the save itself (handed the key, answering the id it
+// wrote); a refusal while preparing fails the case, and the next cases still
+// run.
+inline void GrabarDosVecesConUnaClave(const char *que,
+                                      const std::function<std::function<QVariant(GrabacionUnica &)>()> &preparar,
+                                      const std::function<int()> &contar)
+{
+    SCOPED_TRACE(que);
+    std::function<QVariant(GrabacionUnica &)> grabar;
+    try {
+        grabar = preparar();
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "the rows the save needs: " << TextoDeError(e).toStdString();
+        return;
+    }
+    GrabarDosVecesConUnaClave([&](GrabacionUnica *g, int) { return grabar(*g).toLongLong(); }, contar);
 }

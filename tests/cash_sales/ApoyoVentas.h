@@ -35,6 +35,14 @@ protected:
         return c;
     }
 
+    // The agency's tenant series 0003-…42 next, owner series 0002-…8 next.
+    void SeriesDeRecibos()
+    {
+        con().Modificar("UPDATE Parametros SET NumSucursalInq = 3, NumReciboInq = 41, NumSucursalProp = 2, "
+                        "NumReciboProp = 7 WHERE idEmpresa = :e",
+                        {{"e", idEmpresa}});
+    }
+
     int InmuebleEnVenta(int estado = Ventas::Disponible)
     {
         DatosInmueble d;

@@ -163,6 +163,38 @@ protected:
                         {{"g", idEgreso}, {"u", idUnidad}, {"c", Dinero(comunes)}, {"e", this->idEmpresa}});
     }
 
+    // A debit of unit `idUnidad` left by a settlement of `mes` 2025 (posted
+    // straight into the tables): capital `capital`, due on the 10th of the
+    // next month, 3 % a month.
+    int DebitoDeUnidad(int idConsorcio, int idUnidad, int mes, const char *capital = "-1000")
+    {
+        const QDate vto(2025, mes + 1, 10);
+        const int liq = this->con()
+                            .Escalar("INSERT INTO CO_Liquidaciones (fecha, mes, anio, fecInicioGastos, fecFinGastos,"
+                                     " primerVto, interesVto, idConsorcio, idEmpresa) VALUES (:f, :m, 2025, :f, :f, :v,"
+                                     " :i, :c, :e) RETURNING idLiquidacion",
+                                     {{"f", vto.addDays(-9)},
+                                      {"m", mes},
+                                      {"v", vto},
+                                      {"i", Dinero("3")},
+                                      {"c", idConsorcio},
+                                      {"e", this->idEmpresa}})
+                            .toInt();
+        return this->con()
+            .Escalar("INSERT INTO CO_Movimientos (idUnidadFuncional, idLiquidacion, fecha, concepto, monto,"
+                     " montoSinMora, montoCalculoInteres, primerVto, interes, idEmpresa) VALUES (:u, :l, :f,"
+                     " :k, :m, :m, :m, :v, :i, :e) RETURNING idMovimiento",
+                     {{"u", idUnidad},
+                      {"l", liq},
+                      {"f", vto.addDays(-9)},
+                      {"k", QStringLiteral("Liquidación %1 de 2025").arg(mes)},
+                      {"m", Dinero(capital)},
+                      {"v", vto},
+                      {"i", Dinero("3")},
+                      {"e", this->idEmpresa}})
+            .toInt();
+    }
+
     int MovimientoCtaCte(int idPersona, int idConsorcio, int idUnidad, const char *tipo, const char *monto)
     {
         return this->con()

@@ -320,16 +320,7 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
             MarcarAuditoria(*QTabla, esAlta ? QLatin1Char('A') : QLatin1Char('M'));
             QTabla->Publicar();
         }
-        // What is saved: the row's values as they stand, but for the key a
-        // failed insert may have been given.
-        QStringList contenido{esAlta ? QStringLiteral("A") : QStringLiteral("M")};
-        QStringList claves = QTabla->Sentencias().campoClave.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        claves << CamposQueLlenaLaGrabacion();
-        if (QTabla->FilaActual() >= 0)
-            for (const QString &campo : QTabla->Campos())
-                if (!esAlta || !claves.contains(campo.trimmed(), Qt::CaseInsensitive))
-                    contenido << QTabla->Valor(campo).toString();
-        m_grabacion.Preparar(contenido.join(QChar(0x1F)));
+        m_grabacion.Preparar(contenidoDeLaFila(esAlta));
         const int empresa = ContextoDeTrabajo::Actual().idEmpresa;
         Conexion &c = ConexionDatos();
         Transaccion t(c);
@@ -344,14 +335,47 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
     });
     if (!guardado)
         return;
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha) {
+    if (m_grabacion.YaHecha()) {
         // The row as it was stored then, in place of the one still waiting.
         QTabla->CancelarActualizaciones();
         RefrescarLista(true);
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El registro ya había quedado guardado")));
     }
+    cerrarGrabacion();
+}
+
+bool TFFormBaseABMSimple::GuardarPanelConClave(const std::function<void(bool, GrabacionUnica &)> &guardar)
+{
+    const bool guardado = GuardarPanel([this, &guardar](bool esAlta) {
+        if (QTabla->EnEdicion())
+            QTabla->Publicar();
+        m_grabacion.Preparar(contenidoDeLaFila(esAlta));
+        guardar(esAlta, m_grabacion);
+    });
+    if (guardado)
+        cerrarGrabacion();
+    return guardado;
+}
+
+QString TFFormBaseABMSimple::contenidoDeLaFila(bool esAlta)
+{
+    // What is saved: the row's values as they stand, but for the key a
+    // failed insert may have been given.
+    QStringList contenido{esAlta ? QStringLiteral("A") : QStringLiteral("M")};
+    QStringList claves = QTabla->Sentencias().campoClave.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    claves << CampoClave() << CamposQueLlenaLaGrabacion();
+    if (QTabla->FilaActual() >= 0)
+        for (const QString &campo : QTabla->Campos())
+            if (!esAlta || !claves.contains(campo.trimmed(), Qt::CaseInsensitive))
+                contenido << QTabla->Valor(campo).toString();
+    return contenido.join(QChar(0x1F));
+}
+
+void TFFormBaseABMSimple::cerrarGrabacion()
+{
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El registro ya había quedado guardado")));
 }
 
 bool TFFormBaseABMSimple::GuardarPanel(const std::function<void(bool esAlta)> &guardar)

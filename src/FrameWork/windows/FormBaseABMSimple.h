@@ -21,8 +21,13 @@ class TDBTarvoEdit;
 // delete applies and commits at once, in one transaction, after asking the
 // rights module again; nothing stays pending between operations. A list
 // whose writes belong to an engine overrides AAceptarPanelABMExecute and
-// AEliminarExecute with GuardarPanel and EliminarFila around its engine's
-// routines instead of giving statements.
+// AEliminarExecute with GuardarPanelConClave and EliminarFila around its
+// engine's routines instead of giving statements.
+//
+// Every save of the panel goes under the list's save-once key
+// (GrabacionUnica), made from the row's values: a save whose confirmation
+// was lost, sent again with the same values, is stored once, and the list
+// says that it had been recorded ("El registro ya había quedado guardado").
 //
 // Everything of TFFormBaseABM holds here too (actions, search, rights,
 // read-only mode, export, zoom).
@@ -107,10 +112,15 @@ protected:
     // The panel's save around `guardar` (told whether the row is new): the
     // panel's checks (edits confirmed, mandatory fields) and the right asked
     // first; a refusal or a failure is shown and keeps the panel open.
-    // Returns true when it saved (the panel is hidden then). A descendant
-    // that saves through its engine instead of QTabla's statements passes
-    // its own `guardar`.
+    // Returns true when it saved (the panel is hidden then).
     bool GuardarPanel(const std::function<void(bool esAlta)> &guardar);
+    // The panel's save through the descendant's engine instead of QTabla's
+    // statements, under the list's key: the edit is posted to QTabla, the
+    // key prepared from the row as QTabla's own save prepares it, and
+    // `guardar` (told whether the row is new) hands it to the engine. A save
+    // the key found done says that it had been recorded. As GuardarPanel,
+    // true when it saved (now or by an earlier attempt).
+    bool GuardarPanelConClave(const std::function<void(bool esAlta, GrabacionUnica &grabacion)> &guardar);
     // The delete of the current row around `eliminar`, after the question and
     // the right; a refusal is shown (a delete left in QTabla's cache is
     // undone) and the list is processed again. True when it deleted.
@@ -118,6 +128,12 @@ protected:
 
 private:
     void ubicarPanel();
+    // What the panel's save writes, as a text for the key: the row's values
+    // but the keys a failed insert may have been given.
+    QString contenidoDeLaFila(bool esAlta);
+    // After a save done: a new key for the next one; a save the key found
+    // done says so.
+    void cerrarGrabacion();
 
     QFormLayout *m_layoutEdicion = nullptr;
     QString m_tituloEntidad;

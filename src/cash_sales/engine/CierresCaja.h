@@ -99,10 +99,10 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
 // rows (zero for the first closing). With `idUltimoVisto` (the last closing
 // the dialog's proposal followed, 0 for none), a closing made or deleted
 // since then refuses it first (ErrorCierresCambiados). Returns the closing
-// as stored. With `grabacion`, a closing whose key an earlier attempt
-// recorded writes nothing and returns the closing made then (GrabacionUnica).
+// as stored. A closing whose key (`grabacion`) an earlier attempt recorded
+// writes nothing and returns the closing made then (GrabacionUnica).
 DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDate &fechaFin, const QString &horaFin,
-                   std::optional<int> idUltimoVisto = std::nullopt, GrabacionUnica *grabacion = nullptr);
+                   GrabacionUnica &grabacion, std::optional<int> idUltimoVisto = std::nullopt);
 
 // The refusal lines when `idCierre` is not the agency's last closing; empty
 // when it may be deleted.

@@ -4,6 +4,7 @@
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -39,7 +40,7 @@ QString MensajeExclusivoConMovimientos()
 }
 
 int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const Entidad &original,
-            const Entidad &entidad)
+            const Entidad &entidad, GrabacionUnica &grabacion)
 {
     const bool alta = idRecaudadora <= 0;
     Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Caja,
@@ -47,6 +48,10 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const 
     if (entidad.nombre.trimmed().isEmpty())
         throw ErrorVardelia(QStringLiteral("- Falta indicar el nombre de la entidad."));
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     if (alta) {
         Parametros p = valoresEntidad(entidad, QString());
         p.Set("hoy", Reloj::Hoy()).Set("u", ctx.usuario.idUsuario).Set("e", ctx.idEmpresa);
@@ -57,6 +62,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const 
                                                 ":e, 'A') RETURNING idRecaudadora"),
                                  p)
                            .toInt();
+        GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("EntidadesRecaudadoras"), id);
         t.Confirmar();
         return id;
     }
@@ -80,6 +86,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const 
                                   "AND COALESCE(porcentajeGanancias, 0) = :o_porc AND COALESCE(enteFiscal, 0) = :o_fiscal "
                                   "AND COALESCE(exclusivoConsorcios, 0) = :o_excl"),
                    p);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("EntidadesRecaudadoras"), idRecaudadora);
     t.Confirmar();
     return idRecaudadora;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The agency's collecting entities (EntidadesRecaudadoras): where its money
@@ -25,9 +26,11 @@ struct Entidad {
 // change of the row as `original` holds it (ErrorConcurrencia when another
 // desk changed or deleted it meanwhile). An entity whose entries and exits
 // exist keeps the cash book they belong to: changing "exclusivoConsorcios"
-// is refused then.
+// is refused then. A save whose key (`grabacion`) an earlier attempt
+// recorded writes nothing and returns the entity written then
+// (GrabacionUnica).
 int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const Entidad &original,
-            const Entidad &entidad);
+            const Entidad &entidad, GrabacionUnica &grabacion);
 
 // True when contracts, quotes, entries and exits or an agency setting name
 // the entity.

@@ -55,11 +55,11 @@ int Insertar(Conexion &c, const Movimiento &m, int idEmpresa, int idUsuario);
 // of that row. A change locks the row and refuses it when a closing stamped it
 // (MensajeCajaCerrada), when another module's source owns it, or when its
 // edited columns (Fecha, Hora, Concepto, Monto, idRecaudadora, as `original`
-// holds them) changed since it was read (ErrorConcurrencia). With
-// `grabacion`, a save whose key an earlier attempt recorded writes nothing
-// and returns the row written then (GrabacionUnica).
+// holds them) changed since it was read (ErrorConcurrencia). A save whose
+// key (`grabacion`) an earlier attempt recorded writes nothing and returns
+// the row written then (GrabacionUnica).
 int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, const Movimiento &m, int idEntradaSalida,
-           const QVariantList &original, GrabacionUnica *grabacion = nullptr);
+           const QVariantList &original, GrabacionUnica &grabacion);
 
 // Deletes an entry ('E') or exit ('S') of the editor while it is open and
 // belongs to no other module's source; otherwise nothing is deleted and

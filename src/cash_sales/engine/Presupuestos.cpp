@@ -4,6 +4,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -85,7 +86,8 @@ Presupuesto Cargar(Conexion &c, const ContextoDeTrabajo &ctx, int idPresupuesto)
     return leerPresupuesto(q);
 }
 
-int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, const Presupuesto *original)
+int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, const Presupuesto *original,
+            GrabacionUnica &grabacion)
 {
     const bool alta = original == nullptr;
     const int modulo = ModuloPresupuestos();
@@ -106,6 +108,10 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, con
                        {"idUsuario", ctx.usuario.idUsuario},
                        {"idEmpresa", ctx.idEmpresa}};
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     int id = p.idPresupuesto;
     if (alta) {
         id = c.Escalar(QStringLiteral("INSERT INTO Presupuestos (fecha, idPersona, detalle, detalleImportes, total, "
@@ -129,6 +135,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, con
                                       "AND idCierre IS NULL"),
                        valores, MensajeCajaCerrada(false));
     }
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Presupuestos"), id);
     t.Confirmar();
     return id;
 }

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // Quotes ("presupuestos"): a priced offer to a client, with what is offered,
@@ -45,8 +46,11 @@ Presupuesto Cargar(Conexion &c, const ContextoDeTrabajo &ctx, int idPresupuesto)
 // it is inserted ('A' audit stamp); with it the stored row is modified ('M'),
 // refused when a closing stamped it (MensajeCajaCerrada) and when another
 // desk changed or deleted it meanwhile (ErrorConcurrencia). The date is
-// stored without its time.
-int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, const Presupuesto *original = nullptr);
+// stored without its time. A save whose key (`grabacion`) an earlier attempt
+// recorded writes nothing and returns the quote written then
+// (GrabacionUnica).
+int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, const Presupuesto *original,
+            GrabacionUnica &grabacion);
 
 // Deletes the quote in one transaction; refused for a quote a closing
 // stamped, and when it is no longer there (ErrorConcurrencia).

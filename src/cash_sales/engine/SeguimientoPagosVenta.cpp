@@ -7,6 +7,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
@@ -69,6 +70,16 @@ QString otroPago()
 
 // The sale's instalment, scoped to the agency through its sale.
 const char *const kCuotaDeLaEmpresa = "idVenta IN (SELECT V.idVenta FROM Ventas V WHERE V.idEmpresa = :e)";
+
+// A receipt number an instalment stores (`columna` nroRecibo or
+// nroReciboProp), as the save that took it wrote it.
+QString numeroDeLaCuota(Conexion &c, int idEmpresa, int idFormaDePago, const char *columna)
+{
+    return LeerTexto(c.Escalar(QStringLiteral("SELECT %1 FROM FormasDePagoVentas WHERE idFormaDePago = :id AND ")
+                                       .arg(QLatin1String(columna))
+                                   + QLatin1String(kCuotaDeLaEmpresa),
+                               {{"id", idFormaDePago}, {"e", idEmpresa}}));
+}
 
 // Adds to `where` the condition that `columna` still holds `original` (Null
 // included), binding it as :O_<columna>.
@@ -298,19 +309,23 @@ Importe TFDMSeguimientoDePagosVenta::TotalSaldo() const
 
 // ------------------------------------------------------------- instalments
 
-void TFDMSeguimientoDePagosVenta::ModificarFormaDePago(const CuotasVenta::Cuota &v)
+void TFDMSeguimientoDePagosVenta::ModificarFormaDePago(const CuotasVenta::Cuota &v, GrabacionUnica &grabacion)
 {
     exigir(m_contexto, Derechos::Accion::Modificacion);
     const QStringList errores = CuotasVenta::ValidarCuota(v.descripcion, v.monto, v.idMoneda);
     if (!errores.isEmpty())
         throw ErrorVardelia(errores.join(QLatin1Char('\n')));
+    Conexion &c = Con();
+    Transaccion t(c);
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     const Dataset &q = *qFormasDePago;
     const int id = idActual();
     if (!LeerFecha(q.Valor("fechaPago")).isNull())
         throw ErrorVardelia(QStringLiteral("No es posible modificar una cuota con pagos imputados"));
 
-    Conexion &c = Con();
-    Transaccion t(c);
     Parametros p{{"d", v.descripcion.left(100)},
                  {"mon", v.idMoneda},
                  {"m", v.monto.AVariant()},
@@ -333,10 +348,11 @@ void TFDMSeguimientoDePagosVenta::ModificarFormaDePago(const CuotasVenta::Cuota 
                    "fechaPago = :fp, fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE "
                        + where,
                    p, otroPago());
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion, QStringLiteral("cuota de venta"), id);
     t.Confirmar();
 }
 
-QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v)
+QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v, GrabacionUnica &grabacion)
 {
     exigirNoSoloLectura(m_contexto);
     QStringList errores = CuotasVenta::ValidarCuota(v.descripcion, v.monto, v.idMoneda);
@@ -346,6 +362,14 @@ QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v
         errores << QStringLiteral("- El monto pagado debe ser mayor que cero.");
     if (!errores.isEmpty())
         throw ErrorVardelia(errores.join(QLatin1Char('\n')));
+    Conexion &c = Con();
+    Transaccion t(c);
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+        // Recorded by the attempt whose confirmation was lost: its number.
+        const QString hecho = numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroRecibo");
+        t.Confirmar();
+        return hecho;
+    }
     const Dataset &q = *qFormasDePago;
     const int id = idActual();
     if (!LeerFecha(q.Valor("fechaPago")).isNull())
@@ -354,8 +378,6 @@ QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v
     const int idAsesor = LeerEntero(qVenta->Valor("idAsesorVenta"), 0);
     const bool numerar = m_contexto.parametros.generarNroReciboVentas;
 
-    Conexion &c = Con();
-    Transaccion t(c);
     // The counter's row stays locked from here to the commit: a second desk
     // waits and then takes the next number, or finds the instalment paid.
     const QString numero = numerar ? SiguienteNumeroReciboInquilino(c, m_contexto.idEmpresa) : QString();
@@ -390,16 +412,26 @@ QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v
     c.ModificarUna("UPDATE FormasDePagoVentas SET " + sets + " WHERE " + where, p, otroPago());
     if (!numero.isEmpty())
         IncrementarNumeroReciboInquilino(c, m_contexto.idEmpresa);
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion, QStringLiteral("pago de cuota de venta"), id);
     t.Confirmar();
     return numero;
 }
 
-QString TFDMSeguimientoDePagosVenta::LiquidarCuota(bool conRecibo)
+QString TFDMSeguimientoDePagosVenta::LiquidarCuota(bool conRecibo, GrabacionUnica &grabacion)
 {
     if (conRecibo)
         exigirNoSoloLectura(m_contexto);
     else
         exigir(m_contexto, Derechos::Accion::Baja);
+    Conexion &c = Con();
+    Transaccion t(c);
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+        // Done by the attempt whose confirmation was lost: the number it took.
+        const QString hecho =
+            conRecibo ? numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroReciboProp") : QString();
+        t.Confirmar();
+        return hecho;
+    }
     const Dataset &q = *qFormasDePago;
     const int id = idActual();
     const bool liquidado = LeerBooleano(q.Valor("liquidado"), false);
@@ -408,8 +440,6 @@ QString TFDMSeguimientoDePagosVenta::LiquidarCuota(bool conRecibo)
                                       : QStringLiteral("La cuota no fue liquidada al propietario."));
     const bool numerar = conRecibo && m_contexto.parametros.generarNroReciboVentas;
 
-    Conexion &c = Con();
-    Transaccion t(c);
     const QString numero = numerar ? SiguienteNumeroReciboPropietario(c, m_contexto.idEmpresa) : QString();
     gancho(Paso::NumeroTomado);
     Parametros p{{"liq", conRecibo ? 1 : 0},
@@ -433,20 +463,28 @@ QString TFDMSeguimientoDePagosVenta::LiquidarCuota(bool conRecibo)
                                   "el seguimiento de pagos."));
     if (!numero.isEmpty())
         IncrementarNumeroReciboPropietario(c, m_contexto.idEmpresa);
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion,
+                           conRecibo ? QStringLiteral("liquidación de cuota de venta")
+                                     : QStringLiteral("liquidación de cuota deshecha"),
+                           id);
     t.Confirmar();
     return numero;
 }
 
-void TFDMSeguimientoDePagosVenta::EliminarPagos(int idFormaDePago)
+void TFDMSeguimientoDePagosVenta::EliminarPagos(int idFormaDePago, GrabacionUnica &grabacion)
 {
     exigir(m_contexto, Derechos::Accion::Baja);
+    Conexion &c = Con();
+    Transaccion t(c);
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     Dataset &q = *qFormasDePago;
     if (!q.Localizar("idFormaDePago", idFormaDePago))
         throw ErrorVardelia(QStringLiteral("La cuota no pertenece a la venta."));
     const int ultimoLeido = LeerEntero(q.Valor("ultimoPagoACuenta"), -1);
 
-    Conexion &c = Con();
-    Transaccion t(c);
     Parametros p{{"hoy", Reloj::Hoy()},
                  {"u", m_contexto.usuario.idUsuario},
                  {"id", idFormaDePago},
@@ -463,6 +501,8 @@ void TFDMSeguimientoDePagosVenta::EliminarPagos(int idFormaDePago)
     if (leerUltimoPagoACuenta(c, idFormaDePago) != ultimoLeido)
         throw ErrorConcurrencia(otroPago());
     c.Modificar("DELETE FROM PagosACuentaDePagoVenta WHERE idPagoVenta = :id", {{"id", idFormaDePago}});
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion, QStringLiteral("pagos de cuota eliminados"),
+                           idFormaDePago);
     t.Confirmar();
 }
 
@@ -481,7 +521,8 @@ int TFDMSeguimientoDePagosVenta::UltimoPagoACuenta(int idFormaDePago) const
     return leerUltimoPagoACuenta(Con(), idFormaDePago);
 }
 
-int TFDMSeguimientoDePagosVenta::AgregarPagoACuenta(int idFormaDePago, const PagoACuenta &pago)
+int TFDMSeguimientoDePagosVenta::AgregarPagoACuenta(int idFormaDePago, const PagoACuenta &pago,
+                                                    GrabacionUnica &grabacion)
 {
     exigirNoSoloLectura(m_contexto);
     const Importe unificado = SaldoUnificado(pago.saldoAlaFecha, pago.mora, pago.aCuenta);
@@ -495,6 +536,10 @@ int TFDMSeguimientoDePagosVenta::AgregarPagoACuenta(int idFormaDePago, const Pag
 
     Conexion &c = Con();
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     if (!bloquearCuota(c, m_contexto.idEmpresa, idFormaDePago).isValid())
         throw ErrorVardelia(QStringLiteral("La cuota no tiene registrado el pago inicial: use \"Asentar Pago\"."));
     gancho(Paso::CuotaBloqueada);
@@ -523,6 +568,7 @@ int TFDMSeguimientoDePagosVenta::AgregarPagoACuenta(int idFormaDePago, const Pag
                               {"u", m_contexto.usuario.idUsuario},
                               {"e", m_contexto.idEmpresa}})
                        .toInt();
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion, QStringLiteral("PagosACuentaDePagoVenta"), id);
     t.Confirmar();
     return id;
 }
@@ -634,7 +680,7 @@ void TFDMSeguimientoDePagosVenta::EliminarPasoAjuste()
         d.Borrar();
 }
 
-int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos)
+int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos, GrabacionUnica &grabacion)
 {
     exigir(m_contexto, Derechos::Accion::Modificacion);
     if (datos.valorFinal <= Importe())
@@ -663,6 +709,10 @@ int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos)
 
     Conexion &c = Con();
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     // Every instalment of the sale locked: no payment changes which ones are
     // pending until the adjustment is stored.
     QSqlQuery bloqueo = c.EjecutarBloqueando(
@@ -722,6 +772,7 @@ int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos)
                            + where,
                        p, otroPago());
     }
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion, QStringLiteral("AjustesPrecioVenta"), idAjuste);
     t.Confirmar();
     return idAjuste;
 }

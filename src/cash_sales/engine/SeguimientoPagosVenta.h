@@ -12,6 +12,7 @@
 
 class Conexion;
 class Dataset;
+class GrabacionUnica;
 
 // The follow-up of a sale's instalments: what the buyer pays (the initial
 // payment of each instalment with its late charge, and payments on account
@@ -44,7 +45,11 @@ QString TextoFechaPago(const QDate &fechaPago, const QDate &fechaVto, const QDat
 // them. Every write is one transaction of its own on the module's connection;
 // a keyed update carries the values the list read in its condition and must
 // change exactly one row, so that what another desk did meanwhile is never
-// overwritten nor paid twice.
+// overwritten nor paid twice. Every write takes the window's key
+// (`grabacion`): one whose key an earlier attempt recorded writes nothing
+// and answers what was written then (the number a payment or a hand-over
+// took, the key of a payment on account or of an adjustment), before any
+// check that would take it for another desk's (GrabacionUnica).
 class TFDMSeguimientoDePagosVenta : public QObject
 {
     Q_OBJECT
@@ -98,23 +103,23 @@ public:
     // Edits an unpaid instalment with the dialog's values (a payment typed
     // there is stored without a receipt number). Needs the right to modify
     // sales.
-    void ModificarFormaDePago(const CuotasVenta::Cuota &valores);
+    void ModificarFormaDePago(const CuotasVenta::Cuota &valores, GrabacionUnica &grabacion);
     // Records the initial payment of the current (unpaid) instalment: the
     // dialog's description, currency, amount, paid amount, daily interest,
     // fee, due date and payment date; the sale's adviser; and, when the
     // agency numbers sale receipts, the next number of its tenant receipt
     // series, taken under the counter's lock. Returns the number stored
     // (empty when none).
-    QString GrabarPagoCuota(const CuotasVenta::Cuota &pago);
+    QString GrabarPagoCuota(const CuotasVenta::Cuota &pago, GrabacionUnica &grabacion);
     // Hands the current instalment over to the owner (with the next number of
     // the agency's owner series when sale receipts are numbered) and returns
     // the number; with `conRecibo` false undoes the hand-over (the right to
     // delete sales), the counter left where it is.
-    QString LiquidarCuota(bool conRecibo);
+    QString LiquidarCuota(bool conRecibo, GrabacionUnica &grabacion);
     // Brings the instalment back to unpaid: clears its payment, both receipt
     // numbers and the hand-over, and deletes its payments on account. The
     // receipt counters are not moved back. Needs the right to delete sales.
-    void EliminarPagos(int idFormaDePago);
+    void EliminarPagos(int idFormaDePago, GrabacionUnica &grabacion);
 
     // --- payments on account
     struct PagoACuenta {
@@ -131,7 +136,7 @@ public:
     // instalment's balance is no longer the one the payment was proposed on
     // (another desk paid meanwhile), when nothing is owed, or when the
     // unified balance would go below zero. Returns its key.
-    int AgregarPagoACuenta(int idFormaDePago, const PagoACuenta &pago);
+    int AgregarPagoACuenta(int idFormaDePago, const PagoACuenta &pago, GrabacionUnica &grabacion);
     // Deletes a payment on account: only the instalment's last one. Needs the
     // right to delete sales.
     void EliminarPagoACuenta(int idFormaDePago, int idDetalle);
@@ -170,7 +175,7 @@ public:
     // instalment is pending, or when the sale's pending instalments changed
     // since the list was read. Needs the right to modify sales. Returns the
     // adjustment's key.
-    int ConfirmarAjustePrecio(const DatosAjuste &datos);
+    int ConfirmarAjustePrecio(const DatosAjuste &datos, GrabacionUnica &grabacion);
 
     // Test hook: called inside the write's transaction at these points.
     enum class Paso { NumeroTomado, CuotaBloqueada };

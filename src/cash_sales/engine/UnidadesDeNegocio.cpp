@@ -7,6 +7,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -246,12 +247,16 @@ void AbrirAjustes(Dataset &ajustes, Conexion &c, const ContextoDeTrabajo &ctx)
     ajustes.Abrir(c);
 }
 
-int AgregarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, const Ajuste &ajuste)
+int AgregarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, const Ajuste &ajuste, GrabacionUnica &grabacion)
 {
     Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Caja, Derechos::Accion::Alta);
     if (!ajuste.desde.isValid() || !ajuste.hasta.isValid() || ajuste.hasta < ajuste.desde)
         throw ErrorVardelia(QStringLiteral("- La fecha hasta del ajuste no puede ser anterior a la fecha desde."));
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     const int id = c.Escalar(QStringLiteral("INSERT INTO AjustesUnidadDeNegocios (fechaDesde, fechaHasta, porcUN1, porcUN2, "
                                             "porcUN3, porcUN4, fechaAlta, idusuario, idEmpresa, estado) VALUES (:d, :h, "
                                             ":p1, :p2, :p3, :p4, :hoy, :u, :e, 'A') RETURNING idAjusteUN"),
@@ -265,6 +270,7 @@ int AgregarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, const Ajuste &ajust
                               {"u", ctx.usuario.idUsuario},
                               {"e", ctx.idEmpresa}})
                        .toInt();
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("AjustesUnidadDeNegocios"), id);
     t.Confirmar();
     return id;
 }

@@ -9,6 +9,7 @@
 
 class Conexion;
 class Dataset;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 struct TParametros;
 
@@ -105,8 +106,9 @@ Analisis Analizar(std::vector<Movimiento> &movimientos, const Reparto &porDefect
 // --- adjustments (the cash module's rights)
 void AbrirAjustes(Dataset &ajustes, Conexion &c, const ContextoDeTrabajo &ctx);
 // Records an adjustment; returns its id. The percentages need not add up
-// to 100.
-int AgregarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, const Ajuste &ajuste);
+// to 100. One whose key (`grabacion`) an earlier attempt recorded writes
+// nothing and returns the adjustment written then (GrabacionUnica).
+int AgregarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, const Ajuste &ajuste, GrabacionUnica &grabacion);
 void EliminarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, int idAjusteUN);
 
 }

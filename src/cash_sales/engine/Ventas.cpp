@@ -5,6 +5,7 @@
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
@@ -346,7 +347,7 @@ DatosVenta VentaDesdeReserva(Conexion &c, int idEmpresa, int idReserva, const QD
 // ------------------------------------------------------------ saving
 
 int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, std::vector<Cuota> &cuotas,
-                  const std::vector<int> &eliminadas)
+                  const std::vector<int> &eliminadas, GrabacionUnica &grabacion)
 {
     const bool nueva = r.idReserva <= 0;
     if (nueva)
@@ -358,6 +359,11 @@ int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, st
     const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+        t.Confirmar();
+        r.idReserva = int(grabacion.IdPrevio());
+        return r.idReserva;
+    }
     const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, r.idInmueble);
     Parametros p{{"f", r.fecha},
                  {"comp", id(r.idComprador)},
@@ -451,12 +457,13 @@ int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, st
             r.propietarioAlaFecha = propietario;
         });
     }
+    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("ReservasDeVenta"), idReserva);
     t.Confirmar();
     return idReserva;
 }
 
 int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::vector<Cuota> &cuotas,
-                const std::vector<int> &eliminadas)
+                const std::vector<int> &eliminadas, GrabacionUnica &grabacion)
 {
     const bool nueva = v.idVenta <= 0;
     if (nueva)
@@ -468,6 +475,12 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
     const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+        t.Confirmar();
+        v.idVenta = int(grabacion.IdPrevio());
+        v.idReserva = 0;
+        return v.idVenta;
+    }
     const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, v.idInmueble);
     const int activas = c.Escalar("SELECT COUNT(*) FROM Ventas WHERE idInmueble = :i AND idEmpresa = :e "
                                   "AND COALESCE(cancelado, 0) = 0 AND idVenta <> :v",
@@ -601,6 +614,7 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
             v.idReserva = 0;
         });
     }
+    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("Ventas"), idVenta);
     t.Confirmar();
     return idVenta;
 }
@@ -723,12 +737,17 @@ void EliminarReserva(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
     t.Confirmar();
 }
 
-void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &fecha, const QString &motivo)
+void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &fecha, const QString &motivo,
+                   GrabacionUnica &grabacion)
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     if (!fecha.isValid())
         throw ErrorVardelia(QStringLiteral("- Debe indicar la fecha de cancelación."));
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
     c.ModificarUna("UPDATE Ventas SET cancelado = 1, fechaCancelacion = :f, motivoCancelacion = :m, fechaMod = :hoy, "
                    "idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e AND COALESCE(cancelado, 0) = 0",
@@ -740,6 +759,7 @@ void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const
                     {"e", ctx.idEmpresa}},
                    QStringLiteral("La venta ya fue cancelada por otro usuario."));
     devolver(c, ctx.idEmpresa, venta);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("cancelación de venta"), idVenta);
     t.Confirmar();
 }
 
@@ -772,10 +792,15 @@ QString MotivoParaNoReHabilitar(Conexion &c, int idEmpresa, int idVenta)
     return {};
 }
 
-void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &hoy)
+void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &hoy,
+                      GrabacionUnica &grabacion)
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
     const EstadoInmuebleActual inmueble = bloquearInmueble(c, ctx.idEmpresa, venta.idInmueble);
     const QString motivo = MotivoParaNoReHabilitar(c, ctx.idEmpresa, idVenta);
@@ -790,6 +815,7 @@ void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, co
         CambiarPropietarioInmueble(c, ctx.idEmpresa, venta.idInmueble, venta.idComprador);
     if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
         CambiarEstadoInmueble(c, ctx.idEmpresa, venta.idInmueble, Vendido);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("rehabilitación de venta"), idVenta);
     t.Confirmar();
 }
 
@@ -813,10 +839,14 @@ DatosEscritura LeerEscritura(Conexion &c, int idEmpresa, int idVenta)
 }
 
 int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const DatosEscritura &original,
-                    const DatosEscritura &nueva)
+                    const DatosEscritura &nueva, GrabacionUnica &grabacion)
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
     if (venta.cancelada)
         throw ErrorVardelia(QStringLiteral("La venta está cancelada: no se puede escriturar."));
@@ -857,14 +887,19 @@ int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, cons
                        p,
                        QStringLiteral("Otro usuario modificó la escriturización de esta venta. Vuelva a abrirla."));
     }
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("EscriturizacionesVentas"), id);
     t.Confirmar();
     return id;
 }
 
-void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta)
+void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, GrabacionUnica &grabacion)
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
     if (venta.idEscriturizacion <= 0)
         throw ErrorConcurrencia(QStringLiteral("La venta no tiene escriturización: otro usuario la canceló."));
@@ -872,6 +907,7 @@ void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta)
                    "AND idEscriturizacion = :d",
                    {{"v", idVenta}, {"e", ctx.idEmpresa}, {"d", venta.idEscriturizacion}});
     c.Modificar("DELETE FROM EscriturizacionesVentas WHERE idVenta = :v", {{"v", idVenta}});
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("cancelación de escriturización"), idVenta);
     t.Confirmar();
 }
 

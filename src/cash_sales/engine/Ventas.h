@@ -10,6 +10,7 @@
 #include <vector>
 
 class Conexion;
+class GrabacionUnica;
 
 // Sale reservations and sales of properties: reading, validating and saving
 // them with their instalments, each save in one transaction.
@@ -107,8 +108,12 @@ DatosVenta VentaDesdeReserva(Conexion &c, int idEmpresa, int idReserva, const QD
 // adjustment and note into the property's sale operation. An effected
 // reservation is not changed. After the commit the new keys are in `r` and
 // `cuotas`; returns the reservation's id.
+// Every save of this engine takes the editor's key (`grabacion`): one whose
+// key an earlier attempt recorded writes nothing and returns what was
+// written then (GrabacionUnica); the reservation's or sale's own key is in
+// `r` or `v` then, the instalments' are not (the editor closes).
 int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, std::vector<CuotasVenta::Cuota> &cuotas,
-                  const std::vector<int> &eliminadas);
+                  const std::vector<int> &eliminadas, GrabacionUnica &grabacion);
 
 // Saves the sale with its instalments. A new sale keeps the property's owner
 // and state, turns an available or reserved property into sold, and links
@@ -119,7 +124,7 @@ int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, st
 // never changed nor deleted (nor any of their payment columns). After the
 // commit the new keys are in `v` and `cuotas`; returns the sale's id.
 int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::vector<CuotasVenta::Cuota> &cuotas,
-                const std::vector<int> &eliminadas);
+                const std::vector<int> &eliminadas, GrabacionUnica &grabacion);
 
 // Gives the sold property back as it was before the sale: its former owner
 // (while the buyer still owns it), and its former state while it is still
@@ -144,7 +149,8 @@ void EliminarReserva(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva);
 // to its former owner and state (DevolverInmueble: a sale made from a
 // reservation leaves it available, its reservation staying effected). Needs
 // the right to modify sales.
-void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &fecha, const QString &motivo);
+void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &fecha, const QString &motivo,
+                   GrabacionUnica &grabacion);
 // Why a cancelled sale cannot be active again (empty when it can): the
 // property was sold again, changed hands, was rented since, or has a pending
 // reservation.
@@ -152,7 +158,8 @@ QString MotivoParaNoReHabilitar(Conexion &c, int idEmpresa, int idVenta);
 // Makes a cancelled sale active again (fechaCancelacion := `hoy`, no
 // reason): the buyer owns the property again and an available or reserved
 // property is sold again. Refused with MotivoParaNoReHabilitar.
-void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &hoy);
+void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &hoy,
+                      GrabacionUnica &grabacion);
 
 // The deed of a sale.
 struct DatosEscritura {
@@ -169,8 +176,7 @@ DatosEscritura LeerEscritura(Conexion &c, int idEmpresa, int idVenta);
 // its deed. A cancelled sale is refused. Needs the right to modify sales.
 // Returns the deed's key.
 int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const DatosEscritura &original,
-                    const DatosEscritura &nueva);
+                    const DatosEscritura &nueva, GrabacionUnica &grabacion);
 // Removes the sale's deed (the sale is pending its deed again).
-void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta);
-
+void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, GrabacionUnica &grabacion);
 }

@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "cash_sales/engine/SeguimientoPagosVenta.h"
 #include "cash_sales/windows/FormaDePagoVentaABM.h"
@@ -353,12 +354,19 @@ void TFAjustePrecioVentaABM::AConfirmarAjusteExecute()
     d.cotizacion = MFECotizacion->GetImporte();
     d.valorFinal = MFEValorFinal->GetImporte();
     d.obs = MObs->toPlainText();
-    try {
-        m_dm->ConfirmarAjustePrecio(d);
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    // What is stored: the adjustment and its steps.
+    QVariantList valores{
+        m_idVenta, d.fecha, d.valorOrigen.AVariant(), d.idMonedaRef, d.cotizacion.AVariant(), d.valorFinal.AVariant(),
+        d.obs};
+    const Dataset &pasos = *m_dm->qAjustePrecioDet;
+    for (int i = 0; i < pasos.CantidadFilas(); ++i)
+        for (const char *campo : {"descripcion", "valorBase", "ajuste", "valorFinal"})
+            valores << pasos.Valor(i, QLatin1String(campo));
+    if (!GrabarConClave(
+            m_grabacion, ContenidoAGrabar(valores), [&] { m_dm->ConfirmarAjustePrecio(d, m_grabacion); },
+            QStringLiteral("el ajuste de precios no se guardó"),
+            QStringLiteral("El ajuste de precios ya había quedado registrado")))
         return;
-    }
     accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 
 class QAction;
@@ -88,6 +89,7 @@ private:
     QString m_modo = QStringLiteral("A");
     int m_idVenta = 0;
     bool m_vistaPrevia = false;
+    GrabacionUnica m_grabacion;
 };
 
 // "Nuevo ajuste": one step, base + base × percent / 100.

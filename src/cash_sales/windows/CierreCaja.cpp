@@ -84,7 +84,7 @@ void TFCierreCaja::AAceptarExecute()
                                  .join(QChar(0x1F)));
         m_cierre = CierresCaja::Cerrar(m_dm->Con(), UsuarioActual.idEmpresa, UsuarioActual.idUsuario,
                                        ME_NroCierre->text().toInt(), m_propuesta.fechaFin, m_propuesta.horaFin,
-                                       m_idUltimoVisto, &m_grabacion);
+                                       m_grabacion, m_idUltimoVisto);
     } catch (const std::exception &e) {
         AvisarCierreNoRealizado(e);
         return;

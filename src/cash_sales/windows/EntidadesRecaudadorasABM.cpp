@@ -205,14 +205,12 @@ void TFEntidadesRecaudadorasABM::AAceptarPanelABMExecute()
     QTabla->SetValor(QStringLiteral("sumaComoEntrada"), rbSumaComoEntrada->isChecked() ? 1 : 0);
     QTabla->SetValor(QStringLiteral("restaComoSalida"), rbRestaComoSalida->isChecked() ? 1 : 0);
     int guardada = 0;
-    const bool ok = GuardarPanel([this, &guardada](bool esAlta) {
-        if (QTabla->EnEdicion())
-            QTabla->Publicar();
+    const bool ok = GuardarPanelConClave([this, &guardada](bool esAlta, GrabacionUnica &grabacion) {
         try {
-            guardada = EntidadesRecaudadoras::Guardar(
-                ConexionDatos(), ContextoDeTrabajo::Actual(),
-                esAlta ? 0 : LeerEntero(*QTabla, QStringLiteral("idRecaudadora"), 0), entidadDe(*QTabla, true),
-                entidadDe(*QTabla, false));
+            guardada =
+                EntidadesRecaudadoras::Guardar(ConexionDatos(), ContextoDeTrabajo::Actual(),
+                                               esAlta ? 0 : LeerEntero(*QTabla, QStringLiteral("idRecaudadora"), 0),
+                                               entidadDe(*QTabla, true), entidadDe(*QTabla, false), grabacion);
         } catch (const ErrorVardelia &e) {
             // The refused change of cash book is told as it is, the panel
             // staying open (as a row changed meanwhile is).

@@ -248,7 +248,7 @@ void TFEntradaSalidaABM::grabar()
                                      m.concepto, QString::number(m.monto.Crudo()), m.idRecaudadora.toString(),
                                      m.idGastoFijoEmpresa.toString()}
                              .join(QChar(0x1F)));
-    m_id = EntradasSalidas::Grabar(con(), ContextoDeTrabajo::Actual(), m, id, m_original, &m_grabacion);
+    m_id = EntradasSalidas::Grabar(con(), ContextoDeTrabajo::Actual(), m, id, m_original, m_grabacion);
 }
 
 void TFEntradaSalidaABM::AAceptarExecute()

@@ -1,6 +1,7 @@
 #include "cash_sales/windows/EscriturizacionABM.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "cash_sales/windows/FormaDePagoVentaABM.h"
 #include "plataforma/Conexion.h"
@@ -74,12 +75,17 @@ void TFEscriturizacionABM::AAceptarExecute()
         accept();
         return;
     }
-    try {
-        Ventas::GrabarEscritura(ConexionDeTrabajo(nullptr), ContextoDeTrabajo::Actual(), m_idVenta, m_original,
-                                Escritura());
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    const Ventas::DatosEscritura d = Escritura();
+    if (!GrabarConClave(
+            m_grabacion,
+            ContenidoAGrabar({m_idVenta, d.idEscriturizacion, d.fecha, d.multaComprador.AVariant(),
+                              d.multaVendedor.AVariant(), d.obs}),
+            [&] {
+                Ventas::GrabarEscritura(ConexionDeTrabajo(nullptr), ContextoDeTrabajo::Actual(), m_idVenta, m_original,
+                                        d, m_grabacion);
+            },
+            QStringLiteral("la escriturización no se guardó"),
+            QStringLiteral("La escriturización ya había quedado registrada")))
         return;
-    }
     accept();
 }

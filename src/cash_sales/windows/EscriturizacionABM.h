@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "cash_sales/engine/Ventas.h"
+#include "plataforma/GrabacionUnica.h"
 
 class QDateEdit;
 class QPlainTextEdit;
@@ -30,4 +31,5 @@ private:
     QString m_modo = QStringLiteral("A");
     int m_idVenta = 0;
     Ventas::DatosEscritura m_original;
+    GrabacionUnica m_grabacion;
 };

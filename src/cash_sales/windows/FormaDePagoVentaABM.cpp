@@ -247,6 +247,8 @@ void TFFormaDePagoVentaABM::AAceptarExecute()
     TFDialogoBaseMDI::AAceptarExecute();
     if (MostrarValidacion(Validar()))
         return;
+    if (m_grabar && !m_grabar(Cuota(), m_grabacion))
+        return;
     accept();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "cash_sales/engine/CuotasVenta.h"
+#include "plataforma/GrabacionUnica.h"
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +26,8 @@ TTarvoFloatEdit *EdicionImporteVenta(QWidget *padre, const char *nombre, double 
 // One instalment of a reservation or a sale ("forma de pago"): description,
 // amount, currency, fee, optionally the due date with its daily late charge
 // and optionally the payment. Touches no table but the currencies: the
-// caller reads the values after OK (Cuota()).
+// caller reads the values after OK (Cuota()), or, with SetGrabar, has OK
+// save them while the dialog is open.
 class TFFormaDePagoVentaABM : public TFDialogoBaseMDI
 {
     Q_OBJECT
@@ -60,6 +64,11 @@ public:
     // ticked, the payment only while "Indicar Pagado" is.
     CuotasVenta::Cuota Cuota() const;
     QStringList Validar() const;
+    // OK saves the values through `grabar`, handed the dialog's save-once
+    // key (kept while the dialog stays open), and closes the dialog only
+    // when it returns true: a failed save keeps what was typed.
+    using Grabar = std::function<bool(const CuotasVenta::Cuota &cuota, GrabacionUnica &grabacion)>;
+    void SetGrabar(Grabar grabar) { m_grabar = std::move(grabar); }
 
 public slots:
     void AAceptarExecute() override;
@@ -70,6 +79,8 @@ private:
     CuotasVenta::Cuota m_cuota;
     bool m_modoPago = false;
     bool m_pagoVisible = true;
+    Grabar m_grabar;
+    GrabacionUnica m_grabacion;
 };
 
 // "Generador de cuotas": a numbered run of equal instalments with monthly

@@ -5,6 +5,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "cash_sales/windows/EscriturizacionABM.h"
 #include "cash_sales/windows/SeguimientoDePagosVenta.h"
@@ -358,15 +359,23 @@ void TFVentas::ACancelarVentaExecute()
     }
     if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
         return;
-    try {
-        Ventas::CancelarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), IdVentaActual(), cancelacion->DTPFecha(),
-                              cancelacion->MMotivo());
-    } catch (const std::exception &e) {
-        avisarFallo(e);
+    const int idVenta = IdVentaActual();
+    const QDate fecha = cancelacion->DTPFecha();
+    const QString motivo = cancelacion->MMotivo();
+    if (!GrabarConClave(
+            m_grabacionCancelar, ContenidoAGrabar({idVenta, fecha, motivo}),
+            [&] {
+                Ventas::CancelarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, fecha, motivo,
+                                      m_grabacionCancelar);
+            },
+            QStringLiteral("la venta no se canceló"),
+            QStringLiteral("La cancelación de la venta ya había quedado registrada"),
+            [this](const std::exception &e) { avisarFallo(e); })) {
         AProcesarExecute();
         return;
     }
-    MensajeInformacion(QStringLiteral("Se canceló correctamente la venta."));
+    if (!m_grabacionCancelar.YaHecha())
+        MensajeInformacion(QStringLiteral("Se canceló correctamente la venta."));
     AProcesarExecute();
 }
 
@@ -377,14 +386,20 @@ void TFVentas::AReHabilitarVentaExecute()
     Derechos::ExigirModificacion(ModulosSistema.Ventas);
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RE HABILITAR la venta ?")) != ServicioMensajes::Si)
         return;
-    try {
-        Ventas::ReHabilitarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), IdVentaActual(), Reloj::Hoy());
-    } catch (const std::exception &e) {
-        avisarFallo(e);
+    const int idVenta = IdVentaActual();
+    if (!GrabarConClave(
+            m_grabacionReHabilitar, ContenidoAGrabar({idVenta}),
+            [&] {
+                Ventas::ReHabilitarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, Reloj::Hoy(),
+                                         m_grabacionReHabilitar);
+            },
+            QStringLiteral("la venta no se re habilitó"), QStringLiteral("La venta ya había quedado re habilitada"),
+            [this](const std::exception &e) { avisarFallo(e); })) {
         AProcesarExecute();
         return;
     }
-    MensajeInformacion(QStringLiteral("Se habilitó correctamente la venta."));
+    if (!m_grabacionReHabilitar.YaHecha())
+        MensajeInformacion(QStringLiteral("Se habilitó correctamente la venta."));
     AProcesarExecute();
 }
 
@@ -432,14 +447,21 @@ void TFVentas::ACancelarEscriturizacionExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea CANCELAR la escriturización de la venta ?"))
         != ServicioMensajes::Si)
         return;
-    try {
-        Ventas::CancelarEscritura(ConexionDatos(), ContextoDeTrabajo::Actual(), IdVentaActual());
-    } catch (const std::exception &e) {
-        avisarFallo(e);
+    const int idVenta = IdVentaActual();
+    if (!GrabarConClave(
+            m_grabacionCancelarEscritura, ContenidoAGrabar({idVenta}),
+            [&] {
+                Ventas::CancelarEscritura(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta,
+                                          m_grabacionCancelarEscritura);
+            },
+            QStringLiteral("la escriturización no se canceló"),
+            QStringLiteral("La cancelación de la escriturización ya había quedado registrada"),
+            [this](const std::exception &e) { avisarFallo(e); })) {
         ActualizarGrilla();
         return;
     }
-    MensajeInformacion(QStringLiteral("Se canceló correctamente la escriturización"));
+    if (!m_grabacionCancelarEscritura.YaHecha())
+        MensajeInformacion(QStringLiteral("Se canceló correctamente la escriturización"));
     ActualizarGrilla();
 }
 

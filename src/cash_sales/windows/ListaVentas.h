@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/FormBaseABM.h"
+#include "plataforma/GrabacionUnica.h"
 #include "cash_sales/interface/RegistroCaja.h"
 #include "properties/engine/FiltroInmuebles.h"
 
@@ -69,6 +70,9 @@ private:
     void asignarParametros();
     void avisarFallo(const std::exception &e);
     bool abrirEscriturizacion(const QString &modo);
+
+    // Each action on the current sale under a save-once key of its own.
+    GrabacionUnica m_grabacionCancelar, m_grabacionReHabilitar, m_grabacionCancelarEscritura;
 };
 
 // "Altas, Bajas y modificaciones de reservas de Venta": the agency's sale

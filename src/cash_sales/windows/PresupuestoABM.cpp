@@ -9,6 +9,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "cash_sales/prints/ImpresionPresupuesto.h"
 #include "plataforma/Conexion.h"
@@ -325,15 +326,20 @@ void TFPresupuestoABM::AAceptarExecute()
     if (MostrarValidacion(Validar()))
         return;
     const Presupuestos::Presupuesto editado = PresupuestoEditado();
-    try {
-        const bool alta = m_modo == QLatin1String("A");
-        const int id = Presupuestos::Guardar(con(), ContextoDeTrabajo::Actual(), editado, alta ? nullptr : &m_presupuesto);
-        m_presupuesto = editado;
-        m_presupuesto.idPresupuesto = id;
-    } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + e.TextoCompleto());
+    const bool alta = m_modo == QLatin1String("A");
+    if (!GrabarConClave(
+            m_grabacion,
+            ContenidoAGrabar({m_modo, editado.idPresupuesto, editado.fecha, editado.idPersona, editado.detalle,
+                              editado.detalleImportes, editado.total.AVariant(), editado.incluirEnCaja,
+                              editado.idRecaudadora}),
+            [&] {
+                const int id = Presupuestos::Guardar(con(), ContextoDeTrabajo::Actual(), editado,
+                                                     alta ? nullptr : &m_presupuesto, m_grabacion);
+                m_presupuesto = editado;
+                m_presupuesto.idPresupuesto = id;
+            },
+            QStringLiteral("el presupuesto no se guardó"), QStringLiteral("El presupuesto ya había quedado guardado")))
         return;
-    }
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el presupuesto, desea imprimirlo?")) ==
         ServicioMensajes::Si)
         EjecutarMostrandoErrores([this] { Imprimir(false, 1 + std::max(0, ParametrosEmpresa.CantCopiasReciboInq)); });

@@ -3,6 +3,7 @@
 #include "FrameWork/windows/FormBaseABM.h"
 #include "cash_sales/engine/Presupuestos.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/kit/VentanasRegistradas.h"
 
 class Conexion;
@@ -90,6 +91,7 @@ private:
     QString m_modo = QStringLiteral("A");
     Presupuestos::Presupuesto m_presupuesto;
     int m_idMostrado = -1;
+    GrabacionUnica m_grabacion;
 };
 
 // "Altas, bajas y modificaciones de Presupuestos": the agency's quotes with

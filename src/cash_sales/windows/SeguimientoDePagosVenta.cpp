@@ -7,6 +7,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "cash_sales/windows/AjustesPrecioVenta.h"
 #include "cash_sales/windows/FormaDePagoVentaABM.h"
@@ -70,6 +71,14 @@ void MostrarReciboVenta(QWidget *padre, const ReciboVenta &r)
 }
 
 namespace {
+
+// What the instalment dialogs save, as a text for their save-once key.
+QString contenidoDeLaCuota(int idFormaDePago, const CuotasVenta::Cuota &c)
+{
+    return ContenidoAGrabar({idFormaDePago, c.descripcion, c.fechaVto, c.fechaPago, c.interesMoraDiario.AVariant(),
+                             c.tipoInteres, c.monto.AVariant(), c.pagado.AVariant(), c.idMoneda,
+                             c.honorariosInmo.AVariant()});
+}
 
 QLabel *etiquetaDato(QWidget *padre, const char *nombre)
 {
@@ -397,15 +406,20 @@ void TFSeguimientoDePagosVenta::AAsentarPagoExecute()
     TFFormaDePagoVentaABM dialogo(this);
     dialogo.Inicializar(QLatin1Char('M'), cuota);
     dialogo.ModoAsentarPago();
-    if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
-        return;
-    CuotasVenta::Cuota pago = dialogo.Cuota();
-    pago.fechaVto = cuota.fechaVto; // the stored due date (none when it had none)
-    try {
-        m_dm->GrabarPagoCuota(pago);
-    } catch (const std::exception &e) {
-        avisarFallo(e);
-        refrescar();
+    bool intentado = false;
+    dialogo.SetGrabar([&](const CuotasVenta::Cuota &valores, GrabacionUnica &grabacion) {
+        intentado = true;
+        CuotasVenta::Cuota pago = valores;
+        pago.fechaVto = cuota.fechaVto; // the stored due date (none when it had none)
+        return GrabarConClave(
+            grabacion, contenidoDeLaCuota(cuota.idFormaDePago, pago), [&] { m_dm->GrabarPagoCuota(pago, grabacion); },
+            QStringLiteral("el pago no se registró"), QStringLiteral("El pago ya había quedado registrado"),
+            [this](const std::exception &e) { avisarFallo(e); });
+    });
+    if (Modal::Ejecutar(dialogo) != QDialog::Accepted) {
+        // A save that failed may have left the list behind.
+        if (intentado)
+            refrescar();
         return;
     }
     refrescar();
@@ -453,14 +467,17 @@ void TFSeguimientoDePagosVenta::AModificarPagoExecute()
     }
     TFFormaDePagoVentaABM dialogo(this);
     dialogo.Inicializar(QLatin1Char('M'), cuota);
-    if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
-        return;
-    try {
-        m_dm->ModificarFormaDePago(dialogo.Cuota());
-    } catch (const std::exception &e) {
-        avisarFallo(e);
-    }
-    refrescar();
+    bool intentado = false;
+    dialogo.SetGrabar([&](const CuotasVenta::Cuota &valores, GrabacionUnica &grabacion) {
+        intentado = true;
+        return GrabarConClave(
+            grabacion, contenidoDeLaCuota(cuota.idFormaDePago, valores),
+            [&] { m_dm->ModificarFormaDePago(valores, grabacion); }, QStringLiteral("la cuota no se modificó"),
+            QStringLiteral("El cambio de la cuota ya había quedado registrado"),
+            [this](const std::exception &e) { avisarFallo(e); });
+    });
+    if (Modal::Ejecutar(dialogo) == QDialog::Accepted || intentado)
+        refrescar();
 }
 
 void TFSeguimientoDePagosVenta::APagosACuentaExecute()
@@ -491,11 +508,13 @@ void TFSeguimientoDePagosVenta::AEliminarPagosCuotaExecute()
                                            "seleccionada ?"))
         != ServicioMensajes::Si)
         return;
-    try {
-        m_dm->EliminarPagos(m_dm->CuotaActual().idFormaDePago);
-    } catch (const std::exception &e) {
-        avisarFallo(e);
-    }
+    const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
+    GrabarConClave(
+        m_grabacionEliminarPagos, ContenidoAGrabar({idFormaDePago}),
+        [&] { m_dm->EliminarPagos(idFormaDePago, m_grabacionEliminarPagos); },
+        QStringLiteral("los pagos de la cuota no se eliminaron"),
+        QStringLiteral("Los pagos de la cuota ya habían quedado eliminados"),
+        [this](const std::exception &e) { avisarFallo(e); });
     refrescar();
 }
 
@@ -506,10 +525,13 @@ void TFSeguimientoDePagosVenta::ALiquidarAlPropExecute()
     const Dataset &q = *m_dm->qFormasDePago;
     if (LeerBooleano(q.Valor("liquidado"), false))
         return;
-    try {
-        m_dm->LiquidarCuota(true);
-    } catch (const std::exception &e) {
-        avisarFallo(e);
+    const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
+    if (!GrabarConClave(
+            m_grabacionLiquidar, ContenidoAGrabar({idFormaDePago}),
+            [&] { m_dm->LiquidarCuota(true, m_grabacionLiquidar); },
+            QStringLiteral("la liquidación al propietario no se registró"),
+            QStringLiteral("La liquidación al propietario ya había quedado registrada"),
+            [this](const std::exception &e) { avisarFallo(e); })) {
         refrescar();
         return;
     }
@@ -547,11 +569,13 @@ void TFSeguimientoDePagosVenta::ABorrarLiquidacionExecute()
     if (MensajeConfirmacion(QStringLiteral("¿Confirma eliminar la liquidación al propietario?"))
         != ServicioMensajes::Si)
         return;
-    try {
-        m_dm->LiquidarCuota(false);
-    } catch (const std::exception &e) {
-        avisarFallo(e);
-    }
+    const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
+    GrabarConClave(
+        m_grabacionBorrarLiquidacion, ContenidoAGrabar({idFormaDePago}),
+        [&] { m_dm->LiquidarCuota(false, m_grabacionBorrarLiquidacion); },
+        QStringLiteral("la liquidación al propietario no se eliminó"),
+        QStringLiteral("La liquidación al propietario ya había quedado eliminada"),
+        [this](const std::exception &e) { avisarFallo(e); });
     refrescar();
 }
 
@@ -790,15 +814,21 @@ void TFPagosACuentaVenta::AAceptarNuevoPagoExecute()
     recalcular();
     if (MostrarValidacion(SeguimientoVentas::ValidarPagoACuenta(MFEACuenta->GetImporte(), SaldoUnificado())))
         return;
-    try {
-        m_dm->AgregarPagoACuenta(m_idFormaDePago, {DTPFecha->date(), m_saldoALaFecha, MFEMora->GetImporte(),
-                                                   MFEACuenta->GetImporte(), CBDepositado->isChecked()});
+    const TFDMSeguimientoDePagosVenta::PagoACuenta pago{DTPFecha->date(), m_saldoALaFecha, MFEMora->GetImporte(),
+                                                        MFEACuenta->GetImporte(), CBDepositado->isChecked()};
+    if (GrabarConClave(
+            m_grabacion,
+            ContenidoAGrabar({m_idFormaDePago, pago.fecha, pago.saldoAlaFecha.AVariant(), pago.mora.AVariant(),
+                              pago.aCuenta.AVariant(), pago.depositadoEnBanco}),
+            [&] { m_dm->AgregarPagoACuenta(m_idFormaDePago, pago, m_grabacion); },
+            QStringLiteral("el pago a cuenta no se registró"),
+            QStringLiteral("El pago a cuenta ya había quedado registrado"),
+            [this](const std::exception &e) {
+                MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+                if (dynamic_cast<const ErrorConcurrencia *>(&e))
+                    PrepararNuevoPago();
+            }))
         PNuevo->hide();
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-        if (dynamic_cast<const ErrorConcurrencia *>(&e))
-            PrepararNuevoPago();
-    }
     m_dm->AbrirPagosACuenta(m_idFormaDePago);
     mostrarSaldoTotal();
     mostrarGrilla();

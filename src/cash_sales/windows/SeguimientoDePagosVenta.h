@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "cash_sales/engine/SeguimientoPagosVenta.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 
@@ -109,6 +110,10 @@ private:
 
     std::unique_ptr<TFDMSeguimientoDePagosVenta> m_dm;
     TPersona m_comprador{nullptr, EmpresaDeTrabajo()};
+    // The actions on the current instalment made from the list, each under
+    // a save-once key of its own (the payment and the change are saved by
+    // their dialog, under its key).
+    GrabacionUnica m_grabacionLiquidar, m_grabacionBorrarLiquidacion, m_grabacionEliminarPagos;
 };
 
 // "Pagos a Cuenta": the payments on account of one instalment (with its
@@ -169,4 +174,6 @@ private:
     TPersona m_comprador{nullptr, EmpresaDeTrabajo()};
     Importe m_saldoALaFecha;
     bool m_cargando = false;
+    // The new payment on account under a save-once key.
+    GrabacionUnica m_grabacion;
 };

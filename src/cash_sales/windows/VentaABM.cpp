@@ -5,6 +5,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -42,6 +43,90 @@
 #include <QVBoxLayout>
 
 namespace {
+
+QVariant opcional(const std::optional<Importe> &i)
+{
+    return i ? i->AVariant() : QVariant();
+}
+
+QVariant opcional(const std::optional<int> &n)
+{
+    return n ? QVariant(*n) : QVariant();
+}
+
+// The instalment plan as a part of what an editor saves.
+QVariantList valoresCuotas(const std::vector<CuotasVenta::Cuota> &cuotas, const std::vector<int> &eliminadas)
+{
+    QVariantList v{int(cuotas.size())};
+    for (const CuotasVenta::Cuota &c : cuotas)
+        v << c.idFormaDePago << c.descripcion << c.fechaVto << c.fechaPago << c.interesMoraDiario.AVariant()
+          << c.tipoInteres << c.monto.AVariant() << c.pagado.AVariant() << c.idMoneda << c.honorariosInmo.AVariant()
+          << c.modificada;
+    for (int e : eliminadas)
+        v << e;
+    return v;
+}
+
+// What the reservation's and the sale's editors save, as a text for their
+// save-once key.
+QString contenidoDeLaReserva(const Ventas::DatosReserva &r, const std::vector<CuotasVenta::Cuota> &cuotas,
+                             const std::vector<int> &eliminadas)
+{
+    QVariantList v{r.idReserva,
+                   r.fecha,
+                   r.idComprador,
+                   r.idMartillero,
+                   r.idEscribano,
+                   r.idInmueble,
+                   r.descripcionInternaInmueble,
+                   r.senia.AVariant(),
+                   r.idMonedaSenia,
+                   r.honorariosInmo.AVariant(),
+                   r.porcComComprador.AVariant(),
+                   r.montoTotalVenta.AVariant(),
+                   r.idMoneda,
+                   r.porcComisionInmo.AVariant(),
+                   opcional(r.ajusteComision),
+                   r.obsOperacion,
+                   r.fechaFirmaBoleto,
+                   r.horaFirmaBoleto,
+                   r.lugarFirmaBoleto,
+                   opcional(r.plazoEscriturizacionDesde),
+                   opcional(r.plazoEscriturizacionHasta),
+                   opcional(r.plazoAceptacionOferta),
+                   r.obsReserva,
+                   r.idRecaudadora};
+    return ContenidoAGrabar(v + valoresCuotas(cuotas, eliminadas));
+}
+
+QString contenidoDeLaVenta(const Ventas::DatosVenta &d, const std::vector<CuotasVenta::Cuota> &cuotas,
+                           const std::vector<int> &eliminadas)
+{
+    QVariantList v{d.idVenta,
+                   d.fecha,
+                   d.idComprador,
+                   d.idConyugueVendedor,
+                   d.idMartillero,
+                   d.idEscribano,
+                   d.idInmueble,
+                   d.descripcionInternaInmueble,
+                   opcional(d.seniaReserva),
+                   d.idMonedaSenia,
+                   d.montoTotalVenta.AVariant(),
+                   d.idMoneda,
+                   d.porcComisionInmo.AVariant(),
+                   d.porcComComprador.AVariant(),
+                   opcional(d.ajusteComision),
+                   d.obsOperacion,
+                   opcional(d.plazoEscriturizacionDesde),
+                   opcional(d.plazoEscriturizacionHasta),
+                   opcional(d.multaDiariaEscriturizacion),
+                   d.obsVenta,
+                   d.idRecaudadora,
+                   d.idAsesorVenta,
+                   d.idReserva};
+    return ContenidoAGrabar(v + valoresCuotas(cuotas, eliminadas));
+}
 
 TTarvoFloatEdit *edicionImporteVenta(QWidget *padre, const char *nombre)
 {
@@ -774,12 +859,15 @@ void TFReservaDeVentaABM::AAceptarExecute()
     TFDialogoBaseMDI::AAceptarExecute();
     if (m_modo == QLatin1String("D") || MostrarValidacion(Validar()))
         return;
-    try {
-        Ventas::GrabarReserva(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_reserva, m_cuotas, m_eliminadas);
-    } catch (const std::exception &e) {
-        MostrarError(e);
+    if (!GrabarConClave(
+            m_grabacion, contenidoDeLaReserva(m_reserva, m_cuotas, m_eliminadas),
+            [this] {
+                Ventas::GrabarReserva(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_reserva, m_cuotas,
+                                      m_eliminadas, m_grabacion);
+            },
+            QStringLiteral("la reserva no se guardó"), QStringLiteral("La reserva ya había quedado registrada"),
+            [this](const std::exception &e) { MostrarError(e); }))
         return;
-    }
     m_eliminadas.clear();
     accept();
 }
@@ -967,12 +1055,15 @@ void TFVentaABM::AAceptarExecute()
     TFDialogoBaseMDI::AAceptarExecute();
     if (m_modo == QLatin1String("D") || MostrarValidacion(Validar()))
         return;
-    try {
-        Ventas::GrabarVenta(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_venta, m_cuotas, m_eliminadas);
-    } catch (const std::exception &e) {
-        MostrarError(e);
+    if (!GrabarConClave(
+            m_grabacion, contenidoDeLaVenta(m_venta, m_cuotas, m_eliminadas),
+            [this] {
+                Ventas::GrabarVenta(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_venta, m_cuotas, m_eliminadas,
+                                    m_grabacion);
+            },
+            QStringLiteral("la venta no se guardó"), QStringLiteral("La venta ya había quedado registrada"),
+            [this](const std::exception &e) { MostrarError(e); }))
         return;
-    }
     m_eliminadas.clear();
     accept();
 }

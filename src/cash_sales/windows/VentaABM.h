@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "cash_sales/engine/Ventas.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -125,6 +126,9 @@ protected:
     bool m_esVenta = false;
     QString m_modo = QStringLiteral("A");
     std::vector<std::unique_ptr<Parte>> m_listaPartes;
+    // The save under a save-once key: sent again after a lost confirmation,
+    // the operation is stored once.
+    GrabacionUnica m_grabacion;
 
 private:
     int filaActual() const;

@@ -9,6 +9,7 @@
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/windows/PanelFlotante.h"
 #include "cash_sales/engine/DMCaja.h"
@@ -836,12 +837,19 @@ void TFPanelUnidadesNegocio::AAceptarAjusteExecute()
     ajuste.hasta = dtpAjusteHasta->date();
     for (int i = 0; i < 4; ++i)
         ajuste.porcentajes[size_t(i)] = FEPorcentajes[i]->GetImporte();
-    try {
-        UnidadesDeNegocio::AgregarAjuste(m_dm->Con(), ContextoDeTrabajo::Actual(), ajuste);
-    } catch (const ErrorVardelia &e) {
-        MostrarErrorInesperado(QStringLiteral("grabar el Ajuste"), e.TextoCompleto());
+    if (!GrabarConClave(
+            m_grabacionAjuste,
+            ContenidoAGrabar({ajuste.desde, ajuste.hasta, ajuste.porcentajes[0].AVariant(),
+                              ajuste.porcentajes[1].AVariant(), ajuste.porcentajes[2].AVariant(),
+                              ajuste.porcentajes[3].AVariant()}),
+            [&] {
+                UnidadesDeNegocio::AgregarAjuste(m_dm->Con(), ContextoDeTrabajo::Actual(), ajuste, m_grabacionAjuste);
+            },
+            QStringLiteral("el ajuste no se guardó"), QStringLiteral("El ajuste ya había quedado registrado"),
+            [](const std::exception &e) {
+                MostrarErrorInesperado(QStringLiteral("grabar el Ajuste"), TextoDeError(e));
+            }))
         return;
-    }
     PAjuste->hide();
     EjecutarMostrandoErrores([this] { ProcesarBalanceUnidadesDeNegocio(); });
 }

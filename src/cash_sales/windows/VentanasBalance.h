@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -194,6 +195,8 @@ private:
     Importe m_ingresos;
     Importe m_egresos;
     Importe m_margen;
+    // The adjustment typed in the panel, under a save-once key.
+    GrabacionUnica m_grabacionAjuste;
 };
 
 // "Detalle de movimientos": the detail of the balance's entry and exit

@@ -172,16 +172,16 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
 }
 
 DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDate &fechaFin, const QString &horaFin,
-                   std::optional<int> idUltimoVisto, GrabacionUnica *grabacion)
+                   GrabacionUnica &grabacion, std::optional<int> idUltimoVisto)
 {
     ExigirAltaConsorcios(ctx);
     if (nro < 0)
         throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
     const int empresa = ctx.idEmpresa;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, empresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, empresa, &grabacion)) {
         // Made by the attempt whose confirmation was lost: that closing.
-        const auto hecho = LeerCierre(c, empresa, int(grabacion->IdPrevio()));
+        const auto hecho = LeerCierre(c, empresa, int(grabacion.IdPrevio()));
         if (!hecho)
             throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya hecho fue eliminado por otro usuario."));
         t.Confirmar();
@@ -241,7 +241,7 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
     if (!d.aprobado)
         escribirTotales(c, empresa, d.idCierre);
     const auto guardado = LeerCierre(c, empresa, d.idCierre);
-    GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("CierresDeCajaConsorcios"), d.idCierre);
+    GrabacionUnica::Anotar(c, empresa, &grabacion, QStringLiteral("CierresDeCajaConsorcios"), d.idCierre);
     t.Confirmar();
     return *guardado;
 }

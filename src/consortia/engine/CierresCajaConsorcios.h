@@ -70,11 +70,11 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
 // closing is pending; with `idUltimoVisto` (the last closing the dialog's
 // proposal followed, 0 for none), CierresCaja::ErrorCierresCambiados first
 // when another desk made or deleted a closing since then. Returns the
-// closing as stored. With `grabacion`, a closing whose key an earlier
-// attempt recorded writes nothing and returns the closing made then
+// closing as stored. A closing whose key (`grabacion`) an earlier attempt
+// recorded writes nothing and returns the closing made then
 // (GrabacionUnica).
 DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDate &fechaFin, const QString &horaFin,
-                   std::optional<int> idUltimoVisto = std::nullopt, GrabacionUnica *grabacion = nullptr);
+                   GrabacionUnica &grabacion, std::optional<int> idUltimoVisto = std::nullopt);
 
 // The refusal lines of each action on a closing ("- ..."); empty when allowed.
 QStringList ProblemasParaAprobar(Conexion &c, int idEmpresa, int idCierre);

@@ -6,6 +6,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <vector>
 
@@ -57,8 +58,8 @@ void PrepararDatosConsorcio(Dataset &consorcio, Dataset &unidades)
          QStringLiteral("idEmpresa"), QStringLiteral("estado")}));
 }
 
-int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorcio, Dataset &unidades,
-                     int idConsorcio, int decimalesCoef)
+int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorcio, Dataset &unidades, int idConsorcio,
+                     int decimalesCoef, GrabacionUnica &grabacion)
 {
     const bool nuevo = idConsorcio <= 0;
     ExigirEscrituraConsorcios(ctx, nuevo ? Derechos::Accion::Alta : Derechos::Accion::Modificacion);
@@ -75,6 +76,10 @@ int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorc
     std::vector<int> resueltas;
     try {
         Transaccion t(c);
+        if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+            t.Confirmar();
+            return int(grabacion.IdPrevio());
+        }
         consorcio.AplicarActualizaciones(c);
         const int id = nuevo ? LeerEntero(consorcio, QStringLiteral("idConsorcio"), 0) : idConsorcio;
         if (id <= 0)
@@ -103,6 +108,7 @@ int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorc
             unidades.Publicar();
         }
         unidades.AplicarActualizaciones(c);
+        GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_Consorcios"), id);
         t.Confirmar();
         return id;
     } catch (...) {

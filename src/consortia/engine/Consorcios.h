@@ -5,6 +5,7 @@
 
 class Conexion;
 class Dataset;
+class GrabacionUnica;
 
 // The message of a consortium that cannot be deleted because its expenses,
 // settlements or extra expenses name it.
@@ -37,6 +38,8 @@ void PrepararDatosConsorcio(Dataset &consorcio, Dataset &unidades);
 // without owner again, so a retry looks it up afresh). Needs the right to
 // add (new) or modify in the consortia module; ErrorConcurrencia when
 // another desk changed or deleted a row meanwhile. The datasets keep their
-// changes when it fails.
-int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorcio, Dataset &unidades,
-                     int idConsorcio, int decimalesCoef);
+// changes when it fails. A save whose key (`grabacion`) an earlier attempt
+// recorded writes nothing and returns the consortium written then
+// (GrabacionUnica).
+int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorcio, Dataset &unidades, int idConsorcio,
+                     int decimalesCoef, GrabacionUnica &grabacion);

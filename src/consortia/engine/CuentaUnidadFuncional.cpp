@@ -6,6 +6,7 @@
 #include "shell/domain/Funciones_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "consortia/engine/ContextoConsorcios.h"
 
@@ -263,11 +264,15 @@ Importe SaldoSinMoraUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, c
     return CuentaDeUnidad(c, ctx, idUnidadFuncional, fecha).SaldoSinMora();
 }
 
-void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento, bool calculaba,
-                             bool calcula, const Importe &capital)
+void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento, bool calculaba, bool calcula,
+                             const Importe &capital, GrabacionUnica &grabacion)
 {
     ExigirEscrituraConsorcios(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET calculaIntereses = :calcula,"
                                   " montoCalculoInteres = CASE WHEN :calcula = 1 THEN :capital ELSE montoCalculoInteres END,"
                                   " fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M'"
@@ -282,5 +287,6 @@ void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMo
                     {QStringLiteral("calculaba"), calculaba ? 1 : 0}},
                    QStringLiteral("Otro usuario modificó o saldó el movimiento mientras tanto. Vuelva a abrir la "
                                   "cuenta de la unidad."));
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("cálculo de intereses"), idMovimiento);
     t.Confirmar();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The account of a functional unit: the debits its consortium's settlements
@@ -169,6 +170,7 @@ Importe SaldoSinMoraUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, c
 // when it does, its interest capital (negative), in one transaction.
 // `calculaba` is what the account showed: another desk that changed it or
 // settled the debit meanwhile refuses the change (ErrorConcurrencia). Needs
-// the right to modify in the consortia module.
-void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento, bool calculaba,
-                             bool calcula, const Importe &capital);
+// the right to modify in the consortia module. A change whose key
+// (`grabacion`) an earlier attempt recorded writes nothing (GrabacionUnica).
+void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento, bool calculaba, bool calcula,
+                             const Importe &capital, GrabacionUnica &grabacion);

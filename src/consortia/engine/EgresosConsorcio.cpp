@@ -6,6 +6,7 @@
 #include "consortia/engine/DerechosConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 
@@ -120,7 +121,8 @@ QStringList ValidarEgreso(const DatosEgresoConsorcio &d)
     return r;
 }
 
-int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosEgresoConsorcio &d)
+int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosEgresoConsorcio &d,
+                  GrabacionUnica &grabacion)
 {
     ExigirAltaConsorcios(ctx);
     const QStringList problemas = ValidarEgreso(d);
@@ -129,6 +131,10 @@ int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, co
     const bool excluirDeCaja = ctx.parametros.manejaMovimientosExcluidos();
     const QString hora = HoraActual();
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
                   {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), ctx.idEmpresa}})
             .toInt()
@@ -165,11 +171,13 @@ int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, co
                                    " 1, :hoy, :idUsuario, :idEmpresa, 'A')"),
                     datosEspejo(ctx, id, espejo, hora));
     }
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_Egresos"), id);
     t.Confirmar();
     return id;
 }
 
-void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, const DatosEgresoConsorcio &d)
+void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, const DatosEgresoConsorcio &d,
+                     GrabacionUnica &grabacion)
 {
     ExigirModificacionConsorcios(ctx);
     const QStringList problemas = ValidarEgreso(d);
@@ -178,6 +186,10 @@ void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, co
     const bool supervisor = ctx.usuario.supervisorConsorcios;
     const QString hora = HoraActual();
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     const QStringList motivos = MotivosNoModificar(LeerEstadoEgreso(c, ctx, idEgreso), supervisor);
     if (!motivos.isEmpty())
         throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
@@ -209,6 +221,7 @@ void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, co
                                " estado = 'M' WHERE idEgresoCO = :idEgreso AND idEmpresa = :idEmpresa"
                                " AND idCierre IS NULL AND idCierreCO IS NULL"),
                 datosEspejo(ctx, idEgreso, espejo, hora));
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_Egresos"), idEgreso);
     t.Confirmar();
 }
 
@@ -245,10 +258,16 @@ int EliminarEgresosLibres(Conexion &c, const ContextoDeTrabajo &ctx, const std::
     return borrados;
 }
 
-int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const QDate &hoy)
+int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const QDate &hoy,
+                                     GrabacionUnica &grabacion)
 {
     ExigirAltaConsorcios(ctx);
     const Parametros p{{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
+    Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return 0;
+    }
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT E.concepto FROM CO_EgresosLiquidacion EL INNER JOIN CO_Egresos E ON (E.idEgreso = EL.idEgreso)"
                        " WHERE EL.idEmpresa = :idEmpresa AND EL.idLiquidacion = (SELECT MAX(idLiquidacion)"
@@ -258,9 +277,9 @@ int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, 
     QStringList conceptos;
     while (q.next())
         conceptos << LeerTexto(q.value(0));
+    q.finish();
     if (conceptos.isEmpty())
         return 0;
-    Transaccion t(c);
     for (const QString &concepto : conceptos)
         c.Modificar(QStringLiteral("INSERT INTO CO_Egresos (idConsorcio, fecha, concepto, montoComunes, montoExtra,"
                                    " montoFondo, montoOtros, fechaAlta, idUsuario, idEmpresa, estado)"
@@ -270,6 +289,7 @@ int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, 
                      {QStringLiteral("concepto"), concepto},
                      {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
                      {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("copia de conceptos de gastos"), idConsorcio);
     t.Confirmar();
     return int(conceptos.size());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The expenses of a consortium (CO_Egresos) in the four kinds comunes,
@@ -52,17 +53,24 @@ QStringList MotivosNoEliminar(const EstadoEgreso &e);
 // Problems of the data ("- " lines); empty when it can be saved.
 QStringList ValidarEgreso(const DatosEgresoConsorcio &d);
 
-// The writes of the context's user, on the context's agency.
-int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosEgresoConsorcio &d);
-void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, const DatosEgresoConsorcio &d);
+// The writes of the context's user, on the context's agency. An add or a
+// change whose key (`grabacion`) an earlier attempt recorded writes nothing
+// (GrabacionUnica); AgregarEgreso then returns the expense written then.
+int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosEgresoConsorcio &d,
+                  GrabacionUnica &grabacion);
+void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, const DatosEgresoConsorcio &d,
+                     GrabacionUnica &grabacion);
 void EliminarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso);
 // Deletes, in one transaction, those of the expenses that are neither
 // settled nor from an order nor closed; returns how many.
 int EliminarEgresosLibres(Conexion &c, const ContextoDeTrabajo &ctx, const std::vector<int> &idsEgresos);
 // One zero expense dated today per concept of the expenses of the
 // consortium's last settlement, in their order; returns how many (0 when
-// the consortium has no settlement with expenses).
-int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const QDate &hoy);
+// the consortium has no settlement with expenses). A copy whose key
+// (`grabacion`) an earlier attempt recorded writes nothing and returns 0
+// with the key telling it (YaHecha).
+int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const QDate &hoy,
+                                     GrabacionUnica &grabacion);
 
 // ---- split over the units
 

@@ -5,6 +5,7 @@
 #include "consortia/engine/DerechosConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -76,11 +77,16 @@ bool Cerrado(Conexion &c, int idEmpresa, int idGastoExtra)
            == 0;
 }
 
-int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosGastoExtra &d)
+int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosGastoExtra &d,
+            GrabacionUnica &grabacion)
 {
     ExigirAltaConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
                   {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), ctx.idEmpresa}})
             .toInt()
@@ -94,16 +100,21 @@ int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const Da
                                             ":idEmpresa, 'A') RETURNING idGastoExtra"),
                              p)
                        .toInt();
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_GastosExtrasConsorcio"), id);
     t.Confirmar();
     return id;
 }
 
 void Modificar(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoExtra, const DatosGastoExtra &original,
-               const DatosGastoExtra &d)
+               const DatosGastoExtra &d, GrabacionUnica &grabacion)
 {
     ExigirModificacionConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     Parametros p = datosGasto(ctx, d);
     p.Set(QStringLiteral("id"), idGastoExtra);
     p.Set(QStringLiteral("fechaOriginal"), original.fecha);
@@ -115,6 +126,7 @@ void Modificar(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoExtra, cons
                                   "AND idCierre IS NULL AND fecha = :fechaOriginal "
                                   "AND descripcion = :descripcionOriginal AND COALESCE(monto, 0) = :montoOriginal"),
                    p, textoCerrado());
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_GastosExtrasConsorcio"), idGastoExtra);
     t.Confirmar();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The extra money movements of a consortium (CO_GastosExtrasConsorcio):
@@ -34,11 +35,15 @@ QStringList Validar(const DatosGastoExtra &d);
 // True when a closing stamped the movement (or it no longer exists).
 bool Cerrado(Conexion &c, int idEmpresa, int idGastoExtra);
 
-int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosGastoExtra &d);
+// Both writes: one whose key (`grabacion`) an earlier attempt recorded
+// writes nothing (GrabacionUnica); Agregar then returns the movement written
+// then.
+int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosGastoExtra &d,
+            GrabacionUnica &grabacion);
 // `original`: the movement as the caller read it; refused
 // (ErrorConcurrencia) when another desk changed it meanwhile.
 void Modificar(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoExtra, const DatosGastoExtra &original,
-               const DatosGastoExtra &d);
+               const DatosGastoExtra &d, GrabacionUnica &grabacion);
 void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoExtra);
 // Deletes, in one transaction, those of the movements that no closing
 // stamped (the stamped ones stay, without a message); returns how many.

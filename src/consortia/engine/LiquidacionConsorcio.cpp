@@ -689,8 +689,8 @@ void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int
 
 std::function<void(int)> LiquidacionConsorcio::GanchoEgresoAsentado;
 
-int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::function<void()> &paso,
-                                  GrabacionUnica *grabacion)
+int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica &grabacion,
+                                  const std::function<void()> &paso)
 {
     const auto avanzar = [&paso] {
         if (paso)
@@ -708,9 +708,9 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::func
     const int empresa = m_ctx.idEmpresa;
     const int usuario = m_ctx.usuario.idUsuario;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, empresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, empresa, &grabacion)) {
         t.Confirmar();
-        idLiquidacion = int(grabacion->IdPrevio());
+        idLiquidacion = int(grabacion.IdPrevio());
         return idLiquidacion;
     }
     // Settlements of one consortium are posted one at a time.
@@ -933,7 +933,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, const std::func
         }
         usos.Terminar();
     }
-    GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("CO_Liquidaciones"), id);
+    GrabacionUnica::Anotar(c, empresa, &grabacion, QStringLiteral("CO_Liquidaciones"), id);
     t.Confirmar();
     idLiquidacion = id;
     return id;

@@ -238,12 +238,11 @@ public:
     // Refused, with nothing written, while ErroresParaAsentar finds any. `paso` is told as
     // each of the PasosAsentar steps is written: the settlement, its lines,
     // the expense links, the expenses' stamps, the units' debits (the credit
-    // uses and the commit follow). With `grabacion`, a posting whose key an
+    // uses and the commit follow). A posting whose key (`grabacion`) an
     // earlier attempt recorded writes nothing and takes the settlement
     // written then (GrabacionUnica).
     static constexpr int PasosAsentar = 5;
-    int Asentar(Conexion &c, const QDate &hoy, const std::function<void()> &paso = {},
-                GrabacionUnica *grabacion = nullptr);
+    int Asentar(Conexion &c, const QDate &hoy, GrabacionUnica &grabacion, const std::function<void()> &paso = {});
     // Tests only: runs inside Asentar once an expense is stamped as settled.
     static std::function<void(int idEgreso)> GanchoEgresoAsentado;
 

@@ -6,6 +6,7 @@
 #include "consortia/engine/DerechosConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -221,7 +222,8 @@ QStringList Validar(const DatosOrden &d)
     return r;
 }
 
-DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &d, const DatosOrden *original)
+DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &d, const DatosOrden *original,
+                   GrabacionUnica &grabacion)
 {
     const bool nueva = d.idOrden <= 0;
     if (nueva)
@@ -239,6 +241,12 @@ DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &
     r.concepto = d.concepto.trimmed();
     r.idEstado = Pendiente;
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        // Saved by the attempt whose confirmation was lost: that order.
+        const DatosOrden hecha = LeerOrden(c, ctx.idEmpresa, int(grabacion.IdPrevio()));
+        t.Confirmar();
+        return hecha;
+    }
     if (r.idProveedor > 0
         && c.Escalar(QStringLiteral("SELECT COUNT(*) FROM Proveedores WHERE idProveedor = :p AND idEmpresa = :e"),
                      {{QStringLiteral("p"), r.idProveedor}, {QStringLiteral("e"), ctx.idEmpresa}})
@@ -314,6 +322,7 @@ DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &
                                       "AND idEmpresa = :idEmpresa AND idCierre IS NULL AND idEstado <> 2"),
                        p, textoCambiada());
     }
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_OrdenesDePago"), r.idOrden);
     t.Confirmar();
     return r;
 }
@@ -449,11 +458,15 @@ void exigirSupervisor(const ContextoDeTrabajo &ctx)
 }
 } // namespace
 
-void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
+void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUnica &grabacion)
 {
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     // Held in the order every closing takes its locks (the agency's closings
     // first, then the orders): an approval never waits for a closing that
     // waits for this order.
@@ -461,6 +474,7 @@ void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
     if (!AprobarSiPendiente(c, ctx, idOrden))
         throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no está pendiente: otro usuario la aprobó o "
                                                "la modificó."));
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("aprobación de orden de pago"), idOrden);
     t.Confirmar();
 }
 
@@ -480,22 +494,31 @@ bool DevolverAPendienteSiLibre(Conexion &c, const ContextoDeTrabajo &ctx, int id
     return true;
 }
 
-void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
+void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUnica &grabacion)
 {
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     if (gastoLiquidado(c, ctx.idEmpresa, idOrden))
         throw ErrorVardelia(QStringLiteral("El gasto de la orden de pago ya fue liquidado."));
     if (!DevolverAPendienteSiLibre(c, ctx, idOrden))
         throw ErrorConcurrencia(textoCambiada());
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("orden de pago a pendiente"), idOrden);
     t.Confirmar();
 }
 
-void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
+void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUnica &grabacion)
 {
     ExigirModificacionConsorcios(ctx);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     const FilaOrden orden = leerFilaOrden(c, ctx.idEmpresa, idOrden, true);
     if (orden.cerrada)
         throw ErrorConcurrencia(QStringLiteral("No se permite anular una orden que pertenece a un cierre de caja"));
@@ -528,11 +551,12 @@ void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
                     {QStringLiteral("idOrden"), idOrden},
                     {QStringLiteral("idEmpresa"), ctx.idEmpresa}},
                    textoCambiada());
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("anulación de orden de pago"), idOrden);
     t.Confirmar();
 }
 
 int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor, const QString &nombreOriginal,
-                     const QString &nombre)
+                     const QString &nombre, GrabacionUnica &grabacion)
 {
     const bool nuevo = idProveedor <= 0;
     if (nuevo)
@@ -545,6 +569,10 @@ int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor,
     if (limpio.size() > 100)
         throw ErrorVardelia(QStringLiteral("El nombre del proveedor no puede superar los 100 caracteres."));
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     int id = idProveedor;
     if (nuevo) {
         id = c.Escalar(QStringLiteral("INSERT INTO Proveedores (nombre, fechaAlta, idUsuario, idEmpresa, estado) "
@@ -568,6 +596,7 @@ int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor,
                         {QStringLiteral("original"), nombreOriginal}},
                        QStringLiteral("Otro usuario modificó o eliminó este proveedor. Vuelva a abrirlo."));
     }
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Proveedores"), id);
     t.Confirmar();
     return id;
 }

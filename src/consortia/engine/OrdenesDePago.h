@@ -8,6 +8,7 @@
 #include <functional>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // Payment orders of the consortia (CO_OrdenesDePago) and their suppliers.
@@ -87,9 +88,11 @@ QStringList Validar(const DatosOrden &d);
 // meanwhile, and goes back to pending (an annulled one drops its zeroed,
 // unsettled expense). `original`, for a stored order: the order as the
 // caller read it; refused (ErrorConcurrencia) when another desk changed it
-// meanwhile. Returns the order as stored.
-DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &d,
-                   const DatosOrden *original = nullptr);
+// meanwhile. Returns the order as stored. A save whose key (`grabacion`) an
+// earlier attempt recorded writes nothing and returns the order written then
+// (GrabacionUnica).
+DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &d, const DatosOrden *original,
+                   GrabacionUnica &grabacion);
 // Deletes a pending or annulled, unstamped order with its unsettled expense.
 void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
 
@@ -101,8 +104,10 @@ QString ConceptoDelGasto(int nroOrden, const QString &proveedor, const QString &
 // the agency keeps excluded movements); ErrorConcurrencia when it is no
 // longer pending. Holds the agency's closings first, as a closing does, so
 // that it runs wholly before or after a closing, its approval or its
-// disapproval (never in a deadlock with one).
-void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
+// disapproval (never in a deadlock with one). Like Guardar, MarcarPendiente
+// and Anular, an approval whose key (`grabacion`) an earlier attempt
+// recorded writes nothing (GrabacionUnica).
+void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUnica &grabacion);
 // Inside the caller's transaction: approves the order when it is still
 // pending (state 1 -> 2 and its expense); false, writing nothing, when it is
 // not. Used by the list's approval and by a closing's approval. An order
@@ -118,7 +123,7 @@ bool AprobarSiPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
 // the same orders.
 int AprobarPendientesDelCierre(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre);
 // Back to pending: its unsettled expense is deleted; refused when settled.
-void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
+void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUnica &grabacion);
 // Inside the caller's transaction: an approved order whose expense no
 // settlement used goes back to pending, its expense deleted; false, writing
 // nothing, when the order is not approved or its expense was settled. Used
@@ -126,7 +131,7 @@ void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
 bool DevolverAPendienteSiLibre(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
 // Annuls an approved, unstamped order: it and its unsettled expense keep
 // amount 0 and " - Anulada" at the end of their concept.
-void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
+void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUnica &grabacion);
 
 // Tests only: runs inside an approval between reading the order's state and
 // writing the approval.
@@ -137,9 +142,11 @@ extern std::function<void()> GanchoAprobacion;
 // a new one when idProveedor is 0 or less (right to add), otherwise the name
 // changes only while the stored one is still `nombreOriginal` (right to
 // modify; ErrorConcurrencia when another desk changed or deleted it). The
-// name, trimmed, is mandatory and at most 100 characters.
+// name, trimmed, is mandatory and at most 100 characters. A save whose key
+// (`grabacion`) an earlier attempt recorded writes nothing and returns the
+// supplier written then (GrabacionUnica).
 int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor, const QString &nombreOriginal,
-                     const QString &nombre);
+                     const QString &nombre, GrabacionUnica &grabacion);
 // Deletes one of the agency's suppliers (right to delete); a supplier that a
 // payment order names is refused by its foreign key (ErrorClaveForanea);
 // ErrorConcurrencia when another desk deleted it.

@@ -9,6 +9,7 @@
 #include "consortia/engine/ContextoConsorcios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
@@ -153,17 +154,17 @@ PagosUnidadFuncional::Debito PagosUnidadFuncional::leerDebito(int idMovimiento)
     return d;
 }
 
-PagoUnidadRegistrado PagosUnidadFuncional::RegistrarParcial(const DatosPagoUnidad &d)
+PagoUnidadRegistrado PagosUnidadFuncional::RegistrarParcial(const DatosPagoUnidad &d, GrabacionUnica &grabacion)
 {
-    return registrar(d, false);
+    return registrar(d, false, grabacion);
 }
 
-PagoUnidadRegistrado PagosUnidadFuncional::RegistrarTotal(const DatosPagoUnidad &d)
+PagoUnidadRegistrado PagosUnidadFuncional::RegistrarTotal(const DatosPagoUnidad &d, GrabacionUnica &grabacion)
 {
-    return registrar(d, true);
+    return registrar(d, true, grabacion);
 }
 
-PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, bool total)
+PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, bool total, GrabacionUnica &grabacion)
 {
     ExigirEscrituraConsorcios(m_ctx, Derechos::Accion::Alta);
     if (!d.fecha.isValid())
@@ -186,6 +187,17 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
     }
     const TParametros &par = m_ctx.parametros;
     Transaccion t(m_c);
+    if (GrabacionUnica::Previa(m_c, m_ctx.idEmpresa, &grabacion)) {
+        // Recorded by the attempt whose confirmation was lost: that payment,
+        // before any check that would take it for another desk's.
+        PagoUnidadRegistrado hecho{int(grabacion.IdPrevio()), {}};
+        hecho.nroRecibo = LeerTexto(m_c.Escalar(
+            QStringLiteral("SELECT nroRecibo FROM CO_PagosMovimiento"
+                           " WHERE idPagoMovimiento = :id AND idEmpresa = :idEmpresa"),
+            {{QStringLiteral("id"), hecho.idPagoMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}}));
+        t.Confirmar();
+        return hecho;
+    }
     // A partial payment holds the debit until it commits, so that no other
     // payment of it slips in between the check and the write.
     if (!total)
@@ -304,6 +316,7 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
         else if (serie == Serie::Agencia)
             IncrementarNumeroReciboInquilino(m_c, m_ctx.idEmpresa);
     }
+    GrabacionUnica::Anotar(m_c, m_ctx.idEmpresa, &grabacion, QStringLiteral("CO_PagosMovimiento"), idPago);
     t.Confirmar();
     return {idPago, nro};
 }

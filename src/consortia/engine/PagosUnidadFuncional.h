@@ -9,6 +9,7 @@
 #include <vector>
 
 class Conexion;
+class GrabacionUnica;
 
 // Payments of a functional unit's debits (CO_PagosMovimiento).
 //
@@ -116,11 +117,15 @@ public:
     // settled, when another payment was recorded since `idUltimoPago`, when
     // the debt does not match the debit's capital and interest, or when the
     // payment would not leave a debt.
-    PagoUnidadRegistrado RegistrarParcial(const DatosPagoUnidad &d);
+    // Both payments: one whose key (`grabacion`) an earlier attempt recorded
+    // writes nothing and returns the payment recorded then, with its receipt
+    // number (GrabacionUnica); it is not refused as a payment another desk
+    // made.
+    PagoUnidadRegistrado RegistrarParcial(const DatosPagoUnidad &d, GrabacionUnica &grabacion);
     // Records a total payment and settles the debit: the settled stamp is
     // written only while it is still empty, so of two desks paying the same
     // debit one wins and the other is refused.
-    PagoUnidadRegistrado RegistrarTotal(const DatosPagoUnidad &d);
+    PagoUnidadRegistrado RegistrarTotal(const DatosPagoUnidad &d, GrabacionUnica &grabacion);
     // Deletes a debit's last payment with its reverse cash exit, in one
     // transaction, and leaves the debit not settled. Refused for any payment
     // but the last, for a payment in a closing and while its cash exit is
@@ -130,7 +135,7 @@ public:
 private:
     struct Debito;
     Debito leerDebito(int idMovimiento);
-    PagoUnidadRegistrado registrar(const DatosPagoUnidad &d, bool total);
+    PagoUnidadRegistrado registrar(const DatosPagoUnidad &d, bool total, GrabacionUnica &grabacion);
 
     Conexion &m_c;
     ContextoDeTrabajo m_ctx;

@@ -408,8 +408,9 @@ void TFCierreCajaConsorcios::AAceptarExecute()
         m_grabacion.Preparar(QStringList{ME_NroCierre->text(), m_propuesta.fechaFin.toString(Qt::ISODate),
                                          m_propuesta.horaFin, QString::number(m_idUltimoVisto)}
                                  .join(QChar(0x1F)));
-        m_cierre = CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), ME_NroCierre->text().toInt(),
-                                                 m_propuesta.fechaFin, m_propuesta.horaFin, m_idUltimoVisto, &m_grabacion);
+        m_cierre =
+            CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), ME_NroCierre->text().toInt(),
+                                          m_propuesta.fechaFin, m_propuesta.horaFin, m_grabacion, m_idUltimoVisto);
     } catch (const std::exception &e) {
         AvisarCierreNoRealizado(e);
         return;

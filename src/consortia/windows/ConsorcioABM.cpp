@@ -13,6 +13,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/MovimientosUFABM.h"
@@ -54,6 +55,26 @@
 #include <memory>
 
 namespace {
+
+// What the editor saves, as a text for its save-once key: every row of the
+// consortium and of its units as they stand, but for the keys, the audit
+// stamps and the spaces the save itself fills or trims.
+QString contenidoDelConsorcio(const Dataset &consorcio, const Dataset &unidades, int decimales)
+{
+    static const QStringList queLlenaLaGrabacion{QStringLiteral("idConsorcio"), QStringLiteral("idUnidadFuncional"),
+                                                 QStringLiteral("fechaAlta"),   QStringLiteral("fechaMod"),
+                                                 QStringLiteral("idUsuario"),   QStringLiteral("idEmpresa"),
+                                                 QStringLiteral("estado"),      QStringLiteral("decimalesCoef")};
+    QVariantList valores{decimales};
+    for (const Dataset *d : {&consorcio, &unidades}) {
+        valores << d->CantidadFilas();
+        for (int i = 0; i < d->CantidadFilas(); ++i)
+            for (const QString &campo : d->Campos())
+                if (!queLlenaLaGrabacion.contains(campo, Qt::CaseInsensitive))
+                    valores << d->Valor(i, campo).toString().trimmed();
+    }
+    return ContenidoAGrabar(valores);
+}
 
 TDBTarvoEdit *edit(QWidget *padre, const QString &nombre, int largo)
 {
@@ -950,17 +971,16 @@ void TFConsorcioABM::AAceptarExecute()
         return;
     if (MostrarValidacion(ValidarDatos()))
         return;
-    try {
-        guardar();
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    if (!GrabarConClave(
+            m_grabacion, contenidoDelConsorcio(qConsorcio, qUnidades, SEDecimales->value()), [this] { guardar(); },
+            QStringLiteral("el consorcio no se guardó"), QStringLiteral("El consorcio ya había quedado guardado")))
         return;
-    }
     accept();
 }
 
 void TFConsorcioABM::guardar()
 {
-    m_idConsorcio = GuardarConsorcio(ConexionDatos(), ContextoDeTrabajo::Actual(), qConsorcio, qUnidades,
-                                     m_modo == QLatin1String("A") ? -1 : m_idConsorcio, SEDecimales->value());
+    m_idConsorcio =
+        GuardarConsorcio(ConexionDatos(), ContextoDeTrabajo::Actual(), qConsorcio, qUnidades,
+                         m_modo == QLatin1String("A") ? -1 : m_idConsorcio, SEDecimales->value(), m_grabacion);
 }

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
+#include "plataforma/GrabacionUnica.h"
 
 class Conexion;
 class EnlaceCampos;
@@ -136,6 +137,8 @@ private:
     bool m_editarUnidades = true;
     bool m_abierto = false;
     QThread *m_hilo = nullptr;
+    // The consortium and its units are saved under a save-once key.
+    GrabacionUnica m_grabacion;
 };
 
 // Copies a picture chosen by the user into the data folder under a generated

@@ -8,6 +8,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -263,14 +264,15 @@ void TFEgresosConsorciosABM::AAgregarExecute()
     if (!AAgregar->isEnabled())
         return;
     TFEgresoConsorcioABM editor(this);
-    editor.Inicializar(QStringLiteral("A"), nullptr);
+    editor.SetConexion(m_conexion);
+    editor.Inicializar(QStringLiteral("A"), nullptr, m_idConsorcio, 0);
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
         return;
     try {
-        AgregarEgreso(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idConsorcio, editor.Datos());
         abrir(false);
+        qEgresos.Localizar(QStringLiteral("idEgreso"), editor.IdEgreso());
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        MostrarErrorInesperado(QStringLiteral("leer los gastos del consorcio"), e);
     }
 }
 
@@ -284,11 +286,12 @@ void TFEgresosConsorciosABM::AModificarExecute()
                                                  UsuarioActual.supervisorConsorcios)))
             return;
         TFEgresoConsorcioABM editor(this);
-        editor.Inicializar(QStringLiteral("M"), &qEgresos);
+        editor.SetConexion(m_conexion);
+        editor.Inicializar(QStringLiteral("M"), &qEgresos, m_idConsorcio, id);
         if (Modal::Ejecutar(editor) != QDialog::Accepted)
             return;
-        ModificarEgreso(ConexionDatos(), ContextoDeTrabajo::Actual(), id, editor.Datos());
         abrir(false);
+        qEgresos.Localizar(QStringLiteral("idEgreso"), id);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
     }
@@ -318,14 +321,24 @@ void TFEgresosConsorciosABM::ACargarUltimaExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma cargar todos los gastos de la última liquidación ?"))
         != ServicioMensajes::Si)
         return;
+    int copiados = 0;
+    if (!GrabarConClave(
+            m_grabacionCopia, ContenidoAGrabar({m_idConsorcio, Reloj::Hoy()}),
+            [&] {
+                copiados = CopiarConceptosUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idConsorcio,
+                                                            Reloj::Hoy(), m_grabacionCopia);
+            },
+            QStringLiteral("los gastos de la última liquidación no se cargaron"),
+            QStringLiteral("Los gastos de la última liquidación ya habían quedado cargados")))
+        return;
+    if (copiados == 0 && !m_grabacionCopia.YaHecha()) {
+        MensajeInformacion(QStringLiteral("No se registran liquidaciones anteriores"));
+        return;
+    }
     try {
-        if (CopiarConceptosUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idConsorcio, Reloj::Hoy()) == 0) {
-            MensajeInformacion(QStringLiteral("No se registran liquidaciones anteriores"));
-            return;
-        }
         abrir(false);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        MostrarErrorInesperado(QStringLiteral("leer los gastos del consorcio"), e);
     }
 }
 
@@ -401,9 +414,12 @@ TFEgresoConsorcioABM::TFEgresoConsorcioABM(QWidget *parent) : TFDialogoBaseMDI(p
     forma->addRow(QString(), CBExcluido);
 }
 
-void TFEgresoConsorcioABM::Inicializar(const QString &modo, const Dataset *q)
+void TFEgresoConsorcioABM::Inicializar(const QString &modo, const Dataset *q, int idConsorcio, int idEgreso)
 {
-    if (modo == QLatin1String("M") && q && q->FilaActual() >= 0) {
+    m_idConsorcio = idConsorcio;
+    m_alta = !(modo == QLatin1String("M") && q && q->FilaActual() >= 0);
+    m_idEgreso = m_alta ? 0 : idEgreso;
+    if (!m_alta) {
         Panel3->setText(QStringLiteral("Modificación del gasto"));
         DTPFecha->setDate(LeerFecha(*q, QStringLiteral("fecha")));
         EConcepto->setText(LeerTexto(*q, QStringLiteral("concepto")));
@@ -445,7 +461,22 @@ void TFEgresoConsorcioABM::AAceptarExecute()
         v.Agregar(QStringLiteral("- Por favor indique el concepto del gasto."));
     if (!v.Comprobar())
         return;
-    accept();
+    const DatosEgresoConsorcio d = Datos();
+    const QString contenido =
+        ContenidoAGrabar({m_alta, m_idConsorcio, m_idEgreso, d.fecha, d.concepto, d.comunes.AVariant(),
+                          d.extra.AVariant(), d.fondo.AVariant(), d.otros.AVariant(), d.excluido});
+    const bool guardado = GrabarConClave(
+        m_grabacion, contenido,
+        [&] {
+            Conexion &c = ConexionDeTrabajo(m_conexion);
+            if (m_alta)
+                m_idEgreso = AgregarEgreso(c, ContextoDeTrabajo::Actual(), m_idConsorcio, d, m_grabacion);
+            else
+                ModificarEgreso(c, ContextoDeTrabajo::Actual(), m_idEgreso, d, m_grabacion);
+        },
+        QStringLiteral("el gasto no se guardó"), QStringLiteral("El gasto ya había quedado registrado"));
+    if (guardado)
+        accept();
 }
 
 // ================================================================ the split

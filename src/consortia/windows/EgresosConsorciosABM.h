@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "consortia/engine/EgresosConsorcio.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <QDate>
 
@@ -70,17 +71,27 @@ private:
     QString m_orden = QStringLiteral(" ORDER BY fecha DESC, idEgreso DESC");
     QDate m_desde, m_hasta;
     Importe m_totales[4];
+    // "Cargar gastos de la última liquidación" under its save-once key.
+    GrabacionUnica m_grabacionCopia;
 };
 
-// The editor of one expense: "A" new (dated today), "M" the current row of
-// the list. Writes nothing; OK once the concept is given.
+// The editor of one expense: "A" a new expense of consortium `idConsorcio`
+// (dated today), "M" the current row of the list (`egresos`), expense
+// `idEgreso`. "Aceptar" saves it, under the editor's save-once key, once
+// the concept is given, and closes only once it is saved: a failed save
+// keeps the editor open with what was typed, and the same content sent
+// again after a lost confirmation is stored once ("El gasto ya había
+// quedado registrado").
 class TFEgresoConsorcioABM : public TFDialogoBaseMDI
 {
     Q_OBJECT
 public:
     explicit TFEgresoConsorcioABM(QWidget *parent = nullptr);
-    void Inicializar(const QString &modo, const Dataset *egresos);
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    void Inicializar(const QString &modo, const Dataset *egresos, int idConsorcio, int idEgreso);
     DatosEgresoConsorcio Datos() const;
+    // The expense saved (0 before a save).
+    int IdEgreso() const { return m_idEgreso; }
 
     QDateEdit *DTPFecha = nullptr;
     QLineEdit *EConcepto = nullptr;
@@ -89,6 +100,13 @@ public:
 
 public slots:
     void AAceptarExecute() override;
+
+private:
+    Conexion *m_conexion = nullptr;
+    bool m_alta = true;
+    int m_idConsorcio = 0;
+    int m_idEgreso = 0;
+    GrabacionUnica m_grabacion;
 };
 
 // The split of one expense over the consortium's units: generated from the

@@ -9,6 +9,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/windows/PanelFlotante.h"
 #include "plataforma/Conexion.h"
@@ -207,12 +208,11 @@ void TFGastosExtrasConsorciosABM::AAgregarExecute()
     if (!AAgregar->isEnabled())
         return;
     TFGastoExtraConsorcioABM editor(this);
-    editor.Inicializar(QStringLiteral("A"), nullptr);
+    editor.SetConexion(m_conexion);
+    editor.Inicializar(QStringLiteral("A"), nullptr, m_idConsorcio, 0);
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
         return;
-    escribir([&] {
-        GastosExtrasConsorcio::Agregar(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idConsorcio, editor.Datos());
-    });
+    escribir([] {}); // the editor saved it: the list is read again
 }
 
 void TFGastosExtrasConsorciosABM::AModificarExecute()
@@ -222,16 +222,12 @@ void TFGastosExtrasConsorciosABM::AModificarExecute()
         return;
     if (cerrado(QStringLiteral("modificar")))
         return;
-    const GastosExtrasConsorcio::DatosGastoExtra original{LeerFecha(qGastos, QStringLiteral("fecha")),
-                                                          LeerTexto(qGastos, QStringLiteral("descripcion")),
-                                                          LeerImporte(qGastos, QStringLiteral("monto"))};
     TFGastoExtraConsorcioABM editor(this);
-    editor.Inicializar(QStringLiteral("M"), &qGastos);
+    editor.SetConexion(m_conexion);
+    editor.Inicializar(QStringLiteral("M"), &qGastos, m_idConsorcio, id);
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
         return;
-    escribir([&] {
-        GastosExtrasConsorcio::Modificar(ConexionDatos(), ContextoDeTrabajo::Actual(), id, original, editor.Datos());
-    });
+    escribir([] {}); // the editor saved it: the list is read again
     qGastos.Localizar(QStringLiteral("idGastoExtra"), id);
 }
 
@@ -293,9 +289,14 @@ TFGastoExtraConsorcioABM::TFGastoExtraConsorcioABM(QWidget *parent) : TFDialogoB
                                         this));
 }
 
-void TFGastoExtraConsorcioABM::Inicializar(const QString &modo, const Dataset *q)
+void TFGastoExtraConsorcioABM::Inicializar(const QString &modo, const Dataset *q, int idConsorcio, int idGastoExtra)
 {
-    if (modo == QLatin1String("M") && q && q->FilaActual() >= 0) {
+    m_idConsorcio = idConsorcio;
+    m_alta = !(modo == QLatin1String("M") && q && q->FilaActual() >= 0);
+    m_idGastoExtra = m_alta ? 0 : idGastoExtra;
+    if (!m_alta) {
+        m_original = {LeerFecha(*q, QStringLiteral("fecha")), LeerTexto(*q, QStringLiteral("descripcion")),
+                      LeerImporte(*q, QStringLiteral("monto"))};
         setWindowTitle(QStringLiteral("Modificación del movimiento"));
         Panel3->setText(QStringLiteral("Modificación del movimiento"));
         DTPFecha->setDate(LeerFecha(*q, QStringLiteral("fecha")));
@@ -326,7 +327,23 @@ void TFGastoExtraConsorcioABM::AAceptarExecute()
         return;
     if (MostrarValidacion(Validar()))
         return;
-    accept();
+    const GastosExtrasConsorcio::DatosGastoExtra d = Datos();
+    const QString contenido =
+        ContenidoAGrabar({m_alta, m_idConsorcio, m_idGastoExtra, d.fecha, d.descripcion, d.monto.AVariant()});
+    const bool guardado = GrabarConClave(
+        m_grabacion, contenido,
+        [&] {
+            Conexion &c = ConexionDeTrabajo(m_conexion);
+            if (m_alta)
+                m_idGastoExtra =
+                    GastosExtrasConsorcio::Agregar(c, ContextoDeTrabajo::Actual(), m_idConsorcio, d, m_grabacion);
+            else
+                GastosExtrasConsorcio::Modificar(c, ContextoDeTrabajo::Actual(), m_idGastoExtra, m_original, d,
+                                                 m_grabacion);
+        },
+        QStringLiteral("el movimiento no se guardó"), QStringLiteral("El movimiento ya había quedado registrado"));
+    if (guardado)
+        accept();
 }
 
 // ======================================================== the balance

@@ -3,6 +3,7 @@
 #include "consortia/engine/GastosExtrasConsorcio.h"
 #include "consortia/engine/SaldoConsorcio.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <QDate>
 #include <functional>
@@ -55,7 +56,8 @@ private:
     void abrir();
     void aplicarPermisos();
     int idActual() const;
-    // Runs a write of the engine, reopens the list and shows a failure.
+    // Runs a write of the engine (or none), reopens the list and shows a
+    // failure.
     void escribir(const std::function<void()> &accion);
     // The refusal of the current row when a closing stamped it.
     bool cerrado(const QString &accion);
@@ -66,14 +68,19 @@ private:
     Importe m_total;
 };
 
-// The editor of one extra movement: "A" new (dated today), "M" the current
-// row of the list. Writes nothing; OK once the concept is given.
+// The editor of one extra movement: "A" a new movement of consortium
+// `idConsorcio` (dated today), "M" the current row of the list (`gastos`),
+// movement `idGastoExtra`. "Aceptar" saves it, under the editor's save-once
+// key, once it is valid, and closes only once it is saved: a failed save
+// keeps the editor open with what was typed, and the same content sent
+// again after a lost confirmation is stored once.
 class TFGastoExtraConsorcioABM : public TFDialogoBaseMDI
 {
     Q_OBJECT
 public:
     explicit TFGastoExtraConsorcioABM(QWidget *parent = nullptr);
-    void Inicializar(const QString &modo, const Dataset *gastos);
+    void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    void Inicializar(const QString &modo, const Dataset *gastos, int idConsorcio, int idGastoExtra);
     GastosExtrasConsorcio::DatosGastoExtra Datos() const;
     // The validation lines of what the editor holds.
     QStringList Validar() const;
@@ -84,6 +91,14 @@ public:
 
 public slots:
     void AAceptarExecute() override;
+
+private:
+    Conexion *m_conexion = nullptr;
+    bool m_alta = true;
+    int m_idConsorcio = 0;
+    int m_idGastoExtra = 0;
+    GastosExtrasConsorcio::DatosGastoExtra m_original; // a change: the movement as the list read it
+    GrabacionUnica m_grabacion;
 };
 
 // "Saldo del consorcio": the consortium's money as of today (see

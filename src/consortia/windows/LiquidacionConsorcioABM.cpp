@@ -867,7 +867,7 @@ void TFLiquidacionConsorcioABM::AAsentarLiquidacionExecute()
         ProgresoEnCurso progreso(*m_progreso, LiquidacionConsorcio::PasosAsentar);
         // A consortium has one settlement a month: the month names it.
         m_grabacion.Preparar(QStringLiteral("%1/%2/%3").arg(m_liq.idConsorcio).arg(m_liq.mes).arg(m_liq.anio));
-        m_liq.Asentar(ConexionDatos(), Reloj::Hoy(), [&progreso] { progreso.Avanzar(); }, &m_grabacion);
+        m_liq.Asentar(ConexionDatos(), Reloj::Hoy(), m_grabacion, [&progreso] { progreso.Avanzar(); });
     } catch (const std::exception &e) {
         AvisarFallo(e, QStringLiteral("la liquidación del consorcio no se asentó"));
         return;

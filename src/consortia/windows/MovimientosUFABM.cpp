@@ -8,6 +8,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "consortia/prints/ImpresionDeudasUF.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
 #include "consortia/windows/PagosMovimiento.h"
@@ -436,13 +437,18 @@ void TFMovimientosUFABM::AAceptarCalculoExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma calcular intereses sobre mes seleccionado ?"))
         != ServicioMensajes::Si)
         return;
-    try {
-        CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), l->idMovimiento,
-                                l->calcularIntereses, true, FECapital->GetImporte());
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    const int idMovimiento = l->idMovimiento;
+    const bool calculaba = l->calcularIntereses;
+    const Importe capital = FECapital->GetImporte();
+    if (!GrabarConClave(
+            m_grabacionCalculo, ContenidoAGrabar({idMovimiento, calculaba, true, capital.AVariant()}),
+            [&] {
+                CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idMovimiento,
+                                        calculaba, true, capital, m_grabacionCalculo);
+            },
+            QStringLiteral("el cálculo de intereses no se guardó"),
+            QStringLiteral("El cálculo de intereses ya había quedado guardado")))
         return;
-    }
     PCalculo->hide();
     CargarMovimientos();
 }
@@ -455,13 +461,17 @@ void TFMovimientosUFABM::ANoCalcularInteresesExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Confirma NO calcular intereses sobre mes seleccionado ?"))
         != ServicioMensajes::Si)
         return;
-    try {
-        CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), l->idMovimiento,
-                                l->calcularIntereses, false, Importe());
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    const int idMovimiento = l->idMovimiento;
+    const bool calculaba = l->calcularIntereses;
+    if (!GrabarConClave(
+            m_grabacionCalculo, ContenidoAGrabar({idMovimiento, calculaba, false}),
+            [&] {
+                CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idMovimiento,
+                                        calculaba, false, Importe(), m_grabacionCalculo);
+            },
+            QStringLiteral("el cálculo de intereses no se guardó"),
+            QStringLiteral("El cálculo de intereses ya había quedado guardado")))
         return;
-    }
     CargarMovimientos();
 }
 

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 #include "consortia/interface/RegistroConsorcios.h"
 
@@ -87,6 +88,8 @@ private:
     bool m_conCodigo = false;
     QString m_consorcio, m_direccion, m_ubicacion, m_propietario;
     CuentaUnidad m_cuenta;
+    // Whether a debit bears interest, changed under a save-once key.
+    GrabacionUnica m_grabacionCalculo;
 };
 
 // "Buscar unidad funcional": an owner's units, each opening its account.

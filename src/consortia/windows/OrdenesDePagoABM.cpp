@@ -10,6 +10,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "consortia/prints/ImpresionOrdenDePago.h"
 #include "consortia/windows/ConsorcioABM.h"
@@ -232,14 +233,20 @@ void TFOrdenDePagoABM::AAceptarExecute()
         return;
     if (MostrarValidacion(Validar()))
         return;
-    try {
-        const OrdenesDePago::DatosOrden d = Datos();
-        m_guardada = OrdenesDePago::Guardar(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), d,
-                                            m_modo == QLatin1String("M") ? &m_original : nullptr);
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(VentanasOrdenesDePago::textoError(e));
+    const OrdenesDePago::DatosOrden d = Datos();
+    const bool modificacion = m_modo == QLatin1String("M");
+    if (!GrabarConClave(
+            m_grabacion,
+            ContenidoAGrabar({m_modo, d.idOrden, d.idConsorcio, d.idProveedor, d.fecha, d.nroFactura, d.idTipoGasto,
+                              d.concepto, d.total.AVariant()}),
+            [&] {
+                m_guardada = OrdenesDePago::Guardar(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), d,
+                                                    modificacion ? &m_original : nullptr, m_grabacion);
+            },
+            QStringLiteral("la orden de pago no se guardó"),
+            QStringLiteral("La orden de pago ya había quedado registrada"),
+            [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); }))
         return;
-    }
     ENroOrden->setText(QString::number(m_guardada.nroOrden));
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente la orden de pago ¿ desea imprimir su recibo ?"))
         == ServicioMensajes::Si)
@@ -509,22 +516,24 @@ void TFOrdenesDePagoABM::AEliminarExecute()
     MensajeInformacion(MensajeEliminacionCorrecta());
 }
 
-void TFOrdenesDePagoABM::accionSobreOrden(const QString &pregunta, const QString &hecho,
-                                          const std::function<void(Conexion &, int)> &accion)
+void TFOrdenesDePagoABM::accionSobreOrden(const QString &pregunta, const QString &hecho, const QString &yaRegistrado,
+                                          GrabacionUnica &grabacion,
+                                          const std::function<void(Conexion &, int, GrabacionUnica &)> &accion)
 {
     const int id = IdActual();
     if (id <= 0)
         return;
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
-    try {
-        accion(ConexionDatos(), id);
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(VentanasOrdenesDePago::textoError(e));
+    if (!GrabarConClave(
+            grabacion, ContenidoAGrabar({id}), [&] { accion(ConexionDatos(), id, grabacion); },
+            QStringLiteral("la orden de pago no se modificó"), yaRegistrado,
+            [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); })) {
         ActualizarGrilla();
         return;
     }
-    MensajeInformacion(hecho);
+    if (!grabacion.YaHecha())
+        MensajeInformacion(hecho);
     ActualizarGrilla();
 }
 
@@ -534,8 +543,9 @@ void TFOrdenesDePagoABM::AAprobarExecute()
     if (!AAprobar->isEnabled())
         return;
     accionSobreOrden(QStringLiteral("¿Confirma aprobar la orden y enviarla a gastos del consorcio?"),
-                     QStringLiteral("La orden fue aprobada"), [](Conexion &c, int id) {
-                         OrdenesDePago::Aprobar(c, ContextoDeTrabajo::Actual(), id);
+                     QStringLiteral("La orden fue aprobada"), QStringLiteral("La orden ya había quedado aprobada"),
+                     m_grabacionAprobar, [](Conexion &c, int id, GrabacionUnica &g) {
+                         OrdenesDePago::Aprobar(c, ContextoDeTrabajo::Actual(), id, g);
                      });
 }
 
@@ -545,8 +555,10 @@ void TFOrdenesDePagoABM::AMarcarPendienteExecute()
     if (!AMarcarPendiente->isEnabled())
         return;
     accionSobreOrden(QStringLiteral("¿Confirma marcar la orden como pendiente y retirarla de gastos del consorcio?"),
-                     QStringLiteral("La orden fue marcada como pendiente"), [](Conexion &c, int id) {
-                         OrdenesDePago::MarcarPendiente(c, ContextoDeTrabajo::Actual(), id);
+                     QStringLiteral("La orden fue marcada como pendiente"),
+                     QStringLiteral("La orden ya había quedado marcada como pendiente"), m_grabacionPendiente,
+                     [](Conexion &c, int id, GrabacionUnica &g) {
+                         OrdenesDePago::MarcarPendiente(c, ContextoDeTrabajo::Actual(), id, g);
                      });
 }
 
@@ -555,10 +567,10 @@ void TFOrdenesDePagoABM::AAnularExecute()
     ActualizarMenu();
     if (!AAnular->isEnabled())
         return;
-    accionSobreOrden(QStringLiteral("¿Confirma marcar la orden como ANULADA ?"),
-                     QStringLiteral("La orden fue marcada como anulada"), [](Conexion &c, int id) {
-                         OrdenesDePago::Anular(c, ContextoDeTrabajo::Actual(), id);
-                     });
+    accionSobreOrden(
+        QStringLiteral("¿Confirma marcar la orden como ANULADA ?"), QStringLiteral("La orden fue marcada como anulada"),
+        QStringLiteral("La orden ya había quedado anulada"), m_grabacionAnular,
+        [](Conexion &c, int id, GrabacionUnica &g) { OrdenesDePago::Anular(c, ContextoDeTrabajo::Actual(), id, g); });
 }
 
 void TFOrdenesDePagoABM::AVerConsorcioExecute()

@@ -3,6 +3,7 @@
 #include "FrameWork/windows/FormBaseABM.h"
 #include "consortia/engine/OrdenesDePago.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/kit/VentanasRegistradas.h"
 
 class QCheckBox;
@@ -18,7 +19,8 @@ class TTarvoMemo;
 // choosing the consortium proposes its next number), "M" "Modificación de la
 // orden de pago" (the consortium and the number stay as stored), "D"
 // "Detalle de la orden de pago" (read only, with "Recibo" to print it).
-// "Aceptar" validates and saves through the engine, then offers the print.
+// "Aceptar" validates and saves through the engine, under the editor's
+// save-once key, then offers the print; a failed save keeps the editor open.
 class TFOrdenDePagoABM : public TFDialogoBaseMDI, public IVentanaEdicion
 {
     Q_OBJECT
@@ -59,6 +61,7 @@ private:
     QString m_modo = QStringLiteral("A");
     OrdenesDePago::DatosOrden m_original;
     OrdenesDePago::DatosOrden m_guardada;
+    GrabacionUnica m_grabacion;
 };
 
 // "Altas, bajas y modificaciones de órdenes de pago": the agency's payment
@@ -104,8 +107,13 @@ protected:
     void FormCreate() override;
 
 private:
-    // Runs an engine action on the current order after the question, shows
-    // `hecho` and reprocesses keeping the position.
-    void accionSobreOrden(const QString &pregunta, const QString &hecho,
-                          const std::function<void(Conexion &, int)> &accion);
+    // Runs an engine action on the current order after the question, under
+    // the action's save-once key (`grabacion`), shows `hecho` (or
+    // `yaRegistrado` when an attempt whose confirmation was lost had done it)
+    // and reprocesses keeping the position.
+    void accionSobreOrden(const QString &pregunta, const QString &hecho, const QString &yaRegistrado,
+                          GrabacionUnica &grabacion,
+                          const std::function<void(Conexion &, int, GrabacionUnica &)> &accion);
+
+    GrabacionUnica m_grabacionAprobar, m_grabacionPendiente, m_grabacionAnular;
 };

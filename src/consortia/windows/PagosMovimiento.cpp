@@ -8,6 +8,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -29,6 +30,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// What a payment window records, as a text for its save-once key.
+QString contenidoDelPago(const DatosPagoUnidad &d)
+{
+    return ContenidoAGrabar({d.idMovimiento, d.fecha, d.deuda.AVariant(), d.intereses.AVariant(), d.total.AVariant(),
+                             d.depositado, d.codTransBanco, d.idCierre, d.nroReciboTipeado, d.idUltimoPago});
+}
 
 QString dosDecimalesPago(const Importe &i)
 {
@@ -441,13 +449,14 @@ bool TFPagosMovimiento::GrabarPagoParcial()
     d.idCierre = cierreElegido(Cerrado, m_cerrado);
     d.nroReciboTipeado = Cerrado.ENroRecibo->text();
     d.idUltimoPago = m_linea.idUltimoPago;
-    try {
-        PagosUnidadFuncional pagos(conexion(), ContextoDeTrabajo::Actual());
-        m_ultimo = pagos.RegistrarParcial(d);
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    if (!GrabarConClave(
+            m_grabacion, contenidoDelPago(d),
+            [&] {
+                PagosUnidadFuncional pagos(conexion(), ContextoDeTrabajo::Actual());
+                m_ultimo = pagos.RegistrarParcial(d, m_grabacion);
+            },
+            QStringLiteral("el pago no se registró"), QStringLiteral("El pago ya había quedado registrado")))
         return false;
-    }
     PPagoParcial->hide();
     try {
         cargarPagos();
@@ -631,12 +640,13 @@ void TFPagoUnidadFuncional::AAceptarExecute()
     d.codTransBanco = CodTrans();
     d.idCierre = GetIdCierre();
     d.nroReciboTipeado = Cerrado.ENroRecibo->text();
-    try {
-        PagosUnidadFuncional pagos(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual());
-        m_pago = pagos.RegistrarTotal(d);
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    if (!GrabarConClave(
+            m_grabacion, contenidoDelPago(d),
+            [&] {
+                PagosUnidadFuncional pagos(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual());
+                m_pago = pagos.RegistrarTotal(d, m_grabacion);
+            },
+            QStringLiteral("el pago no se registró"), QStringLiteral("El pago ya había quedado registrado")))
         return;
-    }
     accept();
 }

@@ -3,6 +3,7 @@
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/PagosUnidadFuncional.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <QDate>
 
@@ -103,6 +104,9 @@ private:
     LineaCuentaUnidad m_linea;
     Importe m_deuda;
     PagoUnidadRegistrado m_ultimo;
+    // The panel's payment under its save-once key: sent again after a lost
+    // confirmation, it is recorded once.
+    GrabacionUnica m_grabacion;
 };
 
 // "Pago Total": the debt's capital, its interest (which may be changed) and
@@ -134,7 +138,9 @@ public:
     ControlesPagoCerrado Cerrado;
 
 public slots:
-    // Validates, asks for a closed payment and records it; OK when recorded.
+    // Validates, asks for a closed payment and records it, under the
+    // dialog's save-once key; OK when recorded (now or by an attempt whose
+    // confirmation was lost).
     void AAceptarExecute() override;
 
 private:
@@ -146,4 +152,5 @@ private:
     LineaCuentaUnidad m_linea;
     Importe m_capital;
     PagoUnidadRegistrado m_pago;
+    GrabacionUnica m_grabacion;
 };

@@ -52,12 +52,11 @@ void TFProveedoresABM::AConfigurarABMExecute()
 void TFProveedoresABM::AAceptarPanelABMExecute()
 {
     int guardado = 0;
-    const bool ok = GuardarPanel([this, &guardado](bool esAlta) {
-        if (QTabla->EnEdicion())
-            QTabla->Publicar();
-        guardado = OrdenesDePago::GuardarProveedor(
-            ConexionDatos(), ContextoDeTrabajo::Actual(), esAlta ? 0 : LeerEntero(*QTabla, QStringLiteral("idProveedor"), 0),
-            LeerTexto(QTabla->ValorOriginal(QStringLiteral("nombre"))), LeerTexto(*QTabla, QStringLiteral("nombre")));
+    const bool ok = GuardarPanelConClave([this, &guardado](bool esAlta, GrabacionUnica &grabacion) {
+        guardado = OrdenesDePago::GuardarProveedor(ConexionDatos(), ContextoDeTrabajo::Actual(),
+                                                   esAlta ? 0 : LeerEntero(*QTabla, QStringLiteral("idProveedor"), 0),
+                                                   LeerTexto(QTabla->ValorOriginal(QStringLiteral("nombre"))),
+                                                   LeerTexto(*QTabla, QStringLiteral("nombre")), grabacion);
         // The list shows the supplier as it was stored.
         QTabla->CancelarActualizaciones();
     });

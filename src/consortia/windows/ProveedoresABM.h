@@ -18,7 +18,8 @@ public:
 public slots:
     void AConfigurarABMExecute() override;
     // The panel's save and the delete go through the payment orders' engine
-    // (OrdenesDePago::GuardarProveedor, EliminarProveedor).
+    // (OrdenesDePago::GuardarProveedor, EliminarProveedor); the save under
+    // the list's save-once key (GuardarPanelConClave).
     void AAceptarPanelABMExecute() override;
     void AEliminarExecute() override;
 };

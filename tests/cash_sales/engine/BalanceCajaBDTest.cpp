@@ -1,5 +1,6 @@
 // The profit balance by concept with its details, the monthly summary, the
 // fee division and the business-unit analysis.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoCaja.h"
 
 #include "cash_sales/engine/BalanceCaja.h"
@@ -478,7 +479,8 @@ TEST_F(BalanceCajaBD, AnalisisPorUnidadDeNegocio)
     EntradaSalidaCaja("S", "1000", fijos, QDate(2024, 5, 14), "Alquiler oficina");
     EntradaSalidaCaja("S", "1000", fijos, QDate(2024, 5, 25), "Alquiler depósito");
     const int ajuste = UnidadesDeNegocio::AgregarAjuste(
-        con(), ctx, {0, QDate(2024, 5, 20), QDate(2024, 5, 31), {Pesos("50"), Pesos("50"), Pesos("0"), Pesos("0")}});
+        con(), ctx, {0, QDate(2024, 5, 20), QDate(2024, 5, 31), {Pesos("50"), Pesos("50"), Pesos("0"), Pesos("0")}},
+        UnaClave());
     ASSERT_GT(ajuste, 0);
 
     TFDMCaja dm(nullptr, &con());

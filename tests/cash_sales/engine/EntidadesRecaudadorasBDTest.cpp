@@ -1,5 +1,6 @@
 // Saving a collecting entity: a change made by another desk meanwhile, and
 // the cash book an entity with entries and exits keeps.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoCaja.h"
 
 #include "cash_sales/engine/EntidadesRecaudadoras.h"
@@ -25,7 +26,7 @@ TEST_F(EntidadesRecaudadorasMotorBD, CambioDeOtroPuestoYCajaDeLosMovimientos)
     EntidadesRecaudadoras::Entidad nueva;
     nueva.nombre = "  Banco  ";
     nueva.restaComoSalida = true;
-    const int id = EntidadesRecaudadoras::Guardar(con(), ctx, 0, {}, nueva);
+    const int id = EntidadesRecaudadoras::Guardar(con(), ctx, 0, {}, nueva, UnaClave());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre = 'Banco' AND restaComoSalida = 1 "
                      "AND estado = 'A'"),
               1);
@@ -37,7 +38,7 @@ TEST_F(EntidadesRecaudadorasMotorBD, CambioDeOtroPuestoYCajaDeLosMovimientos)
     con().Modificar("UPDATE EntidadesRecaudadoras SET Nombre = 'Banco Nación' WHERE idRecaudadora = :i", {{"i", id}});
     EntidadesRecaudadoras::Entidad cambio = original;
     cambio.divideGanancias = true;
-    EXPECT_THROW(EntidadesRecaudadoras::Guardar(con(), ctx, id, original, cambio), ErrorConcurrencia);
+    EXPECT_THROW(EntidadesRecaudadoras::Guardar(con(), ctx, id, original, cambio, UnaClave()), ErrorConcurrencia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre = 'Banco Nación' "
                      "AND COALESCE(divideGanancias, 0) = 0"),
               1);
@@ -50,7 +51,7 @@ TEST_F(EntidadesRecaudadorasMotorBD, CambioDeOtroPuestoYCajaDeLosMovimientos)
     cambio = original;
     cambio.exclusivoConsorcios = true;
     try {
-        EntidadesRecaudadoras::Guardar(con(), ctx, id, original, cambio);
+        EntidadesRecaudadoras::Guardar(con(), ctx, id, original, cambio, UnaClave());
         ADD_FAILURE() << "the cash book changed";
     } catch (const ErrorVardelia &e) {
         EXPECT_EQ(e.Mensaje(), EntidadesRecaudadoras::MensajeExclusivoConMovimientos());
@@ -58,7 +59,7 @@ TEST_F(EntidadesRecaudadorasMotorBD, CambioDeOtroPuestoYCajaDeLosMovimientos)
     cambio.exclusivoConsorcios = false;
     cambio.divideGanancias = true;
     cambio.porcentajeGanancias = Pesos("40");
-    EntidadesRecaudadoras::Guardar(con(), ctx, id, original, cambio);
+    EntidadesRecaudadoras::Guardar(con(), ctx, id, original, cambio, UnaClave());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE divideGanancias = 1 "
                      "AND porcentajeGanancias = 400000 AND COALESCE(exclusivoConsorcios, 0) = 0 AND estado = 'M'"),
               1);

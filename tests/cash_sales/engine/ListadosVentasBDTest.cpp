@@ -2,6 +2,7 @@
 // that hangs from them, cancelling and re-enabling a sale, deeds, a direct
 // sale effecting the property's reservation, and the sales cash report's
 // totals per currency.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "cash_sales/ApoyoVentas.h"
 #include "cash_sales/engine/CajaVentas.h"
@@ -44,16 +45,16 @@ protected:
         auto cuotas = DosCuotas();
         if (!conReserva) {
             auto v = Venta(inm);
-            const int id = Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
+            const int id = Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, UnaClave());
             if (guardadas)
                 *guardadas = cuotas;
             return id;
         }
         auto r = Reserva(inm);
-        const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
+        const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {}, UnaClave());
         std::vector<CuotasVenta::Cuota> deLaReserva;
         auto v = Ventas::VentaDesdeReserva(con(), idEmpresa, idReserva, Reloj::Hoy(), deLaReserva);
-        const int id = Ventas::GrabarVenta(con(), Contexto(), v, deLaReserva, {});
+        const int id = Ventas::GrabarVenta(con(), Contexto(), v, deLaReserva, {}, UnaClave());
         if (guardadas)
             *guardadas = deLaReserva;
         return id;
@@ -69,12 +70,12 @@ protected:
         auto pago = m.CuotaActual();
         pago.fechaPago = QDate(2024, 8, 10);
         pago.pagado = P("600");
-        m.GrabarPagoCuota(pago);
-        m.AgregarPagoACuenta(pago.idFormaDePago, {Reloj::Hoy(), P("400"), P("0"), P("100"), false});
+        m.GrabarPagoCuota(pago, UnaClave());
+        m.AgregarPagoACuenta(pago.idFormaDePago, {Reloj::Hoy(), P("400"), P("0"), P("100"), false}, UnaClave());
         m.AbrirFormasDePago();
         m.AbrirAjustePrecioDet(-1);
         m.AgregarPasoAjuste("IPC", P("1000"), P("10"), P("1100"));
-        m.ConfirmarAjustePrecio({Reloj::Hoy(), P("1000"), 2, P("0"), P("1100"), QString()});
+        m.ConfirmarAjustePrecio({Reloj::Hoy(), P("1000"), 2, P("0"), P("1100"), QString()}, UnaClave());
     }
 
     int EstadoReserva(int idReserva)
@@ -92,8 +93,8 @@ TEST_F(ListadosVentasBD, EliminarUnaVentaConTodoLoQueDependeDeElla)
     const int otra = Vender(otroInm, false);
     PagosYAjuste(idVenta);
     PagosYAjuste(otra);
-    const int idEscritura = Ventas::GrabarEscritura(con(), Contexto(), idVenta, {}, {0, QDate(2024, 9, 1)});
-    Ventas::GrabarEscritura(con(), Contexto(), otra, {}, {0, QDate(2024, 9, 2)});
+    const int idEscritura = Ventas::GrabarEscritura(con(), Contexto(), idVenta, {}, {0, QDate(2024, 9, 1)}, UnaClave());
+    Ventas::GrabarEscritura(con(), Contexto(), otra, {}, {0, QDate(2024, 9, 2)}, UnaClave());
     const int idReserva = con().Escalar("SELECT idReserva FROM ReservasDeVenta WHERE idVenta = :v", {{"v", idVenta}})
                               .toInt();
     ASSERT_GT(idReserva, 0);
@@ -140,7 +141,7 @@ TEST_F(ListadosVentasBD, EliminarUnaReservaSegunElEstadoDelInmueble)
         const int inm = InmuebleEnVenta();
         auto r = Reserva(inm);
         auto cuotas = DosCuotas();
-        const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
+        const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {}, UnaClave());
         EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
         con().Modificar("UPDATE Inmuebles SET idEstado = :s WHERE idInmueble = :i",
                         {{"s", c.estadoAlEliminar}, {"i", inm}});
@@ -156,13 +157,13 @@ TEST_F(ListadosVentasBD, EliminarUnaReservaSegunElEstadoDelInmueble)
     std::vector<CuotasVenta::Cuota> ninguna;
     auto r1 = Reserva(inm);
     auto r2 = Reserva(inm);
-    const int primera = Ventas::GrabarReserva(con(), Contexto(), r1, ninguna, {});
-    const int segunda = Ventas::GrabarReserva(con(), Contexto(), r2, ninguna, {});
+    const int primera = Ventas::GrabarReserva(con(), Contexto(), r1, ninguna, {}, UnaClave());
+    const int segunda = Ventas::GrabarReserva(con(), Contexto(), r2, ninguna, {}, UnaClave());
     Ventas::EliminarReserva(con(), Contexto(), primera);
     EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
     std::vector<CuotasVenta::Cuota> cuotas;
     auto v = Ventas::VentaDesdeReserva(con(), idEmpresa, segunda, Reloj::Hoy(), cuotas);
-    Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
+    Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, UnaClave());
     EXPECT_THROW(Ventas::EliminarReserva(con(), Contexto(), segunda), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ReservasDeVenta WHERE idReserva = :id", segunda), 1);
 }
@@ -175,10 +176,10 @@ TEST_F(ListadosVentasBD, VentaDirectaEfectivizaLaReservaDelInmueble)
     deOtro.idComprador = Persona("Otro interesado");
     auto delComprador = Reserva(inm);
     delComprador.fecha = QDate(2024, 5, 1); // older, but the buyer's own
-    const int idOtra = Ventas::GrabarReserva(con(), Contexto(), deOtro, ninguna, {});
-    const int idSuya = Ventas::GrabarReserva(con(), Contexto(), delComprador, ninguna, {});
+    const int idOtra = Ventas::GrabarReserva(con(), Contexto(), deOtro, ninguna, {}, UnaClave());
+    const int idSuya = Ventas::GrabarReserva(con(), Contexto(), delComprador, ninguna, {}, UnaClave());
     auto v = Venta(inm);
-    const int idVenta = Ventas::GrabarVenta(con(), Contexto(), v, ninguna, {});
+    const int idVenta = Ventas::GrabarVenta(con(), Contexto(), v, ninguna, {}, UnaClave());
     EXPECT_EQ(EstadoReserva(idSuya), idVenta);
     EXPECT_EQ(EstadoReserva(idOtra), 0);
 }
@@ -187,7 +188,7 @@ TEST_F(ListadosVentasBD, CancelarYReHabilitarUnaVenta)
 {
     int inm = 0;
     const int idVenta = Vender(inm, false);
-    Ventas::CancelarVenta(con(), Contexto(), idVenta, QDate(2024, 9, 15), "El comprador desistió");
+    Ventas::CancelarVenta(con(), Contexto(), idVenta, QDate(2024, 9, 15), "El comprador desistió", UnaClave());
     QSqlQuery q = con().Ejecutar("SELECT cancelado, fechaCancelacion, motivoCancelacion FROM Ventas WHERE idVenta = :v",
                                  {{"v", idVenta}});
     ASSERT_TRUE(q.next());
@@ -196,11 +197,12 @@ TEST_F(ListadosVentasBD, CancelarYReHabilitarUnaVenta)
     EXPECT_EQ(q.value(2).toString(), "El comprador desistió");
     EXPECT_EQ(EstadoDe(inm), Ventas::Disponible);
     EXPECT_EQ(DuenioDe(inm), idDuenio);
-    EXPECT_THROW(Ventas::CancelarVenta(con(), Contexto(), idVenta, QDate(2024, 9, 16), "otra vez"), ErrorConcurrencia);
+    EXPECT_THROW(Ventas::CancelarVenta(con(), Contexto(), idVenta, QDate(2024, 9, 16), "otra vez", UnaClave()),
+                 ErrorConcurrencia);
 
     // Re-enabled: the buyer owns the sold property again.
     EXPECT_TRUE(Ventas::MotivoParaNoReHabilitar(con(), idEmpresa, idVenta).isEmpty());
-    Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy());
+    Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy(), UnaClave());
     q = con().Ejecutar("SELECT cancelado, fechaCancelacion, motivoCancelacion FROM Ventas WHERE idVenta = :v",
                        {{"v", idVenta}});
     ASSERT_TRUE(q.next());
@@ -211,9 +213,9 @@ TEST_F(ListadosVentasBD, CancelarYReHabilitarUnaVenta)
     EXPECT_EQ(DuenioDe(inm), idComprador);
 
     // Rented since the cancellation: refused, nothing changes.
-    Ventas::CancelarVenta(con(), Contexto(), idVenta, QDate(2024, 9, 18), "De nuevo");
+    Ventas::CancelarVenta(con(), Contexto(), idVenta, QDate(2024, 9, 18), "De nuevo", UnaClave());
     con().Modificar("UPDATE Inmuebles SET idEstado = :s WHERE idInmueble = :i", {{"s", Ventas::Alquilado}, {"i", inm}});
-    EXPECT_THROW(Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy()), ErrorVardelia);
+    EXPECT_THROW(Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy(), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT cancelado FROM Ventas WHERE idVenta = :id", idVenta), 1);
     EXPECT_EQ(DuenioDe(inm), idDuenio);
 
@@ -222,21 +224,21 @@ TEST_F(ListadosVentasBD, CancelarYReHabilitarUnaVenta)
     auto otra = Venta(inm);
     otra.idComprador = Persona("Segundo comprador");
     std::vector<CuotasVenta::Cuota> ninguna;
-    const int segunda = Ventas::GrabarVenta(con(), Contexto(), otra, ninguna, {});
+    const int segunda = Ventas::GrabarVenta(con(), Contexto(), otra, ninguna, {}, UnaClave());
     EXPECT_FALSE(Ventas::MotivoParaNoReHabilitar(con(), idEmpresa, idVenta).isEmpty());
-    EXPECT_THROW(Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy()), ErrorVardelia);
+    EXPECT_THROW(Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy(), UnaClave()), ErrorVardelia);
     // Once the second sale is deleted the first may be active again.
     Ventas::EliminarVenta(con(), Contexto(), segunda);
-    Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy());
+    Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy(), UnaClave());
     EXPECT_EQ(EstadoDe(inm), Ventas::Vendido);
 
     // A property sold while rented stays rented through cancel and re-enable.
     const int alquilado = InmuebleEnVenta(Ventas::Alquilado);
     auto v = Venta(alquilado);
-    const int deAlquilado = Ventas::GrabarVenta(con(), Contexto(), v, ninguna, {});
-    Ventas::CancelarVenta(con(), Contexto(), deAlquilado, Reloj::Hoy(), "x");
+    const int deAlquilado = Ventas::GrabarVenta(con(), Contexto(), v, ninguna, {}, UnaClave());
+    Ventas::CancelarVenta(con(), Contexto(), deAlquilado, Reloj::Hoy(), "x", UnaClave());
     EXPECT_EQ(DuenioDe(alquilado), idDuenio);
-    Ventas::ReHabilitarVenta(con(), Contexto(), deAlquilado, Reloj::Hoy());
+    Ventas::ReHabilitarVenta(con(), Contexto(), deAlquilado, Reloj::Hoy(), UnaClave());
     EXPECT_EQ(EstadoDe(alquilado), Ventas::Alquilado);
     EXPECT_EQ(DuenioDe(alquilado), idComprador);
 }
@@ -252,7 +254,7 @@ TEST_F(ListadosVentasBD, VentaDeUnaReservaCanceladaDejaElInmuebleDisponible)
     const int idVenta = Vender(inm, true);
     const int efectivizada =
         con().Escalar("SELECT idReserva FROM ReservasDeVenta WHERE idVenta = :v", {{"v", idVenta}}).toInt();
-    Ventas::CancelarVenta(con(), Contexto(), idVenta, Reloj::Hoy(), "Desistió");
+    Ventas::CancelarVenta(con(), Contexto(), idVenta, Reloj::Hoy(), "Desistió", UnaClave());
     EXPECT_EQ(EstadoDe(inm), Ventas::Disponible);
     EXPECT_EQ(DuenioDe(inm), idDuenio);
     EXPECT_EQ(EstadoReserva(efectivizada), idVenta);
@@ -260,17 +262,17 @@ TEST_F(ListadosVentasBD, VentaDeUnaReservaCanceladaDejaElInmuebleDisponible)
     std::vector<CuotasVenta::Cuota> ninguna;
     auto nueva = Reserva(inm);
     nueva.idComprador = Persona("Segunda interesada");
-    const int otraReserva = Ventas::GrabarReserva(con(), Contexto(), nueva, ninguna, {});
+    const int otraReserva = Ventas::GrabarReserva(con(), Contexto(), nueva, ninguna, {}, UnaClave());
     EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
     EXPECT_EQ(Ventas::MotivoParaNoReHabilitar(con(), idEmpresa, idVenta),
               "El inmueble tiene una reserva de venta pendiente: no se puede re habilitar esta venta.");
-    EXPECT_THROW(Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy()), ErrorVardelia);
+    EXPECT_THROW(Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy(), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT cancelado FROM Ventas WHERE idVenta = :id", idVenta), 1);
     EXPECT_EQ(DuenioDe(inm), idDuenio);
 
     Ventas::EliminarReserva(con(), Contexto(), otraReserva);
     EXPECT_EQ(EstadoDe(inm), Ventas::Disponible);
-    Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy());
+    Ventas::ReHabilitarVenta(con(), Contexto(), idVenta, Reloj::Hoy(), UnaClave());
     EXPECT_EQ(EstadoDe(inm), Ventas::Vendido);
     EXPECT_EQ(DuenioDe(inm), idComprador);
 
@@ -280,12 +282,12 @@ TEST_F(ListadosVentasBD, VentaDeUnaReservaCanceladaDejaElInmuebleDisponible)
     for (const char *interesado : {"Otro interesado", "Otra interesada"}) {
         auto deOtro = Reserva(reservado);
         deOtro.idComprador = Persona(QString::fromUtf8(interesado));
-        Ventas::GrabarReserva(con(), Contexto(), deOtro, ninguna, {});
+        Ventas::GrabarReserva(con(), Contexto(), deOtro, ninguna, {}, UnaClave());
     }
     auto directa = Venta(reservado);
-    const int idDirecta = Ventas::GrabarVenta(con(), Contexto(), directa, ninguna, {});
+    const int idDirecta = Ventas::GrabarVenta(con(), Contexto(), directa, ninguna, {}, UnaClave());
     EXPECT_EQ(EstadoDe(reservado), Ventas::Vendido);
-    Ventas::CancelarVenta(con(), Contexto(), idDirecta, Reloj::Hoy(), "x");
+    Ventas::CancelarVenta(con(), Contexto(), idDirecta, Reloj::Hoy(), "x", UnaClave());
     EXPECT_EQ(EstadoDe(reservado), Ventas::ReservadoVenta);
 }
 
@@ -298,7 +300,7 @@ TEST_F(ListadosVentasBD, Escrituras)
     // Empty fines are stored as 0.
     Ventas::DatosEscritura d;
     d.fecha = QDate(2024, 9, 1);
-    const int id = Ventas::GrabarEscritura(con(), Contexto(), idVenta, {}, d);
+    const int id = Ventas::GrabarEscritura(con(), Contexto(), idVenta, {}, d, UnaClave());
     Ventas::DatosEscritura leida = Ventas::LeerEscritura(con(), idEmpresa, idVenta);
     EXPECT_EQ(leida.idEscriturizacion, id);
     EXPECT_EQ(LeerImporte(con().Escalar("SELECT multaComprador FROM EscriturizacionesVentas WHERE "
@@ -306,30 +308,30 @@ TEST_F(ListadosVentasBD, Escrituras)
                                         {{"d", id}})),
               P("0"));
     // A second deed for the same sale is refused.
-    EXPECT_THROW(Ventas::GrabarEscritura(con(), Contexto(), idVenta, {}, d), ErrorConcurrencia);
+    EXPECT_THROW(Ventas::GrabarEscritura(con(), Contexto(), idVenta, {}, d, UnaClave()), ErrorConcurrencia);
 
     // Modified after another sale's deed was recorded: the sale keeps
     // pointing at its own deed; a change from a stale copy is refused.
-    Ventas::GrabarEscritura(con(), Contexto(), otra, {}, d);
+    Ventas::GrabarEscritura(con(), Contexto(), otra, {}, d, UnaClave());
     Ventas::DatosEscritura nueva = leida;
     nueva.multaVendedor = P("-150.5");
     nueva.obs = "Firmada con demora";
-    Ventas::GrabarEscritura(con(), Contexto(), idVenta, leida, nueva);
+    Ventas::GrabarEscritura(con(), Contexto(), idVenta, leida, nueva, UnaClave());
     EXPECT_EQ(Contar("SELECT idEscriturizacion FROM Ventas WHERE idVenta = :id", idVenta), id);
     EXPECT_EQ(Ventas::LeerEscritura(con(), idEmpresa, idVenta).multaVendedor, P("-150.5"));
-    EXPECT_THROW(Ventas::GrabarEscritura(con(), Contexto(), idVenta, leida, nueva), ErrorConcurrencia);
+    EXPECT_THROW(Ventas::GrabarEscritura(con(), Contexto(), idVenta, leida, nueva, UnaClave()), ErrorConcurrencia);
 
     // Cancelled: the sale is pending its deed again.
-    Ventas::CancelarEscritura(con(), Contexto(), idVenta);
+    Ventas::CancelarEscritura(con(), Contexto(), idVenta, UnaClave());
     EXPECT_EQ(Ventas::LeerEscritura(con(), idEmpresa, idVenta).idEscriturizacion, 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EscriturizacionesVentas WHERE idVenta = :id", idVenta), 0);
-    EXPECT_THROW(Ventas::CancelarEscritura(con(), Contexto(), idVenta), ErrorConcurrencia);
+    EXPECT_THROW(Ventas::CancelarEscritura(con(), Contexto(), idVenta, UnaClave()), ErrorConcurrencia);
 
     // A cancelled sale gets no deed; without the right to modify, nothing.
-    Ventas::CancelarVenta(con(), Contexto(), idVenta, Reloj::Hoy(), "x");
-    EXPECT_THROW(Ventas::GrabarEscritura(con(), Contexto(), idVenta, {}, d), ErrorVardelia);
+    Ventas::CancelarVenta(con(), Contexto(), idVenta, Reloj::Hoy(), "x", UnaClave());
+    EXPECT_THROW(Ventas::GrabarEscritura(con(), Contexto(), idVenta, {}, d, UnaClave()), ErrorVardelia);
     UsuarioActual.permiteModificacion = false;
-    EXPECT_THROW(Ventas::CancelarEscritura(con(), Contexto(), otra), ErrorVardelia);
+    EXPECT_THROW(Ventas::CancelarEscritura(con(), Contexto(), otra, UnaClave()), ErrorVardelia);
 }
 
 // The sales cash report of a small hand-made set: pesos and dollars,
@@ -350,7 +352,7 @@ TEST_F(ListadosVentasBD, CajaDeVentasPorMoneda)
     auto vender = [&](std::vector<CuotasVenta::Cuota> cuotas, int recaudadora = 0) {
         auto v = Venta(InmuebleEnVenta());
         v.idRecaudadora = recaudadora;
-        Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
+        Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, UnaClave());
         return cuotas;
     };
     // Sale A (pesos, entity): 700 paid of the first instalment on 5/9 and
@@ -374,13 +376,13 @@ TEST_F(ListadosVentasBD, CajaDeVentasPorMoneda)
     r.senia = P("500");
     r.idMonedaSenia = 2;
     std::vector<CuotasVenta::Cuota> ninguna;
-    Ventas::GrabarReserva(con(), Contexto(), r, ninguna, {});
+    Ventas::GrabarReserva(con(), Contexto(), r, ninguna, {}, UnaClave());
     // A cancelled sale's instalments are never owed.
     auto c = vender({cuota("C1", "5000", 1, QDate(2024, 9, 10)), cuota("C2", "5000", 2, QDate(2024, 7, 10))});
     const int cancelado = con().Escalar("SELECT idVenta FROM FormasDePagoVentas WHERE idFormaDePago = :f",
                               {{"f", c[0].idFormaDePago}})
                     .toInt();
-    Ventas::CancelarVenta(con(), Contexto(), cancelado, Reloj::Hoy(), "x");
+    Ventas::CancelarVenta(con(), Contexto(), cancelado, Reloj::Hoy(), "x", UnaClave());
 
     TFDMCaja dm(nullptr, &con());
     CajaVentas::Filtro f;

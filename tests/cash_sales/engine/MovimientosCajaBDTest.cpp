@@ -2,6 +2,7 @@
 // closing stamps, the closing totals and the closing detail.
 #include "apoyo/CarreraEntrePuestos.h"
 #include "apoyo/GrabacionRepetida.h"
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoCaja.h"
 
 #include "cash_sales/engine/CierresCaja.h"
@@ -183,7 +184,7 @@ TEST_F(MovimientosCajaBD, ElCierreCeroInicializaYElSiguienteCuentaLoQueSella)
     EXPECT_EQ(propuesta.totalEgresos, Importe());
     EXPECT_EQ(propuesta.saldo, Importe());
 
-    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 31), "18:00");
+    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 31), "18:00", UnaClave());
     EXPECT_EQ(cierre.totalIngresos, Importe());
     EXPECT_EQ(cierre.totalEgresos, Importe());
     EXPECT_EQ(cierre.saldo, Importe());
@@ -210,7 +211,7 @@ TEST_F(MovimientosCajaBD, ElCierreCeroInicializaYElSiguienteCuentaLoQueSella)
     EXPECT_EQ(siguiente.horaIni, "18:00");
     EXPECT_EQ(siguiente.saldoAnt, Importe());
     EXPECT_EQ(siguiente.saldo, Pesos("30"));
-    const auto uno = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 6, 1), "18:00");
+    const auto uno = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 6, 1), "18:00", UnaClave());
     EXPECT_EQ(uno.saldoAnt, Importe());
     EXPECT_EQ(uno.totalIngresos, siguiente.totalIngresos);
     EXPECT_EQ(uno.totalEgresos, siguiente.totalEgresos);
@@ -221,8 +222,8 @@ TEST_F(MovimientosCajaBD, NumerosDeCierre)
 {
     using namespace MovimientosCaja;
     EXPECT_EQ(CierresCaja::Validar("", std::nullopt), QStringList{"- Debe indicar número de cierre."});
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 2), "10:00");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", UnaClave());
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 2), "10:00", UnaClave());
     const auto ultimo = CierresCaja::UltimoCierre(con(), idEmpresa);
     ASSERT_TRUE(ultimo);
     EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa, Importe(), Importe()).nro, 6);
@@ -230,8 +231,9 @@ TEST_F(MovimientosCajaBD, NumerosDeCierre)
         EXPECT_EQ(CierresCaja::Validar(n, ultimo), QStringList{"- El número de cierre debe ser mayor a: 5"});
     EXPECT_TRUE(CierresCaja::Validar("9", ultimo).isEmpty());
     // Checked again inside the closing's transaction.
-    EXPECT_THROW(CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 3), "10:00"), ErrorVardelia);
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 9, QDate(2024, 5, 3), "10:00");
+    EXPECT_THROW(CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 5, QDate(2024, 5, 3), "10:00", UnaClave()),
+                 ErrorVardelia);
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 9, QDate(2024, 5, 3), "10:00", UnaClave());
     EXPECT_EQ(CierresCaja::Proponer(con(), idEmpresa, Importe(), Importe()).nro, 10);
 }
 
@@ -240,10 +242,10 @@ TEST_F(MovimientosCajaBD, EliminarElUltimoCierreAbreExactamenteSusFilas)
     using namespace MovimientosCaja;
     EntradaSalidaCaja("E", "100");
     PagoCaja("1000");
-    const auto c0 = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
+    const auto c0 = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", UnaClave());
     EntradaSalidaCaja("S", "30");
     AdelantoCaja("200");
-    const auto c1 = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 2), "10:00");
+    const auto c1 = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 2), "10:00", UnaClave());
     EntradaSalidaCaja("E", "7");
 
     EXPECT_FALSE(CierresCaja::ProblemasParaEliminar(con(), idEmpresa, c0.idCierre).isEmpty());
@@ -266,7 +268,7 @@ TEST_F(MovimientosCajaBD, OtraAgenciaNoSeToca)
     EntradaSalidaCaja("E", "100");
     con().Modificar("INSERT INTO ENTRADA_SALIDA (Fecha, Movimiento, Monto, idEmpresa) VALUES (:f, 'E', 50, :e)",
                     {{"f", QDate(2024, 5, 1)}, {"e", otra}});
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", UnaClave());
     EXPECT_EQ(Contar("ENTRADA_SALIDA", "idCierre IS NULL"), 1);
     EXPECT_EQ(CalcularTotales(con(), FiltroMovimientosAbiertos(), otra).Saldo(), Importe::DesdeCrudo(50));
 }
@@ -276,7 +278,7 @@ TEST_F(MovimientosCajaBD, OtraAgenciaNoSeToca)
 TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
 {
     using namespace MovimientosCaja;
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 30), "18:00");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 30), "18:00", UnaClave());
     const int fila = EntradaSalidaCaja("E", "100");
     PagoCaja("1000");
 
@@ -297,7 +299,8 @@ TEST_F(MovimientosCajaBD, CierreConOtroPuestoEscribiendo)
             carrera.Retener();
             t.Confirmar();
         },
-        con(), [&] { cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00"); });
+        con(),
+        [&] { cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00", UnaClave()); });
     EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";
     ASSERT_TRUE(r.SinErrores()) << r.Errores();
 
@@ -346,7 +349,7 @@ TEST_F(GrabacionUnicaBD, LaMismaClaveGrabaUnaVezYOtroContenidoTraeOtra)
     g.Preparar(QStringLiteral("entrada 5000"));
     const QString clave = g.Clave();
     EXPECT_EQ(clave.size(), 36);
-    const int id = EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, &g);
+    const int id = EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, g);
     EXPECT_FALSE(g.YaHecha());
     EXPECT_EQ(Entradas(), 1);
     EXPECT_EQ(con().Escalar("SELECT idRegistro FROM GrabacionesHechas WHERE clave = :c AND idEmpresa = :e",
@@ -357,7 +360,7 @@ TEST_F(GrabacionUnicaBD, LaMismaClaveGrabaUnaVezYOtroContenidoTraeOtra)
     // The answer was lost: the editor sends the same again.
     g.Preparar(QStringLiteral("entrada 5000"));
     EXPECT_EQ(g.Clave(), clave);
-    EXPECT_EQ(EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, &g), id);
+    EXPECT_EQ(EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, g), id);
     EXPECT_TRUE(g.YaHecha());
     EXPECT_EQ(g.IdPrevio(), id);
     EXPECT_EQ(Entradas(), 1) << "nothing written again";
@@ -365,17 +368,20 @@ TEST_F(GrabacionUnicaBD, LaMismaClaveGrabaUnaVezYOtroContenidoTraeOtra)
     // Another content is another save.
     g.Preparar(QStringLiteral("entrada 5000, otro concepto"));
     EXPECT_NE(g.Clave(), clave);
-    EXPECT_NE(EntradasSalidas::Grabar(con(), Contexto(), Entrada("Otro aporte"), 0, {}, &g), id);
+    EXPECT_NE(EntradasSalidas::Grabar(con(), Contexto(), Entrada("Otro aporte"), 0, {}, g), id);
     EXPECT_FALSE(g.YaHecha());
     // And after a save known done, the same content again too.
     g.Olvidar();
     g.Preparar(QStringLiteral("entrada 5000"));
-    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, &g);
+    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, g);
     EXPECT_FALSE(g.YaHecha());
     EXPECT_EQ(Entradas(), 3);
-    // Without an object, saves go on as always.
-    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {});
-    EXPECT_EQ(Entradas(), 4);
+    // Without a key, saves go on as always.
+    GrabacionUnica sinClave;
+    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, sinClave);
+    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, sinClave);
+    EXPECT_FALSE(sinClave.YaHecha());
+    EXPECT_EQ(Entradas(), 5);
 }
 
 // A save that failed wrote its key nowhere: the same key saves at the next
@@ -386,12 +392,12 @@ TEST_F(GrabacionUnicaBD, UnaGrabacionQueFallaNoAnotaSuClaveYCadaAgenciaVeLasSuya
     g.Preparar(QStringLiteral("entrada"));
     {
         Transaccion t(con());
-        EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, &g);
+        EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, g);
         // The transaction it joined is undone.
     }
     EXPECT_EQ(Entradas(), 0);
     g.Preparar(QStringLiteral("entrada"));
-    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, &g);
+    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, g);
     EXPECT_FALSE(g.YaHecha());
     EXPECT_EQ(Entradas(), 1);
 
@@ -418,7 +424,7 @@ TEST_F(GrabacionUnicaBD, CadaGrabacionDeLaCajaConUnaClaveQuedaUnaVez)
     };
     const auto cerrar = [this](int nro) {
         return [this, nro](GrabacionUnica *g, int) -> qint64 {
-            return CierresCaja::Cerrar(con(), idEmpresa, idUsuario, nro, QDate(2024, 5, 31), "18:00", std::nullopt, g)
+            return CierresCaja::Cerrar(con(), idEmpresa, idUsuario, nro, QDate(2024, 5, 31), "18:00", *g)
                 .idCierre;
         };
     };
@@ -432,10 +438,10 @@ TEST_F(GrabacionUnicaBD, CadaGrabacionDeLaCajaConUnaClaveQuedaUnaVez)
     QVariantList original;
     const QList<Caso> casos = {
         {"una entrada", [] {},
-         [&](GrabacionUnica *g, int) { return EntradasSalidas::Grabar(con(), Contexto(), movimiento('E', "Aporte"), 0, {}, g); },
+         [&](GrabacionUnica *g, int) { return EntradasSalidas::Grabar(con(), Contexto(), movimiento('E', "Aporte"), 0, {}, *g); },
          contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'E' AND Concepto = 'Aporte' AND idEmpresa = :e")},
         {"una salida", [] {},
-         [&](GrabacionUnica *g, int) { return EntradasSalidas::Grabar(con(), Contexto(), movimiento('S', "Luz"), 0, {}, g); },
+         [&](GrabacionUnica *g, int) { return EntradasSalidas::Grabar(con(), Contexto(), movimiento('S', "Luz"), 0, {}, *g); },
          contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Concepto = 'Luz' AND idEmpresa = :e")},
         {"el cambio de una entrada",
          [&] {
@@ -448,7 +454,7 @@ TEST_F(GrabacionUnicaBD, CadaGrabacionDeLaCajaConUnaClaveQuedaUnaVez)
                  original << q.value(i);
          },
          [&](GrabacionUnica *g, int) {
-             return EntradasSalidas::Grabar(con(), Contexto(), movimiento('E', "Corregido"), cambiada, original, g);
+             return EntradasSalidas::Grabar(con(), Contexto(), movimiento('E', "Corregido"), cambiada, original, *g);
          },
          contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto = 'Corregido' AND idEmpresa = :e")},
         {"el primer cierre", [] {}, cerrar(0), contar("SELECT COUNT(*) FROM CierresDeCaja WHERE idEmpresa = :e")},

@@ -1,6 +1,7 @@
 // Quotes and the agency's fixed expenses: the overdue rule, the quotes'
 // saves and refusals, and both as movements of the general cash book that a
 // closing stamps and freezes.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoCaja.h"
 
 #include "cash_sales/engine/CierresCaja.h"
@@ -113,11 +114,11 @@ TEST_F(PresupuestosGastosFijosBD, ValidacionYGuardado)
     vacio.total = Importe();
     EXPECT_EQ(Presupuestos::Validar(vacio),
               (QStringList{"- Debe indicar el Cliente.", "- Falta indicar el Total."}));
-    EXPECT_FALSE(Mensaje([&] { Presupuestos::Guardar(con(), ctx, vacio); }).isEmpty());
+    EXPECT_FALSE(Mensaje([&] { Presupuestos::Guardar(con(), ctx, vacio, nullptr, UnaClave()); }).isEmpty());
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Presupuestos").toInt(), 0);
 
     Presupuestos::Presupuesto p = Nuevo("1500", false);
-    const int id = Presupuestos::Guardar(con(), ctx, p);
+    const int id = Presupuestos::Guardar(con(), ctx, p, nullptr, UnaClave());
     ASSERT_GT(id, 0);
     Presupuestos::Presupuesto leido = Presupuestos::Cargar(con(), ctx, id);
     EXPECT_EQ(leido.total, Pesos("1500"));
@@ -129,11 +130,11 @@ TEST_F(PresupuestosGastosFijosBD, ValidacionYGuardado)
     Presupuestos::Presupuesto cambiado = leido;
     cambiado.total = Pesos("1600");
     con().Modificar("UPDATE Presupuestos SET detalle = 'otro' WHERE idPresupuesto = :i", {{"i", id}});
-    EXPECT_THROW(Presupuestos::Guardar(con(), ctx, cambiado, &leido), ErrorConcurrencia);
+    EXPECT_THROW(Presupuestos::Guardar(con(), ctx, cambiado, &leido, UnaClave()), ErrorConcurrencia);
     leido = Presupuestos::Cargar(con(), ctx, id);
     cambiado = leido;
     cambiado.total = Pesos("1600");
-    Presupuestos::Guardar(con(), ctx, cambiado, &leido);
+    Presupuestos::Guardar(con(), ctx, cambiado, &leido, UnaClave());
     EXPECT_EQ(Presupuestos::Cargar(con(), ctx, id).total, Pesos("1600"));
 
     // Another agency neither reads nor deletes it.
@@ -154,11 +155,11 @@ TEST_F(PresupuestosGastosFijosBD, ValidacionYGuardado)
 TEST_F(PresupuestosGastosFijosBD, ListaPorLaAgenciaDelPresupuesto)
 {
     const ContextoDeTrabajo ctx = Contexto();
-    const int propio = Presupuestos::Guardar(con(), ctx, Nuevo("100", false));
+    const int propio = Presupuestos::Guardar(con(), ctx, Nuevo("100", false), nullptr, UnaClave());
     ContextoDeTrabajo otra = ctx;
     otra.idEmpresa = OtraEmpresa();
     Presupuestos::Presupuesto ajeno = Nuevo("200", false); // a client of this agency, quoted by the other
-    Presupuestos::Guardar(con(), otra, ajeno);
+    Presupuestos::Guardar(con(), otra, ajeno, nullptr, UnaClave());
     Dataset lista;
     lista.SetSQL(QString(Presupuestos::ConsultaLista()).replace("__FILTRO_DE_BUSQUEDA__", "(0=0)"));
     lista.SetParametro("idEmpresa", idEmpresa);
@@ -173,18 +174,20 @@ TEST_F(PresupuestosGastosFijosBD, ListaPorLaAgenciaDelPresupuesto)
 TEST_F(PresupuestosGastosFijosBD, PresupuestoEnCajaSeCierraYQuedaCongelado)
 {
     const ContextoDeTrabajo ctx = Contexto();
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 30), "18:00"); // the cash initialised
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 30), "18:00",
+                        UnaClave()); // the cash initialised
     const int entidad = EntidadCaja("Honorarios");
     con().Modificar("UPDATE EntidadesRecaudadoras SET sumaComoEntrada = 1 WHERE idRecaudadora = :r", {{"r", entidad}});
-    const int enCaja = Presupuestos::Guardar(con(), ctx, Nuevo("1500", true, entidad));
-    Presupuestos::Guardar(con(), ctx, Nuevo("900", false));
+    const int enCaja = Presupuestos::Guardar(con(), ctx, Nuevo("1500", true, entidad), nullptr, UnaClave());
+    Presupuestos::Guardar(con(), ctx, Nuevo("900", false), nullptr, UnaClave());
 
     auto caja = Caja();
     ASSERT_EQ(caja.size(), 1u);
     EXPECT_EQ(caja[0].first, MovimientosCaja::Presupuesto);
     EXPECT_EQ(caja[0].second, Pesos("1500"));
 
-    const CierresCaja::DatosCierre cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00");
+    const CierresCaja::DatosCierre cierre =
+        CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00", UnaClave());
     EXPECT_EQ(cierre.totalIngresos, Pesos("1500"));
     EXPECT_EQ(con().Escalar("SELECT idCierre FROM Presupuestos WHERE idPresupuesto = :i", {{"i", enCaja}}).toInt(),
               cierre.idCierre);
@@ -193,7 +196,7 @@ TEST_F(PresupuestosGastosFijosBD, PresupuestoEnCajaSeCierraYQuedaCongelado)
     const Presupuestos::Presupuesto leido = Presupuestos::Cargar(con(), ctx, enCaja);
     Presupuestos::Presupuesto cambiado = leido;
     cambiado.total = Pesos("1");
-    EXPECT_EQ(Mensaje([&] { Presupuestos::Guardar(con(), ctx, cambiado, &leido); }),
+    EXPECT_EQ(Mensaje([&] { Presupuestos::Guardar(con(), ctx, cambiado, &leido, UnaClave()); }),
               "No puede modificar el presupuesto, el mismo pertenece a una caja cerrada.");
     EXPECT_EQ(Mensaje([&] { Presupuestos::Eliminar(con(), ctx, enCaja); }),
               "No puede eliminar el presupuesto, el mismo pertenece a una caja cerrada.");
@@ -201,7 +204,7 @@ TEST_F(PresupuestosGastosFijosBD, PresupuestoEnCajaSeCierraYQuedaCongelado)
 
     // Deleting the closing opens it again.
     CierresCaja::EliminarUltimo(con(), idEmpresa, cierre.idCierre);
-    Presupuestos::Guardar(con(), ctx, cambiado, &leido);
+    Presupuestos::Guardar(con(), ctx, cambiado, &leido, UnaClave());
     EXPECT_EQ(Presupuestos::Cargar(con(), ctx, enCaja).total, Pesos("1"));
 }
 
@@ -212,7 +215,8 @@ TEST_F(PresupuestosGastosFijosBD, GastoFijoSuPagoEnLaCajaYElHistorial)
 {
     Reloj::Fijar(QDateTime(QDate(2024, 5, 15), QTime(10, 0)));
     const ContextoDeTrabajo ctx = Contexto();
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 30), "18:00"); // the cash initialised
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 30), "18:00",
+                        UnaClave()); // the cash initialised
     auto gasto = [&](const char *descripcion, const char *monto, int dia, int cancelado = 0) {
         return con()
             .Escalar("INSERT INTO GastosFijosEmpresa (descripcion, monto, periodicidad, diaVto, cancelado, idEmpresa) "
@@ -261,7 +265,8 @@ TEST_F(PresupuestosGastosFijosBD, GastoFijoSuPagoEnLaCajaYElHistorial)
     ASSERT_EQ(caja.size(), 1u);
     EXPECT_EQ(caja[0].first, MovimientosCaja::EntradaSalida);
     EXPECT_EQ(caja[0].second, -Pesos("80000"));
-    const CierresCaja::DatosCierre cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00");
+    const CierresCaja::DatosCierre cierre =
+        CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1, QDate(2024, 5, 31), "18:00", UnaClave());
     EXPECT_EQ(cierre.totalEgresos, -Pesos("80000"));
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idGastoFijoEmpresa = :g AND idCierre = :c",
                             {{"g", alquiler}, {"c", cierre.idCierre}})

@@ -3,6 +3,7 @@
 // to the owner and price adjustments; each write against a second desk.
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "apoyo/CarreraEntrePuestos.h"
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoVentas.h"
 #include "cash_sales/engine/SeguimientoPagosVenta.h"
 #include "plataforma/Dataset.h"
@@ -108,10 +109,7 @@ protected:
             return;
         Reloj::Fijar(QDateTime(QDate(2024, 9, 9), QTime(10, 45)));
         UsuarioActual.idEmpresa = idEmpresa;
-        // The agency's tenant series 0003-…42 next, owner series 0002-…8 next.
-        con().Modificar("UPDATE Parametros SET NumSucursalInq = 3, NumReciboInq = 41, NumSucursalProp = 2, "
-                        "NumReciboProp = 7 WHERE idEmpresa = :e",
-                        {{"e", idEmpresa}});
+        SeriesDeRecibos();
     }
     void TearDown() override
     {
@@ -142,7 +140,7 @@ protected:
         g.primerVencimiento = QDate(2024, 8, 10);
         g.interes = P("0.5");
         auto filas = CuotasVenta::Generar(g);
-        return Ventas::GrabarVenta(con(), Contexto(), v, filas, {});
+        return Ventas::GrabarVenta(con(), Contexto(), v, filas, {}, UnaClave());
     }
 
     std::unique_ptr<TFDMSeguimientoDePagosVenta> Modulo(int idVenta, Conexion *c = nullptr, bool numerar = true)
@@ -216,9 +214,9 @@ TEST_F(SeguimientoVentasBD, SaldoUnificadoDeLaCuota)
         auto m = Modulo(idVenta);
         const int id = Cuota(*m, 0);
         if (c.diasAtraso >= 0)
-            m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10).addDays(c.diasAtraso), c.pagado));
+            m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10).addDays(c.diasAtraso), c.pagado), UnaClave());
         for (const auto &[mora, monto] : c.aCuenta)
-            m->AgregarPagoACuenta(id, {Reloj::Hoy(), m->SaldoDePagoVenta(id), P(mora), P(monto), false});
+            m->AgregarPagoACuenta(id, {Reloj::Hoy(), m->SaldoDePagoVenta(id), P(mora), P(monto), false}, UnaClave());
         m->AbrirFormasDePago();
         Cuota(*m, 0);
         EXPECT_EQ(m->SaldoDePagoVenta(id), P(c.saldo));
@@ -231,13 +229,13 @@ TEST_F(SeguimientoVentasBD, SaldoUnificadoDeLaCuota)
     const int idVenta = VentaConCuotas(2);
     auto m = Modulo(idVenta);
     const int pagada = Cuota(*m, 0);
-    m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10)));
+    m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10)), UnaClave());
     m->AbrirFormasDePago();
     const int pendiente = Cuota(*m, 1);
     // A payment on account needs the initial payment first.
-    EXPECT_THROW(m->AgregarPagoACuenta(pendiente, {Reloj::Hoy(), P("1000"), P("0"), P("100"), false}),
+    EXPECT_THROW(m->AgregarPagoACuenta(pendiente, {Reloj::Hoy(), P("1000"), P("0"), P("100"), false}, UnaClave()),
                  ErrorVardelia);
-    m->ConfirmarAjustePrecio({Reloj::Hoy(), P("1000"), 2, P("0"), P("1500"), QString()});
+    m->ConfirmarAjustePrecio({Reloj::Hoy(), P("1000"), 2, P("0"), P("1500"), QString()}, UnaClave());
     EXPECT_EQ(m->SaldoDePagoVenta(pendiente), P("1500"));
     EXPECT_EQ(m->SaldoDePagoVenta(pagada), P("0"));
     EXPECT_EQ(Importe::DesdeVariant(con().Escalar("SELECT saldo FROM V_SaldosVentas WHERE idVenta = :v",
@@ -261,7 +259,7 @@ TEST_F(SeguimientoVentasBD, PagoInicialConNumeroDeRecibo)
     Cuota(*viejo, 0);
     // Thirty days late at 0.5 % a day: 1150 proposed; the receipt takes the
     // tenant series' next number and the sale's adviser is recorded.
-    EXPECT_EQ(m->GrabarPagoCuota(Pago(*m, QDate(2024, 9, 9))), "0003-00000042");
+    EXPECT_EQ(m->GrabarPagoCuota(Pago(*m, QDate(2024, 9, 9)), UnaClave()), "0003-00000042");
     EXPECT_EQ(Contador("NumReciboInq"), 42);
     EXPECT_EQ(Contador("NumReciboProp"), 7);
     QSqlQuery f = Fila(id);
@@ -276,8 +274,8 @@ TEST_F(SeguimientoVentasBD, PagoInicialConNumeroDeRecibo)
     // no number is used.
     m->AbrirFormasDePago();
     Cuota(*m, 0);
-    EXPECT_THROW(m->GrabarPagoCuota(Pago(*m, QDate(2024, 9, 9))), ErrorVardelia);
-    EXPECT_THROW(viejo->GrabarPagoCuota(Pago(*viejo, QDate(2024, 9, 10))), ErrorConcurrencia);
+    EXPECT_THROW(m->GrabarPagoCuota(Pago(*m, QDate(2024, 9, 9)), UnaClave()), ErrorVardelia);
+    EXPECT_THROW(viejo->GrabarPagoCuota(Pago(*viejo, QDate(2024, 9, 10)), UnaClave()), ErrorConcurrencia);
     EXPECT_EQ(Contador("NumReciboInq"), 42);
     EXPECT_EQ(LeerFecha(Fila(id).value("fechaPago")), QDate(2024, 9, 9));
 
@@ -285,8 +283,8 @@ TEST_F(SeguimientoVentasBD, PagoInicialConNumeroDeRecibo)
     // amount is refused.
     auto sinNumero = Modulo(idVenta, nullptr, false);
     Cuota(*sinNumero, 1);
-    EXPECT_THROW(sinNumero->GrabarPagoCuota(Pago(*sinNumero, QDate(2024, 9, 9), "0")), ErrorVardelia);
-    EXPECT_EQ(sinNumero->GrabarPagoCuota(Pago(*sinNumero, QDate(2024, 9, 9))), QString());
+    EXPECT_THROW(sinNumero->GrabarPagoCuota(Pago(*sinNumero, QDate(2024, 9, 9), "0"), UnaClave()), ErrorVardelia);
+    EXPECT_EQ(sinNumero->GrabarPagoCuota(Pago(*sinNumero, QDate(2024, 9, 9)), UnaClave()), QString());
     EXPECT_EQ(Fila(sinNumero->CuotaActual().idFormaDePago).value("nroRecibo").toString(), "");
     EXPECT_EQ(Contador("NumReciboInq"), 42);
 
@@ -294,7 +292,7 @@ TEST_F(SeguimientoVentasBD, PagoInicialConNumeroDeRecibo)
     con().Modificar("UPDATE Parametros SET NumSucursalInq = -1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
     auto sinSerie = Modulo(idVenta);
     Cuota(*sinSerie, 2);
-    EXPECT_EQ(sinSerie->GrabarPagoCuota(Pago(*sinSerie, QDate(2024, 9, 9))), QString());
+    EXPECT_EQ(sinSerie->GrabarPagoCuota(Pago(*sinSerie, QDate(2024, 9, 9)), UnaClave()), QString());
     EXPECT_EQ(Contador("NumReciboInq"), 42);
 }
 
@@ -318,7 +316,7 @@ TEST_F(SeguimientoVentasBD, DosEscritoriosPaganLaMismaCuota)
                 carrera.Cruzar();
         };
         largar();
-        const QString n = m->GrabarPagoCuota(pago);
+        const QString n = m->GrabarPagoCuota(pago, UnaClave());
         std::lock_guard<std::mutex> l(guarda);
         numeros << n;
     });
@@ -340,7 +338,7 @@ TEST_F(SeguimientoVentasBD, LiquidacionAlPropietarioYSuDeshacer)
     const int idVenta = VentaConCuotas();
     auto m = Modulo(idVenta);
     const int id = Cuota(*m, 0);
-    m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10)));
+    m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10)), UnaClave());
     m->AbrirFormasDePago();
     Cuota(*m, 0);
     QSqlQuery antes = Fila(id);
@@ -350,14 +348,14 @@ TEST_F(SeguimientoVentasBD, LiquidacionAlPropietarioYSuDeshacer)
 
     auto viejo = Modulo(idVenta); // a list read before the hand-over
     Cuota(*viejo, 0);
-    EXPECT_EQ(m->LiquidarCuota(true), "0002-00000008");
+    EXPECT_EQ(m->LiquidarCuota(true, UnaClave()), "0002-00000008");
     EXPECT_EQ(Contador("NumReciboProp"), 8);
     EXPECT_EQ(Contador("NumReciboInq"), 42); // the tenant series is not touched
     QSqlQuery liquidada = Fila(id);
     EXPECT_EQ(liquidada.value("liquidado").toInt(), 1);
     EXPECT_EQ(liquidada.value("nroReciboProp").toString(), "0002-00000008");
     // The desk that read the list before cannot hand it over again.
-    EXPECT_THROW(viejo->LiquidarCuota(true), ErrorConcurrencia);
+    EXPECT_THROW(viejo->LiquidarCuota(true, UnaClave()), ErrorConcurrencia);
     EXPECT_EQ(Contador("NumReciboProp"), 8);
 
     // Undoing it needs the right to delete; then the instalment is as it was
@@ -368,9 +366,9 @@ TEST_F(SeguimientoVentasBD, LiquidacionAlPropietarioYSuDeshacer)
     UsuarioActual.permiteBaja = false;
     auto sinDerecho = Modulo(idVenta);
     Cuota(*sinDerecho, 0);
-    EXPECT_THROW(sinDerecho->LiquidarCuota(false), ErrorVardelia);
+    EXPECT_THROW(sinDerecho->LiquidarCuota(false, UnaClave()), ErrorVardelia);
     UsuarioActual.permiteBaja = true;
-    EXPECT_EQ(m->LiquidarCuota(false), QString());
+    EXPECT_EQ(m->LiquidarCuota(false, UnaClave()), QString());
     QSqlQuery despues = Fila(id);
     for (int i = 0; i < despues.record().count(); ++i) {
         const QString col = despues.record().fieldName(i);
@@ -378,12 +376,12 @@ TEST_F(SeguimientoVentasBD, LiquidacionAlPropietarioYSuDeshacer)
             EXPECT_EQ(despues.value(i), valoresAntes[i]) << col.toStdString();
     }
     EXPECT_EQ(Contador("NumReciboProp"), 8);
-    EXPECT_THROW(m->LiquidarCuota(false), ErrorVardelia); // not handed over any more
+    EXPECT_THROW(m->LiquidarCuota(false, UnaClave()), ErrorVardelia); // not handed over any more
 
     // Without numbering the hand-over takes no number.
     auto sinNumero = Modulo(idVenta, nullptr, false);
     Cuota(*sinNumero, 0);
-    EXPECT_EQ(sinNumero->LiquidarCuota(true), QString());
+    EXPECT_EQ(sinNumero->LiquidarCuota(true, UnaClave()), QString());
     EXPECT_EQ(Contador("NumReciboProp"), 8);
     EXPECT_EQ(Fila(id).value("liquidado").toInt(), 1);
 }
@@ -393,23 +391,24 @@ TEST_F(SeguimientoVentasBD, PagosACuentaYEliminarLosPagos)
     const int idVenta = VentaConCuotas();
     auto m = Modulo(idVenta);
     const int primera = Cuota(*m, 0);
-    m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10), "600"));
+    m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10), "600"), UnaClave());
     m->AbrirFormasDePago();
     const int segunda = Cuota(*m, 1);
-    m->GrabarPagoCuota(Pago(*m, QDate(2024, 9, 9), "750"));
+    m->GrabarPagoCuota(Pago(*m, QDate(2024, 9, 9), "750"), UnaClave());
     EXPECT_EQ(m->SaldoDePagoVenta(primera), P("400"));
     EXPECT_EQ(m->UltimoPagoACuenta(primera), -1);
 
     // A late charge of 10 on 400 paid with 410 leaves 0; with 420 it would
     // go below zero and is refused.
-    EXPECT_THROW(m->AgregarPagoACuenta(primera, {Reloj::Hoy(), P("400"), P("10"), P("420"), false}), ErrorVardelia);
-    const int a1 = m->AgregarPagoACuenta(primera, {Reloj::Hoy(), P("400"), P("10"), P("110"), true});
+    EXPECT_THROW(m->AgregarPagoACuenta(primera, {Reloj::Hoy(), P("400"), P("10"), P("420"), false}, UnaClave()),
+                 ErrorVardelia);
+    const int a1 = m->AgregarPagoACuenta(primera, {Reloj::Hoy(), P("400"), P("10"), P("110"), true}, UnaClave());
     // Proposed on a balance another desk has changed since: refused.
-    EXPECT_THROW(m->AgregarPagoACuenta(primera, {Reloj::Hoy(), P("400"), P("0"), P("100"), false}),
+    EXPECT_THROW(m->AgregarPagoACuenta(primera, {Reloj::Hoy(), P("400"), P("0"), P("100"), false}, UnaClave()),
                  ErrorConcurrencia);
-    const int a2 = m->AgregarPagoACuenta(primera, {Reloj::Hoy(), P("300"), P("0"), P("100"), false});
+    const int a2 = m->AgregarPagoACuenta(primera, {Reloj::Hoy(), P("300"), P("0"), P("100"), false}, UnaClave());
     // Two instalments in one window: each payment under its own instalment.
-    const int b1 = m->AgregarPagoACuenta(segunda, {Reloj::Hoy(), P("250"), P("0"), P("50"), false});
+    const int b1 = m->AgregarPagoACuenta(segunda, {Reloj::Hoy(), P("250"), P("0"), P("50"), false}, UnaClave());
     EXPECT_EQ(m->UltimoPagoACuenta(primera), a2);
     EXPECT_EQ(m->UltimoPagoACuenta(segunda), b1);
     m->AbrirPagosACuenta(primera);
@@ -432,13 +431,13 @@ TEST_F(SeguimientoVentasBD, PagosACuentaYEliminarLosPagos)
     // account refuses it.
     m->AbrirFormasDePago();
     Cuota(*m, 0);
-    m->LiquidarCuota(true);
+    m->LiquidarCuota(true, UnaClave());
     m->AbrirFormasDePago();
     auto viejo = Modulo(idVenta);
-    m->AgregarPagoACuenta(primera, {Reloj::Hoy(), P("300"), P("0"), P("10"), false});
-    EXPECT_THROW(viejo->EliminarPagos(primera), ErrorConcurrencia);
+    m->AgregarPagoACuenta(primera, {Reloj::Hoy(), P("300"), P("0"), P("10"), false}, UnaClave());
+    EXPECT_THROW(viejo->EliminarPagos(primera, UnaClave()), ErrorConcurrencia);
     m->AbrirFormasDePago();
-    m->EliminarPagos(primera);
+    m->EliminarPagos(primera, UnaClave());
     QSqlQuery f = Fila(primera);
     EXPECT_TRUE(f.value("fechaPago").isNull());
     EXPECT_EQ(LeerImporte(f.value("pagado")), P("0"));
@@ -459,16 +458,16 @@ TEST_F(SeguimientoVentasBD, PagosACuentaYEliminarLosPagos)
     c.monto = P("1200");
     c.fechaVto = QDate(2024, 10, 20);
     UsuarioActual.permiteModificacion = false;
-    EXPECT_THROW(Modulo(idVenta)->ModificarFormaDePago(c), ErrorVardelia);
+    EXPECT_THROW(Modulo(idVenta)->ModificarFormaDePago(c, UnaClave()), ErrorVardelia);
     UsuarioActual.permiteModificacion = true;
-    m->ModificarFormaDePago(c);
+    m->ModificarFormaDePago(c, UnaClave());
     EXPECT_EQ(LeerImporte(Fila(primera).value("monto")), P("1200"));
     EXPECT_EQ(m->SaldoDePagoVenta(primera), P("1200"));
     m->AbrirFormasDePago();
     Cuota(*m, 2); // the edited one is now due last
     EXPECT_EQ(m->CuotaActual().idFormaDePago, primera);
     Cuota(*m, 0);
-    EXPECT_THROW(m->ModificarFormaDePago(m->CuotaActual()), ErrorVardelia); // paid
+    EXPECT_THROW(m->ModificarFormaDePago(m->CuotaActual(), UnaClave()), ErrorVardelia); // paid
 
     // Read-only mode refuses every write.
     auto ctx = Contexto();
@@ -476,8 +475,8 @@ TEST_F(SeguimientoVentasBD, PagosACuentaYEliminarLosPagos)
     TFDMSeguimientoDePagosVenta soloLectura(ctx, &con());
     soloLectura.Inicializar(idVenta);
     Cuota(soloLectura, 2);
-    EXPECT_THROW(soloLectura.GrabarPagoCuota(Pago(soloLectura, QDate(2024, 9, 9))), ErrorVardelia);
-    EXPECT_THROW(soloLectura.AgregarPagoACuenta(segunda, {Reloj::Hoy(), P("250"), P("0"), P("50"), false}),
+    EXPECT_THROW(soloLectura.GrabarPagoCuota(Pago(soloLectura, QDate(2024, 9, 9)), UnaClave()), ErrorVardelia);
+    EXPECT_THROW(soloLectura.AgregarPagoACuenta(segunda, {Reloj::Hoy(), P("250"), P("0"), P("50"), false}, UnaClave()),
                  ErrorVardelia);
 }
 
@@ -488,7 +487,7 @@ TEST_F(SeguimientoVentasBD, AjusteRepartidoEnCuotasPendientes)
     const int idVenta = VentaConCuotas(4, "900");
     auto m = Modulo(idVenta);
     const int pagada = Cuota(*m, 0);
-    m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10)));
+    m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10)), UnaClave());
     m->AbrirFormasDePago();
 
     // The first adjustment starts from the sale's price.
@@ -512,7 +511,8 @@ TEST_F(SeguimientoVentasBD, AjusteRepartidoEnCuotasPendientes)
     EXPECT_EQ(nuevos, (std::vector<Importe>{P("1000"), P("333.33"), P("333.33"), P("333.34")}));
     EXPECT_EQ(m->qFormasDePago->FilaActual(), 0);
 
-    const int primero = m->ConfirmarAjustePrecio({QDate(2024, 9, 9), P("900"), 2, P("1350.5"), P("1000"), "IPC"});
+    const int primero =
+        m->ConfirmarAjustePrecio({QDate(2024, 9, 9), P("900"), 2, P("1350.5"), P("1000"), "IPC"}, UnaClave());
     QSqlQuery montos = con().Ejecutar("SELECT idFormaDePago, monto FROM FormasDePagoVentas WHERE idVenta = :v "
                                       "ORDER BY fechaVto",
                                       {{"v", idVenta}});
@@ -544,12 +544,12 @@ TEST_F(SeguimientoVentasBD, AjusteRepartidoEnCuotasPendientes)
     m->AgregarPasoAjuste("Dólar", P("1000"), P("20"), P("1200"));
     auto otra = Modulo(idVenta);
     Cuota(*otra, 1);
-    otra->GrabarPagoCuota(Pago(*otra, QDate(2024, 9, 9), "333.33"));
-    EXPECT_THROW(m->ConfirmarAjustePrecio({QDate(2024, 9, 9), P("1000"), 2, P("0"), P("1200"), ""}),
+    otra->GrabarPagoCuota(Pago(*otra, QDate(2024, 9, 9), "333.33"), UnaClave());
+    EXPECT_THROW(m->ConfirmarAjustePrecio({QDate(2024, 9, 9), P("1000"), 2, P("0"), P("1200"), ""}, UnaClave()),
                  ErrorConcurrencia);
     m->AbrirFormasDePago();
     EXPECT_EQ(m->CantidadCuotasPendientes(), 2);
-    const int segundo = m->ConfirmarAjustePrecio({QDate(2024, 9, 9), P("1000"), 2, P("0"), P("1200"), ""});
+    const int segundo = m->ConfirmarAjustePrecio({QDate(2024, 9, 9), P("1000"), 2, P("0"), P("1200"), ""}, UnaClave());
     EXPECT_NE(segundo, primero);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM AjustesPrecioVentaDet WHERE idAjuste = :a", {{"a", segundo}}).toInt(),
               1);
@@ -563,11 +563,12 @@ TEST_F(SeguimientoVentasBD, AjusteRepartidoEnCuotasPendientes)
     m->AbrirFormasDePago();
     for (int i = 2; i < 4; ++i) {
         Cuota(*m, i);
-        m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10), "600"));
+        m->GrabarPagoCuota(Pago(*m, QDate(2024, 8, 10), "600"), UnaClave());
     }
     m->AbrirFormasDePago();
     EXPECT_EQ(m->CantidadCuotasPendientes(), 0);
     EXPECT_THROW(m->AsignarNuevoMonto(P("1000")), ErrorVardelia);
-    EXPECT_THROW(m->ConfirmarAjustePrecio({QDate(2024, 9, 9), P("1200"), 2, P("0"), P("1300"), ""}), ErrorVardelia);
+    EXPECT_THROW(m->ConfirmarAjustePrecio({QDate(2024, 9, 9), P("1200"), 2, P("0"), P("1300"), ""}, UnaClave()),
+                 ErrorVardelia);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM AjustesPrecioVenta WHERE idVenta = :v", {{"v", idVenta}}).toInt(), 2);
 }

@@ -1,6 +1,7 @@
 // Sale instalments, reservations and sales: the instalment generator, and
 // the saves with their effects on the property (an instalment's late charge
 // is in the follow-up tests' table).
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoVentas.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Migraciones.h"
@@ -62,7 +63,7 @@ TEST_F(VentasBD, ReservaYVentaDesdeLaReserva)
     const int inm = InmuebleEnVenta();
     auto r = Reserva(inm);
     auto cuotas = DosCuotas();
-    const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
+    const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {}, UnaClave());
     EXPECT_EQ(r.idReserva, idReserva);
     EXPECT_GT(cuotas[1].idFormaDePago, 0);
     EXPECT_EQ(EstadoDe(inm), Ventas::ReservadoVenta);
@@ -81,7 +82,7 @@ TEST_F(VentasBD, ReservaYVentaDesdeLaReserva)
 
     // Signing data cleared on a stored reservation is erased.
     r.fechaFirmaBoleto = QDate();
-    Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
+    Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {}, UnaClave());
     EXPECT_TRUE(Ventas::LeerReserva(con(), idEmpresa, idReserva).lugarFirmaBoleto.isEmpty());
 
     std::vector<Cuota> cuotasVenta;
@@ -90,7 +91,7 @@ TEST_F(VentasBD, ReservaYVentaDesdeLaReserva)
     EXPECT_EQ(v.montoTotalVenta, P("100000"));
     ASSERT_EQ(cuotasVenta.size(), 2u);
     EXPECT_EQ(cuotasVenta[0].idFormaDePago, 0);
-    const int idVenta = Ventas::GrabarVenta(con(), Contexto(), v, cuotasVenta, {});
+    const int idVenta = Ventas::GrabarVenta(con(), Contexto(), v, cuotasVenta, {}, UnaClave());
     EXPECT_EQ(EstadoDe(inm), Ventas::Vendido);
     EXPECT_EQ(DuenioDe(inm), idComprador);
     EXPECT_EQ(Ventas::LeerReserva(con(), idEmpresa, idReserva).idVenta, idVenta);
@@ -102,7 +103,7 @@ TEST_F(VentasBD, ReservaYVentaDesdeLaReserva)
     // An effected reservation is neither converted again nor changed.
     EXPECT_THROW(Ventas::VentaDesdeReserva(con(), idEmpresa, idReserva, QDate(2024, 7, 20), cuotasVenta),
                  ErrorVardelia);
-    EXPECT_ANY_THROW(Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {}));
+    EXPECT_ANY_THROW(Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {}, UnaClave()));
 
     // Deleting the sale gives the property back, and the reservation is pending again.
     Ventas::EliminarVenta(con(), Contexto(), idVenta);
@@ -124,15 +125,15 @@ TEST_F(VentasBD, SeniaSoloDeLaReservaDeLaQueVino)
     };
     std::vector<Cuota> cuotas = DosCuotas();
     auto directa = Venta(InmuebleEnVenta());
-    const int sinReserva = Ventas::GrabarVenta(con(), Contexto(), directa, cuotas, {});
+    const int sinReserva = Ventas::GrabarVenta(con(), Contexto(), directa, cuotas, {}, UnaClave());
     EXPECT_TRUE(senia(sinReserva).isNull());
     EXPECT_FALSE(Ventas::LeerVenta(con(), idEmpresa, sinReserva).seniaReserva.has_value());
 
     auto r = Reserva(InmuebleEnVenta());
     cuotas = DosCuotas();
-    const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
+    const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {}, UnaClave());
     auto desdeReserva = Ventas::VentaDesdeReserva(con(), idEmpresa, idReserva, QDate(2024, 7, 20), cuotas);
-    const int conReserva = Ventas::GrabarVenta(con(), Contexto(), desdeReserva, cuotas, {});
+    const int conReserva = Ventas::GrabarVenta(con(), Contexto(), desdeReserva, cuotas, {}, UnaClave());
     ASSERT_FALSE(senia(conReserva).isNull());
     EXPECT_EQ(Importe::DesdeVariant(senia(conReserva)), P("0"));
 
@@ -151,10 +152,10 @@ TEST_F(VentasBD, EstadosDelInmueble)
     const int alquilado = InmuebleEnVenta(Ventas::Alquilado);
     auto r = Reserva(alquilado);
     std::vector<Cuota> ninguna;
-    Ventas::GrabarReserva(con(), Contexto(), r, ninguna, {});
+    Ventas::GrabarReserva(con(), Contexto(), r, ninguna, {}, UnaClave());
     EXPECT_EQ(EstadoDe(alquilado), Ventas::Alquilado);
     auto v = Venta(alquilado);
-    const int idVenta = Ventas::GrabarVenta(con(), Contexto(), v, ninguna, {});
+    const int idVenta = Ventas::GrabarVenta(con(), Contexto(), v, ninguna, {}, UnaClave());
     EXPECT_EQ(EstadoDe(alquilado), Ventas::Alquilado);
     EXPECT_EQ(DuenioDe(alquilado), idComprador);
 
@@ -162,19 +163,19 @@ TEST_F(VentasBD, EstadosDelInmueble)
     // writes nothing and keeps the editor's rows unkeyed.
     auto otra = Venta(alquilado);
     auto cuotas = DosCuotas();
-    EXPECT_THROW(Ventas::GrabarVenta(con(), Contexto(), otra, cuotas, {}), ErrorVardelia);
+    EXPECT_THROW(Ventas::GrabarVenta(con(), Contexto(), otra, cuotas, {}, UnaClave()), ErrorVardelia);
     EXPECT_EQ(otra.idVenta, 0);
     EXPECT_EQ(cuotas[0].idFormaDePago, 0);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Ventas WHERE idInmueble = :i", {{"i", alquilado}}).toInt(), 1);
     // Once the first is cancelled the retry goes through, under its own key.
     con().Modificar("UPDATE Ventas SET cancelado = 1 WHERE idVenta = :v", {{"v", idVenta}});
-    const int segunda = Ventas::GrabarVenta(con(), Contexto(), otra, cuotas, {});
+    const int segunda = Ventas::GrabarVenta(con(), Contexto(), otra, cuotas, {}, UnaClave());
     EXPECT_NE(segunda, idVenta);
     EXPECT_EQ(Ventas::LeerCuotasVenta(con(), idEmpresa, segunda).size(), 2u);
 
     const int disponible = InmuebleEnVenta();
     auto directa = Venta(disponible);
-    const int idDirecta = Ventas::GrabarVenta(con(), Contexto(), directa, ninguna, {});
+    const int idDirecta = Ventas::GrabarVenta(con(), Contexto(), directa, ninguna, {}, UnaClave());
     EXPECT_EQ(EstadoDe(disponible), Ventas::Vendido);
     Ventas::EliminarVenta(con(), Contexto(), idDirecta);
     EXPECT_EQ(EstadoDe(disponible), Ventas::Disponible);
@@ -186,7 +187,7 @@ TEST_F(VentasBD, UnaVentaPagadaConservaSusPagos)
     const int inm = InmuebleEnVenta();
     auto v = Venta(inm);
     auto cuotas = DosCuotas();
-    const int idVenta = Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
+    const int idVenta = Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, UnaClave());
     const int asesor = Persona("Asesor");
     // The payment tracking records the first instalment's payment.
     con().Modificar("UPDATE FormasDePagoVentas SET fechaPago = :f, pagado = :p, nroRecibo = '0001-7', liquidado = 1, "
@@ -211,7 +212,7 @@ TEST_F(VentasBD, UnaVentaPagadaConservaSusPagos)
     nueva.idFormaDePago = 0;
     nueva.descripcion = "Saldo";
     filas.push_back(nueva);
-    Ventas::GrabarVenta(con(), Contexto(), leida, filas, {});
+    Ventas::GrabarVenta(con(), Contexto(), leida, filas, {}, UnaClave());
     QSqlQuery q = con().Ejecutar("SELECT fechaPago, pagado, nroRecibo, liquidado, nroReciboProp, idAsesorVenta, hora, "
                                  "depositadoEnbanco FROM FormasDePagoVentas WHERE idFormaDePago = :id",
                                  {{"id", cuotas[0].idFormaDePago}});
@@ -231,16 +232,16 @@ TEST_F(VentasBD, UnaVentaPagadaConservaSusPagos)
     filas = Ventas::LeerCuotasVenta(con(), idEmpresa, idVenta);
     filas[0].monto = P("1");
     filas[0].modificada = true;
-    EXPECT_THROW(Ventas::GrabarVenta(con(), Contexto(), leida, filas, {}), ErrorVardelia);
+    EXPECT_THROW(Ventas::GrabarVenta(con(), Contexto(), leida, filas, {}, UnaClave()), ErrorVardelia);
     filas = Ventas::LeerCuotasVenta(con(), idEmpresa, idVenta);
     std::vector<Cuota> vacias;
-    EXPECT_THROW(
-        Ventas::GrabarVenta(con(), Contexto(), leida, vacias, {filas[0].idFormaDePago, filas[1].idFormaDePago}),
-        ErrorVardelia);
+    EXPECT_THROW(Ventas::GrabarVenta(con(), Contexto(), leida, vacias, {filas[0].idFormaDePago, filas[1].idFormaDePago},
+                                     UnaClave()),
+                 ErrorVardelia);
     EXPECT_EQ(Ventas::LeerCuotasVenta(con(), idEmpresa, idVenta).size(), 3u);
     // An unpaid one is deleted.
     std::vector<Cuota> restantes(filas.begin(), filas.begin() + 2);
-    Ventas::GrabarVenta(con(), Contexto(), leida, restantes, {filas[2].idFormaDePago});
+    Ventas::GrabarVenta(con(), Contexto(), leida, restantes, {filas[2].idFormaDePago}, UnaClave());
     EXPECT_EQ(Ventas::LeerCuotasVenta(con(), idEmpresa, idVenta).size(), 2u);
 }
 
@@ -261,6 +262,6 @@ TEST_F(VentasBD, Validaciones)
     std::vector<Cuota> ninguna;
     auto v = Venta(InmuebleEnVenta());
     v.idComprador = 0;
-    EXPECT_THROW(Ventas::GrabarVenta(con(), Contexto(), v, ninguna, {}), ErrorVardelia);
+    EXPECT_THROW(Ventas::GrabarVenta(con(), Contexto(), v, ninguna, {}, UnaClave()), ErrorVardelia);
     EXPECT_EQ(Ventas::Comision(P("100000"), P("3.5")), P("3500"));
 }

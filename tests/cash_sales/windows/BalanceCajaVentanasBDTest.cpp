@@ -2,6 +2,7 @@
 // and the group's rights show, the totals and charts, the detail, the fee
 // division with its withdrawal, the business units and their adjustments,
 // and "Recalcular Caja".
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoVentanasCaja.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -501,9 +502,9 @@ TEST_F(BalanceVentanasBD, UnidadesDeNegocioSumanComoSeMuestran)
     UsuarioActual.verBalanceUnidadesDeNegocio = true;
     ParametrosEmpresa.recaudadoraUnidadGF = gastos;
     EntradaSalidaCaja("S", "160984.08", gastos, QDate(2024, 5, 7), "Obra");
-    UnidadesDeNegocio::AgregarAjuste(con(), ContextoDeTrabajo::Actual(),
-                                     {0, QDate(2024, 5, 1), QDate(2024, 5, 31),
-                                      {Pesos("50"), Pesos("20"), Pesos("20"), Pesos("10")}});
+    UnidadesDeNegocio::AgregarAjuste(
+        con(), ContextoDeTrabajo::Actual(),
+        {0, QDate(2024, 5, 1), QDate(2024, 5, 31), {Pesos("50"), Pesos("20"), Pesos("20"), Pesos("10")}}, UnaClave());
     auto &v = Abrir();
     TFPanelUnidadesNegocio &u = *v.TSUnidadesNegocio;
     const Dataset &b = *v.DM()->CDS_Balance_UN;

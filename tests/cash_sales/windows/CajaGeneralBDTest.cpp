@@ -1,5 +1,6 @@
 // The general cash window, its data module and prints, and the closings
 // made and deleted from it.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoVentanasCaja.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -140,7 +141,7 @@ TEST_F(CajaGeneralBD, CerrarConFiltroEsRechazado)
 // open movement; then the closing stores and stamps exactly what it shows.
 TEST_F(CajaGeneralBD, CerrarConElPeriodoOcultandoMovimientosAbiertos)
 {
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 1), "10:00");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 4, 1), "10:00", UnaClave());
     EntradaSalidaCaja("E", "5000", {}, QDate(2024, 4, 20)); // before the period
     EntradaSalidaCaja("E", "18000", {}, QDate(2024, 5, 3));
     EntradaSalidaCaja("E", "2000", {}, QDate(2024, 5, 20)); // after it
@@ -262,11 +263,13 @@ TEST_F(CajaGeneralBD, CierresDesdeLaVentana)
 // told so and its cash window is read again.
 TEST_F(CajaGeneralBD, CierreDesdeUnaVentanaDesactualizada)
 {
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", UnaClave());
     Conexion otra(QStringLiteral("OtroPuesto"));
     otra.Abrir(Perfil(), UsuarioPg());
     const auto cierraElOtro = [&](int nro) {
-        return [&otra, this, nro] { CierresCaja::Cerrar(otra, idEmpresa, idUsuario, nro, QDate(2024, 5, 8), "16:00"); };
+        return [&otra, this, nro] {
+            CierresCaja::Cerrar(otra, idEmpresa, idUsuario, nro, QDate(2024, 5, 8), "16:00", UnaClave());
+        };
     };
     struct Caso {
         const char *que;
@@ -322,7 +325,7 @@ TEST_F(CajaGeneralBD, CierreDesdeUnaVentanaDesactualizada)
 // now; the next "Cerrar caja" closes what it shows.
 TEST_F(CajaGeneralBD, CerrarCajaConLaVentanaDesactualizadaPorOtroPuesto)
 {
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", UnaClave());
     Conexion otra(QStringLiteral("OtroPuesto"));
     otra.Abrir(Perfil(), UsuarioPg());
     struct Caso {
@@ -333,13 +336,12 @@ TEST_F(CajaGeneralBD, CerrarCajaConLaVentanaDesactualizadaPorOtroPuesto)
         QString ingresos; // what the window shows then
     };
     const QList<Caso> casos = {
-        {"el otro cerró", [&] { CierresCaja::Cerrar(otra, idEmpresa, idUsuario, 1, QDate(2024, 5, 8), "16:00"); },
+        {"el otro cerró",
+         [&] { CierresCaja::Cerrar(otra, idEmpresa, idUsuario, 1, QDate(2024, 5, 8), "16:00", UnaClave()); },
          "Otro puesto hizo el cierre de caja nro 1 desde que se cargó esta caja", 2, "0,00"},
         // Its entry of 100,00 open again beside this case's: 100 + 100 = 200.
         {"el otro eliminó el último",
-         [&] {
-             CierresCaja::EliminarUltimo(otra, idEmpresa, CierresCaja::UltimoCierre(otra, idEmpresa)->idCierre);
-         },
+         [&] { CierresCaja::EliminarUltimo(otra, idEmpresa, CierresCaja::UltimoCierre(otra, idEmpresa)->idCierre); },
          "Otro puesto eliminó el último cierre de caja desde que se cargó esta caja", 1, "200,00"},
     };
     int dialogos = 0;
@@ -388,9 +390,9 @@ TEST_F(CajaGeneralBD, CerrarCajaConLaVentanaDesactualizadaPorOtroPuesto)
 TEST_F(CajaGeneralBD, PestaniaDeCierresConNumeroYBotones)
 {
     EntradaSalidaCaja("E", "100");
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", UnaClave());
     EntradaSalidaCaja("S", "30");
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 7, QDate(2024, 5, 2), "10:00");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 7, QDate(2024, 5, 2), "10:00", UnaClave());
     auto &v = Abrir();
     QStringList titulos;
     for (int c = 0; c < v.DBGCierres->Modelo()->columnCount(); ++c)
@@ -457,7 +459,7 @@ TEST_F(CajaGeneralBD, ImpresionDelCierreConSuNumero)
 {
     TFDMCaja dm(nullptr, &con());
     EntradaSalidaCaja("E", "5");
-    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1234, QDate(2024, 5, 8), "16:00");
+    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 1234, QDate(2024, 5, 8), "16:00", UnaClave());
     dm.AbrirMovimientosCierre(Contexto(), cierre.idCierre);
     dm.ArmarImpresionMovimientosCierre();
     TFImpresionAllMovsCierreCaja impresion(*dm.CDS_AllMovs_Impresion_Cierre);

@@ -1,5 +1,6 @@
 // Collecting entities and the extra cash entries and exits: their windows,
 // editor, rights and the refusals of closed and linked rows.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoVentanasCaja.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -258,7 +259,7 @@ TEST_F(EntradaSalidaBD, EnModoConsorciosLaEntidadEsObligatoriaYPropuesta)
 TEST_F(EntradaSalidaBD, FilasCerradasOVinculadasNoSeTocan)
 {
     const int cerrada = EntradaSalidaCaja("E", "100");
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 8), "16:00");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 8), "16:00", UnaClave());
     con().Modificar("INSERT INTO MovimientosCtaCte (tipo, idPersona, fecha, monto, idEmpresa) VALUES "
                     "('E', :p, :f, 10, :e)",
                     {{"p", Persona("Cliente")}, {"f", QDate(2024, 5, 8)}, {"e", idEmpresa}});
@@ -304,7 +305,7 @@ TEST_F(EntradaSalidaBD, UnaFilaSelladaEsRechazadaPorCadaEscritor)
     editor.MConcepto->setPlainText("Otro concepto");
 
     // Another desk closes the cash now.
-    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 8), "16:00");
+    CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 8), "16:00", UnaClave());
 
     editor.AAceptarExecute();
     EXPECT_EQ(editor.result(), int(QDialog::Rejected));

@@ -1,6 +1,7 @@
 // The sales desk's lists offscreen: reservations turned into sales and
 // deleted, a sale cancelled, re-enabled, deeded and deleted, and the sales
 // cash report with its pages, export and print.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "FrameWork/LectorXLS.h"
 #include "cash_sales/ApoyoVentanasCaja.h"
 #include "cash_sales/ApoyoVentas.h"
@@ -82,7 +83,7 @@ protected:
         cuotas[0].monto = MontoLista("50000");
         cuotas[0].idMoneda = 2;
         cuotas[0].fechaVto = QDate(2024, 6, 1);
-        return Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
+        return Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {}, UnaClave());
     }
 
     int Vender(int inm)
@@ -102,7 +103,7 @@ protected:
             cuotas[i].idMoneda = 1;
             cuotas[i].fechaVto = QDate(2024, 4 + 4 * i, 10); // April and August
         }
-        return Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
+        return Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, UnaClave());
     }
 
     int Estado(int inm) { return Contar(QStringLiteral("SELECT idEstado FROM Inmuebles WHERE idInmueble = %1").arg(inm)); }
@@ -357,7 +358,7 @@ TEST_F(VentasMenuBD, ReservaEfectivizadaCanceladaYReservadaDeNuevo)
     const int inm = InmuebleEnVenta();
     std::vector<CuotasVenta::Cuota> ninguna;
     auto r = Reserva(inm);
-    const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, ninguna, {});
+    const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, ninguna, {}, UnaClave());
     const QString codigo = con().Escalar("SELECT codigo FROM Inmuebles WHERE idInmueble = :i", {{"i", inm}}).toString();
     Usuario("ana@sur.com.ar", "Ana");
     Iniciar("ana@sur.com.ar");

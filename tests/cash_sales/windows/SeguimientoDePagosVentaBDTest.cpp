@@ -1,6 +1,7 @@
 // The sale follow-up windows offscreen, opened from the sales list: the
 // initial payment with its buyer receipt, payments on account, the hand-over
 // to the owner and a price adjustment, as an employee goes through them.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoVentanasCaja.h"
 #include "cash_sales/engine/Ventas.h"
 #include "cash_sales/windows/AjustesPrecioVenta.h"
@@ -88,7 +89,7 @@ protected:
         g.primerVencimiento = QDate(2024, 4, 10);
         g.interes = Monto("1");
         auto cuotas = CuotasVenta::Generar(g);
-        return Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
+        return Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, UnaClave());
     }
 
     static void IrACuota(TFSeguimientoDePagosVenta &s, int fila)
@@ -172,9 +173,9 @@ TEST_F(SeguimientoVentanasBD, SeniaCeroDeLaReservaSeMuestra)
     cuotas[0].descripcion = "Saldo";
     cuotas[0].monto = Monto("3000");
     cuotas[0].idMoneda = 2;
-    const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {});
+    const int idReserva = Ventas::GrabarReserva(con(), Contexto(), r, cuotas, {}, UnaClave());
     auto v = Ventas::VentaDesdeReserva(con(), idEmpresa, idReserva, QDate(2024, 3, 1), cuotas);
-    const int conReserva = Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {});
+    const int conReserva = Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, UnaClave());
 
     const struct {
         int idVenta;

@@ -299,7 +299,8 @@ TEST_F(MovimientosCtaCteBD, CierreDeCajaDuranteLaEliminacion)
         },
         QStringLiteral("caja"),
         [&](Conexion &otra) {
-            idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 5, 31), "18:00").idCierre;
+            idCierre =
+                CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 5, 31), "18:00", UnaClave()).idCierre;
         });
     GanchoEliminarMovimiento = nullptr;
 

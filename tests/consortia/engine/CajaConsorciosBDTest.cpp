@@ -3,6 +3,7 @@
 // approval.
 #include "apoyo/CarreraEntrePuestos.h"
 #include "apoyo/GrabacionRepetida.h"
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/ApoyoCajaConsorcios.h"
 
 #include "cash_sales/engine/CierresCaja.h"
@@ -104,7 +105,7 @@ protected:
     }
     CierresCajaConsorcios::DatosCierre Cerrar(int nro)
     {
-        return CierresCajaConsorcios::Cerrar(con(), ctx, nro, QDate(2025, 3, 31), "18:00");
+        return CierresCajaConsorcios::Cerrar(con(), ctx, nro, QDate(2025, 3, 31), "18:00", UnaClave());
     }
     // Two desks: `lento` runs on a second desk (its own connection, its own
     // thread) and is held when it reaches `gancho` until this desk waits for
@@ -328,7 +329,7 @@ TEST_F(CajaConsorciosBD, EliminarAbreSusFilasYNoTocaLaCajaGeneral)
     const int exclusiva = EntidadCaja("Cuenta consorcios", 1);
     EntradaSalidaCaja("E", "100");                                     // general cash
     const int co = EntradaSalidaCaja("E", "70", exclusiva, QDate(2025, 3, 5)); // consortium cash
-    const auto general = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2025, 3, 31), "18:00");
+    const auto general = CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2025, 3, 31), "18:00", UnaClave());
     PagoUnidad("5000");
     GastoExtra("150");
     const auto c0 = Cerrar(0);
@@ -366,7 +367,7 @@ TEST_F(CajaConsorciosBD, CierreDosVecesConUnaClaveQuedaUnaVez)
         SCOPED_TRACE(nro);
         GrabarDosVecesConUnaClave(
             [&](GrabacionUnica *g, int) {
-                return CierresCajaConsorcios::Cerrar(con(), ctx, nro, QDate(2025, 3, 31), "18:00", std::nullopt, g)
+                return CierresCajaConsorcios::Cerrar(con(), ctx, nro, QDate(2025, 3, 31), "18:00", *g)
                     .idCierre;
             },
             [&] { return Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios WHERE idEmpresa = :e", {{"e", idEmpresa}}); });
@@ -410,7 +411,7 @@ TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
     EXPECT_EQ(Sellados(c1.idCierre), 3);
     EXPECT_EQ(c1.totalEgresos, Importe());
     auto egresosDelCierre = [&] { return CierresCajaConsorcios::LeerCierre(con(), idEmpresa, c1.idCierre)->totalEgresos; };
-    OrdenesDePago::Aprobar(con(), ctx, aprobadaAntes);
+    OrdenesDePago::Aprobar(con(), ctx, aprobadaAntes, UnaClave());
     EXPECT_EQ(CierresCajaConsorcios::ProblemasParaDesaprobar(con(), idEmpresa, c1.idCierre),
               QStringList{"- No es posible desaprobar un cierre pendiente de aprobación."});
 
@@ -520,7 +521,7 @@ TEST_F(CajaConsorciosBD, AprobarElCierreNoCreceConSusOrdenes)
     q.finish();
     ASSERT_EQ(pendientes.size(), casos.size());
     for (const int orden : pendientes)
-        OrdenesDePago::Aprobar(con(), ctx, orden);
+        OrdenesDePago::Aprobar(con(), ctx, orden, UnaClave());
     auto gastos = [&](int idConsorcio) {
         QStringList filas;
         QSqlQuery g = con().Ejecutar(
@@ -570,18 +571,18 @@ TEST_F(CajaConsorciosBD, LoSelladoQuedaCongelado)
     GastosExtrasConsorcio::DatosGastoExtra d{QDate(2025, 3, 4), "Venta de chatarra", Pesos("150")};
     GastosExtrasConsorcio::DatosGastoExtra cambio = d;
     cambio.monto = Pesos("999");
-    EXPECT_THROW(GastosExtrasConsorcio::Modificar(con(), ctx, extra, d, cambio), ErrorConcurrencia);
+    EXPECT_THROW(GastosExtrasConsorcio::Modificar(con(), ctx, extra, d, cambio, UnaClave()), ErrorConcurrencia);
     EXPECT_THROW(GastosExtrasConsorcio::Eliminar(con(), ctx, extra), ErrorConcurrencia);
     auto datos = OrdenesDePago::LeerOrden(con(), idEmpresa, orden);
     datos.total = Pesos("5");
-    EXPECT_THROW(OrdenesDePago::Guardar(con(), ctx, datos), ErrorConcurrencia);
+    EXPECT_THROW(OrdenesDePago::Guardar(con(), ctx, datos, nullptr, UnaClave()), ErrorConcurrencia);
     EXPECT_THROW(OrdenesDePago::Eliminar(con(), ctx, orden), ErrorConcurrencia);
-    OrdenesDePago::Aprobar(con(), ctx, orden); // the approval is the closing's business, not a change
-    EXPECT_THROW(OrdenesDePago::Anular(con(), ctx, orden), ErrorConcurrencia);
+    OrdenesDePago::Aprobar(con(), ctx, orden, UnaClave()); // the approval is the closing's business, not a change
+    EXPECT_THROW(OrdenesDePago::Anular(con(), ctx, orden, UnaClave()), ErrorConcurrencia);
     EXPECT_EQ(SumaDetalle(c1.idCierre), c1.saldo);
 
     CierresCajaConsorcios::EliminarUltimo(con(), ctx, c1.idCierre);
-    GastosExtrasConsorcio::Modificar(con(), ctx, extra, d, cambio);
+    GastosExtrasConsorcio::Modificar(con(), ctx, extra, d, cambio, UnaClave());
     EXPECT_EQ(Importe::DesdeVariant(con().Escalar("SELECT monto FROM CO_GastosExtrasConsorcio WHERE idGastoExtra = :i",
                                                   {{"i", extra}})),
               Pesos("999"));
@@ -625,10 +626,12 @@ TEST_F(CajaConsorciosBD, DerechosYSoloLectura)
 {
     ContextoDeTrabajo lectura = ctx;
     lectura.soloLectura = true;
-    EXPECT_THROW(CierresCajaConsorcios::Cerrar(con(), lectura, 0, QDate(2025, 3, 31), "18:00"), ErrorVardelia);
+    EXPECT_THROW(CierresCajaConsorcios::Cerrar(con(), lectura, 0, QDate(2025, 3, 31), "18:00", UnaClave()),
+                 ErrorVardelia);
     ContextoDeTrabajo sinAlta = ctx;
     sinAlta.usuario.permiteAlta = false;
-    EXPECT_THROW(CierresCajaConsorcios::Cerrar(con(), sinAlta, 0, QDate(2025, 3, 31), "18:00"), ErrorVardelia);
+    EXPECT_THROW(CierresCajaConsorcios::Cerrar(con(), sinAlta, 0, QDate(2025, 3, 31), "18:00", UnaClave()),
+                 ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios"), 0);
     const auto c0 = Cerrar(0);
     ContextoDeTrabajo sinBaja = ctx;
@@ -648,7 +651,8 @@ TEST_F(CajaConsorciosBD, DosPuestosCerrandoALaVez)
     const auto carrera = DosPuestos(
         CierresCajaConsorcios::GanchoCierre, QStringLiteral("OtroPuestoCajaCO"),
         [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
-            idLento = CierresCajaConsorcios::Cerrar(otra, contexto, 1, QDate(2025, 3, 31), "18:00").idCierre;
+            idLento =
+                CierresCajaConsorcios::Cerrar(otra, contexto, 1, QDate(2025, 3, 31), "18:00", UnaClave()).idCierre;
         },
         [&] {
             try {
@@ -706,7 +710,7 @@ TEST_F(CajaConsorciosBD, OrdenAprobadaDespuesDeUnCierreEstaEnUnSoloCierre)
         {"pendiente en el cierre 0", 1,
          [&](int orden) {
              Cerrar(0);
-             OrdenesDePago::Aprobar(con(), ctx, orden);
+             OrdenesDePago::Aprobar(con(), ctx, orden, UnaClave());
              EXPECT_EQ(Listar(MCC::FiltroMovimientosAbiertos()).size(), 1u);
          }},
         {"sellada pendiente por el cierre 0 de una versión anterior", 1,
@@ -714,7 +718,7 @@ TEST_F(CajaConsorciosBD, OrdenAprobadaDespuesDeUnCierreEstaEnUnSoloCierre)
              const auto cero = Cerrar(0);
              con().Modificar("UPDATE CO_OrdenesDePago SET idCierre = :c WHERE idOrden = :o",
                              {{"c", cero.idCierre}, {"o", orden}});
-             OrdenesDePago::Aprobar(con(), ctx, orden);
+             OrdenesDePago::Aprobar(con(), ctx, orden, UnaClave());
              EXPECT_EQ(Listar(MCC::FiltroMovimientosAbiertos()).size(), 1u);
          }},
         {"pendiente en un cierre común, aprobada desde la lista", 1,
@@ -722,7 +726,7 @@ TEST_F(CajaConsorciosBD, OrdenAprobadaDespuesDeUnCierreEstaEnUnSoloCierre)
              Cerrar(0);
              CierresCajaConsorcios::DatosCierre uno = Cerrar(1);
              EXPECT_EQ(uno.totalEgresos, Importe());
-             OrdenesDePago::Aprobar(con(), ctx, orden);
+             OrdenesDePago::Aprobar(con(), ctx, orden, UnaClave());
              EXPECT_TRUE(Listar(MCC::FiltroMovimientosAbiertos()).empty());
              CierresCajaConsorcios::Aprobar(con(), ctx, uno.idCierre);
          }},
@@ -762,10 +766,10 @@ TEST_F(CajaConsorciosBD, CierreCeroMientrasOtroPuestoApruebaUnaOrden)
         SinCierresNiOrdenes();
         const int orden = Orden(1, "1500");
         const auto cerrarCero = [](Conexion &c, const ContextoDeTrabajo &contexto) {
-            CierresCajaConsorcios::Cerrar(c, contexto, 0, QDate(2025, 3, 31), "18:00");
+            CierresCajaConsorcios::Cerrar(c, contexto, 0, QDate(2025, 3, 31), "18:00", UnaClave());
         };
         const auto aprobar = [orden](Conexion &c, const ContextoDeTrabajo &contexto) {
-            OrdenesDePago::Aprobar(c, contexto, orden);
+            OrdenesDePago::Aprobar(c, contexto, orden, UnaClave());
         };
         const auto carrera = retieneElCierre
                                  ? DosPuestos(CierresCajaConsorcios::GanchoCierre, QStringLiteral("OtroPuestoCierreCero"),
@@ -792,8 +796,10 @@ TEST_F(CajaConsorciosBD, AprobarElCierreMientrasOtroPuestoApruebaSuOrden)
     const auto uno = Cerrar(1);
     const auto carrera = DosPuestos(
         OrdenesDePago::GanchoAprobacion, QStringLiteral("OtroPuestoApruebaCierre"),
-        [&](Conexion &otra, const ContextoDeTrabajo &contexto) { CierresCajaConsorcios::Aprobar(otra, contexto, uno.idCierre); },
-        [&] { EXPECT_THROW(OrdenesDePago::Aprobar(con(), ctx, orden), ErrorConcurrencia); });
+        [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
+            CierresCajaConsorcios::Aprobar(otra, contexto, uno.idCierre);
+        },
+        [&] { EXPECT_THROW(OrdenesDePago::Aprobar(con(), ctx, orden, UnaClave()), ErrorConcurrencia); });
     ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
     EXPECT_EQ(carrera.encuentro, Encuentro::Espero);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}), 1);
@@ -813,14 +819,14 @@ TEST_F(CajaConsorciosBD, DosPuestosAprobandoLaMismaOrden)
         OrdenesDePago::GanchoAprobacion, QStringLiteral("OtroPuestoOrdenes"),
         [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
             try {
-                OrdenesDePago::Aprobar(otra, contexto, orden);
+                OrdenesDePago::Aprobar(otra, contexto, orden, UnaClave());
                 aprobo = true;
             } catch (const ErrorConcurrencia &) {
             }
         },
         [&] {
             try {
-                OrdenesDePago::Aprobar(con(), ctx, orden);
+                OrdenesDePago::Aprobar(con(), ctx, orden, UnaClave());
                 aproboRapido = true;
             } catch (const ErrorConcurrencia &) {
             }
@@ -880,7 +886,8 @@ TEST_F(CajaConsorciosBD, BorrarUnMovimientoConSuEspejoMientrasOtroPuestoCierra)
         const auto carrera = DosPuestos(
             retener, QStringLiteral("OtroPuestoCierra"),
             [&](Conexion &otra, const ContextoDeTrabajo &contexto) {
-                idCierre = CierresCajaConsorcios::Cerrar(otra, contexto, nro, QDate(2025, 3, 31), "18:00").idCierre;
+                idCierre = CierresCajaConsorcios::Cerrar(otra, contexto, nro, QDate(2025, 3, 31), "18:00", UnaClave())
+                               .idCierre;
             },
             [&] {
                 try {
@@ -982,7 +989,9 @@ TEST_F(CajaConsorciosBD, AsentarUnaLiquidacionMientrasOtroPuestoCierra)
     int idCierre = 0;
     const auto carrera = DosPuestos(
         retener, QStringLiteral("OtroPuestoAsienta"),
-        [&](Conexion &otra, const ContextoDeTrabajo &) { idLiquidacion = liquidacion.Asentar(otra, Reloj::Hoy()); },
+        [&](Conexion &otra, const ContextoDeTrabajo &) {
+            idLiquidacion = liquidacion.Asentar(otra, Reloj::Hoy(), UnaClave());
+        },
         [&] { idCierre = Cerrar(1).idCierre; });
     ASSERT_TRUE(carrera.SinErrores()) << carrera.Errores();
     EXPECT_EQ(carrera.encuentro, Encuentro::Espero);

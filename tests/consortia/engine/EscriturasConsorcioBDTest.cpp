@@ -2,6 +2,7 @@
 // the suppliers and whether a unit debit bears interest. Each runs for the
 // work context it is given, in one transaction, asks the rights again and
 // refuses a row another desk changed meanwhile.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/ApoyoCajaConsorcios.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -62,10 +63,10 @@ TEST_F(EscriturasConsorcioBD, ConsorcioConSusUnidades)
 
     ContextoDeTrabajo sinAlta = ctx;
     sinAlta.usuario.permiteAlta = false;
-    EXPECT_THROW(GuardarConsorcio(con(), sinAlta, q, u, -1, 3), ErrorVardelia);
+    EXPECT_THROW(GuardarConsorcio(con(), sinAlta, q, u, -1, 3, UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Consorcios"), consorcios);
 
-    const int id = GuardarConsorcio(con(), ctx, q, u, -1, 3);
+    const int id = GuardarConsorcio(con(), ctx, q, u, -1, 3, UnaClave());
     ASSERT_GT(id, 0);
     const Parametros p{{"c", id}};
     EXPECT_EQ(con().Escalar("SELECT nombre FROM CO_Consorcios WHERE idConsorcio = :c", p).toString(), "Torre Norte");
@@ -86,7 +87,7 @@ TEST_F(EscriturasConsorcioBD, ConsorcioConSusUnidades)
     con().Modificar("UPDATE CO_Consorcios SET direccion = 'Mitre 57' WHERE idConsorcio = :c", p);
     q2.SetValor("direccion", "Mitre 59");
     q2.Publicar();
-    EXPECT_THROW(GuardarConsorcio(con(), ctx, q2, u2, id, 3), ErrorConcurrencia);
+    EXPECT_THROW(GuardarConsorcio(con(), ctx, q2, u2, id, 3, UnaClave()), ErrorConcurrencia);
     EXPECT_EQ(con().Escalar("SELECT direccion FROM CO_Consorcios WHERE idConsorcio = :c", p).toString(), "Mitre 57");
 }
 
@@ -96,15 +97,16 @@ TEST_F(EscriturasConsorcioBD, Proveedores)
 {
     ContextoDeTrabajo lectura = ctx;
     lectura.soloLectura = true;
-    EXPECT_THROW(OrdenesDePago::GuardarProveedor(con(), lectura, 0, {}, "Vidriería Sur"), ErrorVardelia);
-    EXPECT_THROW(OrdenesDePago::GuardarProveedor(con(), ctx, 0, {}, "   "), ErrorVardelia);
-    const int id = OrdenesDePago::GuardarProveedor(con(), ctx, 0, {}, " Vidriería Sur ");
+    EXPECT_THROW(OrdenesDePago::GuardarProveedor(con(), lectura, 0, {}, "Vidriería Sur", UnaClave()), ErrorVardelia);
+    EXPECT_THROW(OrdenesDePago::GuardarProveedor(con(), ctx, 0, {}, "   ", UnaClave()), ErrorVardelia);
+    const int id = OrdenesDePago::GuardarProveedor(con(), ctx, 0, {}, " Vidriería Sur ", UnaClave());
     ASSERT_GT(id, 0);
     const Parametros p{{"p", id}};
     EXPECT_EQ(con().Escalar("SELECT nombre FROM Proveedores WHERE idProveedor = :p", p).toString(), "Vidriería Sur");
 
-    EXPECT_THROW(OrdenesDePago::GuardarProveedor(con(), ctx, id, "Vidrieria", "Vidrios del Sur"), ErrorConcurrencia);
-    EXPECT_EQ(OrdenesDePago::GuardarProveedor(con(), ctx, id, "Vidriería Sur", "Vidrios del Sur"), id);
+    EXPECT_THROW(OrdenesDePago::GuardarProveedor(con(), ctx, id, "Vidrieria", "Vidrios del Sur", UnaClave()),
+                 ErrorConcurrencia);
+    EXPECT_EQ(OrdenesDePago::GuardarProveedor(con(), ctx, id, "Vidriería Sur", "Vidrios del Sur", UnaClave()), id);
     EXPECT_EQ(con().Escalar("SELECT nombre FROM Proveedores WHERE idProveedor = :p", p).toString(), "Vidrios del Sur");
 
     const int nombrado = Proveedor("Ascensores del Sur");
@@ -124,20 +126,21 @@ TEST_F(EscriturasConsorcioBD, CalculoDeInteresesDeUnDebito)
 {
     PagoUnidad("100");
     const Parametros p{{"m", debito}};
-    CambiarCalculoIntereses(con(), ctx, debito, true, false, Importe());
+    CambiarCalculoIntereses(con(), ctx, debito, true, false, Importe(), UnaClave());
     EXPECT_EQ(Contar("SELECT calculaIntereses FROM CO_Movimientos WHERE idMovimiento = :m", p), 0);
     // Another desk already switched it off: this desk's view is stale.
-    EXPECT_THROW(CambiarCalculoIntereses(con(), ctx, debito, true, false, Importe()), ErrorConcurrencia);
-    CambiarCalculoIntereses(con(), ctx, debito, false, true, Pesos("-400"));
+    EXPECT_THROW(CambiarCalculoIntereses(con(), ctx, debito, true, false, Importe(), UnaClave()), ErrorConcurrencia);
+    CambiarCalculoIntereses(con(), ctx, debito, false, true, Pesos("-400"), UnaClave());
     EXPECT_EQ(Contar("SELECT calculaIntereses FROM CO_Movimientos WHERE idMovimiento = :m", p), 1);
     EXPECT_EQ(Importe::DesdeVariant(
                   con().Escalar("SELECT montoCalculoInteres FROM CO_Movimientos WHERE idMovimiento = :m", p)),
               Pesos("-400"));
     ContextoDeTrabajo sinModificar = ctx;
     sinModificar.usuario.permiteModificacion = false;
-    EXPECT_THROW(CambiarCalculoIntereses(con(), sinModificar, debito, true, false, Importe()), ErrorVardelia);
+    EXPECT_THROW(CambiarCalculoIntereses(con(), sinModificar, debito, true, false, Importe(), UnaClave()),
+                 ErrorVardelia);
     con().Modificar("UPDATE CO_Movimientos SET saldado = 1 WHERE idMovimiento = :m", p);
-    EXPECT_THROW(CambiarCalculoIntereses(con(), ctx, debito, true, false, Importe()), ErrorConcurrencia);
+    EXPECT_THROW(CambiarCalculoIntereses(con(), ctx, debito, true, false, Importe(), UnaClave()), ErrorConcurrencia);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "apoyo/GrabacionRepetida.h"
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/DatosConsorcioMotor.h"
 
 #include "consortia/engine/CuentaUnidadFuncional.h"
@@ -72,7 +73,7 @@ TEST_F(LiquidacionConsorcioBD, RepartoPorCoeficienteYAsiento)
     EXPECT_EQ(l.lineas[2].total, Imp("200") + Imp("40") + Imp("20"));
     EXPECT_EQ(l.segundoVto, QDate());
 
-    const int id = l.Asentar(con(), Reloj::Hoy());
+    const int id = l.Asentar(con(), Reloj::Hoy(), UnaClave());
     EXPECT_GT(id, 0);
     const Parametros p{{"id", id}};
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id", p), 3);
@@ -111,7 +112,7 @@ TEST_F(LiquidacionConsorcioBD, AsentadaDosVecesConUnaClaveQuedaUnaVez)
     GrabarDosVecesConUnaClave(
         [&](GrabacionUnica *g, int) {
             LiquidacionConsorcio l = generada;
-            return l.Asentar(con(), Reloj::Hoy(), {}, g);
+            return l.Asentar(con(), Reloj::Hoy(), *g);
         },
         [&] { return Contar("SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :c", p); });
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos M JOIN CO_Liquidaciones L"
@@ -128,7 +129,7 @@ TEST_F(LiquidacionConsorcioBD, DeudaArrastradaYSaldoAFavor)
     ParametrosEmpresa.verSaldoCtaCteConsorcios = true;
     Egreso(idConsorcio, {.comunes = "1000"});
     LiquidacionConsorcio febrero = Generar(2);
-    febrero.Asentar(con(), Reloj::Hoy());
+    febrero.Asentar(con(), Reloj::Hoy(), UnaClave());
 
     // Due on 10 March; on 11 April two months have started: 6 % interest.
     Reloj::Fijar(QDateTime(QDate(2025, 4, 11), QTime(9, 0)));
@@ -163,7 +164,7 @@ TEST_F(LiquidacionConsorcioBD, DeudaArrastradaYSaldoAFavor)
     ajuste.montoOtros = Importe();
     marzo.AjustarTodas(ajuste);
 
-    const int id = marzo.Asentar(con(), Reloj::Hoy());
+    const int id = marzo.Asentar(con(), Reloj::Hoy(), UnaClave());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idLiquidacionCO = :id AND tipo = 'S'",
                      {{"id", id}}),
               2);
@@ -202,29 +203,29 @@ TEST_F(LiquidacionConsorcioBD, CambiosDesdeLaGeneracionDeshacenTodo)
 
     LiquidacionConsorcio l = Generar(2);
     con().Modificar("UPDATE CO_Egresos SET montoComunes = :m WHERE idEgreso = :g", {{"m", Dinero("1100")}, {"g", gasto}});
-    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy()), ErrorConcurrencia);
+    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy(), UnaClave()), ErrorConcurrencia);
     nadaGrabado();
 
     l = Generar(2);
     Egreso(idConsorcio, {.concepto = "Nuevo", .comunes = "5"});
-    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy()), ErrorConcurrencia);
+    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy(), UnaClave()), ErrorConcurrencia);
     nadaGrabado();
 
     l = Generar(2);
     con().Modificar("DELETE FROM MovimientosCtaCte WHERE idMovimiento = :m", {{"m", credito}});
-    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy()), ErrorConcurrencia);
+    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy(), UnaClave()), ErrorConcurrencia);
     nadaGrabado();
 
     MovimientoCtaCte(duenioA, idConsorcio, ufA, "E", "100");
     l = Generar(2);
     l.lineas[0].idPropietario = 0; // the movement would have no person
-    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy()), ErrorVardelia);
+    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy(), UnaClave()), ErrorVardelia);
     nadaGrabado();
 
     // Without the right to add nothing is written either.
     UsuarioActual.permiteAlta = false;
     l = Generar(2);
-    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy()), ErrorVardelia);
+    EXPECT_THROW(l.Asentar(con(), Reloj::Hoy(), UnaClave()), ErrorVardelia);
     nadaGrabado();
 }
 
@@ -244,7 +245,7 @@ TEST_F(LiquidacionConsorcioBD, PasosDelAsiento)
     };
     QList<QList<int>> pasos;
     LiquidacionConsorcio febrero = Generar(2);
-    febrero.Asentar(con(), Reloj::Hoy(), [&] { pasos << escrito(); });
+    febrero.Asentar(con(), Reloj::Hoy(), UnaClave(), [&] { pasos << escrito(); });
     EXPECT_EQ(pasos, (QList<QList<int>>{{1, 0, 0, 0, 0}, {1, 3, 0, 0, 0}, {1, 3, 2, 0, 0}, {1, 3, 2, 2, 0},
                                         {1, 3, 2, 2, 3}}));
     EXPECT_EQ(pasos.size(), LiquidacionConsorcio::PasosAsentar);
@@ -254,7 +255,7 @@ TEST_F(LiquidacionConsorcioBD, PasosDelAsiento)
     LiquidacionConsorcio marzo = Generar(3);
     con().Modificar("UPDATE CO_Egresos SET montoComunes = :m WHERE idEgreso = :g", {{"m", Dinero("310")}, {"g", gasto}});
     pasos.clear();
-    EXPECT_THROW(marzo.Asentar(con(), Reloj::Hoy(), [&] { pasos << escrito(); }), ErrorConcurrencia);
+    EXPECT_THROW(marzo.Asentar(con(), Reloj::Hoy(), UnaClave(), [&] { pasos << escrito(); }), ErrorConcurrencia);
     EXPECT_EQ(pasos, (QList<QList<int>>{{2, 3, 2, 2, 3}, {2, 6, 2, 2, 3}, {2, 6, 3, 2, 3}}));
     EXPECT_EQ(escrito(), (QList<int>{1, 3, 2, 2, 3}));
 }
@@ -268,9 +269,9 @@ TEST_F(LiquidacionConsorcioBD, DosPuestosLiquidanElMismoMes)
     otra.Abrir(Perfil(), UsuarioPg());
     LiquidacionConsorcio aca = Generar(2);
     LiquidacionConsorcio alla = Generar(2, &otra);
-    const int id = alla.Asentar(otra, Reloj::Hoy());
+    const int id = alla.Asentar(otra, Reloj::Hoy(), UnaClave());
     EXPECT_GT(id, 0);
-    EXPECT_THROW(aca.Asentar(con(), Reloj::Hoy()), ErrorVardelia);
+    EXPECT_THROW(aca.Asentar(con(), Reloj::Hoy(), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos"), 3);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idLiquidacion = :id", {{"id", id}}), 1);
@@ -289,7 +290,7 @@ TEST_F(LiquidacionConsorcioBD, CodigosDeBarrasAlAsentar)
     EXPECT_TRUE(l.lineas[0].codBarra.isEmpty());
     // Then nothing is posted.
     try {
-        l.Asentar(con(), Reloj::Hoy());
+        l.Asentar(con(), Reloj::Hoy(), UnaClave());
         ADD_FAILURE() << "posted without the collecting-network numbers";
     } catch (const ErrorVardelia &e) {
         EXPECT_TRUE(e.Mensaje().contains("faltan los datos del ente recaudador")) << e.TextoCompleto().toStdString();
@@ -306,7 +307,7 @@ TEST_F(LiquidacionConsorcioBD, CodigosDeBarrasAlAsentar)
     ASSERT_EQ(problemas.size(), 2);
     EXPECT_TRUE(problemas[1].contains("2 C"));
     l.AjustarLinea(0, Imp("600"), Importe(), Importe(), Importe());
-    const int id = l.Asentar(con(), Reloj::Hoy());
+    const int id = l.Asentar(con(), Reloj::Hoy(), UnaClave());
     const QString codigo = con()
                                .Escalar("SELECT codBarra FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id"
                                         " AND numero = 1",
@@ -346,7 +347,7 @@ TEST_F(LiquidacionConsorcioBD, LasSentenciasNoCrecenConLasUnidades)
             Egreso(idConsorcio, {.concepto = concepto, .comunes = "1000"});
         const qint64 antes = con().SentenciasEnviadas();
         LiquidacionConsorcio l = Generar(2);
-        const int id = l.Asentar(con(), Reloj::Hoy());
+        const int id = l.Asentar(con(), Reloj::Hoy(), UnaClave());
         sentencias[indice++] = con().SentenciasEnviadas() - antes;
 
         const Parametros p{{"id", id}};

@@ -1,4 +1,5 @@
 #include "apoyo/CarreraEntrePuestos.h"
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/DatosConsorcioMotor.h"
 
 #include "consortia/engine/CierresCajaConsorcios.h"
@@ -7,6 +8,7 @@
 #include "consortia/engine/PagosUnidadFuncional.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <mutex>
 
@@ -27,34 +29,7 @@ protected:
 
     // A debit of the month's settlement: capital -1 000, due on the 10th of
     // the next month, 3 % a month.
-    int Debito(int mes, const char *capital = "-1000")
-    {
-        const QDate vto(2025, mes + 1, 10);
-        const int liq = con()
-                            .Escalar("INSERT INTO CO_Liquidaciones (fecha, mes, anio, fecInicioGastos, fecFinGastos,"
-                                     " primerVto, interesVto, idConsorcio, idEmpresa) VALUES (:f, :m, 2025, :f, :f, :v,"
-                                     " :i, :c, :e) RETURNING idLiquidacion",
-                                     {{"f", vto.addDays(-9)},
-                                      {"m", mes},
-                                      {"v", vto},
-                                      {"i", Dinero("3")},
-                                      {"c", idConsorcio},
-                                      {"e", idEmpresa}})
-                            .toInt();
-        return con()
-            .Escalar("INSERT INTO CO_Movimientos (idUnidadFuncional, idLiquidacion, fecha, concepto, monto,"
-                     " montoSinMora, montoCalculoInteres, primerVto, interes, idEmpresa) VALUES (:u, :l, :f,"
-                     " :k, :m, :m, :m, :v, :i, :e) RETURNING idMovimiento",
-                     {{"u", unidad},
-                      {"l", liq},
-                      {"f", vto.addDays(-9)},
-                      {"k", QStringLiteral("Liquidación %1 de 2025").arg(mes)},
-                      {"m", Dinero(capital)},
-                      {"v", vto},
-                      {"i", Dinero("3")},
-                      {"e", idEmpresa}})
-            .toInt();
-    }
+    int Debito(int mes, const char *capital = "-1000") { return DebitoDeUnidad(idConsorcio, unidad, mes, capital); }
 
     // The account's line of a debit today.
     LineaCuentaUnidad Linea(int idMovimiento)
@@ -108,7 +83,7 @@ TEST_F(PagosUnidadBD, PagoParcialPrimeroLosIntereses)
     LineaCuentaUnidad l = Linea(debito);
     ASSERT_EQ(l.saldo, Imp("-1030"));
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-    const int id = pagos.RegistrarParcial(Parcial(l, "400")).idPagoMovimiento;
+    const int id = pagos.RegistrarParcial(Parcial(l, "400"), UnaClave()).idPagoMovimiento;
     const Parametros p{{"id", id}};
     EXPECT_EQ(Columna("SELECT monto FROM CO_PagosMovimiento WHERE idPagoMovimiento = :id", p), Imp("-1030"));
     EXPECT_EQ(Columna("SELECT intereses FROM CO_PagosMovimiento WHERE idPagoMovimiento = :id", p), Imp("30"));
@@ -121,10 +96,10 @@ TEST_F(PagosUnidadBD, PagoParcialPrimeroLosIntereses)
     // carries nothing): the 10 of interest left unpaid joins the capital.
     const int otro = Debito(4);
     Reloj::Fijar(QDateTime(QDate(2025, 5, 11), QTime(9, 0)));
-    pagos.RegistrarTotal(Total(Linea(debito)));
+    pagos.RegistrarTotal(Total(Linea(debito)), UnaClave());
     l = Linea(otro);
     ASSERT_EQ(l.saldo, Imp("-1030"));
-    const int id2 = pagos.RegistrarParcial(Parcial(l, "20")).idPagoMovimiento;
+    const int id2 = pagos.RegistrarParcial(Parcial(l, "20"), UnaClave()).idPagoMovimiento;
     EXPECT_EQ(Columna("SELECT baseCalInteres FROM CO_PagosMovimiento WHERE idPagoMovimiento = :id", {{"id", id2}}),
               Imp("-1010"));
 
@@ -144,7 +119,7 @@ TEST_F(PagosUnidadBD, PagoParcialPrimeroLosIntereses)
         EXPECT_EQ(ValidarPagoParcial(Imp(c.monto), Imp(c.interes), Imp(c.saldo)).size(), c.problemas) << c.monto;
     // Recording refuses the whole debt as a partial payment too.
     l = Linea(otro);
-    EXPECT_THROW(pagos.RegistrarParcial(Parcial(l, "1010")), ErrorVardelia);
+    EXPECT_THROW(pagos.RegistrarParcial(Parcial(l, "1010"), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento"), 3);
 }
 
@@ -162,7 +137,7 @@ TEST_F(PagosUnidadBD, PagoTotalYNumerosDeRecibo)
     const int debito = Debito(3);
     const LineaCuentaUnidad antes = Linea(debito);
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-    const PagoUnidadRegistrado r = pagos.RegistrarTotal(Total(antes));
+    const PagoUnidadRegistrado r = pagos.RegistrarTotal(Total(antes), UnaClave());
     EXPECT_EQ(r.nroRecibo, "0001-00000042");
     EXPECT_EQ(Contar("SELECT nroRecibo FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", idConsorcio}}), 42);
     EXPECT_EQ(Contar("SELECT nroSucursal FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", idConsorcio}}), 1);
@@ -173,8 +148,8 @@ TEST_F(PagosUnidadBD, PagoTotalYNumerosDeRecibo)
     EXPECT_EQ(Contar("SELECT saldado FROM CO_Movimientos WHERE idMovimiento = :m", {{"m", debito}}), 1);
     EXPECT_EQ(Linea(debito).saldo, Importe());
     // A settled debit takes no further payment.
-    EXPECT_THROW(pagos.RegistrarTotal(Total(antes)), ErrorVardelia);
-    EXPECT_THROW(pagos.RegistrarParcial(Parcial(antes, "10")), ErrorVardelia);
+    EXPECT_THROW(pagos.RegistrarTotal(Total(antes), UnaClave()), ErrorVardelia);
+    EXPECT_THROW(pagos.RegistrarParcial(Parcial(antes, "10"), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idMovimiento = :m", {{"m", debito}}), 1);
 
     // The agency's tenant series.
@@ -182,13 +157,13 @@ TEST_F(PagosUnidadBD, PagoTotalYNumerosDeRecibo)
     con().Modificar("UPDATE Parametros SET NumSucursalInq = 3, NumReciboInq = 7 WHERE idEmpresa = :e",
                     {{"e", idEmpresa}});
     PagosUnidadFuncional deLaAgencia(con(), ContextoDeTrabajo::Actual());
-    EXPECT_EQ(deLaAgencia.RegistrarParcial(Parcial(Linea(Debito(5)), "10")).nroRecibo, "0003-00000008");
+    EXPECT_EQ(deLaAgencia.RegistrarParcial(Parcial(Linea(Debito(5)), "10"), UnaClave()).nroRecibo, "0003-00000008");
     EXPECT_EQ(Contar("SELECT NumReciboInq FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}), 8);
 
     // Numbering off: no number, no counter moves.
     ParametrosEmpresa.generarNroReciboConsorcios = false;
     PagosUnidadFuncional sinNumero(con(), ContextoDeTrabajo::Actual());
-    EXPECT_TRUE(sinNumero.RegistrarParcial(Parcial(Linea(Debito(6)), "10")).nroRecibo.isEmpty());
+    EXPECT_TRUE(sinNumero.RegistrarParcial(Parcial(Linea(Debito(6)), "10"), UnaClave()).nroRecibo.isEmpty());
     EXPECT_EQ(Contar("SELECT NumReciboInq FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}), 8);
     EXPECT_EQ(Contar("SELECT nroRecibo FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", idConsorcio}}), 42);
 
@@ -196,7 +171,7 @@ TEST_F(PagosUnidadBD, PagoTotalYNumerosDeRecibo)
     UsuarioActual.permiteAlta = false;
     PagosUnidadFuncional sinDerecho(con(), ContextoDeTrabajo::Actual());
     const int pagosAntes = Contar("SELECT COUNT(*) FROM CO_PagosMovimiento");
-    EXPECT_THROW(sinDerecho.RegistrarParcial(Parcial(Linea(Debito(7)), "10")), ErrorVardelia);
+    EXPECT_THROW(sinDerecho.RegistrarParcial(Parcial(Linea(Debito(7)), "10"), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento"), pagosAntes);
 }
 
@@ -209,11 +184,11 @@ TEST_F(PagosUnidadBD, EliminarElUltimoPago)
     ParametrosEmpresa.verMovimientosExcluidos = true;
     const int debito = Debito(3);
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-    const int primero = pagos.RegistrarParcial(Parcial(Linea(debito), "100")).idPagoMovimiento;
+    const int primero = pagos.RegistrarParcial(Parcial(Linea(debito), "100"), UnaClave()).idPagoMovimiento;
     DatosPagoUnidad d = Total(Linea(debito));
     d.depositado = true;
     d.codTransBanco = "TB-99";
-    const int segundo = pagos.RegistrarTotal(d).idPagoMovimiento;
+    const int segundo = pagos.RegistrarTotal(d, UnaClave()).idPagoMovimiento;
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idPagoCO = :p AND Movimiento = 'S'", {{"p", segundo}}),
               1);
     EXPECT_EQ(Contar("SELECT excluirDeCaja FROM CO_PagosMovimiento WHERE idPagoMovimiento = :p", {{"p", segundo}}), 1);
@@ -274,14 +249,14 @@ TEST_F(PagosUnidadBD, PagoCerradoEnUnCierrePendiente)
     DatosPagoUnidad d = Total(Linea(debito));
     d.idCierre = pendiente;
     d.nroReciboTipeado = NroReciboSinDefinir;
-    EXPECT_THROW(pagos.RegistrarTotal(d), ErrorVardelia);
+    EXPECT_THROW(pagos.RegistrarTotal(d, UnaClave()), ErrorVardelia);
     d.nroReciboTipeado = "0002-00000100";
     d.idCierre = aprobado;
-    EXPECT_THROW(pagos.RegistrarTotal(d), ErrorVardelia);
+    EXPECT_THROW(pagos.RegistrarTotal(d, UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT saldado FROM CO_Movimientos WHERE idMovimiento = :m", {{"m", debito}}), 0);
 
     d.idCierre = pendiente;
-    const PagoUnidadRegistrado r = pagos.RegistrarTotal(d);
+    const PagoUnidadRegistrado r = pagos.RegistrarTotal(d, UnaClave());
     EXPECT_EQ(r.nroRecibo, "0002-00000100");
     EXPECT_EQ(Contar("SELECT nroRecibo FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", idConsorcio}}), 5);
     EXPECT_EQ(Contar("SELECT idCierre FROM CO_PagosMovimiento WHERE idPagoMovimiento = :p", {{"p", r.idPagoMovimiento}}),
@@ -330,7 +305,7 @@ TEST_F(PagosUnidadBD, PagoCerradoConSuSalidaInversaYCierreEliminado)
         d.idCierre = cierre;
         d.nroReciboTipeado = "0002-00000101";
         PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-        const int pago = pagos.RegistrarTotal(d).idPagoMovimiento;
+        const int pago = pagos.RegistrarTotal(d, UnaClave()).idPagoMovimiento;
         const Parametros p{{"p", pago}};
         const int espejo = Contar("SELECT idEntradaSalida FROM ENTRADA_SALIDA WHERE idPagoCO = :p", p);
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idPagoCO = :p AND idCierreCO = :c",
@@ -383,9 +358,12 @@ TEST_F(PagosUnidadBD, PagoCerradoConSuSalidaInversaYCierreEliminado)
     }
 }
 
-// Two desks pay the same debit at once: one wins, the other is refused with a
-// clear message and writes nothing. A desk is held after it read the debit,
-// before it writes, until the other has read it too or waits for its lock.
+// Two desks pay the same debit at once, each under the key its payment
+// window made: one wins, the other is refused with a clear message and
+// writes nothing, not even its key, so that the refused desk sending its
+// payment again is refused again and not told that it had been recorded. A
+// desk is held after it read the debit, before it writes, until the other
+// has read it too or waits for its lock.
 TEST_F(PagosUnidadBD, DosPuestosPaganElMismoDebito)
 {
     Reloj::Fijar(QDateTime(QDate(2025, 4, 11), QTime(9, 0)));
@@ -395,18 +373,30 @@ TEST_F(PagosUnidadBD, DosPuestosPaganElMismoDebito)
         const int debito = Debito(total ? 3 : 4);
         const LineaCuentaUnidad linea = Linea(debito);
         const DatosPagoUnidad datos = total ? Total(linea) : Parcial(linea, "300");
+        GrabacionUnica claves[2];
+        for (int n = 0; n < 2; ++n)
+            claves[n].Preparar(QStringLiteral("puesto %1").arg(n));
+        const int anotadas = Contar("SELECT COUNT(*) FROM GrabacionesHechas");
         std::mutex guarda;
         QStringList numeros;
+        int rechazado = -1;
         // A desk that has read the debit is held until the other one has read
         // it too or waits for its lock: never does one just go first.
         CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
-        const auto cruce = carrera.ALaVez(QStringLiteral("puesto"), [&](int, Conexion &c, const auto &largar) {
+        const auto cruce = carrera.ALaVez(QStringLiteral("puesto"), [&](int n, Conexion &c, const auto &largar) {
             PagosUnidadFuncional pagos(c, ContextoDeTrabajo::Actual());
             pagos.Gancho = [&](PagosUnidadFuncional::Paso) { carrera.Cruzar(); };
             largar();
-            const PagoUnidadRegistrado r = total ? pagos.RegistrarTotal(datos) : pagos.RegistrarParcial(datos);
-            std::lock_guard<std::mutex> l(guarda);
-            numeros << r.nroRecibo;
+            try {
+                const PagoUnidadRegistrado r =
+                    total ? pagos.RegistrarTotal(datos, claves[n]) : pagos.RegistrarParcial(datos, claves[n]);
+                std::lock_guard<std::mutex> l(guarda);
+                numeros << r.nroRecibo;
+            } catch (...) {
+                std::lock_guard<std::mutex> l(guarda);
+                rechazado = n;
+                throw;
+            }
         });
         const QStringList &rechazos = cruce.errores;
         EXPECT_GE(cruce.cruces, 1) << "one desk paid before the other read the debit: no race";
@@ -415,6 +405,15 @@ TEST_F(PagosUnidadBD, DosPuestosPaganElMismoDebito)
         EXPECT_TRUE(rechazos[0].contains("Otro usuario") || rechazos[0].contains("otro usuario"))
             << rechazos[0].toStdString();
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idMovimiento = :m", {{"m", debito}}), 1);
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM GrabacionesHechas"), anotadas + 1) << "only the stored payment's key";
+
+        // The refused desk sends its payment again under its key.
+        ASSERT_GE(rechazado, 0);
+        PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
+        EXPECT_THROW(total ? pagos.RegistrarTotal(datos, claves[rechazado])
+                           : pagos.RegistrarParcial(datos, claves[rechazado]),
+                     ErrorConcurrencia);
+        EXPECT_FALSE(claves[rechazado].YaHecha());
     }
     // Each payment took one number.
     EXPECT_EQ(Contar("SELECT nroRecibo FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", idConsorcio}}), 2);

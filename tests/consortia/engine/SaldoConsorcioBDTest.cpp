@@ -1,4 +1,5 @@
 // "Saldo del consorcio" and the extra money movements of a consortium.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/ApoyoCajaConsorcios.h"
 
 #include "consortia/engine/GastosExtrasConsorcio.h"
@@ -93,15 +94,16 @@ TEST_F(SaldoConsorcioBD, MovimientosExtras)
     EXPECT_FALSE(Validar({QDate(2025, 3, 5), QString(101, 'x'), Pesos("10")}).isEmpty());
     EXPECT_FALSE(Validar({QDate(2025, 3, 5), "Multa", Pesos("-1000000")}).isEmpty());
     EXPECT_TRUE(Validar({QDate(2025, 3, 5), "Multa", Pesos("-999999")}).isEmpty());
-    EXPECT_THROW(Agregar(con(), ctx, consorcio, {QDate(2025, 3, 5), "", Pesos("10")}), ErrorVardelia);
+    EXPECT_THROW(Agregar(con(), ctx, consorcio, {QDate(2025, 3, 5), "", Pesos("10")}, UnaClave()), ErrorVardelia);
 
     const DatosGastoExtra multa{QDate(2025, 3, 5), "Multa", Pesos("-500")};
-    const int a = Agregar(con(), ctx, consorcio, multa);
-    const int b = Agregar(con(), ctx, consorcio, {QDate(2025, 3, 4), "Alquiler de cochera", Pesos("800")});
-    const int c = Agregar(con(), ctx, consorcio, {QDate(2025, 3, 3), "Donación", Pesos("100")});
-    Modificar(con(), ctx, a, multa, {QDate(2025, 3, 5), "Multa por ruidos", Pesos("-550")});
+    const int a = Agregar(con(), ctx, consorcio, multa, UnaClave());
+    const int b = Agregar(con(), ctx, consorcio, {QDate(2025, 3, 4), "Alquiler de cochera", Pesos("800")}, UnaClave());
+    const int c = Agregar(con(), ctx, consorcio, {QDate(2025, 3, 3), "Donación", Pesos("100")}, UnaClave());
+    Modificar(con(), ctx, a, multa, {QDate(2025, 3, 5), "Multa por ruidos", Pesos("-550")}, UnaClave());
     // Another desk's version is stale.
-    EXPECT_THROW(Modificar(con(), ctx, a, multa, {QDate(2025, 3, 5), "Multa", Pesos("-1")}), ErrorConcurrencia);
+    EXPECT_THROW(Modificar(con(), ctx, a, multa, {QDate(2025, 3, 5), "Multa", Pesos("-1")}, UnaClave()),
+                 ErrorConcurrencia);
     EXPECT_EQ(Importe::DesdeVariant(
                   con().Escalar("SELECT monto FROM CO_GastosExtrasConsorcio WHERE idGastoExtra = :i", {{"i", a}})),
               Pesos("-550"));
@@ -123,7 +125,7 @@ TEST_F(SaldoConsorcioBD, MovimientosExtras)
 
     ContextoDeTrabajo lectura = ctx;
     lectura.soloLectura = true;
-    EXPECT_THROW(Agregar(con(), lectura, consorcio, multa), ErrorVardelia);
+    EXPECT_THROW(Agregar(con(), lectura, consorcio, multa, UnaClave()), ErrorVardelia);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The consortium cash book from its window: the views and totals, the
 // closing of a month (caja 0, a pending closing, its approval, disapproval
 // and deletion), the detail of a closing and the export.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/ApoyoVentanasConsorciosCaja.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -210,11 +211,11 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
 // open; up to date, the next "Cerrar caja" closes what the window shows.
 TEST_F(CajaConsorciosVentanaBD, CerrarCajaConLaVentanaDesactualizadaPorOtroPuesto)
 {
-    CierresCajaConsorcios::Cerrar(con(), ctx, 0, QDate(2025, 3, 1), "10:00");
+    CierresCajaConsorcios::Cerrar(con(), ctx, 0, QDate(2025, 3, 1), "10:00", UnaClave());
     Conexion otra(QStringLiteral("OtroPuesto"));
     otra.Abrir(Perfil(), UsuarioPg());
     const auto cierraYApruebaElOtro = [&](int nro) {
-        const auto cierre = CierresCajaConsorcios::Cerrar(otra, ctx, nro, QDate(2025, 3, 5), "16:00");
+        const auto cierre = CierresCajaConsorcios::Cerrar(otra, ctx, nro, QDate(2025, 3, 5), "16:00", UnaClave());
         CierresCajaConsorcios::Aprobar(otra, ctx, cierre.idCierre);
     };
     const auto desapruebaYEliminaElOtro = [&] {

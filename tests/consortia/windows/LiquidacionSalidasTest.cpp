@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/DatosConsorcio.h"
 
 #include "apoyo/ValoresLargos.h"
@@ -155,7 +156,7 @@ protected:
     LiquidacionConsorcio Asentada(int mes = 2)
     {
         LiquidacionConsorcio l = Nueva(mes);
-        const int id = l.Asentar(con(), Reloj::Hoy());
+        const int id = l.Asentar(con(), Reloj::Hoy(), UnaClave());
         LiquidacionConsorcio leida(ContextoDeTrabajo::Actual());
         leida.Leer(con(), id, true);
         return leida;
@@ -375,8 +376,10 @@ TEST_F(LiquidacionSalidasBD, ResumenCobradoYDetalle)
     const LiquidacionConsorcio liq = Asentada();
     Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(9, 0)));
     PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual())
-        .RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0], QDate(2025, 2, 27),
-                                             Imp("100")));
+        .RegistrarParcial(
+            PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0],
+                               QDate(2025, 2, 27), Imp("100")),
+            UnaClave());
 
     TFImpresionCobrosConsorcio cobros;
     cobros.Inicializar(con(), liq, 2);
@@ -458,9 +461,10 @@ TEST_F(LiquidacionSalidasBD, NingunTextoChocaConOtroConLosValoresMasLargos)
     LiquidacionConsorcio liq = Asentada();
     Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(9, 0)));
     PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual())
-        .RegistrarParcial(PagoParcialDeLinea(
-            CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0], QDate(2025, 2, 27),
-            Imp("12345678.90")));
+        .RegistrarParcial(
+            PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0],
+                               QDate(2025, 2, 27), Imp("12345678.90")),
+            UnaClave());
     // The amounts of the receipts and the summary at their longest.
     const Importe largo = Imp("-12345678.90");
     for (LineaLiquidacion &l : liq.lineas) {
@@ -604,11 +608,11 @@ TEST_F(LiquidacionSalidasBD, ImportarLiquidacionDePlanilla)
     // A line without its unit is never posted.
     LiquidacionConsorcio rota = liq;
     rota.lineas[1].idUnidadFuncional = -1;
-    EXPECT_THROW(rota.Asentar(con(), Reloj::Hoy()), ErrorVardelia);
+    EXPECT_THROW(rota.Asentar(con(), Reloj::Hoy(), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones"), 0);
 
     // Posted and owed, interest included.
-    const int id = liq.Asentar(con(), Reloj::Hoy());
+    const int id = liq.Asentar(con(), Reloj::Hoy(), UnaClave());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE tipo = 'S'"), 0); // no credit used
     Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
     EXPECT_EQ(SaldoUnidadFuncional(con(), ContextoDeTrabajo::Actual(), Reloj::Hoy(), u2), -(Imp("1500.50") + Imp("45.02")));
@@ -709,9 +713,13 @@ TEST_F(LiquidacionSalidasBD, EliminarLaUltimaLiquidacion)
 
     // A payment of March's debit refuses the deletion, naming it.
     PagosUnidadFuncional pagos(con(), ctx);
-    const int pago = pagos.RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u3, Reloj::Hoy()).lineas[0],
-                                                               Reloj::Hoy(), Imp("10")))
-                         .idPagoMovimiento;
+    const int pago =
+        pagos
+            .RegistrarParcial(
+                PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u3, Reloj::Hoy()).lineas[0],
+                                   Reloj::Hoy(), Imp("10")),
+                UnaClave())
+            .idPagoMovimiento;
     try {
         EliminarLiquidacionConsorcio(con(), ctx, marzo.idLiquidacion);
         ADD_FAILURE() << "deleted with a payment";
@@ -929,7 +937,9 @@ TEST_F(LiquidacionSalidasBD, AvisoPorWhatsAppExportacionYNombres)
 
     // Paid in full: no reminder.
     PagosUnidadFuncional(con(), ContextoDeTrabajo::Actual())
-        .RegistrarTotal(PagoTotalDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0], Reloj::Hoy()));
+        .RegistrarTotal(PagoTotalDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), u1, Reloj::Hoy()).lineas[0],
+                                         Reloj::Hoy()),
+                        UnaClave());
     enviado.clear();
     v->EnviarAvisoPorWhatsApp();
     EXPECT_TRUE(enviado.isEmpty());

@@ -1,5 +1,6 @@
 // Payment orders, suppliers, extra movements, the consortium's balance and
 // the expense report from their windows.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/ApoyoVentanasConsorciosCaja.h"
 
 #include "apoyo/MouseDePrueba.h"
@@ -364,7 +365,7 @@ TEST_F(OrdenesVentanasBD, MovimientosExtrasYSaldo)
 
     // A closing freezes them: refused without opening the editor; "delete
     // all" keeps them.
-    CierresCajaConsorcios::Cerrar(con(), ctx, 0, QDate(2025, 3, 5), "17:00");
+    CierresCajaConsorcios::Cerrar(con(), ctx, 0, QDate(2025, 3, 5), "17:00", UnaClave());
     GastoExtra("30", QDate(2025, 3, 5));
     v.SetPeriodo(QDate(2025, 3, 1), QDate(2025, 3, 5));
     ASSERT_EQ(v.qGastos.CantidadFilas(), 3);

@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/DatosConsorcio.h"
 #include "apoyo/ChoquesInforme.h"
 #include "apoyo/EsperarHasta.h"
@@ -64,7 +65,7 @@ protected:
         l.Preparar(con(), idConsorcio, mes, 2025, desde.addMonths(1), desde, desde.addMonths(1).addDays(-1),
                    DiaDelMes(2025, mes + 1, 10), QDate(), true);
         l.GenerarLineas(con(), Reloj::Hoy());
-        return l.Asentar(con(), Reloj::Hoy());
+        return l.Asentar(con(), Reloj::Hoy(), UnaClave());
     }
 
     int Debito(int idUnidad, int idLiquidacion)
@@ -213,7 +214,7 @@ TEST_F(PagosConsorciosBD, DeudasDeTresConsorcios)
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
     const CuentaUnidad cuentaA2 = CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), a2, Reloj::Hoy());
     ASSERT_EQ(cuentaA2.lineas[0].idMovimiento, Debito(a2, liqA));
-    pagos.RegistrarTotal(PagoTotalDeLinea(cuentaA2.lineas[0], Reloj::Hoy()));
+    pagos.RegistrarTotal(PagoTotalDeLinea(cuentaA2.lineas[0], Reloj::Hoy()), UnaClave());
 
     TFDeudasDeConsorcios w;
     w.SetConexion(&con());
@@ -258,7 +259,7 @@ TEST_F(PagosConsorciosBD, CuentaDeLaUnidadEscribeLosInteresesConComa)
     l.Preparar(con(), consorcio, 2, 2025, QDate(2025, 3, 1), QDate(2025, 2, 1), QDate(2025, 2, 28),
                QDate(2025, 3, 10), QDate(2025, 3, 15), true);
     l.GenerarLineas(con(), Reloj::Hoy());
-    l.Asentar(con(), Reloj::Hoy());
+    l.Asentar(con(), Reloj::Hoy(), UnaClave());
     Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
 
     SesionEnMenu sesion(Perfil(), con(), idEmpresa);
@@ -294,7 +295,7 @@ TEST_F(PagosConsorciosBD, CuentaDeLaUnidadMuestraLaTasaAplicada)
     l.Preparar(con(), consorcio, 2, 2025, QDate(2025, 3, 1), QDate(2025, 2, 1), QDate(2025, 2, 28),
                QDate(2025, 3, 10), QDate(2025, 3, 15), true);
     l.GenerarLineas(con(), Reloj::Hoy());
-    l.Asentar(con(), Reloj::Hoy());
+    l.Asentar(con(), Reloj::Hoy(), UnaClave());
     // On 11/04 two months have started since 10/03 (11/03 and 11/04), and
     // 15/03 is past: −39 999,96 × 5 % × 2 = −3 999,996 → −4 000,00.
     Reloj::Fijar(QDateTime(QDate(2025, 4, 11), QTime(9, 0)));
@@ -343,8 +344,10 @@ TEST_F(PagosConsorciosBD, DetalleDePagosYPagosDeLaLiquidacion)
     const int liq = Liquidar(consorcio, 2);
     Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));
     PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
-    pagos.RegistrarParcial(PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), unidad, Reloj::Hoy()).lineas[0], Reloj::Hoy(),
-                                              Imp("400")));
+    pagos.RegistrarParcial(
+        PagoParcialDeLinea(CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), unidad, Reloj::Hoy()).lineas[0],
+                           Reloj::Hoy(), Imp("400")),
+        UnaClave());
     con().Modificar("INSERT INTO MovimientosCtaCte (tipo, idPersona, idAlquiler, idConsorcio, idUnidadFuncional, fecha,"
                     " concepto, monto, idMoneda, idEmpresa) VALUES ('E', :p, -1, :c, :u, :f, 'Adelanto', :m, 1, :e)",
                     {{"p", duenio}, {"c", consorcio}, {"u", unidad}, {"f", QDate(2025, 3, 5)}, {"m", Dinero("50")},

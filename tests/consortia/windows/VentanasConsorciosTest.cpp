@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "consortia/DatosConsorcio.h"
 
 #include "apoyo/EsperarHasta.h"
@@ -246,11 +247,12 @@ TEST_F(VentanasConsorciosBD, EspejoDeCajaDelGasto)
     DatosEgresoConsorcio d;
     d.fecha = QDate(2025, 3, 1);
     d.concepto = QString(300, QLatin1Char('x'));
-    EXPECT_THROW(AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d), ErrorVardelia); // a concept longer than 255
+    EXPECT_THROW(AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d, UnaClave()),
+                 ErrorVardelia); // a concept longer than 255
     d.concepto = "Pintura";
     d.comunes = Imp("1000");
     d.fondo = Imp("50");
-    const int id = AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d);
+    const int id = AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d, UnaClave());
     auto espejo = [&] {
         return std::make_pair(
             con().Escalar("SELECT Movimiento FROM ENTRADA_SALIDA WHERE idEgresoCO = :e", {{"e", id}}).toString(),
@@ -260,7 +262,7 @@ TEST_F(VentanasConsorciosBD, EspejoDeCajaDelGasto)
     EXPECT_EQ(Contar("SELECT excluirDeCaja FROM CO_Egresos WHERE idEgreso = :e", {{"e", id}}), 1);
 
     d.comunes = Imp("-1200");
-    ModificarEgreso(con(), ContextoDeTrabajo::Actual(), id, d);
+    ModificarEgreso(con(), ContextoDeTrabajo::Actual(), id, d, UnaClave());
     EXPECT_EQ(espejo(), std::make_pair(QString("S"), Imp("1150")));
     EXPECT_EQ(con().Escalar("SELECT Concepto FROM ENTRADA_SALIDA WHERE idEgresoCO = :e", {{"e", id}}).toString(),
               "Mov inverso por Gasto CO manual - Pintura");
@@ -271,13 +273,13 @@ TEST_F(VentanasConsorciosBD, EspejoDeCajaDelGasto)
                                     {{"e", idEmpresa}})
                            .toInt();
     con().Modificar("UPDATE ENTRADA_SALIDA SET idCierreCO = :c WHERE idEgresoCO = :e", {{"c", cierre}, {"e", id}});
-    EXPECT_THROW(ModificarEgreso(con(), ContextoDeTrabajo::Actual(), id, d), ErrorVardelia);
+    EXPECT_THROW(ModificarEgreso(con(), ContextoDeTrabajo::Actual(), id, d, UnaClave()), ErrorVardelia);
     EXPECT_THROW(EliminarEgreso(con(), ContextoDeTrabajo::Actual(), id), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos WHERE idEgreso = :e", {{"e", id}}), 1);
 
     // Without the right to add nothing is written.
     UsuarioActual.permiteAlta = false;
-    EXPECT_THROW(AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d), ErrorVardelia);
+    EXPECT_THROW(AgregarEgreso(con(), ContextoDeTrabajo::Actual(), consorcio, d, UnaClave()), ErrorVardelia);
 }
 
 // The whole month from the windows: expenses, the settlement generated,

@@ -56,7 +56,7 @@ TAlquiler Contrato(bool garantizado)
     return a;
 }
 
-struct Caso {
+struct CasoDeuda {
     const char *nombre;
     std::vector<Pago> pagos;
     bool garantizado = false;
@@ -70,34 +70,52 @@ struct Caso {
     const char *total;
 };
 
-const Caso kCasos[] = {
+const CasoDeuda kCasosDeuda[] = {
     {.nombre = "nada adeudado", .adeudados = "", .total = "0"},
-    {.nombre = "todo entregado al propietario", .pagos = {{1, 0, "1000", true}, {2, 0, "1000", true}},
-     .adeudados = "", .pagados = "1,2", .total = "0"},
+    {.nombre = "todo entregado al propietario",
+     .pagos = {{1, 0, "1000", true}, {2, 0, "1000", true}},
+     .adeudados = "",
+     .pagados = "1,2",
+     .total = "0"},
     // Month 3 was paid in part: the owner gets what was paid less the whole
     // month's commission.
-    {.nombre = "parcialmente pagado", .pagos = {{1, 0, "1000", true}, {2}, {3, 0, "600"}},
-     .adeudados = "2=850.00;3=450.00", .pagados = "1", .total = "1300"},
+    {.nombre = "parcialmente pagado",
+     .pagos = {{1, 0, "1000", true}, {2}, {3, 0, "600"}},
+     .adeudados = "2=850.00;3=450.00",
+     .pagados = "1",
+     .total = "1300"},
     // A range counts once in its first month and covers the others.
     {.nombre = "rango en su primer mes", .pagos = {{3, 4, "2000"}}, .adeudados = "3=1700.00", .total = "1700"},
     // The month's concepts are added and the VAT of the billable commission
     // (21 % of 25 + 100) is taken off: 1000 + 200 - 150 - 26.25.
-    {.nombre = "comision con iva y conceptos", .pagos = {{2}}, .iva = true, .conceptos = "200",
-     .adeudados = "2=1023.75", .total = "1023.75"},
+    {.nombre = "comision con iva y conceptos",
+     .pagos = {{2}},
+     .iva = true,
+     .conceptos = "200",
+     .adeudados = "2=1023.75",
+     .total = "1023.75"},
     // Guaranteed: every month whose owner due day (the 10th) passed by
     // 15 March is owed without tenant payment, up to the rescission.
-    {.nombre = "garantizado sin pagos", .garantizado = true, .adeudados = "1=850.00;2=850.00;3=850.00", .total = "2550"},
-    {.nombre = "garantizado hasta la rescision", .pagos = {{1, 0, "1000", true}}, .garantizado = true,
-     .nroPagoRescision = 2, .adeudados = "2=850.00", .pagados = "1", .total = "850"},
+    {.nombre = "garantizado sin pagos",
+     .garantizado = true,
+     .adeudados = "1=850.00;2=850.00;3=850.00",
+     .total = "2550"},
+    {.nombre = "garantizado hasta la rescision",
+     .pagos = {{1, 0, "1000", true}},
+     .garantizado = true,
+     .nroPagoRescision = 2,
+     .adeudados = "2=850.00",
+     .pagados = "1",
+     .total = "850"},
 };
 
-class DeudaPropietarioLeida : public ::testing::TestWithParam<Caso>
+class DeudaPropietarioLeida : public ::testing::TestWithParam<CasoDeuda>
 {
 };
 
 TEST_P(DeudaPropietarioLeida, Calcula)
 {
-    const Caso &c = GetParam();
+    const CasoDeuda &c = GetParam();
     ContextoDeTrabajo ctx;
     ctx.idEmpresa = 1;
     ctx.empresa.facturaIva = c.iva;
@@ -146,8 +164,8 @@ TEST_P(DeudaPropietarioLeida, Calcula)
     EXPECT_EQ(suma, deuda.Total());
 }
 
-INSTANTIATE_TEST_SUITE_P(DeudaPropietario, DeudaPropietarioLeida, ::testing::ValuesIn(kCasos),
-                         [](const ::testing::TestParamInfo<Caso> &info) {
+INSTANTIATE_TEST_SUITE_P(DeudaPropietario, DeudaPropietarioLeida, ::testing::ValuesIn(kCasosDeuda),
+                         [](const ::testing::TestParamInfo<CasoDeuda> &info) {
                              std::string n = info.param.nombre;
                              for (char &ch : n)
                                  if (!isalnum(static_cast<unsigned char>(ch)))

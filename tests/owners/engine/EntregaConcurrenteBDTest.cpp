@@ -260,7 +260,10 @@ TEST_F(EntregaConcurrenteBD, ElCierreDeCajaEsperaAlCambioEnCurso)
     CierresCaja::DatosCierre cierre;
     const auto r = carrera.RetieneOtroPuesto(
         QStringLiteral("otroEscritorio"), [&](Conexion &b) { QuitarElAguaRetenido(b, carrera); }, con(),
-        [&] { cierre = CierresCaja::Cerrar(con(), idEmpresa, cajera, 1, QDate(2024, 3, 31), QStringLiteral("20:00")); });
+        [&] {
+            cierre = CierresCaja::Cerrar(con(), idEmpresa, cajera, 1, QDate(2024, 3, 31), QStringLiteral("20:00"),
+                                         UnaClave());
+        });
     const QString &errorB = r.errorRetiene, &errorCierre = r.errorOtro;
     EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "the closing did not wait for the change";
 

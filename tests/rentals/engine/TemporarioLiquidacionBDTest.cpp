@@ -226,7 +226,7 @@ TEST_F(TemporarioLiquidacionBD, LaCajaCerradaCongelaPagosYLiquidaciones)
     EXPECT_EQ(abiertos.ingresos, ImporteTmp("100000"));
     EXPECT_EQ(abiertos.egresos, ImporteTmp("-90000"));
 
-    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, usuario, 0, QDate(2024, 6, 5), "18:00");
+    const auto cierre = CierresCaja::Cerrar(con(), idEmpresa, usuario, 0, QDate(2024, 6, 5), "18:00", UnaClave());
     EXPECT_EQ(Dato("SELECT idCierre FROM AlquilerTemporalDet WHERE idDetalle = :d", {{"d", pago}}).toInt(),
               cierre.idCierre);
     EXPECT_EQ(Dato("SELECT idCierre FROM LiquidacionAlqTmpEnc WHERE idLiquidacionTmp = :l", {{"l", liq}}).toInt(),

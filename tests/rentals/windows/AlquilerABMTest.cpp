@@ -435,7 +435,7 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
         },
         QStringLiteral("caja"),
         [&](Conexion &otra) {
-            idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 6, 5), "18:00").idCierre;
+            idCierre = CierresCaja::Cerrar(otra, idEmpresa, cajera, 1, QDate(2024, 6, 5), "18:00", UnaClave()).idCierre;
         });
 
     ASSERT_TRUE(r.SinErrores()) << r.Errores();

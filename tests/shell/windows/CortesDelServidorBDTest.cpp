@@ -4,6 +4,7 @@
 // next try once the server answers, without the program being restarted.
 // The operations run as the user runs them, through the event loop, with
 // the program's own report of an error no window caught.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/CorteDeSesion.h"
 #include "apoyo/ErroresEnEventos.h"
 #include "apoyo/EsperarHasta.h"
@@ -12,12 +13,14 @@
 #include "invoicing/ApoyoFacturacionMotor.h"
 #include "owners/DatosPropietarios.h"
 
+#include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "cash_sales/windows/CajaGeneral.h"
 #include "cash_sales/windows/CierreCaja.h"
+#include "cash_sales/windows/EntidadesRecaudadorasABM.h"
 #include "cash_sales/windows/EntradaSalida.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
 #include "collections/windows/MovimientoABM.h"
@@ -25,8 +28,11 @@
 #include "collections/windows/PagosACuenta.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "consortia/engine/GastosExtrasConsorcio.h"
+#include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
+#include "consortia/windows/PagosMovimiento.h"
+#include "consortia/windows/ProveedoresABM.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "invoicing/windows/FacturaABM.h"
 #include "invoicing/windows/Facturacion.h"
@@ -378,6 +384,80 @@ protected:
         resultado = e.result() == QDialog::Accepted ? 1 : 0;
     }
 
+    // A row of a list saved through its engine, typed in the list's panel
+    // after "Agregar" and saved with the panel's "Aceptar": a supplier of
+    // Consorcios › "Proveedores", an entity of Cuentas › "Entidades
+    // recaudadoras".
+    template <class Lista>
+    void ConFilaPorMotor(const QString &nombre, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Lista lista;
+        lista.SetConexion(&con());
+        lista.show();
+        lista.AAgregarExecute();
+        ASSERT_TRUE(lista.PanelVisible());
+        lista.dbeNombre->setText(nombre);
+        conVentana([&] {
+            ComoElUsuario([&] { lista.AAceptarPanelABMExecute(); });
+            // Not saved: the panel stays open with what was typed.
+            if (lista.PanelVisible())
+                EXPECT_EQ(lista.dbeNombre->text(), nombre);
+        });
+        resultado = lista.PanelVisible() ? 0 : 1;
+    }
+
+    // A consortium's expense, "Agregar" in its expenses, typed and saved
+    // with the editor's "Aceptar".
+    void ConGastoDeConsorcio(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+        DatosDeConsorcio d;
+        d.nombre = QStringLiteral("Torre %1").arg(n);
+        const int consorcio = Consorcio(d);
+        TFEgresosConsorciosABM gastos;
+        gastos.SetConexion(&con());
+        gastos.Inicializar(QStringLiteral("A"), consorcio, true);
+        const QString concepto = QStringLiteral("Limpieza %1").arg(n);
+        Modal::Enganchar("TFEgresoConsorcioABM", [&](QDialog &dlg) {
+            auto &e = static_cast<TFEgresoConsorcioABM &>(dlg);
+            e.EConcepto->setText(concepto);
+            e.FEComunes->SetImporte(Importe::DesdeEntero(800));
+            conVentana([&] {
+                ComoElUsuario([&] { e.AAceptarExecute(); });
+                // Not saved: the editor stays open with what was typed.
+                if (e.result() != QDialog::Accepted) {
+                    EXPECT_EQ(e.EConcepto->text(), concepto);
+                    EXPECT_EQ(e.FEComunes->GetImporte(), Importe::DesdeEntero(800));
+                }
+            });
+            resultado = e.result();
+            return e.result();
+        });
+        ComoElUsuario([&] { gastos.AAgregarExecute(); });
+    }
+
+    // The total payment of a unit's debit of March 2025, from its dialog.
+    void ConPagoDeUnidad(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Reloj::Fijar(QDateTime(QDate(2025, 4, 11), QTime(9, 0)));
+        DatosDeConsorcio d;
+        d.nombre = QStringLiteral("Galería %1").arg(n);
+        const int consorcio = Consorcio(d);
+        const int unidad = Unidad(consorcio, 1, "PB", Persona("Ana"), "100");
+        const int debito = DebitoDeUnidad(consorcio, unidad, 3);
+        LineaCuentaUnidad linea;
+        for (const LineaCuentaUnidad &l :
+             CuentaDeUnidad(con(), ContextoDeTrabajo::Actual(), unidad, Reloj::Hoy()).lineas)
+            if (l.idMovimiento == debito)
+                linea = l;
+        ASSERT_EQ(linea.idMovimiento, debito);
+        TFPagoUnidadFuncional v;
+        v.SetConexion(&con());
+        v.Inicializar(false, linea);
+        conVentana([&] { ComoElUsuario([&] { v.AAceptarExecute(); }); });
+        resultado = v.result();
+    }
+
     // The next confirmation of the desk's transaction is cut: the session
     // ends before the COMMIT is sent (nothing written) or once it is written
     // (its answer lost).
@@ -692,6 +772,20 @@ TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepe
          "SELECT COUNT(*) FROM Usuarios WHERE cambiarClave = 1", QStringLiteral("El usuario vendedor")},
         {"punto de venta", [this](int n, const ConVentana &v) { ConPuntoDeVenta(n, v); },
          "SELECT COUNT(*) FROM Sucursales", GrabacionUnica::Texto("El punto de venta ya había quedado registrado")},
+        {"proveedor",
+         [this](int n, const ConVentana &v) {
+             ConFilaPorMotor<TFProveedoresABM>(QStringLiteral("Vidriería %1").arg(n), v);
+         },
+         "SELECT COUNT(*) FROM Proveedores", GrabacionUnica::Texto("El registro ya había quedado guardado")},
+        {"entidad recaudadora",
+         [this](int n, const ConVentana &v) {
+             ConFilaPorMotor<TFEntidadesRecaudadorasABM>(QStringLiteral("Caja %1").arg(n), v);
+         },
+         "SELECT COUNT(*) FROM EntidadesRecaudadoras", GrabacionUnica::Texto("El registro ya había quedado guardado")},
+        {"gasto de consorcio", [this](int n, const ConVentana &v) { ConGastoDeConsorcio(n, v); },
+         "SELECT COUNT(*) FROM CO_Egresos", GrabacionUnica::Texto("El gasto ya había quedado registrado")},
+        {"pago total de una unidad", [this](int n, const ConVentana &v) { ConPagoDeUnidad(n, v); },
+         "SELECT COUNT(*) FROM CO_PagosMovimiento", GrabacionUnica::Texto("El pago ya había quedado registrado")},
         // Last: it closes the movements the others left.
         {"cierre de caja", [this](int n, const ConVentana &v) { ConDialogoDeCierre(n, v); },
          "SELECT COUNT(*) FROM CierresDeCaja", QStringLiteral("El cierre de caja nro")},
@@ -800,7 +894,8 @@ TEST_F(CorteDelServidorBD, UnMovimientoExtraBorradoCuyaListaNoSePuedeLeerNoSeDaP
     for (const char *monto : {"150", "40"})
         GastosExtrasConsorcio::Agregar(con(), ctx, consorcio,
                                        {QDate(2025, 3, 4), QStringLiteral("Gasto %1").arg(monto),
-                                        Importe::DesdeTexto(QString::fromLatin1(monto))});
+                                        Importe::DesdeTexto(QString::fromLatin1(monto))},
+                                       UnaClave());
     TFGastosExtrasConsorciosABM lista;
     lista.SetConexion(&con());
     lista.Inicializar("D", consorcio, true);

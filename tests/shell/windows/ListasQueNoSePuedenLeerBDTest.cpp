@@ -213,7 +213,8 @@ TEST_F(ListasQueNoSePuedenLeerBD, UnaLecturaQueFallaConservaLasFilasYSeDiceUnaVe
          [&] {
              GastosExtrasConsorcio::Agregar(con(), ContextoDeTrabajo::Actual(), consorcio,
                                             {hoy.addDays(-3 + n), QStringLiteral("Gasto %1").arg(n),
-                                             Importe::DesdeEntero(100 + n)});
+                                             Importe::DesdeEntero(100 + n)},
+                                            UnaClave());
          },
          Abrir<TFGastosExtrasConsorciosABM>(
              [&](TFGastosExtrasConsorciosABM &w) { w.Inicializar("D", consorcio, true); }),
@@ -271,7 +272,8 @@ TEST_F(ListasQueNoSePuedenLeerBD, UnBorradoHechoCuyaListaNoSePuedeLeerNoSeDaPorF
     for (const char *monto : {"150", "40"})
         GastosExtrasConsorcio::Agregar(con(), ContextoDeTrabajo::Actual(), consorcio,
                                        {Reloj::Hoy().addDays(-1), QStringLiteral("Gasto %1").arg(monto),
-                                        Importe::DesdeTexto(QString::fromLatin1(monto))});
+                                        Importe::DesdeTexto(QString::fromLatin1(monto))},
+                                       UnaClave());
     TFGastosExtrasConsorciosABM lista;
     lista.SetConexion(&con());
     lista.Inicializar("D", consorcio, true);
