@@ -12,6 +12,7 @@
 #include "plataforma/Alias.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Migraciones.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -184,7 +185,11 @@ void CorridasDeAsiento::Correr()
     d.fecha = p.fechaPago;
     d.fechaProxVto = p.fechaProxVto;
     d.total = p.total;
-    m_asiento.Agregar(bare, MedirEn(con, [&] { dm.AsentarPago(d); }));
+    // As the payment window posts it: under a key of its own, recorded with
+    // the payment.
+    GrabacionUnica clave;
+    clave.Preparar(QString::number(m_asiento.Corridas()));
+    m_asiento.Agregar(bare, MedirEn(con, [&] { dm.AsentarPago(d, clave); }));
 }
 
 FigurasAsiento CorridasDeAsiento::Figuras() const

@@ -19,6 +19,7 @@
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "rentals/windows/Alquileres.h"
 #include "rentals/windows/DeudaPorAlquiler.h"
@@ -177,7 +178,9 @@ std::vector<Operacion> operaciones()
                      d.periodo = {12, 2023, 0, 0};
                      d.fecha = Reloj::Hoy();
                      l.Generar(d);
-                     l.Asentar({});
+                     GrabacionUnica clave;
+                     clave.Preparar(QString());
+                     l.Asentar({}, clave);
                  }});
     o.push_back({"liquidar un consorcio", Chica / Consorcios, Grande / Consorcios, [](Conexion &c, Agencia &a) {
                      LiquidacionConsorcio l(ContextoDeTrabajo::Actual());

@@ -31,8 +31,12 @@ case "$accion" in
     } >"$hba.nuevo"
     mv "$hba.nuevo" "$hba"
     if [ "$(id -u)" -eq 0 ]; then chown postgres: "$hba"; fi
+    # A synchronous standby that never connects: commits do not wait for it
+    # (synchronous_commit=off), except in a session that turns
+    # synchronous_commit on, whose COMMIT then waits until its session is
+    # ended (the tests of a confirmation cut while the server stays up).
     como "$BIN/pg_ctl" -D "$carpeta/datos" -l "$carpeta/servidor.log" -w -t 60 \
-      -o "-p $puerto -k $carpeta -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+      -o "-p $puerto -k $carpeta -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200 -c synchronous_standby_names=replica_ausente" \
       start >/dev/null
     como "$BIN/psql" -X -q -h 127.0.0.1 -p "$puerto" -U postgres -d postgres \
       -c "CREATE ROLE vardelia_con_clave NOLOGIN" >/dev/null

@@ -869,6 +869,20 @@ void Conexion::FinalizarTransaccion(bool exito)
         }
     }
     if (condenada || commitFallo) {
+        // What the failed COMMIT says is read from its error first: the
+        // rollback and the hooks below send statements, and a hook that reads
+        // opens a new session in place of one that ended, after which the
+        // end is no longer seen.
+        const bool desconocida = commitFallo && !ConfirmacionRevertida(m_motor, errorCommit);
+        const bool perdida = desconocida && sesionTerminadaPor(errorCommit);
+        if (perdida) {
+            if (detalle.isEmpty())
+                detalle = QStringLiteral("El servidor cerró la sesión de este puesto.");
+            m_detallePerdida = detalle;
+            notarSesionPerdida();
+        } else if (desconocida && detalle.isEmpty()) {
+            detalle = QStringLiteral("El servidor no respondió a la confirmación.");
+        }
         // A session that ended took its transaction with it.
         if (Base().isOpen() && !m_sesionPerdida) {
             QSqlQuery q(Base());
@@ -878,14 +892,9 @@ void Conexion::FinalizarTransaccion(bool exito)
             f();
         for (auto &f : m_siempreAlRevertir)
             f();
-        if (commitFallo && sesionTerminadaPor(errorCommit)) {
-            // The confirmation may or may not have reached the server.
-            if (detalle.isEmpty())
-                detalle = QStringLiteral("El servidor cerró la sesión de este puesto.");
-            m_detallePerdida = detalle;
-            notarSesionPerdida();
-            throw ErrorConexionPerdida(detalle, true);
-        }
+        // The confirmation may or may not have been written.
+        if (desconocida)
+            throw ErrorConexionPerdida(detalle, true, perdida);
         if (commitFallo)
             throw ErrorBaseDatos("No se pudo confirmar la transacción.", detalle);
         if (exito && m_sesionPerdida)
@@ -896,6 +905,18 @@ void Conexion::FinalizarTransaccion(bool exito)
     }
     for (auto &f : confirmar)
         f();
+}
+
+bool Conexion::ConfirmacionRevertida(Motor motor, const QSqlError &e)
+{
+    if (motor != Motor::PostgreSQL)
+        return true;
+    const QString estado = e.nativeErrorCode();
+    if (estado.size() != 5)
+        return false;
+    if (estado.startsWith(QLatin1String("23")))
+        return true;
+    return estado.startsWith(QLatin1String("40")) && estado != QLatin1String("40003");
 }
 
 void Conexion::AlConfirmar(std::function<void()> f)

@@ -106,7 +106,12 @@ enum class EstadoSesion {
 //   would refuse);
 // - a statement that fails inside a transaction dooms it: whatever the caller
 //   does next, the outermost Confirmar rolls back and throws, and no
-//   AlConfirmar hook runs.
+//   AlConfirmar hook runs;
+// - a COMMIT that fails throws ErrorBaseDatos when the database undid the
+//   transaction, and ErrorConexionPerdida raised at the confirmation
+//   (AlConfirmar) when its outcome is unknown (ConfirmacionRevertida); the
+//   failure is told from the COMMIT's error before the rollback and the
+//   AlRevertir hooks touch the connection.
 class Conexion
 {
 public:
@@ -171,6 +176,20 @@ public:
 
     // Value as the driver expects it (booleans as 0/1, money as its integer).
     static QVariant ValorParaBase(const QVariant &v);
+
+    // What a COMMIT that failed with `e` tells of its transaction, from the
+    // error alone: true when the database undid it, false when its outcome
+    // is unknown (it may have been written). On PostgreSQL only a code that
+    // means a rollback says so: class 40 but 40003 (a serialization failure,
+    // a deadlock) and class 23 (a constraint checked at the commit). No code
+    // at all (the answer was lost with the connection, the session ended
+    // while the server confirmed), a broken connection (08), the server
+    // ending the session (57P01...), 40003 (statement completion unknown) or
+    // any other code leave it unknown, whatever the session looks like
+    // afterwards. The embedded engine writes a local file from this process,
+    // with no answer to lose on the way: a COMMIT it refused leaves the
+    // transaction open or undone, and the rollback that follows undoes it.
+    static bool ConfirmacionRevertida(Motor motor, const QSqlError &e);
 
     // Called on this connection's thread when it finds its server session
     // ended and when it opened a new one (the program's status bar says so).

@@ -92,17 +92,24 @@ public:
 // by the server; nothing is sent again on its own: the user repeats the
 // operation, and the connection opens a new session at the next one. The
 // detail carries the server's or the client library's text.
+//
+// Raised by a confirmation (AlConfirmar), the outcome is not known: the
+// COMMIT failed without a code that says the server undid the transaction,
+// so it may have been written. Most often the session ended while the
+// server confirmed; a server that still answers but failed the COMMIT in a
+// way that does not say it was undone is told by its own text
+// (`sesionPerdida` false).
 class ErrorConexionPerdida : public ErrorBaseDatos
 {
 public:
-    // `alConfirmar`: the session ended while the transaction was being
-    // confirmed, so the server may have written it or not.
-    explicit ErrorConexionPerdida(const QString &detalle, bool alConfirmar = false)
-        : ErrorBaseDatos(alConfirmar ? TextoAlConfirmar() : Texto(QStringLiteral("la operación no se realizó")),
+    explicit ErrorConexionPerdida(const QString &detalle, bool alConfirmar = false, bool sesionPerdida = true)
+        : ErrorBaseDatos(alConfirmar ? (sesionPerdida ? TextoAlConfirmar() : TextoSinConfirmacion())
+                                     : Texto(QStringLiteral("la operación no se realizó")),
                          detalle),
           m_alConfirmar(alConfirmar)
     {
-        ++s_encontradas;
+        if (sesionPerdida)
+            ++s_encontradas;
     }
     // How many lost connections this thread has met so far (each one raised
     // counts once): whether an operation met one, from two readings.
@@ -123,6 +130,11 @@ public:
     {
         return QStringLiteral("Se perdió la conexión con el servidor mientras se confirmaba la operación: puede haber "
                               "quedado registrada o no. Revise si se registró antes de volver a intentarlo.");
+    }
+    static QString TextoSinConfirmacion()
+    {
+        return QStringLiteral("El servidor no confirmó la operación: puede haber quedado registrada o no. Revise si "
+                              "se registró antes de volver a intentarlo.");
     }
 
 private:

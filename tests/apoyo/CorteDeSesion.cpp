@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace CorteDeSesion {
@@ -22,6 +23,27 @@ void Terminar(Conexion &otra, qint64 pid)
         << "session " << pid << " did not end";
 }
 
+namespace {
+// Reads `esperando` (a question about session :sesion) on the cutting
+// connection every 10 ms, 30 s at most; once it is true, runs `antes` and
+// ends the session. True when it ended it.
+bool cortarCuando(Conexion &c, qint64 sesion, const QString &esperando, const std::function<void()> &antes = {})
+{
+    const Parametros p{{"sesion", sesion}};
+    QDeadlineTimer limite(30000);
+    while (!limite.hasExpired()) {
+        if (c.Escalar(esperando, p).toBool()) {
+            if (antes)
+                antes();
+            Terminar(c, sesion);
+            return true;
+        }
+        QThread::msleep(10);
+    }
+    return false;
+}
+}
+
 CorteAlEscribir::CorteAlEscribir(const PerfilConexion &perfil, const QString &usuario, qint64 sesion,
                                  const QString &tabla)
 {
@@ -36,23 +58,16 @@ CorteAlEscribir::CorteAlEscribir(const PerfilConexion &perfil, const QString &us
             c.Modificar(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tabla));
             m_listo.release();
             listo = true;
-            const Parametros p{{"sesion", sesion}};
-            QDeadlineTimer limite(30000);
-            while (!limite.hasExpired()) {
-                // The lock manager as it is now (not a snapshot of this transaction).
-                if (c.Escalar(QStringLiteral("SELECT pg_backend_pid() = ANY(pg_blocking_pids(:sesion))"), p).toBool()) {
+            // The lock manager as it is now (not a snapshot of this transaction).
+            m_resultado.cortada =
+                cortarCuando(c, sesion, QStringLiteral("SELECT pg_backend_pid() = ANY(pg_blocking_pids(:sesion))"), [&] {
                     m_resultado.escribio =
                         c.Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = :sesion AND "
                                                  "locktype = 'transactionid' AND granted"),
-                                  p)
+                                  {{"sesion", sesion}})
                             .toInt()
                         > 0;
-                    Terminar(c, sesion);
-                    m_resultado.cortada = true;
-                    break;
-                }
-                QThread::msleep(10);
-            }
+                });
         } catch (const std::exception &e) {
             m_resultado.error = TextoDeError(e);
         }
@@ -72,6 +87,53 @@ CorteAlEscribir::Resultado CorteAlEscribir::Esperar()
     if (m_hilo.joinable())
         m_hilo.join();
     return m_resultado;
+}
+
+CorteAlConfirmar::CorteAlConfirmar(const PerfilConexion &perfil, const QString &usuario, qint64 sesion,
+                                   Espera espera)
+{
+    m_hilo = std::thread([this, perfil, usuario, sesion, espera] {
+        bool listo = false;
+        try {
+            Conexion c(QStringLiteral("CorteAlConfirmar"));
+            c.Abrir(perfil, usuario);
+            if (espera == Espera::Cerrojo)
+                c.Escalar(QStringLiteral("SELECT pg_advisory_lock(:clave)"), {{"clave", ClaveDelCerrojo}});
+            m_listo.release();
+            listo = true;
+            // Each reading outside a transaction: the server's activity as
+            // it is now, not a snapshot.
+            m_resultado.cortada = cortarCuando(
+                c, sesion,
+                espera == Espera::Cerrojo ? QStringLiteral("SELECT pg_backend_pid() = ANY(pg_blocking_pids(:sesion))")
+                                          : QStringLiteral("SELECT COUNT(*) > 0 FROM pg_stat_activity"
+                                                           " WHERE pid = :sesion AND wait_event = 'SyncRep'"));
+        } catch (const std::exception &e) {
+            m_resultado.error = TextoDeError(e);
+        }
+        if (!listo)
+            m_listo.release();
+    });
+    m_listo.acquire();
+}
+
+CorteAlConfirmar::~CorteAlConfirmar()
+{
+    Esperar();
+}
+
+CorteAlConfirmar::Resultado CorteAlConfirmar::Esperar()
+{
+    if (m_hilo.joinable())
+        m_hilo.join();
+    return m_resultado;
+}
+
+bool ServidorConReplicaSincronica(Conexion &c)
+{
+    const bool hay = !c.Escalar(QStringLiteral("SHOW synchronous_standby_names")).toString().trimmed().isEmpty();
+    EXPECT_TRUE(hay) << "the test server names no synchronous standby: start it with scripts/postgres-prueba.sh";
+    return hay;
 }
 
 ServidorSinAdmitir::ServidorSinAdmitir(const PerfilConexion &perfil, const QString &usuario)

@@ -47,6 +47,44 @@ private:
     Resultado m_resultado;
 };
 
+// A confirmation cut while the server stays up: the desk's COMMIT waits,
+// and while it waits its session `sesion` is ended from another connection
+// of its own thread. What it waits for:
+// - Cerrojo: the advisory lock ClaveDelCerrojo, held by that connection from
+//   the constructor on, which a deferred trigger of the test takes when the
+//   transaction commits: the session ends before anything is written, and
+//   the server's last word (57P01) reaches the desk;
+// - Replica: a synchronous standby that never answers (the test server
+//   names one, see scripts/postgres-prueba.sh), in a session that turned
+//   synchronous_commit on: the transaction is written, and the session ends
+//   without a word, no answer and no error code reaching the desk.
+// The desk's operation runs on the test's thread once the constructor has
+// returned; Esperar() then tells whether the cut happened (30 s at most).
+class CorteAlConfirmar
+{
+public:
+    enum class Espera { Cerrojo, Replica };
+    static constexpr qint64 ClaveDelCerrojo = 7301;
+    CorteAlConfirmar(const PerfilConexion &perfil, const QString &usuario, qint64 sesion, Espera espera);
+    ~CorteAlConfirmar();
+    CorteAlConfirmar(const CorteAlConfirmar &) = delete;
+    CorteAlConfirmar &operator=(const CorteAlConfirmar &) = delete;
+    struct Resultado {
+        bool cortada = false; // the session was ended while its COMMIT waited
+        QString error;        // what the cutting connection threw
+    };
+    Resultado Esperar();
+
+private:
+    std::thread m_hilo;
+    QSemaphore m_listo;
+    Resultado m_resultado;
+};
+
+// The test server makes a COMMIT wait for a synchronous standby (Replica
+// above); false, with a failure added, on a server that does not.
+bool ServidorConReplicaSincronica(Conexion &c);
+
 // While it lives, the server lets no new session into the profile's
 // database (sessions already open go on).
 class ServidorSinAdmitir

@@ -5,6 +5,7 @@
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Importe.h"
 #include "plataforma/ImportesDePrueba.h"
 
@@ -26,6 +27,23 @@ struct DatosPago {
     const char *saldoUsado = "0";
     int pagado = 1;
 };
+
+// What the payment window hands to the posting for a new payment as
+// proposed, with `credito` of the tenant's account used.
+inline TFDMPagoAlquiler::DatosAsiento DatosDeAsiento(const TFDMPagoAlquiler::PropuestaDePago &p,
+                                                     const Importe &credito = Importe())
+{
+    TFDMPagoAlquiler::DatosAsiento d;
+    d.nroPago = p.nroPago;
+    d.mes = p.mes;
+    d.anio = p.anio;
+    d.fecha = p.fechaPago;
+    d.fechaProxVto = p.fechaProxVto;
+    d.total = p.total;
+    d.saldoUsadoCtaCte = credito;
+    d.rescisionEfectivizada = p.rescisionEfectivizada;
+    return d;
+}
 
 class BaseCobranzasBD : public BaseProyectoBD
 {

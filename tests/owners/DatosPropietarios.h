@@ -8,7 +8,18 @@
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "owners/engine/DMPagoAPropietario.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+
+#include <list>
+
+// A key made before a posting's first attempt, as the windows make it.
+inline GrabacionUnica ClaveDeGrabacion()
+{
+    GrabacionUnica g;
+    g.Preparar(QString());
+    return g;
+}
 
 class BasePropietariosBD : public BaseCobranzasBD
 {
@@ -187,6 +198,13 @@ protected:
 
     QVariant Valor(const QString &sql, const Parametros &p = {}) { return con().Escalar(sql, p); }
 
+    // A new key for one posting (kept until the test ends).
+    GrabacionUnica &Clave()
+    {
+        clavesDeGrabacion.push_back(ClaveDeGrabacion());
+        return clavesDeGrabacion.back();
+    }
+
     TDMPagoAPropietario::DatosAsiento Asiento(int mes = 0)
     {
         TDMPagoAPropietario::DatosAsiento d;
@@ -199,4 +217,5 @@ protected:
     }
 
     int propietario = 0;
+    std::list<GrabacionUnica> clavesDeGrabacion;
 };

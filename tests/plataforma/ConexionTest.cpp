@@ -4,6 +4,7 @@
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
 #include "plataforma/FuncionesBase.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Migraciones.h"
 
@@ -379,22 +380,40 @@ TEST_F(ConexionBD, UnaEscrituraCortadaFueraDeUnaTransaccionNoSeReenviaSola)
 // end came before the COMMIT reached the server (nothing written) or after
 // it was written (its answer lost), the desk cannot tell, and says that the
 // operation may or may not have been recorded, never that it was not done.
-// The next statement runs on a new session.
+// The next statement runs on a new session. So too on a desk that reads
+// again whenever a transaction is undone (as the program reloads the
+// agency's parameters on its main connection): that read opens a new
+// session, and must not hide that the one that confirmed had ended.
 TEST_F(ConexionBD, UnaSesionCortadaAlConfirmarDiceQuePuedeHaberQuedadoRegistrada)
 {
     if (!EsPostgres())
         GTEST_SKIP() << "an embedded database has no session to lose";
     con().EjecutarGuion("CREATE TABLE PruebaCorteCommit (id INTEGER PRIMARY KEY);");
-    Conexion puesto(QStringLiteral("Puesto"));
-    puesto.Abrir(Perfil(), UsuarioPg());
+    Conexion simple(QStringLiteral("Puesto"));
+    simple.Abrir(Perfil(), UsuarioPg());
+    Conexion releyendo(QStringLiteral("PuestoQueRelee"));
+    releyendo.Abrir(Perfil(), UsuarioPg());
+    int relecturas = 0;
+    releyendo.SiempreAlRevertir([&] {
+        try {
+            releyendo.Escalar("SELECT COUNT(*) FROM PruebaCorteCommit");
+            ++relecturas;
+        } catch (...) {
+        }
+    });
     const struct {
         const char *momento;
-        bool despues; // the COMMIT is sent before the session ends
-        int filas;    // rows stored after it
-    } casos[] = {{"antes del COMMIT", false, 0}, {"después del COMMIT", true, 1}};
+        bool despues;    // the COMMIT is sent before the session ends
+        int filas;       // rows stored after it
+        Conexion *desde; // the desk
+    } casos[] = {{"antes del COMMIT", false, 0, &simple},
+                 {"después del COMMIT", true, 1, &simple},
+                 {"antes del COMMIT, releyendo al revertir", false, 0, &releyendo},
+                 {"después del COMMIT, releyendo al revertir", true, 1, &releyendo}};
     int n = 0;
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.momento);
+        Conexion &puesto = *caso.desde;
         con().Modificar("DELETE FROM PruebaCorteCommit");
         const qint64 sesion = CorteDeSesion::Sesion(puesto);
         puesto.EnLaProximaConfirmacionParaPruebas([&](const std::function<bool()> &enviar) {
@@ -421,6 +440,183 @@ TEST_F(ConexionBD, UnaSesionCortadaAlConfirmarDiceQuePuedeHaberQuedadoRegistrada
         EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PruebaCorteCommit").toInt(), caso.filas);
         EXPECT_EQ(puesto.Escalar("SELECT COUNT(*) FROM PruebaCorteCommit").toInt(), caso.filas);
         EXPECT_NE(CorteDeSesion::Sesion(puesto), sesion);
+    }
+    EXPECT_EQ(relecturas, 2) << "the desk read again after each undone confirmation";
+}
+
+// A confirmation whose session is ended while the server goes on, as an
+// administrator ends it while the COMMIT waits (for a lock taken at the
+// commit, or for a synchronous standby): the desk cannot know whether it
+// was written and says so, even when the server's end comes with no error
+// code and a hook that reads after the rollback (as the program's reload of
+// its parameters) has already opened a new session. Repeated under the
+// same key, the save is stored once: written again when the cut one was
+// not, found done when it was.
+TEST_F(ConexionBD, UnaConfirmacionCortadaConElServidorEnMarchaNoSabeSiSeGraboYRepetidaGrabaUnaVez)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "an embedded database has no session to lose";
+    if (!CorteDeSesion::ServidorConReplicaSincronica(con()))
+        return;
+    con().EjecutarGuion(
+        QStringLiteral(
+            "CREATE TABLE PruebaCorteEspera (id INTEGER PRIMARY KEY, espera VARCHAR(10) NOT NULL);\n"
+            "CREATE FUNCTION prueba_esperar_cerrojo() RETURNS trigger LANGUAGE plpgsql AS"
+            " $$ BEGIN PERFORM pg_advisory_xact_lock(%1); RETURN NULL; END $$;\n"
+            "CREATE CONSTRAINT TRIGGER prueba_esperar AFTER INSERT ON PruebaCorteEspera DEFERRABLE INITIALLY DEFERRED"
+            " FOR EACH ROW WHEN (NEW.espera = 'cerrojo') EXECUTE FUNCTION prueba_esperar_cerrojo();\n")
+            .arg(CorteDeSesion::CorteAlConfirmar::ClaveDelCerrojo));
+    const int empresa = con().Escalar("SELECT MIN(idEmpresa) FROM Empresa").toInt();
+    using Espera = CorteDeSesion::CorteAlConfirmar::Espera;
+    const struct {
+        const char *nombre;
+        Espera espera;
+        const char *marca; // the row's mark: the trigger waits for the lock on 'cerrojo'
+        bool grabada;      // the cut transaction was written
+    } casos[] = {{"esperando un cerrojo al confirmar", Espera::Cerrojo, "cerrojo", false},
+                 {"esperando la réplica sincrónica", Espera::Replica, "replica", true}};
+    int id = 0;
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ++id;
+        Conexion puesto(QStringLiteral("Puesto"));
+        puesto.Abrir(Perfil(), UsuarioPg());
+        QList<EstadoSesion> avisos;
+        puesto.AlCambiarSesion([&](EstadoSesion e) { avisos << e; });
+        int lecturas = 0;
+        puesto.SiempreAlRevertir([&] {
+            try {
+                puesto.Escalar("SELECT 1");
+                ++lecturas;
+            } catch (const std::exception &) {
+            }
+        });
+        const auto filas = [&] {
+            return con().Escalar("SELECT COUNT(*) FROM PruebaCorteEspera WHERE id = :id", {{"id", id}}).toInt();
+        };
+        GrabacionUnica g;
+        const auto grabar = [&] {
+            g.Preparar(QString::number(id));
+            Transaccion t(puesto);
+            if (GrabacionUnica::Previa(puesto, empresa, &g)) {
+                t.Confirmar();
+                return;
+            }
+            puesto.Modificar("INSERT INTO PruebaCorteEspera VALUES (:id, :espera)",
+                             {{"id", id}, {"espera", QString::fromLatin1(caso.marca)}});
+            GrabacionUnica::Anotar(puesto, empresa, &g, QStringLiteral("prueba"), id);
+            t.Confirmar();
+        };
+        const qint64 sesion = CorteDeSesion::Sesion(puesto);
+        if (caso.espera == Espera::Replica)
+            puesto.Modificar("SET synchronous_commit = on");
+        {
+            CorteDeSesion::CorteAlConfirmar corte(Perfil(), UsuarioPg(), sesion, caso.espera);
+            try {
+                grabar();
+                ADD_FAILURE() << "a confirmation cut by the server was taken as done";
+            } catch (const ErrorConexionPerdida &e) {
+                EXPECT_TRUE(e.AlConfirmar());
+                EXPECT_EQ(e.Mensaje(), ErrorConexionPerdida::TextoAlConfirmar());
+                EXPECT_FALSE(e.Detalle().isEmpty());
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "not told as an unknown outcome: " << TextoDeError(e).toStdString();
+            }
+            const auto r = corte.Esperar();
+            EXPECT_TRUE(r.cortada) << r.error.toStdString();
+        }
+        EXPECT_EQ(filas(), caso.grabada ? 1 : 0);
+        EXPECT_EQ(lecturas, 1) << "the hook read on a new session";
+        EXPECT_EQ(avisos, (QList<EstadoSesion>{EstadoSesion::Perdida, EstadoSesion::Restablecida}));
+        EXPECT_NE(CorteDeSesion::Sesion(puesto), sesion);
+
+        // "Aceptar" again: stored once.
+        grabar();
+        EXPECT_EQ(g.YaHecha(), caso.grabada);
+        if (caso.grabada)
+            EXPECT_EQ(g.IdPrevio(), id);
+        EXPECT_EQ(filas(), 1);
+    }
+}
+
+// A COMMIT that fails tells from its error alone whether the transaction
+// was undone: only a code of a rollback (class 40 but 40003, class 23, as a
+// constraint checked at the commit) is a failure; no code, a broken
+// connection, the server's end of the session, "completion unknown" or any
+// other code is an unknown outcome, and a session the code says ended is
+// opened again at the next statement. The server raises each code at the
+// commit (a deferred trigger); nothing is stored either way. On the
+// embedded engine a refused commit is a plain failure.
+TEST_F(ConexionBD, UnaConfirmacionFallidaSeDistingueSoloPorSuCodigo)
+{
+    con().EjecutarGuion(
+        "CREATE TABLE PruebaPadre (id INTEGER PRIMARY KEY);\n"
+        "CREATE TABLE PruebaConfirmacion (id INTEGER PRIMARY KEY, estado VARCHAR(5), idPadre INTEGER,"
+        " FOREIGN KEY (idPadre) REFERENCES PruebaPadre (id) DEFERRABLE INITIALLY DEFERRED);\n");
+    if (EsPostgres())
+        con().EjecutarGuion(
+            "CREATE FUNCTION prueba_fallar_al_confirmar() RETURNS trigger LANGUAGE plpgsql AS"
+            " $$ BEGIN RAISE EXCEPTION 'falla al confirmar' USING ERRCODE = NEW.estado; END $$;\n"
+            "CREATE CONSTRAINT TRIGGER prueba_fallar AFTER INSERT ON PruebaConfirmacion DEFERRABLE INITIALLY DEFERRED"
+            " FOR EACH ROW WHEN (NEW.estado IS NOT NULL) EXECUTE FUNCTION prueba_fallar_al_confirmar();\n");
+    Conexion puesto(QStringLiteral("Puesto"));
+    puesto.Abrir(Perfil(), UsuarioPg());
+    QList<EstadoSesion> avisos;
+    puesto.AlCambiarSesion([&](EstadoSesion e) { avisos << e; });
+    enum class Resultado { Revertida, Desconocida };
+    const struct {
+        const char *nombre;
+        const char *estado;  // raised by the server at the commit (PostgreSQL only)
+        bool sinEnviar;      // the COMMIT fails without reaching the server: no code
+        bool claveForanea;   // a deferred foreign key the commit refuses (both engines)
+        Resultado resultado; // on PostgreSQL; the embedded engine: always Revertida
+        bool sesionTerminada;
+    } casos[] = {
+        {"sin código", nullptr, true, false, Resultado::Desconocida, false},
+        {"clave foránea al confirmar", nullptr, false, true, Resultado::Revertida, false},
+        {"08006", "08006", false, false, Resultado::Desconocida, true},
+        {"57P01", "57P01", false, false, Resultado::Desconocida, true},
+        {"40001", "40001", false, false, Resultado::Revertida, false},
+        {"40P01", "40P01", false, false, Resultado::Revertida, false},
+        {"23505", "23505", false, false, Resultado::Revertida, false},
+        {"40003", "40003", false, false, Resultado::Desconocida, false},
+        {"XX000", "XX000", false, false, Resultado::Desconocida, false},
+    };
+    int id = 0;
+    for (const auto &caso : casos) {
+        if (caso.estado && !EsPostgres())
+            continue; // the embedded engine has no codes to raise
+        SCOPED_TRACE(caso.nombre);
+        avisos.clear();
+        ++id;
+        if (caso.sinEnviar)
+            puesto.EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &) { return false; });
+        const Resultado esperado = EsPostgres() ? caso.resultado : Resultado::Revertida;
+        try {
+            Transaccion t(puesto);
+            puesto.Modificar("INSERT INTO PruebaConfirmacion VALUES (:id, :estado, :padre)",
+                             {{"id", id},
+                              {"estado", caso.estado ? QVariant(QString::fromLatin1(caso.estado)) : QVariant()},
+                              {"padre", caso.claveForanea ? QVariant(999) : QVariant()}});
+            t.Confirmar();
+            ADD_FAILURE() << "a failed confirmation was taken as done";
+        } catch (const ErrorConexionPerdida &e) {
+            EXPECT_EQ(esperado, Resultado::Desconocida) << TextoDeError(e).toStdString();
+            EXPECT_TRUE(e.AlConfirmar());
+            EXPECT_TRUE(e.Mensaje().contains("puede haber quedado registrada o no")) << e.Mensaje().toStdString();
+            EXPECT_EQ(e.Mensaje() == ErrorConexionPerdida::TextoAlConfirmar(), caso.sesionTerminada)
+                << e.Mensaje().toStdString();
+            EXPECT_FALSE(e.Detalle().isEmpty());
+        } catch (const ErrorBaseDatos &e) {
+            EXPECT_EQ(esperado, Resultado::Revertida) << TextoDeError(e).toStdString();
+            EXPECT_EQ(e.Mensaje(), QString("No se pudo confirmar la transacción."));
+        }
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PruebaConfirmacion").toInt(), 0);
+        // The connection goes on: on a new session when the code said the
+        // server ended this one.
+        EXPECT_EQ(puesto.Escalar("SELECT COUNT(*) FROM PruebaConfirmacion").toInt(), 0);
+        const QList<EstadoSesion> nuevaSesion{EstadoSesion::Perdida, EstadoSesion::Restablecida};
+        EXPECT_EQ(avisos, caso.sesionTerminada && EsPostgres() ? nuevaSesion : QList<EstadoSesion>());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr const char *NombreAviso = "AvisoDeCampo";
 constexpr int DuracionAvisoMs = 4000;
+// The room the note leaves between itself and its window's edges.
+constexpr int MargenAviso = 4;
 
 // The note under a field: it hides when its time is up or when the focus
 // leaves the field it speaks of.
@@ -37,12 +40,24 @@ public:
         m_campo = campo;
         campo->installEventFilter(this);
         setText(motivo);
-        adjustSize();
         QWidget *ventana = parentWidget();
+        // As wide as its text on one line, but never wider than its window:
+        // a longer text goes on as many lines as it needs.
+        const int ancho = std::max(1, ventana->width() - 2 * MargenAviso);
+        setWordWrap(false);
+        adjustSize();
+        if (width() > ancho) {
+            setWordWrap(true);
+            resize(ancho, heightForWidth(ancho));
+        }
+        // Under the field; above it when there is no room below; inside the
+        // window either way.
         QPoint lugar = campo->mapTo(ventana, QPoint(0, campo->height() + 1));
         if (lugar.y() + height() > ventana->height())
             lugar.ry() = campo->mapTo(ventana, QPoint(0, 0)).y() - height() - 1;
-        lugar.rx() = std::clamp(lugar.x(), 0, std::max(0, ventana->width() - width()));
+        lugar.ry() = std::clamp(lugar.y(), 0, std::max(0, ventana->height() - height()));
+        const int derecha = std::max(MargenAviso, ventana->width() - width() - MargenAviso);
+        lugar.rx() = std::clamp(lugar.x(), MargenAviso, derecha);
         move(lugar);
         show();
         raise();
@@ -76,15 +91,37 @@ QString MotivosDeTecla::HastaDecimales(int decimales)
     return QStringLiteral("Este campo admite hasta %1 decimales.").arg(decimales);
 }
 
-QString MotivosDeTecla::NumeroPegadoIlegible(const QString &pegado)
+namespace {
+// The pasted text as a note quotes it: on one line, and cut when long.
+QString citaDePegado(const QString &pegado)
 {
     constexpr int Largo = 30;
     QString t = pegado.simplified();
     if (t.size() > Largo)
         t = t.left(Largo - 1) + QChar(0x2026);
+    return t;
+}
+}
+
+QString MotivosDeTecla::NumeroPegadoIlegible(const QString &pegado)
+{
     return QStringLiteral("No se puede pegar «%1»: el número se escribe con el punto entre los miles y la coma "
                           "antes de los decimales, por ejemplo 1.234,56.")
-        .arg(t);
+        .arg(citaDePegado(pegado));
+}
+
+QString MotivosDeTecla::EnteroPegadoIlegible(const QString &pegado)
+{
+    return QStringLiteral("No se puede pegar «%1»: este campo lleva un número entero, con el punto entre los miles, "
+                          "por ejemplo 1.500.")
+        .arg(citaDePegado(pegado));
+}
+
+QString MotivosDeTecla::EnteroFueraDeRango(const QString &pegado, qint64 minimo, qint64 maximo)
+{
+    const QLocale es(QLocale::Spanish, QLocale::Argentina);
+    return QStringLiteral("No se puede pegar «%1»: este campo admite números de %2 a %3.")
+        .arg(citaDePegado(pegado), es.toString(minimo), es.toString(maximo));
 }
 
 void AvisarTeclaRechazada(QWidget *campo, const QString &motivo)

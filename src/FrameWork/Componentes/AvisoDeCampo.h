@@ -7,7 +7,9 @@ class QWidget;
 // A key a field cannot take is never dropped without a word: the field beeps
 // and says why beside itself, in a small note just under it (above it when
 // there is no room below) inside its window, for a few seconds or until the
-// focus leaves the field. A new refusal replaces the note.
+// focus leaves the field. The note is never wider than its window: a longer
+// reason is wrapped into lines, and the note is moved in from the window's
+// edges. A new refusal replaces the note.
 void AvisarTeclaRechazada(QWidget *campo, const QString &motivo);
 
 // The note a window shows beside a field (nullptr when it shows none).
@@ -29,6 +31,11 @@ inline const QString PuntoEsComa =
     QStringLiteral("El punto escrito se tomó como coma decimal: los miles se escriben sin punto.");
 // A pasted text that is not a number as it is written here.
 QString NumeroPegadoIlegible(const QString &pegado);
+// The same for a whole-number field.
+QString EnteroPegadoIlegible(const QString &pegado);
+// A number pasted into a whole-number field that it does not fit: "No se
+// puede pegar «1.000.000»: este campo admite números de 1 a 999.999."
+QString EnteroFueraDeRango(const QString &pegado, qint64 minimo, qint64 maximo);
 inline const QString FechaConNumeros =
     QStringLiteral("La fecha se escribe con números: el día, el mes y el año, por ejemplo 01112026.");
 inline const QString HoraConNumeros =

@@ -10,7 +10,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -189,25 +188,13 @@ void TEdicionFecha::Pegar(const QString &texto)
 void TEdicionFecha::contextMenuEvent(QContextMenuEvent *e)
 {
     // The date edit's own menu, with "Pegar" reading the date.
-    QMenu *menu = PegadoEnCampo::MenuCon(lineEdit(), [this](const QString &t) { Pegar(t); });
-    if (!menu)
-        return;
-    menu->addSeparator();
     const StepEnabled pasos = stepEnabled();
-    QAction *subir = menu->addAction(QAbstractSpinBox::tr("&Step up"), this, [this] {
-        if (m_sesion.Confirmar(false))
-            stepBy(1);
-    });
-    subir->setEnabled(pasos & StepUpEnabled);
-    QAction *bajar = menu->addAction(QAbstractSpinBox::tr("Step &down"), this, [this] {
-        if (m_sesion.Confirmar(false))
-            stepBy(-1);
-    });
-    bajar->setEnabled(pasos & StepDownEnabled);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(e->reason() == QContextMenuEvent::Mouse ? e->globalPos()
-                                                        : mapToGlobal(QPoint(width() / 2, height() / 2)));
-    e->accept();
+    PegadoEnCampo::MenuDeGiro(
+        this, lineEdit(), e, [this](const QString &t) { Pegar(t); }, pasos & StepUpEnabled,
+        pasos & StepDownEnabled, [this](int paso) {
+            if (m_sesion.Confirmar(false))
+                stepBy(paso);
+        });
 }
 
 bool TEdicionFecha::eventFilter(QObject *objeto, QEvent *e)

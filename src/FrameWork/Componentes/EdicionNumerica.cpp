@@ -377,7 +377,8 @@ void TEdicionNumerica::Pegar(const QString &pegado)
         return;
     QString decimal;
     if (!LeerNumeroPegado(pegado, &decimal)) {
-        AvisarTeclaRechazada(this, MotivosDeTecla::NumeroPegadoIlegible(pegado));
+        AvisarTeclaRechazada(this, m_digits == 0 ? MotivosDeTecla::EnteroPegadoIlegible(pegado)
+                                                 : MotivosDeTecla::NumeroPegadoIlegible(pegado));
         return;
     }
     QString escrito = DecimalATextoEs(decimal, false);
@@ -449,7 +450,10 @@ void TEdicionNumerica::focusOutEvent(QFocusEvent *e)
 
 void TEdicionNumerica::comprobarSalida()
 {
-    if (hasFocus() || !m_dentro)
+    // A check already saying ErrorMessage (the window's own, as it accepts,
+    // with this one posted by the focus it moved away) says it once: its
+    // message lets this run while it is shown.
+    if (m_comprobando || hasFocus() || !m_dentro)
         return;
     if (!window()->isVisible()) {
         m_dentro = false;

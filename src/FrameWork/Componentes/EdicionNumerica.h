@@ -72,7 +72,10 @@ void AvisarNegativoNoAdmitido();
 // received the focus and keeps the focus there. The check is skipped when the
 // focus goes to another window (a message box), when the window is closing,
 // and when the focus goes to a widget whose property "omitirValidacion" is
-// true (for example a "Cancelar" button).
+// true (for example a "Cancelar" button). A form that checks the control as
+// it accepts (ValidarSalida), having moved the focus away itself, says
+// ErrorMessage once: the check the move started waits while that message is
+// shown, and finds the value good or the focus back after it.
 class TEdicionNumerica : public QLineEdit
 {
     Q_OBJECT

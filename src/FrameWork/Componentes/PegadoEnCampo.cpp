@@ -1,5 +1,6 @@
 #include "FrameWork/Componentes/PegadoEnCampo.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -78,6 +79,24 @@ void Menu(QLineEdit *campo, QContextMenuEvent *e, const Pegar &pegar)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(e->globalPos());
+    e->accept();
+}
+
+void MenuDeGiro(QWidget *giro, QLineEdit *linea, QContextMenuEvent *e, const Pegar &pegar, bool subir, bool bajar,
+                const std::function<void(int)> &paso)
+{
+    QMenu *menu = MenuCon(linea, pegar);
+    if (!menu)
+        return;
+    menu->addSeparator();
+    QAction *arriba = menu->addAction(QAbstractSpinBox::tr("&Step up"), giro, [paso] { paso(1); });
+    arriba->setEnabled(subir);
+    QAction *abajo = menu->addAction(QAbstractSpinBox::tr("Step &down"), giro, [paso] { paso(-1); });
+    abajo->setEnabled(bajar);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->reason() == QContextMenuEvent::Mouse
+                    ? e->globalPos()
+                    : giro->mapToGlobal(QPoint(giro->width() / 2, giro->height() / 2)));
     e->accept();
 }
 

@@ -28,6 +28,13 @@ QMenu *MenuCon(QLineEdit *linea, const Pegar &pegar);
 // Opens that menu where the event says (it goes once closed).
 void Menu(QLineEdit *campo, QContextMenuEvent *e, const Pegar &pegar);
 
+// The menu of a spin box (a date, a whole number) whose text `linea` shows:
+// MenuCon, then the spin box's "Step up" and "Step down" calling `paso` with
+// 1 and -1, enabled as `subir` and `bajar` say. It opens where the event
+// says (from the keyboard, at the middle of `giro`) and goes once closed.
+void MenuDeGiro(QWidget *giro, QLineEdit *linea, QContextMenuEvent *e, const Pegar &pegar, bool subir, bool bajar,
+                const std::function<void(int)> &paso);
+
 // True when the release of the middle button pasted: `pegar` got the text
 // selected elsewhere. The press placed the caret and left nothing selected,
 // so the field reads it as its whole value.

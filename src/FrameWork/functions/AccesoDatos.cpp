@@ -197,6 +197,27 @@ void CompletarAuditoria(Dataset &q, QChar modo, const ContextoDeTrabajo &ctx)
     completarAuditoria(q, modo, ctx.usuario.idUsuario, ctx.idEmpresa);
 }
 
+QString ContenidoDeDataset(const Dataset &q, const QStringList &camposDeLaGrabacion)
+{
+    QStringList fuera = q.Sentencias().campoClave.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    fuera << camposDeLaGrabacion << QStringLiteral("fechaAlta") << QStringLiteral("fechaMod")
+          << QStringLiteral("idUsuario") << QStringLiteral("idEmpresa") << QStringLiteral("estado");
+    for (QString &f : fuera)
+        f = f.trimmed();
+    QList<int> campos;
+    const QStringList nombres = q.Campos();
+    for (int i = 0; i < nombres.size(); ++i)
+        if (!fuera.contains(nombres.at(i), Qt::CaseInsensitive))
+            campos << i;
+    QStringList texto{QString::number(q.CantidadFilas())};
+    for (int f = 0; f < q.CantidadFilas(); ++f)
+        for (int i : campos) {
+            const QVariant &v = q.ValorEn(f, i);
+            texto << (v.isNull() ? QStringLiteral("\\N") : v.toString());
+        }
+    return texto.join(QChar(0x1F));
+}
+
 // ------------------------------------------------------ catalogue names
 
 QString NombreLocalidad(int idLocalidad, Conexion *c)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class Conexion;
@@ -63,6 +64,13 @@ void AsignarIdEmpresa(Dataset &q, const ContextoDeTrabajo &ctx);
 void AsignarIdEmpresa(Parametros &p, const ContextoDeTrabajo &ctx);
 Parametros ConEmpresa(Parametros p, const ContextoDeTrabajo &ctx);
 void CompletarAuditoria(Dataset &q, QChar modo, const ContextoDeTrabajo &ctx);
+
+// What a dataset is about to save, as a text that tells two contents apart
+// (GrabacionUnica::Preparar): every row's values in order, without the key
+// columns, the audit columns CompletarAuditoria stamps and `camposDeLaGrabacion`
+// (columns the save itself fills: a parent's key, an hour, a total), so that
+// an attempt that failed midway leaves the text as it was.
+QString ContenidoDeDataset(const Dataset &q, const QStringList &camposDeLaGrabacion = {});
 
 // ---- Names of shared catalogues (the empty text when not found), on the
 // given connection or the program's main one.

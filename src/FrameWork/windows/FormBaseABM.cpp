@@ -425,7 +425,7 @@ bool TFFormBaseABM::EliminarConMensajes(const std::function<void()> &eliminar)
         return false;
     } catch (const ErrorConcurrencia &e) {
         MensajeAdvertencia(e.Mensaje());
-        Ejecutar([this] { refrescarTrasEditor(true); });
+        Ejecutar([this] { RefrescarLista(true); });
         DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
         return false;
     } catch (const ErrorVardelia &e) {
@@ -433,7 +433,7 @@ bool TFFormBaseABM::EliminarConMensajes(const std::function<void()> &eliminar)
         return false;
     }
     // The item is gone; a failing refresh is reported as such.
-    Ejecutar([this] { refrescarTrasEditor(true); });
+    Ejecutar([this] { RefrescarLista(true); });
     DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
     MensajeInformacion(MensajeEliminacionCorrecta());
     return true;
@@ -441,7 +441,7 @@ bool TFFormBaseABM::EliminarConMensajes(const std::function<void()> &eliminar)
 
 // -------------------------------------------------------------- editors
 
-void TFFormBaseABM::refrescarTrasEditor(bool conservarFila)
+void TFFormBaseABM::RefrescarLista(bool conservarFila)
 {
     QVariant clave;
     if (conservarFila && !m_campoClave.isEmpty() && QTabla->Abierto() && QTabla->FilaActual() >= 0
@@ -481,7 +481,7 @@ void TFFormBaseABM::refrescarTrasRechazo()
         this,
         [this] {
             m_refrescoPendiente = false;
-            Ejecutar([this] { refrescarTrasEditor(true); });
+            Ejecutar([this] { RefrescarLista(true); });
             DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
         },
         Qt::QueuedConnection);
@@ -491,7 +491,7 @@ bool TFFormBaseABM::AgregarConEditor(QDialog &editor)
 {
     if (!ejecutarEditor(editor))
         return false;
-    refrescarTrasEditor(false);
+    RefrescarLista(false);
     return true;
 }
 
@@ -501,7 +501,7 @@ bool TFFormBaseABM::ModificarConEditor(QDialog &editor)
         return false;
     if (!ejecutarEditor(editor))
         return false;
-    refrescarTrasEditor(true);
+    RefrescarLista(true);
     return true;
 }
 

@@ -233,8 +233,13 @@ protected:
     // The layout of the bottom bar (descendants add their own bars).
     QHBoxLayout *LayoutBotoneraABM() const { return m_layoutBotonera; }
 
+    // Reads the list again as after an editor's save: the descendant's
+    // AProcesarExecute, or the kit's read step (ActualizarGrilla) when that
+    // reads nothing; with `conservarFila` the current row stays (by its key,
+    // else by its position).
+    void RefrescarLista(bool conservarFila);
+
 private:
-    void refrescarTrasEditor(bool conservarFila);
     bool ejecutarEditor(QDialog &editor);
     void refrescarTrasRechazo();
 

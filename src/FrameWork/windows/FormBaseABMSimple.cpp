@@ -349,7 +349,7 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
     if (yaHecha) {
         // The row as it was stored then, in place of the one still waiting.
         QTabla->CancelarActualizaciones();
-        AProcesarExecute();
+        RefrescarLista(true);
         MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El registro ya había quedado guardado")));
     }
 }

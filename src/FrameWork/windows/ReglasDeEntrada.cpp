@@ -1,5 +1,6 @@
 #include "FrameWork/windows/ReglasDeEntrada.h"
 
+#include "FrameWork/Componentes/CampoEntero.h"
 #include "FrameWork/Componentes/EdicionHora.h"
 #include "FrameWork/Componentes/EdicionNumerica.h"
 #include "FrameWork/Componentes/TecleoPorPartes.h"
@@ -192,7 +193,9 @@ public:
         case QEvent::MouseButtonRelease:
             if (objeto == m_arrastre)
                 m_arrastre = nullptr;
-            break;
+            return CampoEntero::Evento(objeto, e); // the middle button's paste
+        case QEvent::ContextMenu:
+            return CampoEntero::Evento(objeto, e); // the menu's "Pegar"
         case QEvent::Wheel:
             return objeto->isWidgetType() && rueda(static_cast<QWidget *>(objeto), static_cast<QWheelEvent *>(e));
         case QEvent::ShortcutOverride:
@@ -201,7 +204,7 @@ public:
             if (m_recienEntrado && contieneA(m_recienEntrado, qobject_cast<QWidget *>(objeto))
                 && !TecleoPorPartes::EsModificador(static_cast<QKeyEvent *>(e)->key()))
                 m_recienEntrado = nullptr;
-            return tecla(objeto, static_cast<QKeyEvent *>(e));
+            return CampoEntero::Evento(objeto, e) || tecla(objeto, static_cast<QKeyEvent *>(e));
         default:
             break;
         }
@@ -215,6 +218,10 @@ private:
         // change it on its way down the page.
         if (ReglasDeEntrada::EsCampoDeRueda(w) && (w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus)
             w->setFocusPolicy(Qt::StrongFocus);
+        // Text dropped with the mouse would skip the reading of a pasted
+        // number: whole numbers are typed or pasted (a spin box takes no drop).
+        if (qobject_cast<QLineEdit *>(w) && CampoEntero::De(w) == w)
+            w->setAcceptDrops(false);
         if (esMemo(w) && !w->property(PropiedadMemoConTabulaciones).toBool()) {
             if (auto *m = qobject_cast<QPlainTextEdit *>(w))
                 m->setTabChangesFocus(true);

@@ -13,6 +13,10 @@ class QWidget;
 //    double-click anywhere on it. What the user types then replaces the
 //    value; a second click places the caret. Coming back from a message, a
 //    list or another window, the field keeps its caret.
+//  - A paste into a whole-number field (a spin box, a line edit for whole
+//    numbers), by Ctrl+V, Shift+Insert, the right button's "Pegar" or the
+//    middle button, is read as the field's number and replaces the part
+//    selected or the whole value (CampoEntero).
 //  - The mouse wheel changes a spin box, a drop-down list or an amount only
 //    while it has the focus: over one that does not, the wheel scrolls what
 //    holds it (the page), and such a field never takes the focus from the

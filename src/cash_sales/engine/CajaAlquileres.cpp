@@ -88,7 +88,7 @@ void AbrirPagosAPropietarios(Dataset &d, Conexion &c, const ContextoDeTrabajo &c
         QStringLiteral("SELECT PP.idPago, PP.fecha, COALESCE(PP.numRecibo, '') AS numRecibo,"
                        " COALESCE(O.Nombre, '') AS Propietario, ")
         + SqlTotalPagoPropietario(QStringLiteral("PP"))
-        + QStringLiteral(" AS total, COALESCE(PP.honorariosInmo, 0) AS Honorarios, ")
+        + QStringLiteral(" AS total, ") + SqlHonorariosRetenidos(QStringLiteral("PP")) + QStringLiteral(" AS Honorarios, ")
         + SqlEntregadoPagoPropietario(QStringLiteral("PP"))
         + QStringLiteral(" AS Monto, COALESCE(M.Nombre, '') AS Moneda\n"
                        "FROM PagosAlquilerPropEnc PP LEFT JOIN Personas O ON (O.idPersona = PP.idPropietario)\n"
@@ -132,12 +132,15 @@ void AbrirMovimientos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, con
 
 void AbrirHonorariosPagos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
 {
+    // The fees each owner payment withheld from the owner.
     static const QString sql =
-        QStringLiteral("SELECT PP.idPago, PP.fecha, COALESCE(O.Nombre, '') AS Propietario,"
-                       " PP.honorariosInmo AS Honorarios, COALESCE(M.Nombre, '') AS Moneda\n"
-                       "FROM PagosAlquilerPropEnc PP LEFT JOIN Personas O ON (O.idPersona = PP.idPropietario)\n"
-                       "LEFT JOIN Monedas M ON (M.idMoneda = PP.idMoneda)\n"
-                       "WHERE PP.idEmpresa = :idEmpresa AND PP.honorariosInmo > 0")
+        QStringLiteral("SELECT PP.idPago, PP.fecha, COALESCE(O.Nombre, '') AS Propietario, ")
+        + SqlHonorariosRetenidos(QStringLiteral("PP"))
+        + QStringLiteral(" AS Honorarios, COALESCE(M.Nombre, '') AS Moneda\n"
+                         "FROM PagosAlquilerPropEnc PP LEFT JOIN Personas O ON (O.idPersona = PP.idPropietario)\n"
+                         "LEFT JOIN Monedas M ON (M.idMoneda = PP.idMoneda)\n"
+                         "WHERE PP.idEmpresa = :idEmpresa AND ")
+        + SqlHonorariosRetenidos(QStringLiteral("PP")) + QStringLiteral(" > 0")
         + condicionCajaAlquileres(QStringLiteral("PP.fecha"), QStringLiteral("PP.idRecaudadora"))
         + QStringLiteral("\nORDER BY PP.fecha, PP.idPago");
     abrirCajaAlquileres(d, c, ctx, f, sql);
@@ -153,7 +156,8 @@ void AbrirHonorariosLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTraba
                        "LEFT JOIN Personas O ON (O.idPersona = L.idPropietario)\n"
                        "LEFT JOIN Monedas M ON (M.idMoneda = ")
         + MonedaLiquidacion
-        + QStringLiteral(")\nWHERE L.idEmpresa = :idEmpresa AND E.descripcion = 'Honorarios'")
+        // The fee row is stored "Honorarios " (the trailing blank does not count).
+        + QStringLiteral(")\nWHERE L.idEmpresa = :idEmpresa AND RTRIM(E.descripcion) = 'Honorarios'")
         + condicionCajaAlquileres(QStringLiteral("L.fecha"), QStringLiteral("L.idRecaudadora"))
         + QStringLiteral("\nORDER BY L.fecha, L.idLiquidacion, E.idEgresoLiquidacion");
     abrirCajaAlquileres(d, c, ctx, f, sql);

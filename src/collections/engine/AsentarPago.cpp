@@ -8,6 +8,7 @@
 #include "collections/engine/MovimientosCtaCte.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
@@ -84,12 +85,12 @@ void TFDMPagoAlquiler::registrarUsoSaldo(int idPago, const DatosAsiento &d, cons
     m.generarNroRecibo = false;
     m.nroRecibo = numRecibo;
     m.idPagoAlquiler = idPago;
-    const QStringList problemas = GrabarMovimiento(c, m_ctx, m);
+    const QStringList problemas = GrabarMovimientoDeOperacion(c, m_ctx, m);
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join('\n'));
 }
 
-TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsiento &d)
+TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsiento &d, GrabacionUnica &grabacion)
 {
     Conexion &c = Base();
     TAlquiler &a = *m_alquiler;
@@ -125,8 +126,31 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         throw ErrorVardelia(motivos.join('\n'));
 
     ResultadoAsiento r;
+    // The number the receipt shows is the one stored.
+    const auto terminar = [&] {
+        r.numRecibo = LeerTexto(c.Escalar(QString("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
+                                              .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                                          m_ctx.ConEmpresa({{"idPago", r.idPago}})));
+        paso(PasoAsiento::Confirmado);
+        return r;
+    };
     try {
         Transaccion t(c);
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+            // Stored by the attempt whose confirmation was lost: that
+            // payment, and the contract as that posting left it.
+            r.idPago = int(grabacion.IdPrevio());
+            const QVariant activo = c.Escalar("SELECT activo FROM Alquileres WHERE idAlquiler = :idAlquiler "
+                                              "AND idEmpresa = :idEmpresa",
+                                              m_ctx.ConEmpresa({{"idAlquiler", a.idAlquiler}}));
+            t.Confirmar();
+            if (cobroDelInquilino && activoAntes && !LeerBooleano(activo, true)) {
+                a.activo = false;
+                r.rescisionEfectivizada = d.rescisionEfectivizada;
+                r.contratoFinalizado = !d.rescisionEfectivizada;
+            }
+            return terminar();
+        }
         QSqlQuery q = c.EjecutarBloqueando("SELECT activo FROM Alquileres WHERE idAlquiler = :idAlquiler "
                                            "AND idEmpresa = :idEmpresa",
                                            m_ctx.ConEmpresa({{"idAlquiler", a.idAlquiler}}));
@@ -236,6 +260,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             r.contratoFinalizado = !d.rescisionEfectivizada;
             paso(PasoAsiento::ContratoFinalizado);
         }
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("PagosAlquilerEnc"), idPago);
         t.Confirmar();
         r.idPago = idPago;
     } catch (...) {
@@ -249,10 +274,5 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         }
         throw;
     }
-    // The number the receipt shows is the one stored.
-    r.numRecibo = LeerTexto(c.Escalar(QString("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
-                                          .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                                      m_ctx.ConEmpresa({{"idPago", r.idPago}})));
-    paso(PasoAsiento::Confirmado);
-    return r;
+    return terminar();
 }

@@ -8,11 +8,13 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "shell/domain/MesesCubiertos.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -347,20 +349,14 @@ TFDMPagoAlquiler::SiguientePago TFDMPagoAlquiler::GetSiguientePago() const
 {
     SiguientePago s;
     const Parametros p = m_ctx.ConEmpresa({{"idAlquiler", m_alquiler->idAlquiler}});
-    s.nroPago = LeerEntero(Base().Escalar(QString("SELECT MAX(MaxNro) AS MaxNro FROM ("
-                                                  "SELECT COALESCE(MAX(nroPago), 0) + 1 AS MaxNro FROM PagosAlquilerEnc "
-                                                  "WHERE idAlquiler = :idAlquiler%1 UNION ALL "
-                                                  "SELECT COALESCE(MAX(nroPagoHasta), 0) + 1 AS MaxNro FROM PagosAlquilerEnc "
-                                                  "WHERE idAlquiler = :idAlquiler%1) T")
-                                              .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                                          p),
-                           1);
+    s.nroPago = ProximoNroPagoDelContrato(Base(), m_ctx.idEmpresa, m_alquiler->idAlquiler, false);
     // The month the latest payment covers last, whether the contract is still
     // running or not.
     QSqlQuery q = Base().Ejecutar(
         QString("SELECT nroMesPagado, AnioPagado, nroMesPagadoHasta, AnioPagadoHasta, nroPagoHasta "
-                "FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler%1 ORDER BY nroPago DESC, idPago DESC LIMIT 1")
-            .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                "FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler%1 ORDER BY %2 DESC, nroPago DESC, "
+                "idPago DESC LIMIT 1")
+            .arg(QLatin1String(kAlquilerDeLaEmpresa), SqlUltimoNroCubierto()),
         p);
     if (q.next()) {
         const bool rango = !q.value(4).isNull();
@@ -1120,12 +1116,28 @@ int TFDMPagoAlquiler::UltimoIdPagoACuenta(int idPago) const
                       0);
 }
 
-void TFDMPagoAlquiler::AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
-                                          const PropuestaPagoACuenta &propuesta)
+int TFDMPagoAlquiler::AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
+                                         const PropuestaPagoACuenta &propuesta, GrabacionUnica &grabacion)
 {
     m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
+    try {
+        return asentarPagoACuenta(idPago, ultimoAlProponer, depositadoEnBanco, fecha, propuesta, grabacion);
+    } catch (...) {
+        // Nothing was stored: the list shows what it showed.
+        qPagosACuenta.CancelarActualizaciones();
+        throw;
+    }
+}
+
+int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
+                                         const PropuestaPagoACuenta &propuesta, GrabacionUnica &grabacion)
+{
     Conexion &c = Base();
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     // The payment stays locked until the commit: another desk's partial
     // payment since the balance was proposed changes it, so it is proposed
     // again instead.
@@ -1150,7 +1162,11 @@ void TFDMPagoAlquiler::AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool
         throw ErrorVardelia(motivos.join('\n'));
     AgregarPagoACuenta(depositadoEnBanco, fecha, saldo, propuesta.mora, propuesta.aCuenta, unificado);
     GrabarPagosACuenta(idPago, true);
+    // The payment is locked: the last row is this one.
+    const int idDetalle = UltimoIdPagoACuenta(idPago);
+    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("PagosACuentaDePagoAlquiler"), idDetalle);
     t.Confirmar();
+    return idDetalle;
 }
 
 void TFDMPagoAlquiler::EliminarUltimoPagoACuenta(int idPago)
@@ -1166,7 +1182,7 @@ void TFDMPagoAlquiler::EliminarUltimoPagoACuenta(int idPago)
             + PagoDeLaEmpresa(QStringLiteral("C.idPagoAlquiler")),
         {{"d", idDetalle}, {"p", idPago}, {"idEmpresa", m_ctx.idEmpresa}});
     if (!bloqueo.next())
-        throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+        throw ErrorConcurrencia(QStringLiteral("El pago a cuenta ya no existe: ya fue eliminado."));
     if (!bloqueo.value(0).isNull())
         throw ErrorVardelia(QStringLiteral("No se puede eliminar un pago perteneciente a un cierre de caja."));
     bloqueo.finish();

@@ -15,6 +15,7 @@
 #include <functional>
 
 class Conexion;
+class GrabacionUnica;
 
 // ---- balances of stored tenant payments (one rule everywhere)
 // The balance still owed on a payment without late fee, in cents (the
@@ -332,7 +333,11 @@ public:
     // when the rescission takes effect or its last month is paid. Any
     // failure rolls all of it back, throws, and leaves the header and lines
     // pending as they were, so that a second attempt stores them whole.
-    ResultadoAsiento AsentarPago(const DatosAsiento &d);
+    // `grabacion`'s key is recorded with the payment: a posting whose key an
+    // earlier attempt recorded writes nothing, answers the payment written
+    // then (and whether it ended the contract) and grabacion.YaHecha() tells
+    // it (GrabacionUnica).
+    ResultadoAsiento AsentarPago(const DatosAsiento &d, GrabacionUnica &grabacion);
     // Tests only: runs after each step of a posting (a throw fails it there).
     std::function<void(PasoAsiento)> GanchoAsiento;
 
@@ -391,9 +396,14 @@ public:
     // the balance it leaves is computed here (SaldoUnificadoDelPagoACuenta)
     // and refused (ErrorVardelia with the lines of MotivosContraPagoACuenta)
     // when it would be negative or nothing is received; numbered from the
-    // contract's series. Asks the right to add first.
-    void AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
-                            const PropuestaPagoACuenta &propuesta);
+    // contract's series. Asks the right to add first. `grabacion`'s key is
+    // recorded with it: a payment on account whose key an earlier attempt
+    // recorded writes nothing and grabacion.YaHecha() tells it, before any of
+    // the checks above (which that attempt's own payment would fail). A
+    // failure leaves qPagosACuenta as it was. Returns the new row's key (the
+    // earlier attempt's when it was recorded then).
+    int AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
+                           const PropuestaPagoACuenta &propuesta, GrabacionUnica &grabacion);
     // Deletes the current row of qPagosACuenta, which must be the payment's
     // last one and outside any cash closing (read again with the row
     // locked), in one transaction. Asks the right to delete first.
@@ -426,6 +436,8 @@ private:
     void escribirNuevas(Dataset &q, const char *campo, int idPago);
     void desmarcar(int idPago);
     void registrarUsoSaldo(int idPago, const DatosAsiento &d, const QString &numRecibo);
+    int asentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
+                           const PropuestaPagoACuenta &propuesta, GrabacionUnica &grabacion);
     void paso(PasoAsiento p);
     void marcar(const char *tabla, const char *campoMarca, const char *campoClave, const char *campoLinea, int idPago,
                 const QString &extra = {}, const Parametros &extraParametros = {});

@@ -62,6 +62,14 @@ SaldoDePago CalcularSaldoDePago(const ReglasDeCobro &reglas, const PagoRegistrad
     return s;
 }
 
+int ContratoParaDeuda::ProximoNroPago() const
+{
+    CoberturaDePagos cobertura;
+    for (const PagoRegistrado &p : pagos)
+        cobertura.Agregar(p.nroPago, p.nroPagoHasta);
+    return cobertura.ProximoNroPago();
+}
+
 Importe DeudaDeAlquiler::TotalMora() const
 {
     Importe t;

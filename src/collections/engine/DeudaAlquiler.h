@@ -3,6 +3,7 @@
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/domain/MesesCubiertos.h"
 
 #include <QDate>
 #include <QHash>
@@ -34,7 +35,7 @@ struct PagoRegistrado {
     Importe saldoUltimoPagoACuenta; // saldoUnificado it left
 
     // The last contract month the payment covers.
-    int UltimoNroCubierto() const { return nroPagoHasta > 0 ? nroPagoHasta : nroPago; }
+    int UltimoNroCubierto() const { return MesesCubiertos::DelPago(nroPago, nroPagoHasta).ultimo; }
     // The due date of the last month it covers, and the next due date it
     // leaves (the one after that month), from the payment's months
     // (CalcularAlquilerDelPago); a payment of one month keeps the
@@ -123,6 +124,10 @@ struct ContratoParaDeuda {
     QList<PagoRegistrado> pagos; // every payment, by nroPago
     QHash<int, Importe> conceptosPendientes; // by anio * 100 + mes, not yet applied
     Importe saldoGastosDeContrato;
+
+    // The next payment number after every payment read, paid or not: one
+    // after the last month they cover (TAlquiler::ProximoNroPago(false)).
+    int ProximoNroPago() const;
 };
 
 // Reads the contracts of the context's agency (only idAlquiler when it is above

@@ -7,6 +7,7 @@
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 
@@ -26,13 +27,17 @@ QStringList ValidarAdelanto(const AdelantoAlquiler &a)
     return r;
 }
 
-int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlquiler &a)
+int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlquiler &a, GrabacionUnica &grabacion)
 {
     const QStringList problemas = ValidarAdelanto(a);
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join('\n'));
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     // Written only for a contract of the agency.
     const int id = c.Escalar("INSERT INTO AdelantosAlquiler (fecha, idAlquiler, descripcion, monto, mes, anio, "
                              "idMovimientoES, depositadoEnBanco, idUsuario, idEmpresa, fechaAlta, fechaMod, estado) "
@@ -52,6 +57,7 @@ int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlqu
                        .toInt();
     if (id == 0)
         throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(a.idAlquiler));
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("AdelantosAlquiler"), id);
     t.Confirmar();
     return id;
 }
@@ -66,14 +72,19 @@ void PrepararListaAdelantos(Dataset &lista)
     lista.SetSentencias(s);
 }
 
-void AplicarCambiosAdelantos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &adelantos)
+void AplicarCambiosAdelantos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &adelantos, GrabacionUnica &grabacion)
 {
     if (!adelantos.HayCambios())
         return;
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
     adelantos.ParametrosActualizacion().Set(QStringLiteral("idEmpresa"), ctx.idEmpresa);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     adelantos.AplicarActualizaciones(c);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("AdelantosAlquiler"), 0);
     t.Confirmar();
 }
 
@@ -110,7 +121,7 @@ void PrepararListaConceptosProgramados(Dataset &lista, bool inquilino)
 }
 
 void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &conceptos,
-                             const CambiosConceptos &cambios)
+                             const CambiosConceptos &cambios, GrabacionUnica &grabacion)
 {
     const int modulo = ModulosSistema.Alquileres;
     bool altas = false, modificaciones = false;
@@ -127,6 +138,10 @@ void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
     const QString tabla = TablaConceptosProgramados(cambios.inquilino);
     conceptos.ParametrosActualizacion().Set(QStringLiteral("idEmpresa"), ctx.idEmpresa);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     conceptos.AplicarActualizaciones(c);
     for (auto it = cambios.cajas.cbegin(); it != cambios.cajas.cend(); ++it) {
         if (!conceptos.IrAMarca(it.key()))
@@ -153,6 +168,7 @@ void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
         c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id AND idEmpresa = :empresa "
                     "AND idCierre IS NULL AND idCierreCO IS NULL",
                     {{"id", idCaja}, {"empresa", ctx.idEmpresa}});
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, tabla, 0);
     t.Confirmar();
 }
 
@@ -207,7 +223,8 @@ qint64 UltimoNumeroEmitido(Conexion &c, const ContextoDeTrabajo &ctx, bool inqui
 }
 
 void GrabarNumerosDeRecibos(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, int idParametro,
-                            const NumerosDeRecibos &nuevos, const NumerosDeRecibos &leidos)
+                            const NumerosDeRecibos &nuevos, const NumerosDeRecibos &leidos,
+                            GrabacionUnica &grabacion)
 {
     ctx.ExigirEscritura(Derechos::ModuloGeneral, Derechos::Accion::Modificacion);
     Parametros p{{"si", nuevos.sucursalInq},
@@ -233,6 +250,10 @@ void GrabarNumerosDeRecibos(Conexion &c, const ContextoDeTrabajo &ctx, int idRec
         }
     }
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     if (idRecaudadora > 0) {
         p.Set("id", idRecaudadora);
         c.ModificarUna("UPDATE EntidadesRecaudadoras SET NumSucursalInq = :si, NumReciboInq = :ri, "
@@ -247,5 +268,8 @@ void GrabarNumerosDeRecibos(Conexion &c, const ContextoDeTrabajo &ctx, int idRec
                            condiciones.join(" AND "),
                        p);
     }
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion,
+                           idRecaudadora > 0 ? QStringLiteral("EntidadesRecaudadoras") : QStringLiteral("Parametros"),
+                           idRecaudadora > 0 ? idRecaudadora : idParametro);
     t.Confirmar();
 }

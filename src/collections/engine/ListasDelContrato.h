@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class Conexion;
+class GrabacionUnica;
 
 // The small lists a contract keeps besides its payments, and the counters of
 // the receipt series, as their windows save them: rent advances, programmed
@@ -36,14 +37,19 @@ QStringList ValidarAdelanto(const AdelantoAlquiler &a);
 // Writes the advance in one transaction (joining the caller's) for a contract
 // of the context's agency; returns its key. Throws ErrorVardelia with the
 // problems when it is not valid, or when the user may not add.
-int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlquiler &a);
+//
+// Each save below records `grabacion`'s key in its transaction: a save whose
+// key an earlier attempt recorded writes nothing and grabacion.YaHecha()
+// tells it (GrabacionUnica); GrabarAdelanto then returns the advance written
+// then.
+int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlquiler &a, GrabacionUnica &grabacion);
 // Makes `lista` the list of a contract's advances, which deletes only: an
 // advance applied to a payment, or inside a cash closing, meanwhile is not
 // deleted (the delete also carries the values the list read).
 void PrepararListaAdelantos(Dataset &lista);
 // Applies the deletions pending in the list (a dataset prepared with
 // PrepararListaAdelantos) in one transaction.
-void AplicarCambiosAdelantos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &adelantos);
+void AplicarCambiosAdelantos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &adelantos, GrabacionUnica &grabacion);
 
 // ---- programmed concepts
 // The table of the tenant's (ConceptosProgramadosInquilinos) or the owner's
@@ -67,7 +73,7 @@ struct CambiosConceptos {
     QList<int> cajasABorrar;
 };
 void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &conceptos,
-                             const CambiosConceptos &cambios);
+                             const CambiosConceptos &cambios, GrabacionUnica &grabacion);
 
 // ---- receipt messages
 // Makes `lista` the list of messages on receipts (MensajesEnRecibos), which
@@ -93,6 +99,8 @@ qint64 UltimoNumeroEmitido(Conexion &c, const ContextoDeTrabajo &ctx, bool inqui
 // only while they still hold what the window read (`leidos`): a receipt
 // issued meanwhile, or another desk's change, refuses the save
 // (ErrorConcurrencia). The right to change the agency's settings is
-// required.
+// required. Keyed as the saves above: an attempt whose key an earlier one
+// recorded writes nothing, where the counters it wrote would refuse it.
 void GrabarNumerosDeRecibos(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, int idParametro,
-                            const NumerosDeRecibos &nuevos, const NumerosDeRecibos &leidos);
+                            const NumerosDeRecibos &nuevos, const NumerosDeRecibos &leidos,
+                            GrabacionUnica &grabacion);

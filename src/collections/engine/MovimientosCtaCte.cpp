@@ -5,6 +5,7 @@
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -107,19 +108,55 @@ QStringList ValidarMovimiento(const MovimientoCtaCte &m)
     return r;
 }
 
-QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, MovimientoCtaCte &m)
+QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, MovimientoCtaCte &m,
+                             GrabacionUnica &grabacion)
 {
     const QStringList problemas = ValidarMovimiento(m);
     if (!problemas.isEmpty())
         return problemas;
-    if (!m.fecha.isValid())
-        m.fecha = Reloj::Hoy();
+    Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        // Written by the attempt whose confirmation was lost.
+        const int id = int(grabacion.IdPrevio());
+        QSqlQuery q = c.Ejecutar("SELECT nroRecibo, fecha FROM MovimientosCtaCte WHERE idMovimiento = :id "
+                                 "AND idEmpresa = :empresa",
+                                 {{"id", id}, {"empresa", ctx.idEmpresa}});
+        if (!q.next())
+            throw ErrorConcurrencia(QStringLiteral("El movimiento ya registrado fue eliminado por otro usuario."));
+        m.idMovimiento = id;
+        m.nroRecibo = LeerTexto(q.value(0));
+        m.fecha = LeerFecha(q.value(1), m.fecha);
+        q.finish();
+        t.Confirmar();
+        return {};
+    }
+    // `m` learns what was stored only once it is committed.
+    MovimientoCtaCte grabado = m;
+    const QStringList rechazos = GrabarMovimientoDeOperacion(c, ctx, grabado);
+    if (!rechazos.isEmpty()) {
+        t.Confirmar(); // nothing was written
+        return rechazos;
+    }
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("MovimientosCtaCte"), grabado.idMovimiento);
+    t.Confirmar();
+    m = grabado;
+    return {};
+}
+
+QStringList GrabarMovimientoDeOperacion(Conexion &c, const ContextoDeTrabajo &ctx, MovimientoCtaCte &m)
+{
+    c.ExigirTransaccion(QStringLiteral("grabar un movimiento de cuenta corriente"));
+    const QStringList problemas = ValidarMovimiento(m);
+    if (!problemas.isEmpty())
+        return problemas;
+    const QDate fecha = m.fecha.isValid() ? m.fecha : Reloj::Hoy();
     const bool excluir = m.depositadoEnBanco && ctx.parametros.excluirDepositosBancariosDeCaja;
     const QString concepto = m.concepto.trimmed().left(255);
     const QString codigo = m.depositadoEnBanco ? m.codTransBanco.trimmed().left(50) : QString();
 
     Transaccion t(c);
     MovimientoCtaCte grabado = m;
+    grabado.fecha = fecha;
     if (m.modo == 'A') {
         grabado.nroRecibo = numerar(c, ctx, m);
         grabado.idMovimiento =
@@ -133,7 +170,7 @@ QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, Movimien
                        {"consorcio", IdONulo(m.idConsorcio)},
                        {"unidad", IdONulo(m.EsConsorcio() ? m.idUnidadFuncional : 0)},
                        {"nro", grabado.nroRecibo.isEmpty() ? QVariant() : QVariant(grabado.nroRecibo)},
-                       {"fecha", m.fecha},
+                       {"fecha", fecha},
                        {"hora", HoraActual()},
                        {"banco", m.depositadoEnBanco},
                        {"codigo", codigo.isEmpty() ? QVariant() : QVariant(codigo)},
@@ -153,7 +190,7 @@ QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, Movimien
                        "excluirDeCaja = :excluir, fechaMod = :hoy, idUsuario = :usuario, estado = 'M' "
                        "WHERE idMovimiento = :id AND idEmpresa = :empresa AND idCierre IS NULL AND idCierreCO IS NULL",
                        {{"tipo", QString(m.tipo)},
-                        {"fecha", m.fecha},
+                        {"fecha", fecha},
                         {"hora", HoraActual()},
                         {"banco", m.depositadoEnBanco},
                         {"codigo", codigo.isEmpty() ? QVariant() : QVariant(codigo)},
@@ -178,6 +215,7 @@ QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, Movimien
                           IdONulo(m.idRecaudadora), false);
     t.Confirmar();
     m.idMovimiento = grabado.idMovimiento;
+    m.fecha = fecha;
     m.nroRecibo = grabado.nroRecibo;
     return {};
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class Conexion;
+class GrabacionUnica;
 
 // A person's current account: money in the person's favour (tipo "E") or
 // against the person (any other tipo) that is not itself a tenant or owner
@@ -17,8 +18,9 @@ class Conexion;
 // others. The account is held per person: every row carries idAlquiler -1.
 //
 // The movement writer below is the one writer of MovimientosCtaCte. It shows
-// nothing: the movement window and the postings of payments and settlements
-// call it, inside their own transaction when they hold one.
+// nothing: the movement window calls it under its own save-once key; the
+// postings of payments and settlements write their movements inside their
+// own transaction, under their own key.
 
 struct MovimientoCtaCte {
     QChar modo = 'A';             // "A" new, "M" modify
@@ -52,13 +54,22 @@ struct MovimientoCtaCte {
 // The problems that stop a save, one line each beginning with "- ".
 QStringList ValidarMovimiento(const MovimientoCtaCte &m);
 
-// Validates and writes the movement, its receipt number and its cash rows in
-// one transaction (joining the caller's when one is open, so that the
-// caller's rollback undoes everything, counter included). Returns the
-// validation problems without writing anything when there are any. A
-// movement inside a closed cash is never modified (ErrorVardelia). Database
-// errors throw.
-QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, MovimientoCtaCte &m);
+// The movement window's save: validates and writes the movement, its
+// receipt number and its cash rows in one transaction (joining the caller's
+// when one is open, so that the caller's rollback undoes everything, counter
+// included), and records `grabacion`'s key with them. Returns the validation
+// problems without writing anything when there are any. A movement inside a
+// closed cash is never modified (ErrorVardelia). Database errors throw. A
+// save whose key an earlier attempt recorded writes nothing: `m` takes the
+// key and receipt number of the movement written then and
+// grabacion.YaHecha() tells it (GrabacionUnica).
+QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, MovimientoCtaCte &m,
+                             GrabacionUnica &grabacion);
+// The same inside the transaction of an operation that writes the movement
+// as one of its parts (the credit a tenant payment uses, a guaranteed month
+// paid to the owner): that operation's key covers it. Refused outside a
+// transaction (ErrorBaseDatos).
+QStringList GrabarMovimientoDeOperacion(Conexion &c, const ContextoDeTrabajo &ctx, MovimientoCtaCte &m);
 
 // Why a movement cannot be modified / deleted from the current account (it
 // came from a tenant payment or a consortium settlement, it or one of its

@@ -10,6 +10,7 @@
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "shell/domain/MesesCubiertos.h"
 
 #include <QSqlQuery>
 
@@ -35,21 +36,12 @@ Contrato contratoBloqueado(Conexion &c, int idEmpresa, int idAlquiler)
     r.activo = LeerEntero(q.value(1), 0) != 0;
     return r;
 }
-
-// The number the next payment of the contract takes (all payments count).
-int proximoNroPago(Conexion &c, int idAlquiler)
-{
-    return LeerEntero(c.Escalar("SELECT MAX(CASE WHEN nroPagoHasta IS NOT NULL AND nroPagoHasta > nroPago "
-                                "THEN nroPagoHasta ELSE nroPago END) FROM PagosAlquilerEnc WHERE idAlquiler = :a",
-                                {{"a", idAlquiler}}),
-                      0) +
-           1;
-}
 }
 
 // ------------------------------------------------------------------ rescission
 
-PropuestaRescision ProponerRescision(const QDate &inicioContrato, const QDate &finContrato, const QDate &fecha)
+PropuestaRescision ProponerRescision(const QDate &inicioContrato, const QDate &finContrato, const QDate &fecha,
+                                     int proximoNroPago)
 {
     PropuestaRescision p;
     if (finContrato.isValid())
@@ -60,7 +52,19 @@ PropuestaRescision ProponerRescision(const QDate &inicioContrato, const QDate &f
     p.nroPago = static_cast<int>(dias * 10000 / 304375) + 1;
     p.mes = fecha.month() - 1;
     p.anio = fecha.year();
+    // A month already paid cannot be rescinded: the first one not paid.
+    if (p.nroPago < proximoNroPago) {
+        const QDate mes = MesDelPago(inicioContrato, proximoNroPago);
+        p.nroPago = proximoNroPago;
+        p.mes = mes.month() - 1;
+        p.anio = mes.year();
+    }
     return p;
+}
+
+QDate FechaInicialRescision(const QDate &inicioContrato, int proximoNroPago, const QDate &hoy)
+{
+    return std::max(hoy, MesDelPago(inicioContrato, proximoNroPago));
 }
 
 QDate MesDelPago(const QDate &inicioContrato, int nroPago)
@@ -102,7 +106,8 @@ void ProgramarRescision(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquile
     QSqlQuery q = c.Ejecutar("SELECT fecha, duracionContrato FROM Alquileres WHERE idAlquiler = :a", {{"a", idAlquiler}});
     q.next();
     const QStringList motivos =
-        MotivosParaNoRescindir(LeerFecha(q.value(0)), LeerEntero(q.value(1), 0), proximoNroPago(c, idAlquiler), d);
+        MotivosParaNoRescindir(LeerFecha(q.value(0)), LeerEntero(q.value(1), 0),
+                               ProximoNroPagoDelContrato(c, ctx.idEmpresa, idAlquiler, false), d);
     q.finish();
     if (!motivos.isEmpty())
         throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
@@ -123,7 +128,7 @@ void CancelarRescision(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler
                 "RescisionesAlquilerEnc WHERE idAlquiler = :a)",
                 p);
     c.ModificarUna("DELETE FROM RescisionesAlquilerEnc WHERE idAlquiler = :a", p,
-                   QStringLiteral("El contrato ya no tiene rescisión: otro usuario la canceló."));
+                   QStringLiteral("El contrato ya no tiene rescisión programada: ya fue cancelada."));
     t.Confirmar();
 }
 

@@ -25,17 +25,25 @@ struct DatosRescision {
 
 // What the rescission window proposes for a date: the whole days to the
 // contract's end, the payment number (whole months of 30.4375 days from the
-// first day of the start month, plus one) and the date's month and year.
+// first day of the start month, plus one) and the date's month and year;
+// never a month already paid: below proximoNroPago (the contract's next
+// payment number), that payment and its month.
 struct PropuestaRescision {
     int diasDeDiferencia = 0;
     int nroPago = 0;
     int mes = 0; // 0 to 11
     int anio = 0;
 };
-PropuestaRescision ProponerRescision(const QDate &inicioContrato, const QDate &finContrato, const QDate &fecha);
+PropuestaRescision ProponerRescision(const QDate &inicioContrato, const QDate &finContrato, const QDate &fecha,
+                                     int proximoNroPago = 1);
 
 // The calendar month of payment nroPago: the start month is payment 1.
 QDate MesDelPago(const QDate &inicioContrato, int nroPago);
+
+// The date the rescission window starts on: today, or, when today's month
+// is already paid, the first day of the first month not paid (the month of
+// proximoNroPago).
+QDate FechaInicialRescision(const QDate &inicioContrato, int proximoNroPago, const QDate &hoy);
 
 // The validation lines of a rescission ("- " lines, empty when it can be
 // saved): from the next payment number on, before the contract's length,

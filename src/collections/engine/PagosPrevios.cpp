@@ -7,9 +7,11 @@
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "shell/domain/MesesCubiertos.h"
 
 namespace {
 Importe sumaDeFilas(const Dataset &q, const std::function<bool(int)> &incluir)
@@ -142,7 +144,7 @@ void TGeneradorPagosPrevios::GenerarPagos(int desde, int hasta, int anio, int me
     CDSPagosGenerados.Primero();
 }
 
-QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
+QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados(GrabacionUnica &grabacion)
 {
     if (m_pagos.empty())
         throw ErrorVardelia(QStringLiteral("Debe generar los pagos previos antes de confirmarlos."));
@@ -155,6 +157,22 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
 
     QList<int> ids;
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+        // Stored by the attempt whose confirmation was lost: its payments.
+        QSqlQuery q = c.Ejecutar("SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
+                                 "ON (A.idAlquiler = P.idAlquiler) WHERE P.idAlquiler = :idAlquiler "
+                                 "AND A.idEmpresa = :idEmpresa AND P.nroPago BETWEEN :desde AND :hasta "
+                                 "ORDER BY P.nroPago, P.idPago",
+                                 {{"idAlquiler", m_alquiler.idAlquiler},
+                                  {"idEmpresa", m_ctx.idEmpresa},
+                                  {"desde", desde},
+                                  {"hasta", hasta}});
+        while (q.next())
+            ids << q.value(0).toInt();
+        q.finish();
+        t.Confirmar();
+        return ids;
+    }
     // The contract row is locked so that two desks never store the same
     // months twice.
     QSqlQuery bloqueo = c.EjecutarBloqueando(
@@ -164,7 +182,7 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
         throw ErrorVardelia(QStringLiteral("El contrato no existe o pertenece a otra empresa."));
     const int repetidos = LeerEntero(
         c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler "
-                  "AND nroPago <= :hasta AND COALESCE(nroPagoHasta, nroPago) >= :desde",
+                  "AND nroPago <= :hasta AND " + SqlUltimoNroCubierto() + " >= :desde",
                   {{"idAlquiler", m_alquiler.idAlquiler}, {"desde", desde}, {"hasta", hasta}}),
         0);
     if (repetidos > 0 || m_pagos.front()->ExistePagoDelMes(mes, anio, ultimo.month(), ultimo.year()))
@@ -181,6 +199,7 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados()
         dm->MarcarGastosContratoPagados(idPago, LeerFecha(q.Valor("fecha")));
         ids << idPago;
     }
+    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("PagosAlquilerEnc"), ids.value(0));
     t.Confirmar();
     return ids;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Conexion;
+class GrabacionUnica;
 class TAlquiler;
 class TFDMPagoAlquiler;
 
@@ -55,7 +56,10 @@ public:
     // they charge as paid. Refused (ErrorVardelia), writing nothing, when
     // nothing was generated or the contract already has a payment with one
     // of those numbers or months. Returns the new payments' keys in order.
-    QList<int> GrabarPagosGenerados();
+    // `grabacion`'s key is recorded with them: a save whose key an earlier
+    // attempt recorded writes nothing, returns the payments of those numbers
+    // and grabacion.YaHecha() tells it (GrabacionUnica).
+    QList<int> GrabarPagosGenerados(GrabacionUnica &grabacion);
 
 private:
     Conexion &base() const;

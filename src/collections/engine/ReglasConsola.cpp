@@ -9,6 +9,7 @@
 #include "collections/rules/ReglasDeCobro.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/MesesCubiertos.h"
 
 #include <QSqlQuery>
 
@@ -60,7 +61,7 @@ QStringList MotivosParaNoAsentarPagoInquilino(const QList<FilaDePagoConsola> &fi
 QStringList MotivosParaNoEliminarPago(const FilaDePagoConsola &fila, int nroSiguiente)
 {
     QStringList motivos;
-    if ((fila.nroPagoHasta > 0 ? fila.nroPagoHasta : fila.nroPago) + 1 != nroSiguiente)
+    if (MesesCubiertos::DelPago(fila.nroPago, fila.nroPagoHasta).Siguiente() != nroSiguiente)
         motivos << QStringLiteral("- Solo puede eliminar el último pago registrado.");
     if (fila.pagadoAlPropietario)
         motivos << QStringLiteral("- No se puede eliminar un pago de alquiler cuando este fue pagado al propietario. "
@@ -80,8 +81,9 @@ void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPag
         "WHERE C.idPagoAlquiler = P.idPago AND C.idCierre IS NOT NULL) FROM PagosAlquilerEnc P "
         "WHERE P.idPago = :idPago" + AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler")),
         p);
+    // Gone: deleted already, by this desk's earlier attempt or another desk.
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+        throw ErrorConcurrencia(QStringLiteral("El pago ya no existe: ya fue eliminado. Vuelva a abrir el contrato."));
     if (!q.value(0).isNull())
         throw ErrorVardelia(QStringLiteral("No se puede eliminar un pago de alquiler cuando este fue pagado al "
                                            "propietario. Antes debe eliminar la liquidación generada al propietario."));

@@ -496,7 +496,7 @@ void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquile
     }
     m_conceptos.clear();
     QuickRep1.SetFuente(0, {});
-    const Importe sobreTope = ReciboConTopeDelMes(Importe(), Importe(), Importe()).descuentoProporcional;
+    const Importe sobreTope = ReciboConTopeDelPago(Importe(), Importe(), Importe()).descuentoProporcional;
     for (const FilaDeLinea &f : FilasDeLineasDelRecibo(lineas, m_aplicaTope, sobreTope))
         agregarConcepto(f.descripcion, FormatearDinero(f.monto), true);
     AgregarMensajes(alquiler.Inquilino.idPersona, alquiler.Inmueble.idTipoInmueble);
@@ -504,7 +504,7 @@ void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquile
         CargarDatosRecaudadora(alquiler.idRecaudadora);
 }
 
-ReciboConTope TFImpresionPagoInqGenerico::ReciboConTopeDelMes(const Importe &tope, const Importe &mora,
+ReciboConTope TFImpresionPagoInqGenerico::ReciboConTopeDelPago(const Importe &tope, const Importe &mora,
                                                               const Importe &creditoUsado) const
 {
     return CalcularReciboConTope(tope, m_prorrateoTope, m_prorrateoAlquiler, m_lineas, mora, creditoUsado);

@@ -179,8 +179,11 @@ public:
     bool AplicaTope() const { return m_aplicaTope; }
     // Under the billable cap (after SetDetalle): the discount listed in place
     // of the proportional discounts and the receipt's total, from the listed
-    // lines, the month's cap, the late fee and the tenant's credit used.
-    ReciboConTope ReciboConTopeDelMes(const Importe &tope, const Importe &mora, const Importe &creditoUsado) const;
+    // lines, the payment's cap (TopeFacturableDelPago: the cap of every month
+    // it covers, summed), the late fee and the tenant's credit used. The
+    // proration of the cap is the first month's (the only month a payment of
+    // several prorates).
+    ReciboConTope ReciboConTopeDelPago(const Importe &tope, const Importe &mora, const Importe &creditoUsado) const;
 
     const std::vector<Concepto> &Conceptos() const { return m_conceptos; }
 

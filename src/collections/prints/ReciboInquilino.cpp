@@ -8,6 +8,7 @@
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/sesion/VersionesDeSesion.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/rules/ComposicionDelPeriodo.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "collections/prints/ImpresionPagoInqFormatos.h"
 #include "collections/engine/MensajesEnRecibos.h"
@@ -110,6 +111,16 @@ void sumarAlquilerDelPago(EncabezadoPago &e, const TAlquiler &alquiler)
                           .alquiler;
 }
 
+// The billable cap a receipt of a type that applies it prints in place of
+// the payment's rent: the first month's as stored with the payment (the
+// contract's for month n when none was stored), every later month of
+// several at the cap of its own rent step.
+Importe topeDelPago(const EncabezadoPago &e, const TAlquiler &alquiler, int n)
+{
+    const Importe primerMes = e.topeFacturable > Importe() ? e.topeFacturable : alquiler.TopeFacturableDelMes(n);
+    return TopeFacturableDelPago(alquiler, e.nroPago, esRango(e) ? e.nroPagoHasta : 0, primerMes);
+}
+
 // The last month a payment covers, as (contract month, month, year): the
 // adjustment notice speaks of the month after it. n is the payment's own
 // contract month.
@@ -190,10 +201,9 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
     if (ParametrosEmpresa.permiteGastoFijoPorcetaje)
         r->AgregarComprobantesEntregados(o.idPago);
     if (r->AplicaTope()) {
-        // The cap stored with the payment; the contract's when none was.
-        const Importe tope = e.topeFacturable > Importe() ? e.topeFacturable : alquiler.TopeFacturableDelMes(n);
+        const Importe tope = topeDelPago(e, alquiler, n);
         r->SetAlquiler(tope);
-        const Importe t = r->ReciboConTopeDelMes(tope, e.montoMora, e.saldoUsadoCtaCte).total;
+        const Importe t = r->ReciboConTopeDelPago(tope, e.montoMora, e.saldoUsadoCtaCte).total;
         if (o.idPagoACuenta > 0) {
             r->SetPagoACuentaConTope(o.idPagoACuenta, t, moneda);
         } else {
@@ -286,8 +296,8 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     const int n = dm.EsUltimoMesDelContrato(e.mes, e.anio) && alquiler.duracionContrato > 0 ? alquiler.duracionContrato
                                                                                             : e.nroPago;
     const bool aplicaTope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &c);
-    // The cap stored with the payment; the contract's when none was.
-    const Importe tope = e.topeFacturable > Importe() ? e.topeFacturable : alquiler.TopeFacturableDelMes(n);
+    // The payment's cap: each month's, summed over the months it covers.
+    const Importe tope = topeDelPago(e, alquiler, n);
 
     ReciboInqModelo m;
     m.fecha = enCuenta ? pa.fecha : e.fecha;

@@ -92,6 +92,17 @@ AlquilerDelPago CalcularAlquilerDelPago(const TAlquiler &alquiler, int nroPago, 
     return r;
 }
 
+Importe TopeFacturableDelPago(const TAlquiler &alquiler, int nroPago, int nroPagoHasta,
+                              const std::optional<Importe> &topePrimerMes)
+{
+    const int meses = nroPagoHasta > nroPago ? nroPagoHasta - nroPago + 1 : 1;
+    Importe tope;
+    for (int k = 0; k < meses; ++k)
+        tope += k == 0 && topePrimerMes ? *topePrimerMes
+                                        : alquiler.TopeFacturableDelMes(NroMesDeRenta(alquiler, nroPago + k));
+    return tope;
+}
+
 QList<LineaDelPeriodo> LineasDeGastosFijos(const ReglasDeCobro &reglas, const GastosGenericos &genericos, int nroMes,
                                            int mes)
 {

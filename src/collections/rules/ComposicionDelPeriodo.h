@@ -162,6 +162,19 @@ struct AlquilerDelPago {
 AlquilerDelPago CalcularAlquilerDelPago(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, int mes, int anio,
                                         const std::optional<Importe> &alquilerPrimerMes = std::nullopt);
 
+// The billable cap of a tenant payment of one month or of several months
+// (contract months nroPago to nroPagoHasta; 0, or not above nroPago: one
+// month), the cap the receipts of a property type that applies it print in
+// place of the payment's rent: the sum of each month's cap, every month at
+// the cap of its rent step (a rent step that begins inside the months brings
+// its own cap; the extra month of a contract that ends inside a month takes
+// its last month's). topePrimerMes: the first month's cap as the payment
+// keeps it (the one stored with it, or the contract's for the month when
+// none was); without it the first month's from the steps too. Every tenant
+// receipt layout takes a payment's cap from here.
+Importe TopeFacturableDelPago(const TAlquiler &alquiler, int nroPago, int nroPagoHasta,
+                              const std::optional<Importe> &topePrimerMes = std::nullopt);
+
 // The lines of the fixed expenses of calendar month `mes` valued for
 // contract month nroMes (those that ask for their voucher are left out); an
 // expense keeps its kind only when it goes to the owner, onto the invoice or

@@ -113,7 +113,9 @@ QStringList MotivosContraImporteRecibido(const Importe &recibido, const Importe 
 Importe CreditoAplicable(const Importe &credito, const Importe &totalSinCredito);
 
 // ---- receipts of a property type that applies the billable cap
-// Such a receipt prints the month's cap where the rent goes, and in place of
+// Such a receipt prints the payment's cap where the rent goes (the month's
+// cap, or for a payment of several months the sum of their caps,
+// TopeFacturableDelPago), and in place of
 // the month's proportional discounts (the lines of kind "F", which prorate
 // the rent and the fixed expenses of the month) one discount: the cap's own
 // proration plus the fixed expenses' share of those lines, that is what the
@@ -122,12 +124,12 @@ Importe CreditoAplicable(const Importe &credito, const Importe &totalSinCredito)
 // carries no share of the expenses. All amounts positive.
 Importe DescuentoProporcionalSobreTope(const Importe &prorrateoTope, const Importe &descuentoProporcional,
                                        const Importe &prorrateoAlquiler);
-// What such a receipt prints for a month: the discount above, with
+// What such a receipt prints for a payment: the discount above, with
 // `descuentoProporcional` the lines of kind "F" among `lineas` (the lines
 // the receipt lists), and its total: the cap less that discount, plus the
 // other lines and the late fee, less the tenant's credit the payment used.
-// For a month paid in full the total is never above what was received while
-// the cap is not above the rent.
+// For a payment paid in full the total is never above what was received
+// while no month's cap is above its rent.
 struct ReciboConTope {
     Importe descuentoProporcional; // positive; printed negated
     Importe otrasLineas;           // every line but the proportional discounts

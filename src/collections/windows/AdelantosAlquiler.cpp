@@ -117,11 +117,18 @@ void TFPagoAdelantoAlquiler::AAceptarExecute()
                                                   "cobro.\n¿ Desea registrar igualmente el adelanto ?"))
                    != ServicioMensajes::Si)
             return;
-        m_idAdelanto = GrabarAdelanto(c, ContextoDeTrabajo::Actual(), a);
+        m_grabacion.Preparar(QStringList{QString::number(a.idAlquiler), a.fecha.toString(Qt::ISODate), a.descripcion,
+                                         QString::number(a.monto.Crudo()), QString::number(a.mes),
+                                         QString::number(a.anio), QString::number(a.depositadoEnBanco)}
+                                 .join(QChar(0x1F)));
+        m_idAdelanto = GrabarAdelanto(c, ContextoDeTrabajo::Actual(), a, m_grabacion);
     } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
+        AvisarFallo(e, QStringLiteral("el adelanto no se registró"));
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El adelanto ya había quedado registrado")));
+    m_grabacion.Olvidar();
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == ServicioMensajes::Si) {
         TFImpresionGenerica impresion(this);
         impresion.SetDestinatario(m_alquiler->Inquilino.Nombre, m_alquiler->Inquilino.Direccion, QString());
@@ -288,11 +295,16 @@ void TFAdelantosDeAlquiler::AImprimirExecute()
 void TFAdelantosDeAlquiler::AAplicarCambiosExecute()
 {
     try {
-        AplicarCambiosAdelantos(conexion(), ContextoDeTrabajo::Actual(), qAdelantos);
+        // What is applied: the advances the list keeps.
+        m_grabacion.Preparar(ContenidoDeDataset(qAdelantos));
+        AplicarCambiosAdelantos(conexion(), ContextoDeTrabajo::Actual(), qAdelantos, m_grabacion);
     } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
+        AvisarFallo(e, QStringLiteral("los cambios no se registraron"));
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("Los cambios ya habían quedado registrados")));
+    m_grabacion.Olvidar();
     m_huboCambios = m_huboCambios || m_pendientes;
     m_pendientes = false;
     accept();

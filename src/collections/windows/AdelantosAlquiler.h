@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "collections/engine/ListasDelContrato.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -52,6 +53,8 @@ private:
     TAlquiler *m_alquiler = nullptr;
     Conexion *m_conexion = nullptr;
     int m_idAdelanto = 0;
+    // Kept while a save's outcome is unknown: it is not stored twice.
+    GrabacionUnica m_grabacion;
 };
 
 // "Adelantos del Alquiler": the contract's advances; deleting an unapplied
@@ -93,5 +96,7 @@ private:
     TAlquiler *m_alquiler = nullptr;
     Conexion *m_conexion = nullptr;
     bool m_pendientes = false; // deletions not written yet
+    // Kept while a save's outcome is unknown: it is not stored twice.
+    GrabacionUnica m_grabacion;
     bool m_huboCambios = false;
 };

@@ -630,11 +630,22 @@ void TFConceptosProgramados::AAplicarCambiosExecute()
         for (auto it = m_cajasPendientes.cbegin(); it != m_cajasPendientes.cend(); ++it)
             cambios.cajas.insert(it.key(), it->idRecaudadora);
         cambios.cajasABorrar = m_cajasABorrar;
-        AplicarCambiosConceptos(conexion(), ContextoDeTrabajo::Actual(), qConceptos, cambios);
+        // What is applied: the concepts the list keeps and the cash rows
+        // to write or delete.
+        QStringList contenido{ContenidoDeDataset(qConceptos), QString::number(m_huboBajas)};
+        for (auto it = cambios.cajas.cbegin(); it != cambios.cajas.cend(); ++it)
+            contenido << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
+        for (int idCaja : cambios.cajasABorrar)
+            contenido << QString::number(idCaja);
+        m_grabacion.Preparar(contenido.join(QChar(0x1F)));
+        AplicarCambiosConceptos(conexion(), ContextoDeTrabajo::Actual(), qConceptos, cambios, m_grabacion);
     } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
+        AvisarFallo(e, QStringLiteral("los cambios no se registraron"));
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("Los cambios ya habían quedado registrados")));
+    m_grabacion.Olvidar();
     m_cambiosPendientes = false;
     m_huboBajas = false;
     m_cajasPendientes.clear();

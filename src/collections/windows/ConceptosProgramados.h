@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "collections/engine/ListasDelContrato.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 
 #include <QHash>
@@ -143,6 +144,8 @@ private:
     bool m_huboBajas = false;
     QHash<Dataset::Marcador, CajaPendiente> m_cajasPendientes;
     QList<int> m_cajasABorrar;
+    // Kept while a save's outcome is unknown: it is not stored twice.
+    GrabacionUnica m_grabacion;
 };
 
 class TFConceptosProgramadosParaInquilino : public TFConceptosProgramados

@@ -156,7 +156,10 @@ void TFRescisionesABM::Inicializar(TAlquiler *alquiler)
         return;
     }
     Panel3->setText(QStringLiteral("Rescisión del contrato"));
-    DTPFecha->setDate(Reloj::Hoy());
+    // From the first month not paid on: a payment of several months counts
+    // every month it covers.
+    m_proximoNroPago = a.ProximoNroPago(false);
+    DTPFecha->setDate(FechaInicialRescision(a.fecha, m_proximoNroPago, Reloj::Hoy()));
     proponer();
 }
 
@@ -165,7 +168,7 @@ void TFRescisionesABM::proponer()
     if (!m_alquiler || m_soloConsulta || m_alquiler->sinLimite)
         return;
     const PropuestaRescision p =
-        ProponerRescision(m_alquiler->fecha, m_alquiler->FechaFinContrato(true), DTPFecha->date());
+        ProponerRescision(m_alquiler->fecha, m_alquiler->FechaFinContrato(true), DTPFecha->date(), m_proximoNroPago);
     LDiferencia->setText(QStringLiteral("%1 días de diferencia.").arg(p.diasDeDiferencia));
     SENroPago->setValue(p.nroPago);
     CBMes->setCurrentIndex(p.mes);

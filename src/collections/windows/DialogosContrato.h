@@ -54,6 +54,7 @@ private:
     Conexion *m_conexion = nullptr;
     TAlquiler *m_alquiler = nullptr;
     bool m_soloConsulta = false;
+    int m_proximoNroPago = 1; // the contract's next payment number when opened
 };
 
 // "Cancelar Contrato ( Finalización anticipada del contrato )": a date and a

@@ -193,10 +193,15 @@ void TFGeneradorDePagos::AAceptarExecute()
     }
     try {
         Derechos::ExigirAlta(ModulosSistema.Alquileres);
-        m_grabados = m_generador->GrabarPagosGenerados();
+        // What is stored: every month as generated and shown.
+        m_grabacion.Preparar(ContenidoDeDataset(m_generador->CDSPagosGenerados));
+        m_grabados = m_generador->GrabarPagosGenerados(m_grabacion);
     } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
+        AvisarFallo(e, QStringLiteral("los pagos previos no se registraron"));
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("Los pagos previos ya habían quedado registrados")));
+    m_grabacion.Olvidar();
     accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <memory>
 
@@ -61,4 +62,6 @@ private:
     TAlquiler *m_alquiler = nullptr;
     std::unique_ptr<TGeneradorPagosPrevios> m_generador;
     QList<int> m_grabados;
+    // Kept while a save's outcome is unknown: the payments are not stored twice.
+    GrabacionUnica m_grabacion;
 };

@@ -22,6 +22,7 @@
 #include "rentals/engine/EjecucionMasiva.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -111,6 +112,22 @@ const QHash<QString, AperturaDelMenu> &AperturasDeLasAcciones()
         {"AEnviarCuponMail", A::Mail},
     };
     return aperturas;
+}
+
+// The key of the settlement of tenant payment idPago: kept while what it
+// posts (the payment, its date and period) stays the same.
+GrabacionUnica &claveDeLiquidacion(QHash<int, GrabacionUnica> &claves, int idPago, const QDate &fecha,
+                                    const TPeriodoMeses &p)
+{
+    GrabacionUnica &g = claves[idPago];
+    g.Preparar(QStringLiteral("%1/%2/%3/%4/%5/%6")
+                   .arg(idPago)
+                   .arg(fecha.toString(Qt::ISODate))
+                   .arg(p.mes)
+                   .arg(p.anio)
+                   .arg(p.mesHasta)
+                   .arg(p.anioHasta));
+    return g;
 }
 
 // The settlement editor on a new settlement of the owner, on `conexion`.
@@ -794,10 +811,16 @@ void TFPagosAlquiler::ALiquidacionAutomaticaExecute()
         return;
     if (qPagos.Vacio() || !qPagos.EsNulo("idPagoApropietario"))
         return;
+    const int idPago = filaActual().idPago;
     try {
         Derechos::ExigirAlta(ModulosSistema.Alquileres);
-        LiquidarPagoAlPropietario(conexion(), ContextoDeTrabajo::Actual(), m_alquiler, filaActual().idPago,
-                                  periodoDeLaFila(), LeerFecha(qPagos.Valor("fecha")));
+        const QDate fecha = LeerFecha(qPagos.Valor("fecha"));
+        GrabacionUnica &clave = claveDeLiquidacion(*m_clavesLiquidacion, idPago, fecha, periodoDeLaFila());
+        LiquidarPagoAlPropietario(conexion(), ContextoDeTrabajo::Actual(), m_alquiler, idPago, periodoDeLaFila(), fecha,
+                                  clave);
+        if (clave.YaHecha())
+            MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La liquidación ya había quedado registrada")));
+        m_clavesLiquidacion->remove(idPago);
     } catch (const std::exception &e) {
         AvisarOperacionFallida(*this, e);
     }
@@ -892,12 +915,15 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
     Conexion *c = &conexion();
     TAlquiler *alquiler = &m_alquiler;
     const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    const std::shared_ptr<QHash<int, GrabacionUnica>> claves = m_clavesLiquidacion;
     auto *tarea = new EjecucionMasiva(
         int(pendientes->size()),
-        [pendientes, fallas, liquidadas, c, alquiler, ctx](int i) -> EjecucionMasiva::TrabajoEnHilo {
+        [pendientes, fallas, liquidadas, c, alquiler, ctx, claves](int i) -> EjecucionMasiva::TrabajoEnHilo {
             const Pendiente &p = pendientes->at(i);
             try {
-                LiquidarPagoAlPropietario(*c, ctx, *alquiler, p.idPago, p.periodo, p.fecha);
+                LiquidarPagoAlPropietario(*c, ctx, *alquiler, p.idPago, p.periodo, p.fecha,
+                                          claveDeLiquidacion(*claves, p.idPago, p.fecha, p.periodo));
+                claves->remove(p.idPago);
                 ++*liquidadas;
             } catch (const std::exception &e) {
                 *fallas << p.mes + QStringLiteral(": ") + TextoDeError(e);

@@ -133,13 +133,21 @@ void TFModificarNumerosRecibos::AAceptarExecute()
                        != ServicioMensajes::Si)
                 return;
         }
-        GrabarNumerosDeRecibos(
-            c, ctx, m_idRecaudadora, m_idParametro,
-            {valorDe(ESucursalInq), valorDe(EReciboInq), valorDe(ESucursalProp), valorDe(EReciboProp)}, m_leidos);
+        const NumerosDeRecibos nuevos{valorDe(ESucursalInq), valorDe(EReciboInq), valorDe(ESucursalProp),
+                                      valorDe(EReciboProp)};
+        m_grabacion.Preparar(QStringList{QString::number(m_idRecaudadora), nuevos.sucursalInq.toString(),
+                                         nuevos.reciboInq.toString(), nuevos.sucursalProp.toString(),
+                                         nuevos.reciboProp.toString()}
+                                 .join(QChar(0x1F)));
+        GrabarNumerosDeRecibos(c, ctx, m_idRecaudadora, m_idParametro, nuevos, m_leidos, m_grabacion);
     } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
+        AvisarFallo(e, QStringLiteral("los números de recibo no se registraron"));
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(
+            GrabacionUnica::Texto(QStringLiteral("Los números de recibo ya habían quedado registrados")));
+    m_grabacion.Olvidar();
     if (EsConexionPrincipal(c))
         CargarParametros(c);
     accept();

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "collections/engine/ListasDelContrato.h"
+#include "plataforma/GrabacionUnica.h"
 #include "collections/interface/RegistroCobranzas.h"
 
 #include <QVariant>
@@ -52,4 +53,7 @@ private:
     int m_idRecaudadora = 0; // 0: the agency
     int m_idParametro = 0;
     NumerosDeRecibos m_leidos; // the counters as read, for the save's condition
+    // Kept while a save's outcome is unknown: a repeat is not refused as
+    // another desk's change.
+    GrabacionUnica m_grabacion;
 };

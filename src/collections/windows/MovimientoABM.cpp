@@ -234,6 +234,28 @@ MovimientoCtaCte TFMovimientoABM::Movimiento() const
     return m;
 }
 
+QString TFMovimientoABM::contenido(const MovimientoCtaCte &m)
+{
+    return QStringList{QString(m.modo),
+                       QString::number(m.modo == 'A' ? 0 : m.idMovimiento),
+                       QString(m.tipo),
+                       QString::number(m.idPersona),
+                       QString::number(m.idConsorcio),
+                       QString::number(m.idUnidadFuncional),
+                       m.fecha.toString(Qt::ISODate),
+                       m.concepto,
+                       QString::number(m.monto.Crudo()),
+                       QString::number(m.depositadoEnBanco),
+                       m.codTransBanco,
+                       QString::number(m.generarNroRecibo),
+                       m.nroRecibo,
+                       QString::number(m.idPagoAlquiler),
+                       QString::number(m.idLiquidacionCO),
+                       QString::number(m.generarCaja),
+                       QString::number(m.idRecaudadora)}
+        .join(QChar(0x1F));
+}
+
 void TFMovimientoABM::AAceptarExecute()
 {
     TFDialogoBaseMDI::AAceptarExecute();
@@ -242,13 +264,20 @@ void TFMovimientoABM::AAceptarExecute()
         if (MostrarValidacion(ValidarMovimiento(m)))
             return;
         Derechos::ExigirEscritura(modulo(), m.modo == 'A' ? Derechos::Accion::Alta : Derechos::Accion::Modificacion);
-        if (MostrarValidacion(GrabarMovimiento(conexion(), ContextoDeTrabajo::Actual(), m)))
+        m_grabacion.Preparar(contenido(m));
+        if (MostrarValidacion(GrabarMovimiento(conexion(), ContextoDeTrabajo::Actual(), m, m_grabacion)))
             return;
     } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
+        // What was typed stays for the next try; a connection lost while the
+        // server confirmed it says that the movement may have been recorded.
+        AvisarFallo(e, QStringLiteral("el movimiento no se registró"));
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
     m_movimiento = m;
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El movimiento ya había quedado registrado")));
     if (m_preguntarImprimir
         && MensajeConfirmacion(QStringLiteral("Se generó correctamente el movimiento, ¿desea imprimir un comprobante?"))
                == ServicioMensajes::Si)

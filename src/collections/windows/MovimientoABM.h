@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "collections/engine/MovimientosCtaCte.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 
@@ -16,9 +17,12 @@ class TTarvoEdit;
 class TTarvoFloatEdit;
 
 // The editor of one current-account movement of a person or of a
-// consortium's functional unit. It writes through GrabarMovimiento; the
-// postings of payments and settlements call that writer directly (it joins
-// their transaction and shows nothing), so this window is only shown.
+// consortium's functional unit. It writes through GrabarMovimiento under a
+// key of its own, kept while a save's outcome is unknown, so that "Aceptar"
+// again stores the movement (its receipt number and cash row) once; the
+// postings of payments and settlements write their movements inside their
+// own transaction and under their own key (GrabarMovimientoDeOperacion), so
+// this window is only shown.
 class TFMovimientoABM : public TFDialogoBaseMDI
 {
     Q_OBJECT
@@ -65,12 +69,16 @@ public slots:
     void AAceptarExecute() override;
 
 private:
+    // What a save stores, to tell a repeat from another save.
+    static QString contenido(const MovimientoCtaCte &m);
     Conexion &conexion() const;
     int modulo() const;
     void imprimir();
 
     Conexion *m_conexion = nullptr;
     MovimientoCtaCte m_movimiento;
+    // Kept while a save's outcome is unknown: the movement is not stored twice.
+    GrabacionUnica m_grabacion;
     TPersona m_persona{nullptr, EmpresaDeTrabajo()};
     bool m_preguntarImprimir = true;
     QString m_detalle;

@@ -978,20 +978,53 @@ void TFPagoAlquilerABM::AAceptarExecute()
         return;
     }
     m_dm->qPagoEnc.SetValor("aCuenta", Dinero(ImporteRecibidoAGrabar(EPagado->GetImporte(), m_total)));
-    // The checks read the contract's payments: a database that fails here
-    // leaves the window as it was, nothing posted.
-    try {
-        if (MostrarValidacion(ValidarDatos()))
+    m_grabacion.Preparar(contenidoDelAsiento());
+    // The same posting sent again after its outcome was unknown: the engine
+    // answers first whether it had been recorded, and the checks below would
+    // find that posting's own payment instead. It had passed them.
+    const bool repeticion = !m_claveIncierta.isEmpty() && m_grabacion.Clave() == m_claveIncierta;
+    if (!repeticion) {
+        // The checks read the contract's payments: a database that fails
+        // here leaves the window as it was, nothing posted.
+        try {
+            if (MostrarValidacion(ValidarDatos()))
+                return;
+        } catch (const std::exception &e) {
+            AvisarFallo(e, pagoNoRegistrado());
             return;
-    } catch (const std::exception &e) {
-        AvisarFallo(e, pagoNoRegistrado());
-        return;
-    }
-    if (!m_dm->CubreGastosExtras()) {
-        ofrecerAdelanto();
-        return;
+        }
+        if (!m_dm->CubreGastosExtras()) {
+            ofrecerAdelanto();
+            return;
+        }
     }
     asentar();
+}
+
+QString TFPagoAlquilerABM::contenidoDelAsiento() const
+{
+    const TFDMPagoAlquiler::DatosAsiento d = datosAsiento();
+    QStringList texto{QString(d.modo),
+                      QString::number(m_modo == 'A' ? 0 : m_idPago),
+                      QString::number(d.nroPago),
+                      QString::number(d.mes),
+                      QString::number(d.anio),
+                      QString::number(d.multiple),
+                      QString::number(d.nroPagoHasta),
+                      d.fecha.toString(Qt::ISODate),
+                      d.fechaProxVto.toString(Qt::ISODate),
+                      QString::number(d.total.Crudo()),
+                      QString::number(d.saldoUsadoCtaCte.Crudo()),
+                      QString::number(EPagado->GetImporte().Crudo()),
+                      QString::number(EMora->GetImporte().Crudo()),
+                      QString::number(CBDepositado->isChecked()),
+                      MObs->toPlainText(),
+                      CBLetra->currentText()};
+    // Its lines and vouchers as composed; the posting fills in their
+    // payment's key.
+    texto << ContenidoDeDataset(m_dm->qPagoDet, {QStringLiteral("idPagoAlquiler")})
+          << ContenidoDeDataset(m_dm->qComprobantes, {QStringLiteral("idPagoAlquiler")});
+    return texto.join(QChar(0x1F));
 }
 
 bool TFPagoAlquilerABM::ofrecerAdelanto()
@@ -1043,14 +1076,23 @@ void TFPagoAlquilerABM::asentar()
             Derechos::ExigirAlta(ModulosSistema.Alquileres);
         m_dm->SetObs(MObs->toPlainText());
         m_dm->qPagoEnc.SetValor("depositadoEnBanco", CBDepositado->isChecked());
-        r = m_dm->AsentarPago(d);
+        r = m_dm->AsentarPago(d, m_grabacion);
     } catch (const std::exception &e) {
+        // A connection lost while the server confirmed the posting leaves
+        // it unknown: "Aceptar" again asks the engine first.
+        const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&e);
+        m_claveIncierta = perdida && perdida->AlConfirmar() ? m_grabacion.Clave() : QString();
         AvisarFallo(e, pagoNoRegistrado());
         return; // the window stays open with the same figures
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
+    m_claveIncierta.clear();
     m_idPago = r.idPago;
     m_contratoFinalizado = r.contratoFinalizado;
     m_rescision = r.rescisionEfectivizada;
+    if (yaHecha)
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El pago ya había quedado registrado")));
     if (HayImpresionReciboInquilino() &&
         MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?")) == 6)
         imprimir(true);

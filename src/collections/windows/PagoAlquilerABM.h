@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "collections/interface/RegistroCobranzas.h"
 
@@ -200,6 +201,8 @@ private:
     bool ofrecerAdelanto();
     void asentar();
     TFDMPagoAlquiler::DatosAsiento datosAsiento() const;
+    // What a posting stores, to tell a repeat from another posting.
+    QString contenidoDelAsiento() const;
     bool grabarGarantizado();
     void imprimir(bool conCopias);
     void construirSalidas();
@@ -221,6 +224,11 @@ private:
     TFDMPagoAlquiler *m_dm = nullptr;
     Conexion *m_conexion = nullptr;
     TAlquiler *m_alquiler = nullptr;
+    // Kept while a posting's outcome is unknown: the payment is not stored
+    // twice; m_claveIncierta is the key of a posting cut while the server
+    // confirmed it.
+    GrabacionUnica m_grabacion;
+    QString m_claveIncierta;
     QChar m_modo = 'A';
     int m_idPago = 0;
     Importe m_total;

@@ -3,6 +3,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -97,6 +98,8 @@ private:
     Importe m_saldoTotal;
     PropuestaPagoACuenta m_propuesta;
     int m_ultimoAlProponer = 0;
+    // Kept while a payment's outcome is unknown: it is not recorded twice.
+    GrabacionUnica m_grabacion;
     bool m_huboCambios = false;
     bool m_cargando = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
@@ -11,6 +12,8 @@
 
 #include <QHash>
 #include <QPointer>
+
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -204,4 +207,8 @@ private:
     QHash<int, Importe> m_saldos;
     QHash<QString, QAction *> m_acciones;
     QPointer<EjecucionMasiva> m_liquidaciones;
+    // The key of each tenant payment's settlement posted from here, made
+    // before its first attempt and kept until it is known done, so that a
+    // repeat after a lost confirmation is stored once (GrabacionUnica).
+    std::shared_ptr<QHash<int, GrabacionUnica>> m_clavesLiquidacion = std::make_shared<QHash<int, GrabacionUnica>>();
 };

@@ -78,7 +78,7 @@ TDMPagoAPropietario::TDMPagoAPropietario(const ContextoDeTrabajo &ctx, Conexion 
 {
     qAlquileres.DefinirCampos({"Inquilino", "Inmueble", "total", "montoAlquilerConDesctos", "totalComisionFacturable",
                                "totalComision", "NroPago", "periodo", "porcComisionInmo", "Mora", "saldo", "idPago",
-                               "idAlquiler", "esGarantizadoImpago", "idTipoInmueble"});
+                               "idAlquiler", "esGarantizadoImpago", "idTipoInmueble", "comisionRetenida"});
     qDeducciones.DefinirCampos({"descripcion", "monto", "nro"});
     qAlquileres.CargarFilas({});
     qDeducciones.CargarFilas({});
@@ -112,6 +112,9 @@ void TDMPagoAPropietario::AbrirEncabezado(int idPago)
     m_enc.mesPagadoHasta = LeerEntero(v("mesPagadoHasta"), 0);
     m_enc.anioPagadoHasta = LeerEntero(v("anioPagadoHasta"), 0);
     m_enc.honorariosInmo = LeerImporte(v("honorariosInmo"));
+    // A row written without the fees withheld withheld what it billed.
+    m_enc.honorariosRetenidos =
+        v("honorariosRetenidos").isNull() ? m_enc.honorariosInmo : LeerImporte(v("honorariosRetenidos"));
     m_enc.total = LeerImporte(v("total"));
     m_enc.idPropietario = LeerEntero(v("idPropietario"), 0);
     m_enc.idMoneda = LeerEntero(v("idMoneda"), 1);
@@ -135,7 +138,7 @@ CifrasPagoPropietario TDMPagoAPropietario::CifrasGuardadas() const
     Importe items;
     for (const ItemPagoPropietario &i : m_items)
         items += i.monto;
-    return CifrasPagoPropietarioGuardado(m_enc.total, m_enc.honorariosInmo, items, m_enc.idLiquidacion,
+    return CifrasPagoPropietarioGuardado(m_enc.total, m_enc.honorariosRetenidos, items, m_enc.idLiquidacion,
                                          m_enc.detalleLibre);
 }
 
@@ -415,7 +418,8 @@ void TDMPagoAPropietario::refrescarAlquileres()
                               f.pago.idPago,
                               f.pago.idAlquiler,
                               f.garantizadoImpago,
-                              f.datos.idTipoInmueble};
+                              f.datos.idTipoInmueble,
+                              Dinero(ComisionRetenida(f))};
     qAlquileres.CargarFilas(filas);
     qAlquileres.Primero();
 }
@@ -610,6 +614,9 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica *grabacio
     const Totales t = CalcularTotales();
     const Importe honorarios = t.honorarios;
     const Importe ivaHonorarios = IvaIncluidoEn(honorarios, m_porcIva);
+    // What is not handed over of the rents and items: the fees billed, or
+    // nothing when they are billed electronically apart.
+    const Importe retenidos = t.Total() - t.pagar;
 
     Conexion &c = Base();
     Transaccion tr(c);
@@ -628,17 +635,18 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica *grabacio
         numero = TomarNumeroReciboPropietario(c, m_ctx, m_enc.idRecaudadora);
         idPago =
             c.Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, mesPagado, anioPagado, mesPagadoHasta, anioPagadoHasta, "
-                      "honorariosInmo, total, idPropietario, idMoneda, obs, numRecibo, idRecaudadora, idCondIVA, "
-                      "detalleLibre, porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, "
-                      ":mes, :anio, :mesHasta, :anioHasta, :honorarios, :total, :idPropietario, :idMoneda, :obs, "
-                      ":numRecibo, :idRecaudadora, :idCondIVA, 0, :porcIva, :ivaHonorarios, :hoy, :idUsuario, "
-                      ":idEmpresa, 'A') RETURNING idPago",
+                      "honorariosInmo, honorariosRetenidos, total, idPropietario, idMoneda, obs, numRecibo, "
+                      "idRecaudadora, idCondIVA, detalleLibre, porcIva, ivaHonorarios, fechaAlta, idUsuario, "
+                      "idEmpresa, estado) VALUES (:fecha, :mes, :anio, :mesHasta, :anioHasta, :honorarios, "
+                      ":retenidos, :total, :idPropietario, :idMoneda, :obs, :numRecibo, :idRecaudadora, :idCondIVA, 0, "
+                      ":porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
                       m_ctx.ConEmpresa({{"fecha", d.fecha.isValid() ? d.fecha : hoy},
                                         {"mes", mes},
                                         {"anio", anio},
                                         {"mesHasta", IdONulo(mesHasta)},
                                         {"anioHasta", IdONulo(mesHasta > 0 ? anioHasta : 0)},
                                         {"honorarios", Dinero(honorarios)},
+                                        {"retenidos", Dinero(retenidos)},
                                         {"total", Dinero(t.pagar)},
                                         {"idPropietario", d.idPropietario},
                                         {"idMoneda", m_idMoneda > 0 ? m_idMoneda : 1},
@@ -670,6 +678,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica *grabacio
     m_enc.mesPagadoHasta = mesHasta;
     m_enc.anioPagadoHasta = mesHasta > 0 ? anioHasta : 0;
     m_enc.honorariosInmo = honorarios;
+    m_enc.honorariosRetenidos = retenidos;
     m_enc.total = t.pagar;
     m_enc.idPropietario = d.idPropietario;
     m_enc.idMoneda = m_idMoneda > 0 ? m_idMoneda : 1;

@@ -33,10 +33,14 @@ void AvanzarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, c
 
 // ---- one owner payment (PagosAlquilerPropEnc)
 // An owner payment: written by the owner payment editor (total is what the
-// owner was handed: rents + items - fees) or by a settlement, one per
-// invoice (idLiquidacion set; total is the amount invoiced, its rents,
-// without its extra items, or with a manual detail the total typed; the
-// fees are the billable commission with its VAT).
+// owner was handed: rents + items - fees withheld) or by a settlement, one
+// per invoice (idLiquidacion set; total is the amount invoiced, its rents,
+// without its extra items, or with a manual detail the total typed).
+// honorariosInmo holds the fees billed (the invoice's billable commission
+// with its VAT), which the fee invoices take; honorariosRetenidos the fees
+// withheld from the owner (the editor: what it billed, unless billed
+// electronically apart; a settlement: its share of the settlement's fee
+// rows, the commission on the whole rent).
 struct EncabezadoPagoPropietario {
     int idPago = 0;
     QDate fecha;
@@ -45,6 +49,7 @@ struct EncabezadoPagoPropietario {
     int mesPagadoHasta = 0; // 0: one month
     int anioPagadoHasta = 0;
     Importe honorariosInmo;
+    Importe honorariosRetenidos;
     Importe total;
     int idPropietario = 0;
     int idMoneda = 1;
@@ -110,7 +115,8 @@ public:
 
     // The grids: the rents (Inquilino, Inmueble, total, montoAlquilerConDesctos,
     // totalComisionFacturable, totalComision, NroPago, periodo,
-    // porcComisionInmo, Mora, saldo, idPago, idAlquiler, esGarantizadoImpago)
+    // porcComisionInmo, Mora, saldo, idPago, idAlquiler, esGarantizadoImpago,
+    // idTipoInmueble, comisionRetenida)
     // and the item lines (descripcion, monto, nro: the line's position).
     // Rebuilt after every change.
     Dataset qAlquileres;
@@ -137,6 +143,13 @@ public:
     Importe ImporteDeRenta(const FilaRentaPropietario &f) const
     {
         return FacturaDeLiquidacion() ? f.renta.facturado : f.renta.entregado;
+    }
+    // The commission withheld for the rent: a settlement withholds the
+    // commission on the whole rent and bills the part under the cap; the
+    // editor withholds what it bills.
+    Importe ComisionRetenida(const FilaRentaPropietario &f) const
+    {
+        return FacturaDeLiquidacion() ? f.renta.comision : f.renta.comisionFacturable;
     }
 
     // ------------------------------------------------------------ composing

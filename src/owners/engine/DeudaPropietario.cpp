@@ -10,6 +10,7 @@
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/MesesCubiertos.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -113,10 +114,14 @@ void TDeudaPropietario::CalcularLeido(const TAlquiler &alquiler, const DatosDeCo
         return;
 
     int n = alquiler.duracionContrato;
-    if (n <= 0)
+    if (n <= 0) {
+        // The last month the paid payments cover.
+        CoberturaDePagos pagados;
         for (const PagoInquilinoLeido &p : pagos)
             if (p.pago.pagado)
-                n = std::max(n, p.pago.nroPago);
+                pagados.Agregar(p.pago.nroPago, p.pago.nroPagoHasta);
+        n = pagados.UltimoNroCubierto();
+    }
     if (alquiler.duracionContrato > 0 && alquiler.fecha.day() > 1)
         ++n;
     m_meses.reserve(n);
@@ -136,8 +141,9 @@ void TDeudaPropietario::CalcularLeido(const TAlquiler &alquiler, const DatosDeCo
     std::vector<const PagoInquilinoLeido *> pagoDelMes(size_t(n) + 1, nullptr);
     std::vector<bool> cubierto(size_t(n) + 1, false);
     for (const PagoInquilinoLeido &p : pagos) {
-        const int desde = std::max(1, p.pago.nroPago);
-        const int hasta = std::min(n, p.pago.EsRango() ? p.pago.nroPagoHasta : p.pago.nroPago);
+        const MesesCubiertos meses = MesesCubiertos::DelPago(p.pago.nroPago, p.pago.nroPagoHasta);
+        const int desde = std::max(1, meses.primero);
+        const int hasta = std::min(n, meses.ultimo);
         for (int k = desde; k <= hasta; ++k) {
             MesDeudaPropietario &m = m_meses[k - 1];
             if (p.datos.idPagoApropietario > 0)
@@ -209,9 +215,10 @@ QHash<int, DeudaPropietarioDeContrato> CalcularDeudasAPropietarios(Conexion &c, 
         };
         TDeudaPropietario d(ctx, &c);
         d.CalcularLeido(cd.alquiler, cd.datos, cp.pagos, conceptos.value(cd.alquiler.idAlquiler), hoy, componer);
-        int sig = 1;
+        CoberturaDePagos cobertura;
         for (const PagoInquilinoLeido &p : cp.pagos)
-            sig = std::max(sig, p.pago.nroPago + 1);
+            cobertura.Agregar(p.pago.nroPago, p.pago.nroPagoHasta);
+        const int sig = cobertura.ProximoNroPago();
         deudas.insert(cd.alquiler.idAlquiler, {d.Meses(), d.Total(), sig, cd.alquiler.TopeFacturableDelMes(sig)});
     }
     return deudas;

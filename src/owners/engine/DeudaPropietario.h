@@ -80,9 +80,9 @@ private:
 struct DeudaPropietarioDeContrato {
     QList<MesDeudaPropietario> meses;
     Importe total;
-    // The contract's next payment number (one after the highest stored,
-    // paid or not) and the billable cap of that month, which lists show
-    // beside the debt.
+    // The contract's next payment number (one after the last month its
+    // stored payments cover, paid or not) and the billable cap of that
+    // month, which lists show beside the debt.
     int sigNroPago = 1;
     Importe topeSiguiente;
 };

@@ -2,12 +2,22 @@
 
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <algorithm>
 
 int LiquidarPagoAlPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler, int idPago,
-                              const TPeriodoMeses &periodo, const QDate &fecha)
+                              const TPeriodoMeses &periodo, const QDate &fecha, GrabacionUnica &grabacion)
 {
+    // A repeat of an attempt that was recorded: the payment is taken by now,
+    // so it is not composed again.
+    {
+        Transaccion t(c);
+        if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+            t.Confirmar();
+            return int(grabacion.IdPrevio());
+        }
+    }
     TLiquidacionPropietario liq(ctx, &c);
     liq.Rentas().AgregarPagosElegidos({idPago});
     if (liq.Alquileres().isEmpty())
@@ -26,5 +36,5 @@ int LiquidarPagoAlPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const T
     TLiquidacionPropietario::DatosAsiento a;
     a.fecha = fecha;
     a.idRecaudadora = std::max(0, alquiler.idRecaudadora);
-    return liq.Asentar(a);
+    return liq.Asentar(a, grabacion);
 }

@@ -8,6 +8,7 @@
 #include "collections/engine/MovimientosCtaCte.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -341,8 +342,30 @@ CifrasPagoPropietario TLiquidacionPropietario::CifrasDeFactura(int idFactura) co
     for (const FacturaLiquidacion &f : m_facturas)
         if (f.idFactura == idFactura)
             return CifrasDeFacturaDeLiquidacion(m_detalleManual ? m_totalLibre : f.total, TotalDeducciones(idFactura),
-                                                m_detalleManual ? m_honorariosLibre : f.honorarios, m_detalleManual);
+                                                HonorariosRetenidos(idFactura), m_detalleManual);
     return {};
+}
+
+Importe TLiquidacionPropietario::HonorariosRetenidos(int idFactura) const
+{
+    Importe filas;
+    for (const EgresoLiquidacion &e : m_egresos)
+        if (e.descripcion.trimmed() == QLatin1String("Honorarios"))
+            filas += e.monto;
+    std::vector<Importe> pesos;
+    Importe comision;
+    int posicion = -1;
+    for (const FacturaLiquidacion &f : m_facturas) {
+        if (f.idFactura == idFactura)
+            posicion = int(pesos.size());
+        pesos.push_back(f.comision);
+        comision += f.comision;
+    }
+    if (posicion < 0)
+        return {};
+    if (comision.EsCero())
+        return posicion == 0 ? filas : Importe();
+    return RepartirImporte(filas, pesos, comision, Importe::Decimales).at(size_t(posicion));
 }
 
 Importe TLiquidacionPropietario::TotalIngresos() const
@@ -368,9 +391,11 @@ Importe TLiquidacionPropietario::Total() const
 
 // ====================================================================== posting
 
-int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
+int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacion)
 {
     m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
+    if (grabacion.Clave().isEmpty())
+        throw ErrorVardelia("La liquidación se asienta con la clave que su ventana prepara antes de grabarla.");
     if (!m_generada || m_facturas.isEmpty())
         throw ErrorVardelia("Debe generar la liquidación antes de asentarla.");
     if (m_idLiquidacion > 0)
@@ -387,6 +412,12 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
     const int idMoneda = m_rentas->GetIdMoneda() > 0 ? m_rentas->GetIdMoneda() : 1;
     const QString idCondIVA = m_datos.idCondIVA.trimmed().left(2);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+        // Stored by the attempt whose confirmation was lost.
+        t.Confirmar();
+        m_idLiquidacion = int(grabacion.IdPrevio());
+        return m_idLiquidacion;
+    }
     const int idLiquidacion =
         c.Escalar("INSERT INTO LiquidacionesPropietarios (idPropietario, fecha, hora, total, mesLiquidado, "
                   "anioLiquidado, mesLiquidadoHasta, anioLiquidadoHasta, idCondIVA, depositadoEnBanco, porcIva, "
@@ -419,26 +450,29 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
                      {"idFactura", IdONulo(i.idFactura)}});
 
     for (const FacturaLiquidacion &f : m_facturas) {
-        // The header keeps the amount invoiced and the fees; its items are
-        // its lines.
+        // The header keeps the amount invoiced, the fees billed and the fees
+        // withheld; its items are its lines.
         const Importe totalFactura = m_detalleManual ? m_totalLibre : f.total;
+        const Importe facturados = m_detalleManual ? m_honorariosLibre : f.honorarios;
         const CifrasPagoPropietario cifras = CifrasDeFactura(f.idFactura);
         const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, m_ctx, d.idRecaudadora);
         const int idPago =
             c.Escalar(
                  "INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, anioPagado, "
-                 "anioPagadoHasta, honorariosInmo, total, idMoneda, numRecibo, idRecaudadora, idLiquidacion, "
-                 "idFactura, idCondIVA, detalleLibre, obs, porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, "
-                 "estado) VALUES (:idPropietario, :fecha, :mes, :mesHasta, :anio, :anioHasta, :honorarios, "
-                 ":total, :idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, :idFactura, :idCondIVA, :libre, :obs, "
-                 ":porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
+                 "anioPagadoHasta, honorariosInmo, honorariosRetenidos, total, idMoneda, numRecibo, idRecaudadora, "
+                 "idLiquidacion, idFactura, idCondIVA, detalleLibre, obs, porcIva, ivaHonorarios, fechaAlta, "
+                 "idUsuario, idEmpresa, estado) VALUES (:idPropietario, :fecha, :mes, :mesHasta, :anio, :anioHasta, "
+                 ":honorarios, :retenidos, :total, :idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, "
+                 ":idFactura, :idCondIVA, :libre, :obs, :porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, "
+                 "'A') RETURNING idPago",
                  {{"idPropietario", m_datos.idPropietario},
                   {"fecha", fecha},
                   {"mes", p.mes},
                   {"mesHasta", IdONulo(p.mesHasta)},
                   {"anio", p.anio},
                   {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
-                  {"honorarios", Dinero(cifras.honorarios)},
+                  {"honorarios", Dinero(facturados)},
+                  {"retenidos", Dinero(cifras.honorarios)},
                   {"total", Dinero(totalFactura)},
                   {"libre", m_detalleManual ? 1 : 0},
                   {"obs", m_detalleManual ? QVariant(m_textoLibre) : QVariant(QMetaType::fromType<QString>())},
@@ -481,6 +515,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d)
             "INSERT INTO EgresosLiquidacion (idLiquidacion, descripcion, monto) "
             "VALUES (:idLiquidacion, :descripcion, :monto)",
             {{"idLiquidacion", idLiquidacion}, {"descripcion", e.descripcion.left(50)}, {"monto", Dinero(e.monto)}});
+    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("LiquidacionesPropietarios"), idLiquidacion);
     t.Confirmar();
     m_idLiquidacion = idLiquidacion;
     return idLiquidacion;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class Conexion;
+class GrabacionUnica;
 
 // Whether month mes/anio lies in the period, both ends included.
 bool MesEnPeriodo(int mes, int anio, const TPeriodoMeses &periodo);
@@ -20,8 +21,9 @@ QString TextoPeriodo(const TPeriodoMeses &periodo);
 
 // One invoice of a settlement: the rents it holds (positions in the
 // settlement's rents) and its figures. total is the amount invoiced (extra
-// items apart); honorarios the billable fees with their VAT; comision what
-// the owner is charged for them (commission plus the same VAT).
+// items apart); honorarios the billable fees with their VAT (what the fee
+// invoices bill); comision what the owner is charged for them (commission
+// on the whole rent plus the same VAT), which the fee row adds up.
 struct FacturaLiquidacion {
     int idFactura = 0; // 1, 2, ...
     QList<int> rentas;
@@ -149,8 +151,14 @@ public:
     Importe GetHonorariosLibre() const { return m_honorariosLibre; }
 
     // The figures of invoice idFactura as its owner payment stores, shows and
-    // prints them (the invoice shown before posting gives the same).
+    // prints them (the invoice shown before posting gives the same): the
+    // fees are those it withheld.
     CifrasPagoPropietario CifrasDeFactura(int idFactura) const;
+    // The fees the settlement withholds for invoice idFactura: its fee rows
+    // ("Honorarios") shared among the invoices in proportion to each one's
+    // commission (all to the first when none has any), so that its owner
+    // payments hand over together what the settlement pays for them.
+    Importe HonorariosRetenidos(int idFactura) const;
 
     // Incomes less expenses.
     Importe Total() const;
@@ -169,7 +177,11 @@ public:
     // the expenses. Refused when nothing was generated or (unless the agency
     // allows it) the total is negative. A failed posting leaves the
     // composition as it was. Returns the settlement's key.
-    int Asentar(const DatosAsiento &d);
+    // `grabacion` is the key the caller prepared before its first attempt
+    // (refused when it has none); it is recorded in the same transaction. A
+    // posting whose key an earlier attempt recorded writes nothing and
+    // returns the settlement written then (GrabacionUnica).
+    int Asentar(const DatosAsiento &d, GrabacionUnica &grabacion);
     int IdLiquidacion() const { return m_idLiquidacion; }
 
 private:

@@ -610,7 +610,7 @@ int GrabarAlquilerGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, const P
         m.monto = pago.saldoUsadoCtaCte;
         m.generarNroRecibo = false;
         m.idPagoAlquiler = id;
-        const QStringList problemas = GrabarMovimiento(c, ctx, m);
+        const QStringList problemas = GrabarMovimientoDeOperacion(c, ctx, m);
         if (!problemas.isEmpty())
             throw ErrorVardelia(problemas.join('\n'));
     }

@@ -336,8 +336,12 @@ void TFImpresionPagoPropDoble::armarFilasDobles(const ReciboPropietarioLeido &r,
         if (renta.complemento > Importe())
             m_filas.append({QString(), QStringLiteral("Complemento por tope facturable"), QString(),
                             renta.complemento, true});
+        // The commission withheld for the rent: a settlement's invoice
+        // withholds it on the whole rent.
         if (honorarios)
-            m_filas.append({QString(), QStringLiteral("Honorarios "), QString(), -renta.renta.comisionFacturable, true});
+            m_filas.append({QString(), QStringLiteral("Honorarios "), QString(),
+                            -(r.encabezado.idLiquidacion > 0 ? renta.renta.comision : renta.renta.comisionFacturable),
+                            true});
         for (const GastoDeRecibo &g : renta.gastos)
             m_filas.append({QString(), g.descripcion, QString(), g.monto, true});
         bool entregado = false;

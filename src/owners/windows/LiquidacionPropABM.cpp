@@ -19,6 +19,7 @@
 #include "owners/prints/ImpresionLiquidacion.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -1110,6 +1111,27 @@ void TFLiquidacionPropABM::AEliminarEgresoExecute()
     refrescarDetalle();
 }
 
+QString TFLiquidacionPropABM::contenidoAsentado(const TLiquidacionPropietario::DatosAsiento &d) const
+{
+    // What is posted: the header's values, the rents, the invoices' items
+    // and the incomes and expenses with their amounts.
+    const TPeriodoMeses p = Periodo();
+    QStringList c{QString::number(m_propietario.idPersona), d.fecha.toString(Qt::ISODate), QString::number(p.mes),
+                  QString::number(p.anio), QString::number(p.mesHasta), QString::number(p.anioHasta),
+                  QString::number(d.depositadoEnBanco ? 1 : 0), QString::number(d.idRecaudadora),
+                  m_liq->GetDetalleLibre(), QString::number(m_liq->GetTotalLibre().Crudo()),
+                  QString::number(m_liq->GetHonorariosLibre().Crudo())};
+    for (const FilaRentaPropietario &f : m_liq->Alquileres())
+        c << QString::number(f.pago.idPago);
+    for (const DeduccionLiquidacion &x : m_liq->Deducciones())
+        c << QStringLiteral("D%1:%2:%3").arg(x.idFactura).arg(x.monto.Crudo()).arg(x.descripcion);
+    for (const IngresoLiquidacion &i : m_liq->Ingresos())
+        c << QStringLiteral("I%1:%2").arg(i.monto.Crudo()).arg(i.descripcion);
+    for (const EgresoLiquidacion &e : m_liq->Egresos())
+        c << QStringLiteral("E%1:%2").arg(e.monto.Crudo()).arg(e.descripcion);
+    return c.join(QChar(0x1F));
+}
+
 bool TFLiquidacionPropABM::Asentar()
 {
     TLiquidacionPropietario::DatosAsiento d;
@@ -1117,13 +1139,19 @@ bool TFLiquidacionPropABM::Asentar()
     d.depositadoEnBanco = CBDepositado->isChecked();
     d.idRecaudadora = qMax(0, CBRecaudadora->currentData().toInt());
     try {
-        m_idLiquidacion = m_liq->Asentar(d);
+        m_grabacion.Preparar(contenidoAsentado(d));
+        m_idLiquidacion = m_liq->Asentar(d, m_grabacion);
     } catch (const std::exception &e) {
         const QString texto = TextoDeError(e);
-        MensajeAdvertencia(texto.startsWith(QLatin1String("- ")) ? texto
-                                                                  : "No se pudo realizar la operación.\n" + texto);
+        if (texto.startsWith(QLatin1String("- ")))
+            MensajeAdvertencia(texto);
+        else
+            AvisarFallo(e, QStringLiteral("la liquidación no se registró"));
         return false;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La liquidación ya había quedado registrada")));
+    m_grabacion.Olvidar();
     AvisosDeCambios::PagosDeAlquileresCambiados(m_liq->ContratosDeRentas());
     return true;
 }

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -176,6 +177,7 @@ private:
     void imprimirFactura(bool vistaPrevia);
     void agregarElegidos(const QList<int> &idsPago);
     void alquileresAgregados();
+    QString contenidoAsentado(const TLiquidacionPropietario::DatosAsiento &d) const;
 
     Conexion *m_conexion = nullptr;
     std::unique_ptr<TLiquidacionPropietario> m_liq;
@@ -183,6 +185,9 @@ private:
     QString m_modo = QStringLiteral("A");
     int m_idLiquidacion = 0;
     bool m_preguntarImprimir = false;
+    // The key of the posting, made before its first attempt and kept while
+    // the settlement stays the same (GrabacionUnica).
+    GrabacionUnica m_grabacion;
 };
 
 // Shows a stored settlement read-only (mode "D").

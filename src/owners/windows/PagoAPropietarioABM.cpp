@@ -172,7 +172,7 @@ void TFPagoAPropietarioABM::construir()
         Columna("Inmueble", "Inmueble", FormatoColumna::Texto, 260),
         Columna("total", "Total ", FormatoColumna::Importe, 90),
         Columna("montoAlquilerConDesctos", "Monto Alquiler", FormatoColumna::Importe, 90),
-        Columna("totalComisionFacturable", "Comisión", FormatoColumna::Importe, 80),
+        Columna("comisionRetenida", "Comisión", FormatoColumna::Importe, 80),
         Columna("NroPago", "Nro Pago", FormatoColumna::Texto, 60),
         Columna("periodo", "Período", FormatoColumna::Texto, 150),
         Columna("porcComisionInmo", "% comisión", FormatoColumna::Importe, 70),

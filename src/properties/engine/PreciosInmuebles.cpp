@@ -6,6 +6,7 @@
 #include "plataforma/Conexion.h"
 #include "properties/engine/OperacionesInmueble.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/domain/MesesCubiertos.h"
 
 #include <QSqlQuery>
 
@@ -21,7 +22,7 @@ QString Consulta(bool conBusqueda)
                " (SELECT MAX(AJ.monto) FROM Alquileres A\n"
                "   INNER JOIN AjustesDeAlquiler AJ ON (AJ.idAlquiler = A.idAlquiler)\n"
                "   WHERE A.idInmueble = I.idInmueble AND A.activo = 1 AND A.idEmpresa = I.idEmpresa\n"
-               "   AND (SELECT COALESCE(MAX(PA.nroPago), 0) + 1 FROM PagosAlquilerEnc PA\n"
+               "   AND (SELECT COALESCE(MAX(%3), 0) + 1 FROM PagosAlquilerEnc PA\n"
                "        WHERE PA.idAlquiler = A.idAlquiler) BETWEEN AJ.NroMesDesde AND AJ.NroMesHasta) AS montoPaso\n"
                "FROM Inmuebles I\n"
                "INNER JOIN TiposDeInmuebles TI ON (TI.idTipo = I.idTipoInmueble)\n"
@@ -43,7 +44,8 @@ QString Consulta(bool conBusqueda)
                " AND ((:idOperacion = -1) OR (OPI.idOperacion = :idOperacion) OR ((:idOperacion = -2) AND %2))\n"
                "ORDER BY TI.Nombre, I.codigo, I.direccion")
         .arg(conBusqueda ? QStringLiteral("__FILTRO_DE_BUSQUEDA__ AND") : QString(),
-             OperacionesInmueble::CondicionDeVenta(QStringLiteral("OPI.idOperacion")));
+             OperacionesInmueble::CondicionDeVenta(QStringLiteral("OPI.idOperacion")),
+             SqlUltimoNroCubierto(QStringLiteral("PA")));
 }
 
 void AsignarFiltro(Dataset &q, const TFiltroInmuebles &f, int idEmpresa)

@@ -6,6 +6,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 namespace {
@@ -36,11 +37,16 @@ void PrepararAlarmasDeAlquiler(Dataset &q)
     q.SetSentencias(s);
 }
 
-void GuardarAlarmasDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, Dataset &q)
+void GuardarAlarmasDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, Dataset &q,
+                              GrabacionUnica &grabacion)
 {
     Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     q.Publicar();
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     exigirContrato(c, ctx, idAlquiler);
     for (int i = 0; i < q.CantidadFilas(); ++i) {
         if (q.EstadoDeFila(i) == EstadoFila::SinCambios)
@@ -56,6 +62,7 @@ void GuardarAlarmasDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idA
             throw ErrorVardelia(QStringLiteral("El tipo de alarma no pertenece a la inmobiliaria."));
     }
     q.AplicarActualizaciones(c);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("AlarmasDeAlquiler"), idAlquiler);
     t.Confirmar();
 }
 
@@ -67,7 +74,7 @@ void DesactivarAlarmaDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int i
     c.ModificarUna(QStringLiteral("update AlarmasDeAlquiler set activa = 0 where idAlarma = :idAlarma"
                                   " and idAlquiler = :idAlquiler and activa = 1"),
                    {{QStringLiteral("idAlarma"), idAlarma}, {QStringLiteral("idAlquiler"), idAlquiler}},
-                   QStringLiteral("Otro usuario modificó o eliminó esta alarma. Vuelva a abrirla."));
+                   QStringLiteral("La alarma ya no está activa: ya fue desactivada o eliminada. Vuelva a abrirla."));
     t.Confirmar();
 }
 

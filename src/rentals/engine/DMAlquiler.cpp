@@ -7,11 +7,14 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -572,7 +575,7 @@ QString SiguienteNumeroReciboGasto(Conexion &c, const ContextoDeTrabajo &ctx)
 }
 
 QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &montoPagado, int cobrarEnNroPago,
-                                        bool generarRecibo)
+                                        bool generarRecibo, GrabacionUnica &grabacion)
 {
     const QString motivo = MotivoGastoBloqueado();
     if (!motivo.isEmpty())
@@ -594,8 +597,22 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
     Conexion &c = ConexionDatos();
     QString numero = numeroActual;
     const QDate hoy = Reloj::Hoy();
+    const int idGasto = LeerEntero(qGastos.Valor(QStringLiteral("idGasto")), 0);
     {
         Transaccion t(c);
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+            // Recorded by the attempt whose confirmation was lost: its number.
+            numero = LeerTexto(c.Escalar("SELECT numRecibo FROM GastosNuevoAlquiler WHERE idGasto = :idGasto "
+                                         "AND idEmpresa = :idEmpresa",
+                                         {{"idGasto", idGasto}, {"idEmpresa", m_ctx.idEmpresa}}))
+                         .trimmed();
+            t.Confirmar();
+            qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
+            qGastos.SetValorGuardado(QStringLiteral("montoPagado"), montoPagado.AVariant());
+            qGastos.SetValorGuardado(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
+            qGastos.SetValorGuardado(QStringLiteral("numRecibo"), numero.isEmpty() ? QVariant() : QVariant(numero));
+            return numero == numeroActual ? QString() : numero;
+        }
         if (generarRecibo && numero.isEmpty())
             numero = tomarNumeroRecibo(c);
         Parametros p{{"fechaPago", fechaPago},
@@ -613,6 +630,7 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
                        p,
                        QStringLiteral("Otro usuario cobró, cerró en caja o eliminó este gasto. Vuelva a abrir el "
                                       "contrato."));
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("GastosNuevoAlquiler"), idGasto);
         t.Confirmar();
     }
     qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
@@ -641,9 +659,11 @@ void TDMAlquiler::MarcarGastoFacturado(int idFactura)
                      {"idUsuario", m_ctx.usuario.idUsuario},
                      {"idGasto", qGastos.Valor(QStringLiteral("idGasto"))}};
         AsignarIdEmpresa(p, m_ctx);
+        // The same voucher stamped again (its first confirmation lost)
+        // changes one row as the first did.
         c.ModificarUna("UPDATE GastosNuevoAlquiler SET idFacturacion = :idFactura, fechaMod = :hoy, "
                        "idUsuario = :idUsuario, estado = 'M' WHERE idGasto = :idGasto AND idEmpresa = :idEmpresa "
-                       "AND idFacturacion IS NULL",
+                       "AND (idFacturacion IS NULL OR idFacturacion = :idFactura)",
                        p, QStringLiteral("Otro usuario facturó o eliminó este gasto. Vuelva a abrir el contrato."));
         t.Confirmar();
     }
@@ -772,7 +792,7 @@ void TDMAlquiler::cerrarReservas(Conexion &c, int idAlquiler)
                 p);
 }
 
-void TDMAlquiler::Grabar()
+void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
 {
     if (!GrabaContrato() && m_modo != ModoEdicion::Gastos && m_modo != ModoEdicion::Ajustes)
         throw ErrorVardelia(QStringLiteral("El contrato se muestra solo para consulta; no se puede grabar."));
@@ -788,6 +808,39 @@ void TDMAlquiler::Grabar()
 
     Conexion &c = ConexionDatos();
     Transaccion t(c);
+    int id = 0;
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+        // Stored by the attempt whose confirmation was lost: the cache holds
+        // what it wrote (keys and receipt numbers included).
+        id = int(grabacion.IdPrevio());
+    } else {
+        id = grabarContrato(c);
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("Alquileres"), id);
+    }
+    t.Confirmar();
+
+    QList<ReciboDeGasto> recibos;
+    for (Dataset::Marcador m : m_gastosARecibir) {
+        if (!qGastos.IrAMarca(m))
+            continue;
+        const QString numero = LeerTexto(qGastos.Valor(QStringLiteral("numRecibo"))).trimmed();
+        if (numero.isEmpty())
+            continue;
+        recibos.append({LeerEntero(qGastos.Valor(QStringLiteral("idGasto")), 0), numero,
+                        LeerTexto(qGastos.Valor(QStringLiteral("descripcion"))).trimmed(),
+                        LeerImporte(qGastos.Valor(QStringLiteral("montoPagado"))),
+                        LeerFecha(qGastos.Valor(QStringLiteral("fechaPago")))});
+    }
+    m_idGuardado = id;
+    m_idAlquiler = id;
+    m_recibosNumerados = recibos;
+    m_gastosARecibir.clear();
+    m_gastosBorrados.clear();
+    m_cambiosGastos = false;
+}
+
+int TDMAlquiler::grabarContrato(Conexion &c)
+{
     int id = m_idAlquiler;
     if (EsNuevo()) {
         // Another desk may have rented or reserved the property meanwhile.
@@ -826,24 +879,33 @@ void TDMAlquiler::Grabar()
         asignarContrato(*q, id);
         q->AplicarActualizaciones(c);
     }
-    t.Confirmar();
+    return id;
+}
 
-    QList<ReciboDeGasto> recibos;
-    for (Dataset::Marcador m : m_gastosARecibir) {
-        if (!qGastos.IrAMarca(m))
-            continue;
-        const QString numero = LeerTexto(qGastos.Valor(QStringLiteral("numRecibo"))).trimmed();
-        if (numero.isEmpty())
-            continue;
-        recibos.append({LeerEntero(qGastos.Valor(QStringLiteral("idGasto")), 0), numero,
-                        LeerTexto(qGastos.Valor(QStringLiteral("descripcion"))).trimmed(),
-                        LeerImporte(qGastos.Valor(QStringLiteral("montoPagado"))),
-                        LeerFecha(qGastos.Valor(QStringLiteral("fechaPago")))});
-    }
-    m_idGuardado = id;
-    m_idAlquiler = id;
-    m_recibosNumerados = recibos;
-    m_gastosARecibir.clear();
-    m_gastosBorrados.clear();
-    m_cambiosGastos = false;
+QString TDMAlquiler::ContenidoAGrabar() const
+{
+    // The contract's figures a new contract takes from its property's rent
+    // operation, the dates and flags the save works out, and the expenses'
+    // receipt numbers it takes.
+    static const QStringList deLaGrabacion{
+        "idInmueble",     "idInquilino",    "montoAlquiler",    "idMoneda",         "porcComisionInmo",
+        "porcComisionFacturable", "topeFacturable", "ajusteComision", "obsOperacion", "activo",
+        "cantMesesDeposito", "fechaPrimerVto", "sinLimite",     "importeMoraDiario", "porcMoraDiario"};
+    const bool porcentaje = LeerEntero(campo(QStringLiteral("tipoMora")), 0) == 0;
+    QStringList texto{QString::number(int(m_modo)),
+                      QString::number(m_idAlquiler),
+                      QString::number(Inmueble.idInmueble),
+                      QString::number(Inquilino.idPersona),
+                      QString::number(m_idReserva),
+                      QString::number(LeerBooleano(campo(QStringLiteral("sinLimite")), false)),
+                      campo(porcentaje ? QStringLiteral("porcMoraDiario") : QStringLiteral("importeMoraDiario")).toString(),
+                      ContenidoDeDataset(qAlquiler, deLaGrabacion),
+                      ContenidoDeDataset(qGastos, {QStringLiteral("idAlquiler"), QStringLiteral("numRecibo")}),
+                      ContenidoDeDataset(qGarantias, {QStringLiteral("idAlquiler")}),
+                      ContenidoDeDataset(qAjustes, {QStringLiteral("idAlquiler")})};
+    QList<Dataset::Marcador> aRecibir(m_gastosARecibir.cbegin(), m_gastosARecibir.cend());
+    std::sort(aRecibir.begin(), aRecibir.end());
+    for (Dataset::Marcador m : aRecibir)
+        texto << QString::number(m);
+    return texto.join(QChar(0x1F));
 }

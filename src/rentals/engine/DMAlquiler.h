@@ -13,6 +13,7 @@
 #include <functional>
 
 class Conexion;
+class GrabacionUnica;
 
 // The contract-expense kind of the security deposit: it is held, not owed, so
 // it stays out of the contract's totals.
@@ -158,11 +159,16 @@ public:
     // with its receipt number when asked; otherwise it waits in the cache and
     // the number is taken by the contract's save. Returns the number given
     // now (empty when none). An expense keeps a receipt number once given.
+    // The commit records `grabacion`'s key: a payment whose key an earlier
+    // attempt recorded writes nothing (and takes no number), takes what that
+    // attempt stored and grabacion.YaHecha() tells it (GrabacionUnica).
     QString RegistrarPagoGasto(const QDate &fechaPago, const Importe &montoPagado, int cobrarEnNroPago,
-                               bool generarRecibo);
+                               bool generarRecibo, GrabacionUnica &grabacion);
     // The current expense waits for a receipt number from the save.
     bool GastoEsperaRecibo() const;
-    // Stores the electronic voucher of the current (stored) expense at once.
+    // Stores the electronic voucher of the current (stored) expense at once,
+    // while it has none; the same voucher again changes nothing (a repeat of
+    // a stamp whose confirmation was lost), another one is refused.
     void MarcarGastoFacturado(int idFactura);
     bool GastoGuardado() const;
     // Over the expenses that are not security deposits (kind 7).
@@ -180,7 +186,14 @@ public:
     // ---- save
     // Checks the rights and the rules and writes everything in one
     // transaction; throws on any failure, leaving the cache for a retry.
-    void Grabar();
+    // `grabacion`'s key is recorded with the contract: a save whose key an
+    // earlier attempt recorded writes nothing, takes the contract and the
+    // receipts written then and grabacion.YaHecha() tells it (GrabacionUnica).
+    void Grabar(GrabacionUnica &grabacion);
+    // What the save would store, as a text that tells two contents apart
+    // (GrabacionUnica::Preparar): the contract, expenses, guarantors and
+    // steps as the window left them, without what the save itself fills in.
+    QString ContenidoAGrabar() const;
     // After a save: the contract's id, and the expense receipts it numbered.
     int IdGuardado() const { return m_idGuardado; }
     const QList<ReciboDeGasto> &RecibosNumerados() const { return m_recibosNumerados; }
@@ -206,6 +219,7 @@ private:
     void completarContratoNuevo();
     void comprobarGastosBloqueados();
     void numerarRecibos(Conexion &c);
+    int grabarContrato(Conexion &c);
     QString tomarNumeroRecibo(Conexion &c) const;
     void cerrarReservas(Conexion &c, int idAlquiler);
     int estadoActualInmueble(Conexion &c) const;

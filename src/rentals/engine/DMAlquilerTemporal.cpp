@@ -7,6 +7,7 @@
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "properties/engine/OperacionesInmueble.h"
 #include "rentals/engine/Temporarios.h"
@@ -471,7 +472,18 @@ void TDMAlquilerTemporal::comprobarPagosLibres(Conexion &c, int idAlquiler) cons
     }
 }
 
-void TDMAlquilerTemporal::Grabar()
+QString TDMAlquilerTemporal::ContenidoAGrabar() const
+{
+    return QStringList{QString::number(int(m_modo)), QString::number(m_idAlquiler), QString::number(int(m_cambio)),
+                       m_fechaNuevoEstado.toString(Qt::ISODate), QString::number(Inmueble.idInmueble),
+                       // The owner, the state and its date are the save's.
+                       ContenidoDeDataset(qAlquiler, {QStringLiteral("idPropietario"), QStringLiteral("idEstado"),
+                                                      QStringLiteral("fechaUltimoEstado")}),
+                       ContenidoDeDataset(qAlquilerDet), ContenidoDeDataset(qAlquilerExtras)}
+        .join(QChar(0x1F));
+}
+
+void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
 {
     if (!Editable())
         throw ErrorVardelia(QStringLiteral("El alquiler temporal se muestra solo para consulta; no se puede grabar."));
@@ -479,13 +491,20 @@ void TDMAlquilerTemporal::Grabar()
         Derechos::ExigirAlta(m_ctx, ModulosSistema.Alquileres);
     else
         Derechos::ExigirModificacion(m_ctx, ModulosSistema.Alquileres);
-    const QStringList lineas = Validar();
-    if (!lineas.isEmpty())
-        throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
-
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+        // Stored by the attempt whose confirmation was lost (whose nights
+        // the checks below would find taken).
+        t.Confirmar();
+        m_idGuardado = int(grabacion.IdPrevio());
+        m_pagosBorrados.clear();
+        return;
+    }
+    const QStringList lineas = Validar();
+    if (!lineas.isEmpty())
+        throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
     if (!EsNuevo() && m_modo == ModoEdicion::Cambio) {
         // Another desk may have changed the state meanwhile.
         QSqlQuery q = c.EjecutarBloqueando(
@@ -525,6 +544,7 @@ void TDMAlquilerTemporal::Grabar()
         q->ParametrosActualizacion().Set(QStringLiteral("idAlquilerPadre"), id);
         q->AplicarActualizaciones(c);
     }
+    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("AlquilerTemporalEnc"), id);
     t.Confirmar();
 
     m_idGuardado = id;
@@ -552,7 +572,7 @@ void TDMAlquilerTemporal::Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, in
     QSqlQuery enc = c.EjecutarBloqueando(
         QStringLiteral("SELECT idAlquiler FROM AlquilerTemporalEnc WHERE idAlquiler = :a AND idEmpresa = :e"), p);
     if (!enc.next())
-        throw ErrorConcurrencia();
+        throw ErrorConcurrencia(QStringLiteral("El alquiler temporal ya no existe: ya fue eliminado."));
     // The lines stay locked, so no settlement or closing takes one meanwhile.
     QSqlQuery lineas = c.EjecutarBloqueando(
         QStringLiteral("SELECT idLiquidacion, idCierre FROM AlquilerTemporalDet WHERE idAlquilerTmp = :a "

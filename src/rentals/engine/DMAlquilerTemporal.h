@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class Conexion;
+class GrabacionUnica;
 
 // One short stay as its editor works on it: the stay's row, its payment lines
 // and its additional services in cached datasets, the chosen property and
@@ -131,7 +132,14 @@ public:
     QStringList Validar() const;
     // Checks the rights and the rules and writes everything in one
     // transaction; throws on any failure, leaving the cache for a retry.
-    void Grabar();
+    // `grabacion`'s key is recorded with the stay: a save whose key an
+    // earlier attempt recorded writes nothing (nor checks the nights against
+    // the stay that attempt stored) and grabacion.YaHecha() tells it
+    // (GrabacionUnica).
+    void Grabar(GrabacionUnica &grabacion);
+    // What the save would store, as a text that tells two contents apart
+    // (GrabacionUnica::Preparar), without what the save itself fills in.
+    QString ContenidoAGrabar() const;
 
     // ---- deleting a stored stay (its services and payment lines with it)
     // Why the stay cannot be deleted (a payment line settled or inside a cash

@@ -7,6 +7,7 @@
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "rentals/engine/Temporarios.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -281,7 +282,19 @@ QStringList TDMLiquidacionAlqTmp::Validar() const
     return lineas;
 }
 
-void TDMLiquidacionAlqTmp::Grabar()
+QString TDMLiquidacionAlqTmp::ContenidoAGrabar() const
+{
+    QStringList texto{QString::number(Propietario.idPersona),
+                      // Its hour, owner and total are the save's.
+                      ContenidoDeDataset(qLiquidacion, {QStringLiteral("hora"), QStringLiteral("idPropietario"),
+                                                        QStringLiteral("total")}),
+                      ContenidoDeDataset(qLineas), ContenidoDeDataset(qExtras)};
+    for (auto it = m_comisiones.cbegin(); it != m_comisiones.cend(); ++it)
+        texto << QStringLiteral("%1:%2").arg(it.key()).arg(it.value().Crudo());
+    return texto.join(QChar(0x1F));
+}
+
+void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
 {
     if (!EsNuevo())
         throw ErrorVardelia(QStringLiteral("No es posible modificar una liquidación de alquiler temporal."));
@@ -293,6 +306,12 @@ void TDMLiquidacionAlqTmp::Grabar()
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+        // Stored by the attempt whose confirmation was lost.
+        t.Confirmar();
+        m_idLiquidacion = int(grabacion.IdPrevio());
+        return;
+    }
     if (qLiquidacion.Estado() == EstadoDataset::Navegando)
         qLiquidacion.Editar();
     qLiquidacion.SetValor(QStringLiteral("hora"), HoraActual());
@@ -323,6 +342,7 @@ void TDMLiquidacionAlqTmp::Grabar()
         q->ParametrosActualizacion().Set(QStringLiteral("idLiquidacionPadre"), id);
         q->AplicarActualizaciones(c);
     }
+    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("LiquidacionAlqTmpEnc"), id);
     t.Confirmar();
     m_idLiquidacion = id;
 }
@@ -347,7 +367,7 @@ void TDMLiquidacionAlqTmp::Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, i
     QSqlQuery enc = c.EjecutarBloqueando(
         QStringLiteral("SELECT idCierre FROM LiquidacionAlqTmpEnc WHERE idLiquidacionTmp = :l AND idEmpresa = :e"), p);
     if (!enc.next())
-        throw ErrorConcurrencia();
+        throw ErrorConcurrencia(QStringLiteral("La liquidación ya no existe: ya fue eliminada."));
     if (!enc.value(0).isNull())
         throw ErrorVardelia(QStringLiteral("No se puede eliminar una liquidación perteneciente a un cierre de caja."));
     c.Modificar(QStringLiteral("DELETE FROM LiquidacionAlqTmpDet WHERE idLiquidacionTmp = :l AND idEmpresa = :e"), p);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class Conexion;
+class GrabacionUnica;
 
 // One owner settlement of short-stay collections as its window works on it:
 // the settlement's row, its lines (one per payment line handed over) and its
@@ -86,7 +87,14 @@ public:
     QStringList Validar() const;
     // Asks the add right, writes the settlement and stamps its payment lines
     // in one transaction; throws on any failure (nothing is kept).
-    void Grabar();
+    // `grabacion`'s key is recorded with it: a save whose key an earlier
+    // attempt recorded writes nothing (where the lines that attempt took
+    // would refuse it as taken by another), takes the settlement written then
+    // and grabacion.YaHecha() tells it (GrabacionUnica).
+    void Grabar(GrabacionUnica &grabacion);
+    // What the save would store, as a text that tells two contents apart
+    // (GrabacionUnica::Preparar), without what the save itself fills in.
+    QString ContenidoAGrabar() const;
 
     // ---- deleting a stored settlement
     // Why it cannot be deleted (it belongs to a cash closing); empty when it can.

@@ -1,5 +1,7 @@
 #include "rentals/engine/GastosExtras.h"
 
+#include "plataforma/GrabacionUnica.h"
+
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
@@ -20,11 +22,16 @@ Importe MontoAjustado(const Importe &monto, const Importe &porcentaje)
     return monto + monto.Porcentaje(porcentaje, ModoRedondeo::MitadLejosDeCero);
 }
 
-int AjustarGastosFijos(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoFijoGenerico, const Importe &porcentaje)
+int AjustarGastosFijos(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoFijoGenerico, const Importe &porcentaje,
+                       GrabacionUnica &grabacion)
 {
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     Transaccion t(c);
     const int idEmpresa = ctx.idEmpresa;
+    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return int(grabacion.IdPrevio());
+    }
     const Parametros p{{"idEmpresa", idEmpresa}, {"idGastoFijoGenerico", idGastoFijoGenerico}};
     QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT idGastoFijo, monto FROM GastosFijosDeInmueble"
                                                       " WHERE idEmpresa = :idEmpresa"
@@ -49,6 +56,8 @@ int AjustarGastosFijos(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoFij
                         {"original", g.second.AVariant()}});
         ++modificados;
     }
+    // An adjustment writes many rows: what it names is how many.
+    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("GastosFijosDeInmueble"), modificados);
     t.Confirmar();
     return modificados;
 }

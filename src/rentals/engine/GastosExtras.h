@@ -4,6 +4,7 @@
 #include <QString>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The extra charges of the rentals: the fixed expenses of the rented
@@ -19,5 +20,10 @@ Importe MontoAjustado(const Importe &monto, const Importe &porcentaje);
 // context's agency, in one transaction after the check of the right to modify
 // properties; each amount is written with the amount read in the condition
 // (the rows stay locked meanwhile). Returns the number of expenses changed.
-int AjustarGastosFijos(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoFijoGenerico, const Importe &porcentaje);
+// `grabacion`'s key is recorded with that number: an adjustment whose key an
+// earlier attempt recorded is not applied again (it would compound), returns
+// the number that attempt changed and grabacion.YaHecha() tells it
+// (GrabacionUnica).
+int AjustarGastosFijos(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoFijoGenerico, const Importe &porcentaje,
+                       GrabacionUnica &grabacion);
 }

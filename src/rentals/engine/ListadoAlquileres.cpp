@@ -297,7 +297,7 @@ void CancelarContrato(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler,
                     {QStringLiteral("NombrePropietario"), inmueble.GetPropietario().Nombre.left(100)},
                     {QStringLiteral("idAlquiler"), idAlquiler}},
                    ctx),
-        QStringLiteral("El contrato ya no está vigente: otro usuario lo modificó. Vuelva a abrir el listado."));
+        QStringLiteral("El contrato ya no está vigente: ya fue cancelado o finalizado. Vuelva a abrir el listado."));
     CambiarEstadoInmueble(c, ctx, inmueble.idInmueble, EstadosInmueble.Disponible);
     t.Confirmar();
 }

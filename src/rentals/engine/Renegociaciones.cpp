@@ -5,6 +5,7 @@
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "collections/rules/ReglasDeCobro.h"
@@ -40,10 +41,14 @@ TerminosAlquiler TerminosVigentes(Conexion &c, const ContextoDeTrabajo &ctx, int
 }
 
 void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha,
-                            const TerminosAlquiler &n)
+                            const TerminosAlquiler &n, GrabacionUnica &grabacion)
 {
     Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        t.Confirmar();
+        return;
+    }
     // The contract stays locked while its terms are read and replaced, so two
     // desks never record the same terms in force twice.
     QSqlQuery q = c.EjecutarBloqueando(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
@@ -91,6 +96,7 @@ void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlq
                                " topeFacturable = :topeFacturable, porcComisionFacturable = :porcComisionFacturable"
                                " where idInmueble = :idInmueble and idOperacion = 1 and idEmpresa = :idEmpresa"),
                 po);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Alquileres"), idAlquiler);
     t.Confirmar();
 }
 
@@ -103,7 +109,8 @@ void EliminarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlqu
                        + QLatin1String(kAlquilerDeLaEmpresa),
                    ConEmpresa({{QStringLiteral("idRenegociacion"), idRenegociacion},
                                {QStringLiteral("idAlquiler"), idAlquiler}},
-                              ctx));
+                              ctx),
+                   QStringLiteral("La negociación ya no está en el historial: ya fue eliminada."));
     t.Confirmar();
 }
 

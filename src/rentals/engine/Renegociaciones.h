@@ -6,6 +6,7 @@
 #include <optional>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // The economic terms of a contract: base rent, currency, commission
@@ -32,9 +33,12 @@ TerminosAlquiler TerminosVigentes(Conexion &c, const ContextoDeTrabajo &ctx, int
 // from the next one on, is composed with the new base rent, the rent steps
 // still adding to it); the property's rent operation receives the same terms,
 // so that a renewal starts from them. Refused for a contract that is not
-// running.
+// running. `grabacion`'s key is recorded with it: a renegotiation whose key
+// an earlier attempt recorded writes nothing (a second history row would
+// keep the new terms as the old ones) and grabacion.YaHecha() tells it
+// (GrabacionUnica).
 void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha,
-                            const TerminosAlquiler &nuevos);
+                            const TerminosAlquiler &nuevos, GrabacionUnica &grabacion);
 
 // Deletes a history row of a contract of the work context's agency (modify right).
 // The contract's terms do not change.

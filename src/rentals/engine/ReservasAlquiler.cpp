@@ -7,6 +7,7 @@
 #include "cash_sales/engine/EntradasSalidas.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -174,7 +175,8 @@ Reserva Cargar(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
     return r;
 }
 
-int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString &direccionCompleta)
+int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString &direccionCompleta,
+           GrabacionUnica &grabacion)
 {
     const bool nueva = r.idReserva <= 0;
     if (nueva)
@@ -188,6 +190,19 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString 
     const int idEmpresa = ctx.idEmpresa;
     const QDate hoy = Reloj::Hoy();
     Transaccion t(c);
+    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+        // Stored by the attempt whose confirmation was lost.
+        const int id = int(grabacion.IdPrevio());
+        const QVariant caja = c.Escalar(QStringLiteral("SELECT idEntradaSalida FROM ReservasDeAlquiler "
+                                                       "WHERE idReserva = :r AND idEmpresa = :e"),
+                                        {{"r", id}, {"e", idEmpresa}});
+        t.Confirmar();
+        r.idReserva = id;
+        r.idEntradaSalida = LeerEntero(caja, 0);
+        return id;
+    }
+    int idReserva = r.idReserva;
+    int idEntradaSalida = r.idEntradaSalida;
     Parametros p{{"fecha", r.fecha},
                  {"fechaFirmaContrato", r.fechaFirmaContrato.isValid() ? QVariant(r.fechaFirmaContrato) : QVariant()},
                  {"idPersona", r.idPersona},
@@ -202,7 +217,7 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString 
         reservarInmueble(c, ctx, r.idInmueble);
         p.Set(QStringLiteral("incluirEnCaja"), r.incluirEnCaja ? 1 : 0);
         p.Set(QStringLiteral("idRecaudadora"), r.incluirEnCaja ? nulo0(r.idRecaudadora) : QVariant());
-        r.idReserva = c.Escalar(QStringLiteral("INSERT INTO ReservasDeAlquiler (fecha, fechaFirmaContrato, "
+        idReserva = c.Escalar(QStringLiteral("INSERT INTO ReservasDeAlquiler (fecha, fechaFirmaContrato, "
                                                "idPersona, idMartillero, idInmueble, montoReserva, obs, activa, "
                                                "incluirEnCaja, idRecaudadora, fechaAlta, idUsuario, idEmpresa, "
                                                "estado) VALUES (:fecha, :fechaFirmaContrato, :idPersona, "
@@ -219,10 +234,10 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString 
             m.concepto = ConceptoCaja(direccionCompleta);
             m.monto = r.montoReserva;
             m.idRecaudadora = nulo0(r.idRecaudadora);
-            r.idEntradaSalida = EntradasSalidas::Insertar(c, m, idEmpresa, ctx.usuario.idUsuario);
+            idEntradaSalida = EntradasSalidas::Insertar(c, m, idEmpresa, ctx.usuario.idUsuario);
             c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET idEntradaSalida = :m "
                                           "WHERE idReserva = :r AND idEmpresa = :e"),
-                           {{"m", r.idEntradaSalida}, {"r", r.idReserva}, {"e", idEmpresa}});
+                           {{"m", idEntradaSalida}, {"r", idReserva}, {"e", idEmpresa}});
         }
     } else {
         const Fila f = bloquear(c, ctx, r.idReserva);
@@ -255,9 +270,12 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString 
                            kCajaCerrada);
         }
     }
-    grabarGastos(c, r.idReserva, r.gastos);
+    grabarGastos(c, idReserva, r.gastos);
+    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("ReservasDeAlquiler"), idReserva);
     t.Confirmar();
-    return r.idReserva;
+    r.idReserva = idReserva;
+    r.idEntradaSalida = idEntradaSalida;
+    return idReserva;
 }
 
 QString MotivoBloqueo(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
@@ -273,7 +291,11 @@ void Cancelar(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
     Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
     const Fila f = bloquear(c, ctx, idReserva);
-    if (!f.activa || estadoInmueble(c, ctx, f.idInmueble) != EstadosInmueble.ReservadoAlquiler)
+    // Already cancelled (a repeat whose first confirmation was lost, or
+    // another desk) or turned into a contract: nothing to cancel.
+    if (!f.activa)
+        throw ErrorVardelia(QStringLiteral("La reserva ya no está activa: ya fue cancelada o pasó a contrato."));
+    if (estadoInmueble(c, ctx, f.idInmueble) != EstadosInmueble.ReservadoAlquiler)
         throw ErrorVardelia(kNoCancelable);
     c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET activa = 0, fechaMod = :hoy, estado = 'M' "
                                   "WHERE idReserva = :r AND idEmpresa = :e AND activa = 1"),

@@ -7,6 +7,7 @@
 #include <QVector>
 
 class Conexion;
+class GrabacionUnica;
 struct ContextoDeTrabajo;
 
 // Rental reservations: a future tenant holds a property for a contract, with
@@ -67,8 +68,14 @@ QString ConceptoCaja(const QString &direccionCompleta);
 
 // Saves a new reservation (idReserva 0) or changes an open one; returns its
 // id. `direccionCompleta` is the property's address for the cash concept.
-// Checks the add or modify right of the rentals module.
-int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString &direccionCompleta);
+// Checks the add or modify right of the rentals module. `r` learns its id
+// and its cash row only once they are committed, so that a failed save is
+// tried again as the same new reservation. `grabacion`'s key is recorded
+// with it: a save whose key an earlier attempt recorded writes nothing
+// (where the property that attempt reserved would refuse it), takes the
+// reservation written then and grabacion.YaHecha() tells it (GrabacionUnica).
+int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString &direccionCompleta,
+           GrabacionUnica &grabacion);
 
 // Why the reservation cannot be changed or deleted (its cash row is in a
 // closed cash); empty when it can.

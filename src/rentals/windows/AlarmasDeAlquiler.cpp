@@ -264,12 +264,17 @@ void TFAlarmasDeAlquiler::AAceptarExecute()
         return;
     }
     try {
+        qAlarmas.Publicar();
+        m_grabacion.Preparar(ContenidoDeDataset(qAlarmas));
         GuardarAlarmasDeAlquiler(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_alquiler->idAlquiler,
-                                 qAlarmas);
+                                 qAlarmas, m_grabacion);
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("guardar las alarmas del alquiler"), e);
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("Las alarmas ya habían quedado registradas")));
+    m_grabacion.Olvidar();
     accept();
 }
 

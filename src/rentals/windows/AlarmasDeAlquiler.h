@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "rentals/engine/AlarmasDeAlquiler.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "rentals/interface/RegistroAlquileres.h"
@@ -59,4 +60,6 @@ private:
     bool m_soloActivas = false;
     bool m_editable = false;
     bool m_aviso = false;
+    // Kept while a save's outcome is unknown: new alarms are not added twice.
+    GrabacionUnica m_grabacion;
 };

@@ -928,12 +928,24 @@ void TFAlquilerABM::AAsentarGastoPagoExecute()
         return;
     const TDMAlquiler::DatosGasto d = dialogo.Datos();
     QString numero;
+    // The same payment of the same expense is one save while its outcome
+    // is unknown.
+    m_grabacionPagoGasto.Preparar(QStringList{QString::number(LeerEntero(m_dm->qGastos.Valor(QStringLiteral("idGasto")), 0)),
+                                              d.fechaPago.toString(Qt::ISODate),
+                                              QString::number(d.montoPagado.Crudo()),
+                                              QString::number(d.cobrarEnNroPago),
+                                              QString::number(dialogo.GenerarRecibo())}
+                                      .join(QChar(0x1F)));
     try {
-        numero = m_dm->RegistrarPagoGasto(d.fechaPago, d.montoPagado, d.cobrarEnNroPago, dialogo.GenerarRecibo());
+        numero = m_dm->RegistrarPagoGasto(d.fechaPago, d.montoPagado, d.cobrarEnNroPago, dialogo.GenerarRecibo(),
+                                          m_grabacionPagoGasto);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        AvisarFallo(e, QStringLiteral("el pago del gasto no se registró"));
         return;
     }
+    if (m_grabacionPagoGasto.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El pago del gasto ya había quedado registrado")));
+    m_grabacionPagoGasto.Olvidar();
     CalcularTotalesGastos();
     if (dialogo.GenerarRecibo() && !m_dm->GastoEsperaRecibo() && numero.isEmpty()
         && LeerTexto(m_dm->qGastos.Valor(QStringLiteral("numRecibo"))).trimmed().isEmpty())
@@ -1158,8 +1170,20 @@ void TFAlquilerABM::AAceptarExecute()
         MostrarReporte(lineas);
         return;
     }
-    if (!RealizarOAvisar([this] { m_dm->Grabar(); }))
+    m_grabacion.Preparar(m_dm->ContenidoAGrabar());
+    try {
+        m_dm->Grabar(m_grabacion);
+    } catch (const std::exception &e) {
+        AvisarFallo(e, Modo() == ModoEdicion::Alta ? QStringLiteral("el contrato no se registró")
+                                                   : QStringLiteral("los cambios del contrato no se registraron"));
         return;
+    }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(Modo() == ModoEdicion::Alta
+                                                     ? QStringLiteral("El contrato ya había quedado registrado")
+                                                     : QStringLiteral("Los cambios del contrato ya habían quedado "
+                                                                      "registrados")));
+    m_grabacion.Olvidar();
     // The property lists open show the property's new state.
     if (m_dm->HayInmueble())
         AvisosDeCambios::InmueblesCambiados({m_dm->Inmueble.idInmueble});

@@ -1,4 +1,5 @@
 #pragma once
+#include "plataforma/GrabacionUnica.h"
 #include "rentals/engine/DMAlquiler.h"
 #include "rentals/windows/EditorAlquilerBase.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -193,4 +194,8 @@ private:
 
     TDMAlquiler *m_dm = nullptr;
     bool m_bloqueado = false;
+    // Kept while a save's outcome is unknown: the contract, or an expense's
+    // payment, is not stored twice.
+    GrabacionUnica m_grabacion;
+    GrabacionUnica m_grabacionPagoGasto;
 };

@@ -839,16 +839,32 @@ void TFAlquilerTemporalABM::AAceptarExecute()
         return;
     if (!m_enlace->ConfirmarTodo())
         return;
-    QStringList lineas;
+    m_grabacion.Preparar(m_dm->ContenidoAGrabar());
+    // The same stay sent again after its outcome was unknown: the engine
+    // answers first whether it had been recorded, where these checks would
+    // find its nights taken by that stay itself. It had passed them.
+    if (m_claveIncierta.isEmpty() || m_grabacion.Clave() != m_claveIncierta) {
+        QStringList lineas;
+        try {
+            lineas = m_dm->Validar();
+        } catch (const std::exception &e) {
+            MostrarErrorInesperado(QStringLiteral("comprobar el alquiler temporal"), e);
+            return;
+        }
+        if (MostrarValidacion(lineas))
+            return;
+    }
     try {
-        lineas = m_dm->Validar();
+        m_dm->Grabar(m_grabacion);
     } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("comprobar el alquiler temporal"), e);
+        const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&e);
+        m_claveIncierta = perdida && perdida->AlConfirmar() ? m_grabacion.Clave() : QString();
+        AvisarFallo(e, QStringLiteral("el alquiler temporal no se registró"));
         return;
     }
-    if (MostrarValidacion(lineas))
-        return;
-    if (!RealizarOAvisar([this] { m_dm->Grabar(); }))
-        return;
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El alquiler temporal ya había quedado registrado")));
+    m_grabacion.Olvidar();
+    m_claveIncierta.clear();
     accept();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "plataforma/GrabacionUnica.h"
 #include "rentals/engine/DMAlquilerTemporal.h"
 #include "rentals/windows/EditorAlquilerBase.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -152,4 +153,8 @@ private:
     void olvidarInmueble() override;
 
     TDMAlquilerTemporal *m_dm = nullptr;
+    // Kept while a save's outcome is unknown: it is not stored twice;
+    // m_claveIncierta is the key of a save cut while the server confirmed it.
+    GrabacionUnica m_grabacion;
+    QString m_claveIncierta;
 };

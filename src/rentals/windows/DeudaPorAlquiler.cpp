@@ -114,10 +114,9 @@ void AnalisisDeudaPorAlquiler::calcularSiguiente()
     if (it != m_contratos.cend()) {
         const ContratoParaDeuda &cd = it.value();
         const TAlquiler &a = cd.alquiler;
-        // The next payment number counts every payment, paid or not.
-        int sig = 1;
-        for (const PagoRegistrado &p : cd.pagos)
-            sig = qMax(sig, p.nroPago + 1);
+        // The next payment number counts every payment, paid or not, and
+        // every month each one covers.
+        const int sig = cd.ProximoNroPago();
         r.sigNroPago = sig;
         const Importe tope = a.TopeFacturableDelMes(sig);
         if (tope > Importe())
@@ -126,7 +125,7 @@ void AnalisisDeudaPorAlquiler::calcularSiguiente()
             const Importe deuda = CalcularDeuda(cd, FechaDeCalculoDeDeuda(a, m_hoy)).Total();
             r.deudaInquilino = deuda;
             m_totalInquilinos += deuda;
-            const int nroMes = (a.duracionContrato != 0 && sig > a.duracionContrato) ? a.duracionContrato : sig;
+            const int nroMes = a.NroMesDelProximoPago(sig);
             r.proxMontoAlquiler = a.MontoAlquilerDelMes(nroMes);
             r.porcComision = a.GetPorcComisionInmo();
             r.montoComision = ComisionDelMes(a, nroMes, false);

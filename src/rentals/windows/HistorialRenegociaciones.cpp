@@ -194,15 +194,25 @@ void TFHistorialRenegociaciones::ANuevaNegociacionExecute()
         nuevos.obs = dialogo.Observaciones();
         nuevos.porcComisionFacturable = vigentes.porcComisionFacturable;
         nuevos.topeFacturable = m_aplicaTope ? dialogo.MFETopeActual->GetImporte() : vigentes.topeFacturable;
-        RegistrarRenegociacion(ConexionDeTrabajo(m_conexion), ctx, m_alquiler.idAlquiler, dialogo.Fecha(), nuevos);
+        m_grabacion.Preparar(QStringList{QString::number(m_alquiler.idAlquiler), dialogo.Fecha().toString(Qt::ISODate),
+                                         QString::number(nuevos.precio.Crudo()), QString::number(nuevos.idMoneda),
+                                         QString::number(nuevos.porcComisionInmo.Crudo()), nuevos.obs,
+                                         QString::number(nuevos.porcComisionFacturable.Crudo()),
+                                         QString::number(nuevos.topeFacturable.Crudo())}
+                                 .join(QChar(0x1F)));
+        RegistrarRenegociacion(ConexionDeTrabajo(m_conexion), ctx, m_alquiler.idAlquiler, dialogo.Fecha(), nuevos,
+                               m_grabacion);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        AvisarFallo(e, QStringLiteral("la renegociación no se registró"));
         return;
     }
+    const bool yaHecha = m_grabacion.YaHecha();
+    m_grabacion.Olvidar();
     m_cambios = true;
     MostrarNegociacionActual();
     abrirHistorial();
-    MensajeInformacion(QStringLiteral("¡Se realizó la renegociación con éxito!"));
+    MensajeInformacion(yaHecha ? GrabacionUnica::Texto(QStringLiteral("La renegociación ya había quedado registrada"))
+                               : QStringLiteral("¡Se realizó la renegociación con éxito!"));
 }
 
 void TFHistorialRenegociaciones::AEliminarNegociacionExecute()

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -54,4 +55,6 @@ private:
     TAlquiler m_alquiler{nullptr, EmpresaDeTrabajo()};
     bool m_aplicaTope = false;
     bool m_cambios = false;
+    // Kept while a renegotiation's outcome is unknown: it is not recorded twice.
+    GrabacionUnica m_grabacion;
 };

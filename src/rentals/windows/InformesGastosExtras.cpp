@@ -334,12 +334,17 @@ void TFAjusteMasivoGF::AAceptarExecute()
                             + QStringLiteral(" ?"))
         != ServicioMensajes::Si)
         return;
+    m_grabacion.Preparar(QStringList{DBLGasto->KeyValue().toString(), QString::number(porcentaje.Crudo())}.join(
+        QChar(0x1F)));
     try {
         m_modificados = GastosExtras::AjustarGastosFijos(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(),
-                                                         DBLGasto->KeyValue().toInt(), porcentaje);
+                                                         DBLGasto->KeyValue().toInt(), porcentaje, m_grabacion);
     } catch (const ErrorVardelia &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        AvisarFallo(e, QStringLiteral("el ajuste no se realizó"));
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El ajuste ya había quedado registrado")));
+    m_grabacion.Olvidar();
     accept();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "plataforma/GrabacionUnica.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "plataforma/Dataset.h"
@@ -97,4 +98,6 @@ public slots:
 private:
     Conexion *m_conexion = nullptr;
     int m_modificados = 0;
+    // Kept while the adjustment's outcome is unknown: it is not applied twice.
+    GrabacionUnica m_grabacion;
 };

@@ -391,12 +391,16 @@ void TFLiquidacionAlqTmpABM::AAsentarLiquidacionExecute()
     m_dm->SetObs(MObs->toPlainText());
     if (MostrarValidacion(m_dm->Validar()))
         return;
+    m_grabacion.Preparar(m_dm->ContenidoAGrabar());
     try {
-        m_dm->Grabar();
+        m_dm->Grabar(m_grabacion);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        AvisarFallo(e, QStringLiteral("la liquidación no se registró"));
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La liquidación ya había quedado registrada")));
+    m_grabacion.Olvidar();
     accept();
 }
 

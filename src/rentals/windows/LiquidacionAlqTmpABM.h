@@ -1,4 +1,5 @@
 #pragma once
+#include "plataforma/GrabacionUnica.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "rentals/engine/DMLiquidacionAlqTmp.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -85,6 +86,8 @@ private:
     void actualizarBotones();
 
     TDMLiquidacionAlqTmp *m_dm = nullptr;
+    // Kept while a save's outcome is unknown: it is not stored twice.
+    GrabacionUnica m_grabacion;
     Conexion *m_conexion = nullptr;
     bool m_cargando = false;
 };

@@ -589,12 +589,28 @@ void TFReservaDeAlquilerABM::AAceptarExecute()
     leerPantalla();
     if (MostrarValidacion(ReservasAlquiler::Validar(m_reserva, ECodigoInm->text())))
         return;
+    // What is stored: the reservation as typed, with its expense lines.
+    QStringList contenido{QString::number(m_reserva.idReserva), m_reserva.fecha.toString(Qt::ISODate),
+                          m_reserva.fechaFirmaContrato.toString(Qt::ISODate), QString::number(m_reserva.idPersona),
+                          QString::number(m_reserva.idMartillero), QString::number(m_reserva.idInmueble),
+                          QString::number(m_reserva.montoReserva.Crudo()), m_reserva.obs,
+                          QString::number(m_reserva.incluirEnCaja), QString::number(m_reserva.idRecaudadora)};
+    for (const ReservasAlquiler::Gasto &g : m_reserva.gastos)
+        contenido << QString::number(g.idTipo) << g.descripcion << QString::number(g.monto.Crudo())
+                  << g.fechaVto.toString(Qt::ISODate) << g.fechaPago.toString(Qt::ISODate)
+                  << QString::number(g.montoPagado.Crudo()) << QString::number(g.pagado)
+                  << QString::number(g.cobrarEnNroPago);
+    m_grabacion.Preparar(contenido.join(QChar(0x1F)));
     try {
-        ReservasAlquiler::Grabar(conexion(), ContextoDeTrabajo::Actual(), m_reserva, m_inmueble.GetDireccionCompleta());
+        ReservasAlquiler::Grabar(conexion(), ContextoDeTrabajo::Actual(), m_reserva, m_inmueble.GetDireccionCompleta(),
+                                 m_grabacion);
     } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        AvisarFallo(e, QStringLiteral("la reserva no se registró"));
         return;
     }
+    if (m_grabacion.YaHecha())
+        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La reserva ya había quedado registrada")));
+    m_grabacion.Olvidar();
     accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "plataforma/GrabacionUnica.h"
 #include "rentals/engine/ReservasAlquiler.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassInmueble.h"
@@ -118,6 +119,8 @@ private:
     Conexion *m_conexion = nullptr;
     ModoEdicion m_modo = ModoEdicion::Alta;
     ReservasAlquiler::Reserva m_reserva;
+    // Kept while a save's outcome is unknown: the reservation is not stored twice.
+    GrabacionUnica m_grabacion;
     TInmueble m_inmueble{nullptr, EmpresaDeTrabajo()};
     QString m_codigoMostrado;
 };

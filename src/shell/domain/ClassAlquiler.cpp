@@ -6,6 +6,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/MesesCubiertos.h"
 
 #include <QSqlQuery>
 
@@ -190,12 +191,14 @@ Importe TAlquiler::MontoAlquilerDelMes(int nroMes) const
     return Operacion.precio + MontoAjusteDelMes(nroMes);
 }
 
+int TAlquiler::NroMesDelProximoPago(int proximoNroPago) const
+{
+    return duracionContrato != 0 && proximoNroPago > duracionContrato ? duracionContrato : proximoNroPago;
+}
+
 Importe TAlquiler::MontoAlquilerActual() const
 {
-    int n = ProximoNroPago(false);
-    if (duracionContrato != 0 && n > duracionContrato)
-        n = duracionContrato;
-    return MontoAlquilerDelMes(n);
+    return MontoAlquilerDelMes(NroMesDelProximoPago(ProximoNroPago(false)));
 }
 
 bool TAlquiler::TieneAjusteEnMes(int nroMes) const
@@ -312,25 +315,12 @@ int TAlquiler::CuotasVencidasAl(const QDate &f) const
 
 int TAlquiler::ProximoNroPago(bool soloPagados) const
 {
-    return con()
-        .Escalar(QString("select COALESCE(max(NroPago),0)+1 as MaxNro from PagosAlquilerEnc where %1 "
-                         "idAlquiler = :idAlquiler%2")
-                     .arg(soloPagados ? QStringLiteral("(pagado = 1) and") : QString(),
-                          QLatin1String(kDelContratoDeLaEmpresa)),
-                 parametrosContrato())
-        .toInt();
+    return ProximoNroPagoDelContrato(con(), empresa(), idAlquiler, soloPagados);
 }
 
 int TAlquiler::UltimoNroPago(bool soloPagados) const
 {
-    if (!TienePagosRegistrados())
-        return 0;
-    return LeerEntero(con().Escalar(QString("select max(NroPago) from PagosAlquilerEnc where %1 "
-                                            "idAlquiler = :idAlquiler%2")
-                                        .arg(soloPagados ? QStringLiteral("(pagado = 1) and") : QString(),
-                                             QLatin1String(kDelContratoDeLaEmpresa)),
-                                    parametrosContrato()),
-                      0);
+    return UltimoNroCubiertoDelContrato(con(), empresa(), idAlquiler, soloPagados);
 }
 
 bool TAlquiler::TienePagosRegistrados() const

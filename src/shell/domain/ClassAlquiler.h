@@ -101,8 +101,12 @@ public:
     // ---- rent and caps of contract month n
     Importe MontoAjusteDelMes(int nroMes) const;
     Importe MontoAlquilerDelMes(int nroMes) const;
-    // The rent of the next payment number (ProximoNroPago(false)), that number
-    // capped at duracionContrato when the contract has a length.
+    // The contract month whose rent the next payment charges: the next
+    // payment number, capped at duracionContrato when the contract has a
+    // length.
+    int NroMesDelProximoPago(int proximoNroPago) const;
+    // The rent of that month for the next payment number
+    // (ProximoNroPago(false)).
     Importe MontoAlquilerActual() const;
     bool TieneAjusteEnMes(int nroMes) const;
     bool AjusteComienzaEnMes(int nroMes) const;
@@ -144,8 +148,12 @@ public:
     int CuotasVencidasAl(const QDate &fecha) const;
 
     // ---- payments and other reads
-    int ProximoNroPago(bool soloPagados) const;
+    // The last contract month the stored payments cover, a payment of
+    // several months counting up to its last one (only the paid ones when
+    // soloPagados; 0 when none), and the next payment number, one after it
+    // (MesesCubiertos).
     int UltimoNroPago(bool soloPagados) const;
+    int ProximoNroPago(bool soloPagados) const;
     bool TienePagosRegistrados() const;
     bool TieneRescision() const { return idRescision != -1; }
     int NroPagoRescision() const;

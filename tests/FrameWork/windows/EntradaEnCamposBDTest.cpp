@@ -7,6 +7,7 @@
 #include "collections/ApoyoVentanasCobranzas.h"
 
 #include "FrameWork/Componentes/AvisoDeCampo.h"
+#include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
 #include "FrameWork/Componentes/EdicionHora.h"
 #include "FrameWork/Componentes/FlEdit.h"
@@ -20,17 +21,24 @@
 #include "agenda/windows/PanelEvento.h"
 #include "cash_sales/windows/EntradaSalida.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
+#include "cash_sales/windows/FormaDePagoVentaABM.h"
+#include "cash_sales/windows/VentaABM.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/windows/PagosACuenta.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/UnidadFuncionalABM.h"
+#include "invoicing/engine/CalculosFactura.h"
 #include "invoicing/windows/ItemFacturaABM.h"
+#include "invoicing/windows/SucursalABM.h"
+#include "plataforma/Conexion.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassAlquiler.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,15 +82,17 @@ public:
         auto *cantidad = new TTarvoSpinEdit;
         cantidad->setRange(0, 999);
         cantidad->setValue(1);
+        auto *numero = new QLineEdit("25");
+        numero->setValidator(new QIntValidator(1, 99999999, numero));
         auto *porcentaje = new TTarvoFloatEdit;
         porcentaje->SetMax(100);
         porcentaje->CargarImporte(Importe::DesdeTexto("21"));
         auto *fecha = new TEdicionFecha(QDate(2024, 5, 17));
         auto *hora = new TEdicionHora;
         hora->setText("09:45");
-        const std::pair<const char *, QWidget *> campos[] = {{"importe", importe},       {"entero", entero},
-                                                             {"cantidad", cantidad},     {"porcentaje", porcentaje},
-                                                             {"fecha", fecha},           {"hora", hora}};
+        const std::pair<const char *, QWidget *> campos[] = {
+            {"importe", importe},       {"entero", entero}, {"cantidad", cantidad}, {"numero", numero},
+            {"porcentaje", porcentaje}, {"fecha", fecha},   {"hora", hora}};
         for (const auto &[nombre, campo] : campos) {
             campo->setObjectName(nombre);
             l->addWidget(campo);
@@ -98,7 +108,8 @@ struct Fila {
     // Typed key by key through the window, as X11 sends them (":" and "/"
     // after Shift pressed alone); "[Supr]" is Delete (with its text U+007F),
     // "[Ret]" Backspace, "[Ini]" Home, "[Fin]" End, "[Tab]" Tab, "[AtrasTab]"
-    // Shift+Tab, "[Pegar:…]" the text pasted with Ctrl+V, "[Menu:…]" with
+    // Shift+Tab, "[Pegar:…]" the text pasted with Ctrl+V, "[Insertar:…]"
+    // with Shift+Insert, "[Menu:…]" with
     // the right button's menu and its "Pegar", "[Medio:…]" the text
     // selected elsewhere pasted with the middle button at the left end of
     // the field's text (beside its figures).
@@ -240,6 +251,9 @@ void Teclear(const QString &tecleo)
         else if (orden.startsWith("Pegar:")) {
             QGuiApplication::clipboard()->setText(orden.mid(6));
             Tecla(Qt::Key_V, {}, Qt::ControlModifier);
+        } else if (orden.startsWith("Insertar:")) {
+            QGuiApplication::clipboard()->setText(orden.mid(9));
+            Tecla(Qt::Key_Insert, {}, Qt::ShiftModifier);
         } else if (orden.startsWith("Menu:")) {
             PegarConElMenu(orden.mid(5));
         } else if (orden.startsWith("Medio:")) {
@@ -357,7 +371,7 @@ protected:
     std::map<QString, Abrir> Ventanas()
     {
         std::map<QString, Abrir> v;
-        for (const char *nombre : {"importe", "entero", "cantidad", "porcentaje", "fecha", "hora"})
+        for (const char *nombre : {"importe", "entero", "cantidad", "numero", "porcentaje", "fecha", "hora"})
             v[nombre] = [nombre](Entrada entrada, const Usa &usar) {
                 DialogoDeCampos d;
                 QWidget *campo = d.findChild<QWidget *>(nombre);
@@ -475,6 +489,119 @@ protected:
             return item.Item().PcioConIVA.ATexto(2);
         };
 
+        // The line's quantity: what the voucher gets is that many at its price.
+        v["Nuevo ítem › Cantidad:"] = [](Entrada, const Usa &usar) {
+            TFItemFacturaABM item;
+            item.Inicializar("A");
+            item.SetLetra("B");
+            item.EDescripcion->setText("Honorarios");
+            item.FEPcioUnit->setText("121");
+            emit item.FEPcioUnit->textEdited("121");
+            EXPECT_TRUE(Activar(item));
+            usar(item.SECantidad);
+            item.AAceptarExecute();
+            EXPECT_EQ(item.result(), QDialog::Accepted);
+            const TItemFactura linea = item.Item();
+            return QStringLiteral("%1 × %2 = %3")
+                .arg(linea.cantidad)
+                .arg(linea.PcioConIVA.ATexto(2), Facturacion::ImporteMostrado(linea, "B").ATexto(2));
+        };
+
+        // "Generar cuotas" of a new sale of 1 200 000: instalments of 100 000
+        // numbered up to the count given; what the sale stores.
+        v["Nueva venta › Generar cuotas › Cantidad total de cuotas:"] = [this](Entrada, const Usa &usar) {
+            FijarConexionPrincipal([this] { return &con(); });
+            EntrarComoUsuaria();
+            DatosInmueble di;
+            di.codigo = QStringLiteral("V%1").arg(++m_ventas);
+            const int inmueble = Inmueble(Persona("Dueño"), di);
+            con().Modificar("INSERT INTO OperacionesDeInmueble (idInmueble, idOperacion, precio, idMoneda,"
+                            " porcComisionInmo, porcComComprador, obs, idEmpresa) VALUES (:i, 2, :p, 1, 0, 0, '', :e)",
+                            {{"i", inmueble}, {"p", Importe::DesdeEntero(1200000).AVariant()}, {"e", idEmpresa}});
+            TFVentaABM venta;
+            venta.Inicializar("A", 0);
+            venta.ECodigoInm->setText(di.codigo);
+            venta.ECodigoInmExit();
+            venta.PonerParte(venta.ParteDe("Comprador"), Persona("Compradora"));
+            venta.PonerParte(venta.ParteDe("Martillero"), Persona("Martillero"));
+            Modal::Enganchar("TFGeneradorCuotasVenta", [&](QDialog &d) {
+                auto &g = static_cast<TFGeneradorCuotasVenta &>(d);
+                g.MFEMonto->SetImporte(Importe::DesdeEntero(100000));
+                EXPECT_TRUE(Activar(g));
+                usar(g.seCantCuotas);
+                g.SeNroCuotaFin->setValue(g.seCantCuotas->value());
+                g.AAceptarExecute();
+                return d.result();
+            });
+            venta.AGenerarCuotasExecute();
+            venta.AAceptarExecute();
+            EXPECT_EQ(venta.result(), QDialog::Accepted);
+            FijarConexionPrincipal({});
+            const Parametros p{{"v", venta.Venta().idVenta}};
+            return QStringLiteral("%1 × %2, «%3»")
+                .arg(con().Escalar("SELECT COUNT(*) FROM FormasDePagoVentas WHERE idVenta = :v", p).toInt())
+                .arg(LeerImporte(con().Escalar("SELECT MAX(monto) FROM FormasDePagoVentas WHERE idVenta = :v", p))
+                         .ATexto(2),
+                     con()
+                         .Escalar("SELECT descripcion FROM FormasDePagoVentas WHERE idVenta = :v"
+                                  " ORDER BY idFormaDePago DESC LIMIT 1",
+                                  p)
+                         .toString());
+        };
+
+        // A point of sale's next number of its B invoices, at 12.
+        v["Punto de venta › Prox. Nro FA B :"] = [this](Entrada, const Usa &usar) {
+            const int sucursal =
+                con()
+                    .Escalar("INSERT INTO Sucursales (NroPuntoVenta, Descripcion, ProxNroFacA, ProxNroFacB,"
+                             " ProxNroFacC, ProxNroNCA, ProxNroNCB, ProxNroNCC, ProxNroNDA, ProxNroNDB, ProxNroNDC,"
+                             " ProxNroRecA, ProxNroRecB, ProxNroRecC, ProxNroPresup, FacturaE, CUITSuc, EnProduccion,"
+                             " idEmpresa, estado) VALUES (:n, 'Central', 1, 12, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0,"
+                             " '30-71234567-1', 0, :e, 'A') RETURNING idSucursal",
+                             {{"n", ++m_sucursales}, {"e", idEmpresa}})
+                    .toInt();
+            TFSucursalABM s;
+            s.SetConexion(&con());
+            s.Inicializar("M", sucursal);
+            EXPECT_TRUE(Activar(s));
+            usar(s.DBEContadores.at(1));
+            s.AAceptarExecute();
+            EXPECT_EQ(s.result(), QDialog::Accepted);
+            return con()
+                .Escalar("SELECT ProxNroFacB FROM Sucursales WHERE idSucursal = :s", {{"s", sucursal}})
+                .toString();
+        };
+
+        // The line's VAT rate, at the editor's right edge.
+        v["Nuevo ítem › IVA:"] = [](Entrada, const Usa &usar) {
+            TFItemFacturaABM item;
+            item.Inicializar("A");
+            item.SetLetra("B");
+            item.EDescripcion->setText("Honorarios");
+            item.FEPcioUnit->setText("121");
+            emit item.FEPcioUnit->textEdited("121");
+            EXPECT_TRUE(Activar(item));
+            usar(item.FEIva);
+            item.AAceptarExecute();
+            EXPECT_EQ(item.result(), QDialog::Accepted);
+            return item.Item().netoUnit.ATexto(2);
+        };
+
+        // A narrow dialog with an amount at its right edge.
+        v["Diálogo angosto › Importe"] = [](Entrada, const Usa &usar) {
+            TFDialogoBase d;
+            auto *fila = new QHBoxLayout(d.AreaCliente());
+            fila->addWidget(new QLineEdit);
+            fila->addStretch(1);
+            auto *importe = new TTarvoFloatEdit;
+            importe->setFixedWidth(90);
+            fila->addWidget(importe);
+            d.resize(d.minimumSizeHint().width(), 280);
+            EXPECT_TRUE(Activar(d));
+            usar(importe);
+            return QString();
+        };
+
         // A consortium's "Agregar" unit opens with the focus on "Orden".
         v["Nueva Unidad Funcional › Orden:"] = [this](Entrada, const Usa &usar) {
             TFUnidadFuncionalABM u;
@@ -488,12 +615,7 @@ protected:
 
         // A new event of the agenda, its "Hora".
         v["Nuevo evento › Hora:"] = [this](Entrada, const Usa &usar) {
-            UsuarioActual.idUsuario =
-                con()
-                    .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) VALUES ('Ana',"
-                             " :alias, 'x', 1, :e) RETURNING idUsuario",
-                             {{"alias", QStringLiteral("ana%1@x.com").arg(++m_usuarios)}, {"e", idEmpresa}})
-                    .toInt();
+            EntrarComoUsuaria();
             TFEventoAgendaABM e;
             e.SetConexion(&con());
             e.Inicializar("A", 0);
@@ -506,8 +628,21 @@ protected:
         return v;
     }
 
+    // A user of the agency works from now on (what is saved names her).
+    void EntrarComoUsuaria()
+    {
+        UsuarioActual.idUsuario =
+            con()
+                .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) VALUES ('Ana',"
+                         " :alias, 'x', 1, :e) RETURNING idUsuario",
+                         {{"alias", QStringLiteral("ana%1@x.com").arg(++m_usuarios)}, {"e", idEmpresa}})
+                .toInt();
+    }
+
     int m_contratos = 0;
     int m_usuarios = 0;
+    int m_ventas = 0;
+    int m_sucursales = 0;
 };
 
 TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
@@ -555,11 +690,28 @@ TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
         {"entero", E::Tab, "[Pegar:1,5]", "250", MotivosDeTecla::SinDecimales},
         {"entero", E::SegundoClic, "[Menu:1.500]", "1500"},
         {"entero", E::SegundoClic, "[Medio:75]", "75"},
-        // A spin box showing 1.
+        {"entero", E::Tab, "[Pegar:150.5]", "250", MotivosDeTecla::EnteroPegadoIlegible("150.5")},
+        // A spin box showing 1 (0 to 999).
         {"cantidad", E::AlAbrir, "2", "2"},
         {"cantidad", E::DobleClic0, "7", "7"},
         {"cantidad", E::ShiftTab, "7", "7"},
         {"cantidad", E::TabYClic, "7", "7"},
+        // Pasted at the caret, over its selection, by keys, menu or the
+        // middle button: the whole value, never joined with the 1 there.
+        {"cantidad", E::SegundoClic, "[Pegar:3]", "3"},
+        {"cantidad", E::SegundoClic, "[Insertar:3]", "3"},
+        {"cantidad", E::SegundoClic, "[Menu:2]", "2"},
+        {"cantidad", E::SegundoClic, "[Medio:4]", "4"},
+        {"cantidad", E::Tab, "[Medio:4]", "4"},
+        {"cantidad", E::Tab, "[Pegar:1.500]", "1", MotivosDeTecla::EnteroFueraDeRango("1.500", 0, 999)},
+        {"cantidad", E::Tab, "[Menu:1,5]", "1", MotivosDeTecla::SinDecimales},
+        {"cantidad", E::SegundoClic, "[Medio:tres]", "1", MotivosDeTecla::EnteroPegadoIlegible("tres")},
+        // A line edit for whole numbers showing 25 (1 to 99.999.999).
+        {"numero", E::SegundoClic, "[Pegar:1.500]", "1500"},
+        {"numero", E::SegundoClic, "[Menu:3]", "3"},
+        {"numero", E::SegundoClic, "[Medio:3]", "3"},
+        {"numero", E::Tab, "[Insertar:150.5]", "25", MotivosDeTecla::EnteroPegadoIlegible("150.5")},
+        {"numero", E::Tab, "[Menu:0]", "25", MotivosDeTecla::EnteroFueraDeRango("0", 1, 99999999)},
         // A percentage showing 21,00.
         {"porcentaje", E::DobleClic1, "10,5", "10,5"},
         {"porcentaje", E::AlAbrir, "10,5", "10,5"},
@@ -605,6 +757,22 @@ TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
         {"Nuevo ítem › Pcio. Unit:", E::Tab, "[Menu:1.210]", "1210", {}, "1210.00"},
         {"Nuevo ítem › Pcio. Unit:", E::SegundoClic, "[Medio:121]", "121", {}, "121.00"},
         {"Nueva Unidad Funcional › Orden:", E::AlAbrir, "2", "2", {}, "2"},
+        {"Nuevo ítem › Cantidad:", E::SegundoClic, "[Medio:3]", "3", {}, "3 × 121.00 = 363.00"},
+        {"Nuevo ítem › Cantidad:", E::SegundoClic, "[Pegar:2]", "2", {}, "2 × 121.00 = 242.00"},
+        {"Nuevo ítem › Cantidad:", E::SegundoClic, "[Menu:2]", "2", {}, "2 × 121.00 = 242.00"},
+        {"Nuevo ítem › Cantidad:", E::Tab, "[Medio:4]", "4", {}, "4 × 121.00 = 484.00"},
+        {"Nuevo ítem › Cantidad:", E::Tab, "[Pegar:0]", "1", MotivosDeTecla::EnteroFueraDeRango("0", 1, 999999),
+         "1 × 121.00 = 121.00"},
+        {"Nueva venta › Generar cuotas › Cantidad total de cuotas:", E::SegundoClic, "[Pegar:6]", "6", {},
+         "6 × 100000.00, «Cuota 6 de 6»"},
+        {"Nueva venta › Generar cuotas › Cantidad total de cuotas:", E::SegundoClic, "[Medio:6]", "6", {},
+         "6 × 100000.00, «Cuota 6 de 6»"},
+        {"Nueva venta › Generar cuotas › Cantidad total de cuotas:", E::Tab, "[Menu:1.000]", "12",
+         MotivosDeTecla::EnteroFueraDeRango("1.000", 1, 999), "12 × 100000.00, «Cuota 12 de 12»"},
+        {"Punto de venta › Prox. Nro FA B :", E::SegundoClic, "[Pegar:1.500]", "1500", {}, "1500"},
+        {"Punto de venta › Prox. Nro FA B :", E::SegundoClic, "[Medio:7]", "7", {}, "7"},
+        {"Punto de venta › Prox. Nro FA B :", E::Tab, "[Menu:123.456.789]", "12",
+         MotivosDeTecla::EnteroFueraDeRango("123.456.789", 0, 99999999), "12"},
         {"Nuevo evento › Hora:", E::ClicIzquierda, "1030", "10:30", {}, "10:30"},
         {"Nuevo evento › Hora:", E::Tab, "[Menu:10:30]", "10:30", {}, "10:30"},
     };
@@ -623,6 +791,75 @@ TEST_F(EntradaEnCamposBD, LoTecleadoEsLoQueSeMuestraYLoQueSeGuarda)
         for (const auto &r : reportes)
             ADD_FAILURE() << r.lineas.join('\n').toStdString();
         reportes.clear();
+    }
+}
+
+// A message box lets the events posted before it run while it is shown, as
+// the real one does with its own loop.
+class MensajesEnCaja : public MensajesGrabados
+{
+public:
+    using MensajesGrabados::MensajesGrabados;
+    int Mostrar(Tipo tipo, const QString &texto, const QString &titulo) override
+    {
+        const int r = MensajesGrabados::Mostrar(tipo, texto, titulo);
+        QCoreApplication::processEvents();
+        return r;
+    }
+};
+
+// An amount out of range, left for the window's "Aceptar", says its message
+// once, however the window checks it.
+TEST_F(EntradaEnCamposBD, UnImporteFueraDeRangoSeDiceUnaVez)
+{
+    ServicioMensajes::Reemplazar(std::make_unique<MensajesEnCaja>(&mensajes, &reportes, respuesta));
+    const std::map<QString, Abrir> ventanas = Ventanas();
+    for (const char *nombre : {"Nuevo gasto › Fondo:", "Entradas y Salidas › Monto:"}) {
+        SCOPED_TRACE(nombre);
+        QString fueraDeRango;
+        ventanas.at(QString::fromUtf8(nombre))(Entrada::Tab, [&](QWidget *campo) {
+            Usar({nombre, Entrada::Tab, "2000000000", "2000000000"}, campo);
+            fueraDeRango = static_cast<TEdicionNumerica *>(campo)->ErrorMessage();
+        });
+        ASSERT_FALSE(fueraDeRango.isEmpty());
+        const auto dichos = std::count_if(mensajes.begin(), mensajes.end(),
+                                          [&](const MensajeGrabado &m) { return m.texto == fueraDeRango; });
+        EXPECT_EQ(dichos, 1);
+        mensajes.clear();
+    }
+}
+
+// The note that refuses a paste fits inside its window, wrapped when the
+// window is narrower than its text, for a field at the window's right edge.
+TEST_F(EntradaEnCamposBD, ElAvisoDeUnCampoCabeEnSuVentana)
+{
+    const std::map<QString, Abrir> ventanas = Ventanas();
+    for (const char *nombre : {"Diálogo angosto › Importe", "Nuevo gasto › Fondo:", "Nuevo ítem › IVA:",
+                               "Nuevo ítem › Cantidad:", "numero"}) {
+        SCOPED_TRACE(nombre);
+        bool visto = false;
+        ventanas.at(QString::fromUtf8(nombre))(Entrada::Tab, [&](QWidget *campo) {
+            QWidget *ventana = campo->window();
+            campo->setFocus(Qt::TabFocusReason);
+            Teclear(QStringLiteral("[Pegar:150.5]"));
+            QLabel *nota = AvisoDeCampoVisible(ventana);
+            ASSERT_TRUE(nota);
+            visto = true;
+            EXPECT_TRUE(nota->text().startsWith(QStringLiteral("No se puede pegar «150.5»")));
+            EXPECT_TRUE(QRect(QPoint(0, 0), ventana->size()).contains(nota->geometry()))
+                << nota->geometry().x() << "," << nota->geometry().y() << " " << nota->width() << "x"
+                << nota->height() << " in " << ventana->width() << "x" << ventana->height();
+            // All of its text shows.
+            if (nota->wordWrap())
+                EXPECT_GE(nota->height(), nota->heightForWidth(nota->width()));
+            else
+                EXPECT_GE(nota->width(), nota->sizeHint().width());
+            // Under the field or above it, never over it.
+            const QRect lugarCampo(campo->mapTo(ventana, QPoint(0, 0)), campo->size());
+            EXPECT_FALSE(lugarCampo.intersects(nota->geometry()));
+        });
+        EXPECT_TRUE(visto);
+        mensajes.clear();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Migraciones.h"
 #include "plataforma/Reloj.h"
 
@@ -281,6 +282,51 @@ TEST_F(FormBaseABMSimpleBD, ErrorAlGuardarDejaElPanelConLoEscrito)
     EXPECT_TRUE(mensajes.empty()) << Textos().join("|").toStdString();
     EXPECT_EQ(Filas("nombre = 'Martillero' AND codigo = 4"), 1);
     EXPECT_EQ(Filas(), 2);
+}
+
+// "Aceptar" pressed again after the answer to the first was lost (the first
+// had been stored): a new row and a change are each stored once, the panel
+// says that it had been saved, closes, and the list shows the row as
+// stored (read again: the catalogue reads nothing of its own).
+TEST_F(FormBaseABMSimpleBD, GuardadoDosVecesConUnaClaveQuedaUnaVez)
+{
+    ListaProfesiones &w = Abrir();
+    const struct {
+        const char *nombre;
+        std::function<void()> abrir;
+        QString texto;
+        QString guardada; // the row as the save stores it
+    } casos[] = {
+        {"alta", [&] { w.AAgregarExecute(); }, "Abogado", "codigo = 1 AND nombre = 'Abogado' AND estado = 'A'"},
+        {"modificación", [&] { w.AModificarExecute(); }, "Abogada", "codigo = 1 AND nombre = 'Abogada' AND estado = 'M'"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        caso.abrir();
+        ASSERT_TRUE(w.PanelVisible());
+        Escribir(w.dbeNombre, caso.texto);
+        con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+            EXPECT_TRUE(enviar());
+            return false; // the answer is lost
+        });
+        mensajes.clear();
+        reportes.clear();
+        w.AAceptarPanelABMExecute();
+        EXPECT_EQ(mensajes.size() + reportes.size(), 1u);
+        if (EsPostgres()) // a COMMIT without an answer: its outcome is unknown
+            EXPECT_TRUE(reportes.size() == 1 && reportes[0].lineas.join('\n').contains("puede haber quedado registrada o no"));
+        EXPECT_TRUE(w.PanelVisible());
+        EXPECT_EQ(Filas(caso.guardada), 1);
+
+        mensajes.clear();
+        w.AAceptarPanelABMExecute();
+        EXPECT_EQ(Textos(), QStringList{GrabacionUnica::Texto("El registro ya había quedado guardado")});
+        EXPECT_FALSE(w.PanelVisible());
+        EXPECT_EQ(Filas(caso.guardada), 1);
+        EXPECT_EQ(Filas(), 1);
+        EXPECT_EQ(w.QTabla->CantidadFilas(), 1);
+        EXPECT_EQ(w.QTabla->Valor("nombre").toString(), caso.texto);
+    }
 }
 
 TEST_F(FormBaseABMSimpleBD, EscCancelaSoloConElPanelAbierto)

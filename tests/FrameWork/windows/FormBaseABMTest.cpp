@@ -475,6 +475,36 @@ TEST_F(FormBaseABMBD, GuardadoRechazadoPorOtroPuestoRefrescaLaListaDetrasDelEdit
     EXPECT_EQ(w.procesados, procesados);
 }
 
+// F5 on a list whose read fails (its table is not there for a moment,
+// renamed from another desk): the list keeps the rows it shows, with the
+// same current row, and says so once; once the table is back, the same F5
+// reads the rows as they are now.
+TEST_F(FormBaseABMBD, UnaLecturaQueFallaConservaLasFilasYLoDiceUnaVez)
+{
+    Cliente("Ana");
+    Cliente("Bruno");
+    ListaClientes &w = Abrir();
+    w.QTabla->Localizar("nombre", "Bruno");
+    Conexion otra("otroPuesto");
+    otra.Abrir(Perfil(), UsuarioPg());
+    otra.Modificar("ALTER TABLE PruebaClientes RENAME TO PruebaClientesAparte");
+    mensajes.clear();
+    w.AActualizar->trigger();
+    ASSERT_EQ(mensajes.size(), 1u) << Textos().join("|").toStdString();
+    EXPECT_TRUE(mensajes[0].texto.startsWith("No se pudo")) << mensajes[0].texto.toStdString();
+    EXPECT_EQ(Nombres(), QStringList({"Ana", "Bruno"}));
+    EXPECT_EQ(w.QTabla->Valor("nombre").toString(), "Bruno");
+    EXPECT_TRUE(w.DBSG->isVisible());
+
+    otra.Modificar("ALTER TABLE PruebaClientesAparte RENAME TO PruebaClientes");
+    Cliente("Carla");
+    mensajes.clear();
+    w.AActualizar->trigger();
+    EXPECT_TRUE(mensajes.empty()) << Textos().join("|").toStdString();
+    EXPECT_EQ(Nombres(), QStringList({"Ana", "Bruno", "Carla"}));
+    EXPECT_EQ(w.QTabla->Valor("nombre").toString(), "Bruno");
+}
+
 TEST_F(FormBaseABMBD, ListaSinSentenciaDeBorradoNoInformaUnBorrado)
 {
     Cliente("Ana");

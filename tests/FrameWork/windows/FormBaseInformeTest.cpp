@@ -189,6 +189,36 @@ TEST_F(FormBaseInformeBD, RangoDeLosUltimosTreintaDiasYRecarga)
     EXPECT_TRUE(w.isVisible());
 }
 
+// F5 on a report whose read fails (its table is not there for a moment,
+// renamed from another desk): the report keeps its rows and its total and
+// says so once; once the table is back, the same F5 reads them anew.
+TEST_F(FormBaseInformeBD, UnaLecturaQueFallaConservaLasFilasYLoDiceUnaVez)
+{
+    Movimiento(QDate(2024, 6, 10), "Alquiler", 1, 1000000);
+    Movimiento(QDate(2024, 6, 12), "Expensas", 1, 250000);
+    InformeMovimientos &w = Abrir();
+    ASSERT_EQ(Conceptos(), QStringList({"Alquiler", "Expensas"}));
+    const QString total = w.lbTotal->text();
+    Conexion otra("otroPuesto");
+    otra.Abrir(Perfil(), UsuarioPg());
+    otra.Modificar("ALTER TABLE PruebaMovimientos RENAME TO PruebaMovimientosAparte");
+    mensajes.clear();
+    w.AActualizar->trigger();
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_TRUE(mensajes[0].texto.startsWith("No se pudo")) << mensajes[0].texto.toStdString();
+    EXPECT_EQ(Conceptos(), QStringList({"Alquiler", "Expensas"}));
+    EXPECT_EQ(w.lbTotal->text(), total);
+    EXPECT_TRUE(w.DBSGInforme->isVisible());
+
+    otra.Modificar("ALTER TABLE PruebaMovimientosAparte RENAME TO PruebaMovimientos");
+    Movimiento(QDate(2024, 6, 20), "Luz", 1, 50000);
+    mensajes.clear();
+    w.AActualizar->trigger();
+    EXPECT_TRUE(mensajes.empty()) << mensajes[0].texto.toStdString();
+    EXPECT_EQ(Conceptos(), QStringList({"Alquiler", "Expensas", "Luz"}));
+    EXPECT_NE(w.lbTotal->text(), total);
+}
+
 TEST_F(FormBaseInformeBD, ExportarConLaDisposicionDeLosInformes)
 {
     Movimiento(QDate(2024, 6, 1), "Alquiler", 12, 12345000);

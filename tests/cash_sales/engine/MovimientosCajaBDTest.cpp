@@ -1,6 +1,7 @@
 // The cash movements: one definition per kind, used by the listing, the
 // closing stamps, the closing totals and the closing detail.
 #include "apoyo/CarreraEntrePuestos.h"
+#include "apoyo/GrabacionRepetida.h"
 #include "cash_sales/ApoyoCaja.h"
 
 #include "cash_sales/engine/CierresCaja.h"
@@ -11,6 +12,7 @@
 #include "plataforma/GrabacionUnica.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <functional>
 #include <map>
 
@@ -398,6 +400,70 @@ TEST_F(GrabacionUnicaBD, UnaGrabacionQueFallaNoAnotaSuClaveYCadaAgenciaVeLasSuya
     EXPECT_FALSE(GrabacionUnica::Previa(con(), otra, &g));
     EXPECT_FALSE(g.YaHecha());
     EXPECT_TRUE(GrabacionUnica::Previa(con(), idEmpresa, &g));
+}
+
+// Every keyed save of the cash, twice under one key: stored once, the
+// second answering what the first wrote. A change is keyed as a new row
+// is, and the first closing (which only initialises the cash) as a later
+// one.
+TEST_F(GrabacionUnicaBD, CadaGrabacionDeLaCajaConUnaClaveQuedaUnaVez)
+{
+    const auto contar = [this](const char *sql) {
+        return [this, sql] { return con().Escalar(sql, {{"e", idEmpresa}}).toInt(); };
+    };
+    const auto movimiento = [this](QChar tipo, const QString &concepto) {
+        EntradasSalidas::Movimiento m = Entrada(concepto);
+        m.movimiento = tipo;
+        return m;
+    };
+    const auto cerrar = [this](int nro) {
+        return [this, nro](GrabacionUnica *g, int) -> qint64 {
+            return CierresCaja::Cerrar(con(), idEmpresa, idUsuario, nro, QDate(2024, 5, 31), "18:00", std::nullopt, g)
+                .idCierre;
+        };
+    };
+    struct Caso {
+        const char *nombre;
+        std::function<void()> preparar;
+        std::function<qint64(GrabacionUnica *, int)> grabar;
+        std::function<int()> contar;
+    };
+    int cambiada = 0;
+    QVariantList original;
+    const QList<Caso> casos = {
+        {"una entrada", [] {},
+         [&](GrabacionUnica *g, int) { return EntradasSalidas::Grabar(con(), Contexto(), movimiento('E', "Aporte"), 0, {}, g); },
+         contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'E' AND Concepto = 'Aporte' AND idEmpresa = :e")},
+        {"una salida", [] {},
+         [&](GrabacionUnica *g, int) { return EntradasSalidas::Grabar(con(), Contexto(), movimiento('S', "Luz"), 0, {}, g); },
+         contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Concepto = 'Luz' AND idEmpresa = :e")},
+        {"el cambio de una entrada",
+         [&] {
+             cambiada = EntradaSalidaCaja("E", "300");
+             QSqlQuery q = con().Ejecutar("SELECT Fecha, Hora, Concepto, Monto, idRecaudadora FROM ENTRADA_SALIDA"
+                                          " WHERE idEntradaSalida = :id",
+                                          {{"id", cambiada}});
+             ASSERT_TRUE(q.next());
+             for (int i = 0; i < 5; ++i)
+                 original << q.value(i);
+         },
+         [&](GrabacionUnica *g, int) {
+             return EntradasSalidas::Grabar(con(), Contexto(), movimiento('E', "Corregido"), cambiada, original, g);
+         },
+         contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto = 'Corregido' AND idEmpresa = :e")},
+        {"el primer cierre", [] {}, cerrar(0), contar("SELECT COUNT(*) FROM CierresDeCaja WHERE idEmpresa = :e")},
+        {"un cierre siguiente", [&] { EntradaSalidaCaja("E", "100"); }, cerrar(1),
+         contar("SELECT COUNT(*) FROM CierresDeCaja WHERE idEmpresa = :e")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.preparar();
+        GrabarDosVecesConUnaClave(c.grabar, c.contar);
+    }
+    EXPECT_EQ(con().Escalar("SELECT nro FROM CierresDeCaja WHERE idEmpresa = :e ORDER BY nro DESC LIMIT 1",
+                            {{"e", idEmpresa}})
+                  .toInt(),
+              1);
 }
 
 TEST_F(GrabacionUnicaBD, FueraDeUnaTransaccionSeRechaza)

@@ -3,6 +3,7 @@
 // at any step leaves nothing and the same figures post whole on a retry; the
 // same month is never posted twice, not even by two desks at once; a killed
 // process leaves either the whole payment or none of it.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/CarreraEntrePuestos.h"
 #include "collections/DatosDeCobro.h"
 
@@ -66,16 +67,7 @@ protected:
     static TFDMPagoAlquiler::DatosAsiento Datos(const TFDMPagoAlquiler::PropuestaDePago &p,
                                                 const Importe &credito = Importe())
     {
-        TFDMPagoAlquiler::DatosAsiento d;
-        d.nroPago = p.nroPago;
-        d.mes = p.mes;
-        d.anio = p.anio;
-        d.fecha = p.fechaPago;
-        d.fechaProxVto = p.fechaProxVto;
-        d.total = p.total;
-        d.saldoUsadoCtaCte = credito;
-        d.rescisionEfectivizada = p.rescisionEfectivizada;
-        return d;
+        return DatosDeAsiento(p, credito);
     }
 
     // 1000 a month from January 1, 2024, due on the 10th.
@@ -104,7 +96,7 @@ protected:
         m.concepto = "Saldo inicial";
         m.monto = I(monto);
         m.generarNroRecibo = false;
-        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
+        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m, UnaClave()).isEmpty());
     }
 
     int m_inmuebles = 0;
@@ -160,7 +152,7 @@ TEST_F(AsentarPagoBD, ElUltimoMesTerminaElContrato)
 
         TFDMPagoAlquiler::ResultadoAsiento r;
         try {
-            r = dm.AsentarPago(Datos(p));
+            r = dm.AsentarPago(Datos(p), UnaClave());
         } catch (const ErrorVardelia &e) {
             FAIL() << e.TextoCompleto().toStdString();
         }
@@ -195,12 +187,12 @@ TEST_F(AsentarPagoBD, CreditoDelInquilinoYFacturaElectronica)
         TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
         p.total = dm.CalcularTotales(1, 0, I("300"));
         const QString antes = Estado(idAlquiler);
-        EXPECT_THROW(dm.AsentarPago(Datos(p, I("300"))), ErrorVardelia);
+        EXPECT_THROW(dm.AsentarPago(Datos(p, I("300")), UnaClave()), ErrorVardelia);
         EXPECT_EQ(Estado(idAlquiler), antes);
 
         p.total = dm.CalcularTotales(1, 0, I("200"));
         EXPECT_EQ(p.total, I("800"));
-        const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(p, I("200")));
+        const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(p, I("200")), UnaClave());
         EXPECT_EQ(r.numRecibo, QString("0003-00000042"));
         EXPECT_EQ(Contador(), 42);
         QSqlQuery q = con().Ejecutar("SELECT tipo, monto, nroRecibo FROM MovimientosCtaCte WHERE idPagoAlquiler = :p",
@@ -219,7 +211,7 @@ TEST_F(AsentarPagoBD, CreditoDelInquilinoYFacturaElectronica)
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
     dm.SetAlquiler(&a);
-    const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2024, 2, 5))));
+    const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2024, 2, 5))), UnaClave());
     EXPECT_TRUE(r.numRecibo.isEmpty());
     EXPECT_TRUE(con().Escalar("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}).isNull());
     EXPECT_EQ(Contador(), 42);
@@ -249,7 +241,7 @@ TEST_F(AsentarPagoBD, UnaFallaEnCualquierPasoNoDejaNada)
             if (paso == fallo)
                 throw ErrorBaseDatos("Falla de prueba");
         };
-        EXPECT_THROW(dm.AsentarPago(Datos(p, I("50"))), ErrorBaseDatos);
+        EXPECT_THROW(dm.AsentarPago(Datos(p, I("50")), UnaClave()), ErrorBaseDatos);
         EXPECT_EQ(Estado(idAlquiler), antes);
         EXPECT_TRUE(a.activo);
         EXPECT_TRUE(dm.EncabezadoNuevo());
@@ -257,7 +249,7 @@ TEST_F(AsentarPagoBD, UnaFallaEnCualquierPasoNoDejaNada)
     }
 
     dm.GanchoAsiento = nullptr;
-    const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(p, I("50")));
+    const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(p, I("50")), UnaClave());
     EXPECT_EQ(r.numRecibo, QString("0003-00000042"));
     EXPECT_TRUE(r.contratoFinalizado);
     EXPECT_EQ(Estado(idAlquiler), QString("2 %1 2 1 1 1 0 1 42").arg(lineas));
@@ -279,10 +271,10 @@ TEST_F(AsentarPagoBD, ElMismoMesDosVecesSeRechaza)
     otro.SetAlquiler(&a);
     const TFDMPagoAlquiler::PropuestaDePago p1 = uno.ProponerPagoNuevo(QDate(2024, 1, 5));
     const TFDMPagoAlquiler::PropuestaDePago p2 = otro.ProponerPagoNuevo(QDate(2024, 1, 6));
-    uno.AsentarPago(Datos(p1));
+    uno.AsentarPago(Datos(p1), UnaClave());
     const QString antes = Estado(idAlquiler);
     try {
-        otro.AsentarPago(Datos(p2));
+        otro.AsentarPago(Datos(p2), UnaClave());
         ADD_FAILURE() << "se asentó el mismo mes dos veces";
     } catch (const ErrorVardelia &e) {
         EXPECT_TRUE(e.TextoCompleto().contains("previamente generado")) << e.TextoCompleto().toStdString();
@@ -303,7 +295,7 @@ TEST_F(AsentarPagoBD, ModificarConservaNumeroYLoRecibido)
     dm.SetAlquiler(&a);
     TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
     dm.qPagoEnc.SetValor("aCuenta", QVariant::fromValue(I("1000")));
-    const int idPago = dm.AsentarPago(Datos(p)).idPago;
+    const int idPago = dm.AsentarPago(Datos(p), UnaClave()).idPago;
     ASSERT_EQ(con().Escalar("SELECT idPagoAplicado FROM ConceptosProgramadosInquilinos WHERE idConcepto = :c",
                             {{"c", idConcepto}})
                   .toInt(),
@@ -321,7 +313,7 @@ TEST_F(AsentarPagoBD, ModificarConservaNumeroYLoRecibido)
     d.modo = 'M';
     d.total = m.CalcularTotales(1, 0, Importe());
     EXPECT_EQ(d.total, I("1000"));
-    const TFDMPagoAlquiler::ResultadoAsiento r = m.AsentarPago(d);
+    const TFDMPagoAlquiler::ResultadoAsiento r = m.AsentarPago(d, UnaClave());
     EXPECT_EQ(r.idPago, idPago);
     EXPECT_EQ(r.numRecibo, QString("0003-00000042"));
     EXPECT_EQ(Contador(), 42);
@@ -340,7 +332,7 @@ TEST_F(AsentarPagoBD, ModificarConservaNumeroYLoRecibido)
     cerrado.AbrirEncabezado(idPago);
     cerrado.AbrirDetalle(idPago);
     cerrado.PrepararRegistro('M', cerrado.qPagoEnc);
-    EXPECT_THROW(cerrado.AsentarPago(d), ErrorVardelia);
+    EXPECT_THROW(cerrado.AsentarPago(d, UnaClave()), ErrorVardelia);
 }
 
 // Two desks post the same month of one contract at the same moment: one
@@ -369,7 +361,7 @@ TEST_F(AsentarPagoBD, DosEscritoriosElMismoMes)
                 carrera.Cruzar();
         };
         largar();
-        const auto r = dm.AsentarPago(Datos(p));
+        const auto r = dm.AsentarPago(Datos(p), UnaClave());
         std::lock_guard<std::mutex> l(guarda);
         hechos << r;
     });
@@ -404,7 +396,7 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
             if (paso == Paso::ContadorAvanzado)
                 std::raise(SIGKILL);
         };
-        dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2026, 1, 5))));
+        dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2026, 1, 5))), UnaClave());
         std::_Exit(0);
     };
     EXPECT_EXIT(asentarEnOtroProceso(), ::testing::KilledBySignal(SIGKILL), "");
@@ -416,7 +408,7 @@ TEST_F(AsentarPagoBD, UnProcesoMuertoAMitadDelAsientoNoDejaNada)
     a.Cargar(idAlquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &reabierta);
     dm.SetAlquiler(&a);
-    const auto r = dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2026, 1, 5))));
+    const auto r = dm.AsentarPago(Datos(dm.ProponerPagoNuevo(QDate(2026, 1, 5))), UnaClave());
     EXPECT_EQ(r.numRecibo, QString("0003-00000042"));
     EXPECT_EQ(Estado(idAlquiler, &reabierta).section(' ', 0, 0), QString("2"));
 }
@@ -462,7 +454,7 @@ TEST_F(AsentarPagoBD, ElAsientoRevisaCreditoEImporteRecibido)
         if (c.otroTotal)
             p.total = I(c.otroTotal);
         try {
-            dm.AsentarPago(Datos(p, I(c.credito)));
+            dm.AsentarPago(Datos(p, I(c.credito)), UnaClave());
             ADD_FAILURE() << "stored";
         } catch (const ErrorVardelia &e) {
             EXPECT_TRUE(e.Mensaje().contains(QString::fromUtf8(c.motivo))) << e.what();
@@ -479,7 +471,7 @@ TEST_F(AsentarPagoBD, ElAsientoRevisaCreditoEImporteRecibido)
     p.total = dm.CalcularTotales(p.nroPago, 0, Importe());
     ASSERT_EQ(p.total, I("1299.9987"));
     dm.qPagoEnc.SetValor("aCuenta", Dinero("1300"));
-    const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(p));
+    const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(p), UnaClave());
     EXPECT_EQ(ImporteSQL("SELECT aCuenta FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}),
               I("1299.9987"));
 }

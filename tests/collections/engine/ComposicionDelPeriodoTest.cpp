@@ -212,3 +212,36 @@ TEST(ComposicionDelPeriodo, MotivosContraElMesGarantizado)
         EXPECT_EQ(motivos.join('|').toStdString(), c.motivos.join('|').toStdString());
     }
 }
+
+// The billable cap of a payment: one month takes the cap kept with it (the
+// contract's for the month without one); several months add each month's
+// cap, a rent step that begins inside them with its own, the month after the
+// last one at the last month's. Cap 800, 900 from the step of month 7.
+TEST(ComposicionDelPeriodo, TopeFacturableDelPago)
+{
+    struct Caso {
+        const char *nombre;
+        int nroPago, nroPagoHasta;
+        const char *primerMes; // the first month's cap as the payment keeps it; none when empty
+        const char *tope;
+    };
+    const Caso casos[] = {
+        {"un mes", 3, 0, "", "800"},
+        {"un mes con su tope guardado", 3, 0, "750", "750"},
+        {"un mes del ajuste", 8, 0, "", "900"},
+        {"hasta igual al primero", 5, 5, "", "800"},
+        {"dos meses del mismo tope", 2, 3, "800", "1600"},
+        {"dos meses, el ajuste en el segundo", 6, 7, "800", "1700"},
+        {"tres meses con el ajuste adentro", 5, 7, "750", "2450"},
+        {"el ajuste en el primero", 7, 8, "900", "1800"},
+        {"hasta el mes siguiente al último", 12, 13, "", "1800"},
+    };
+    TAlquiler a = ContratoDelPeriodo();
+    a.Operacion.topeFacturable = I("800");
+    a.Ajustes.first().topeFacturable = I("900");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::optional<Importe> primerMes = *c.primerMes ? std::optional(I(c.primerMes)) : std::nullopt;
+        EXPECT_EQ(TopeFacturableDelPago(a, c.nroPago, c.nroPagoHasta, primerMes), I(c.tope));
+    }
+}

@@ -1,6 +1,7 @@
 // The tenant payment engine on both engines: composing a new payment and a
 // range of months, storing and reading it back, the marks on its sources,
 // the next payment and the months already covered.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -78,7 +79,7 @@ protected:
         d.fechaProxVto = p.fechaProxVto;
         d.fecha = p.fechaPago;
         d.total = p.total;
-        return dm.AsentarPago(d).idPago;
+        return dm.AsentarPago(d, UnaClave()).idPago;
     }
 
     int idGasto = 0;
@@ -416,7 +417,7 @@ TEST_F(DMPagoAlquilerBD, PagoACuentaSeRevisaAlGrabar)
         p.aCuenta = I(c.aCuenta);
         p.saldoUnificado = I(c.unificado);
         try {
-            dm.AsentarPagoACuenta(enero, 0, false, fecha, p);
+            dm.AsentarPagoACuenta(enero, 0, false, fecha, p, UnaClave());
             ADD_FAILURE() << "stored";
         } catch (const ErrorConcurrencia &e) {
             EXPECT_TRUE(c.concurrencia) << e.what();
@@ -433,7 +434,7 @@ TEST_F(DMPagoAlquilerBD, PagoACuentaSeRevisaAlGrabar)
     PropuestaPagoACuenta p = dm.ProponerPagoACuenta(enero, QDate(2025, 2, 28), fecha);
     p.aCuenta = I("200");
     p.saldoUnificado = I("999");
-    dm.AsentarPagoACuenta(enero, 0, false, fecha, p);
+    dm.AsentarPagoACuenta(enero, 0, false, fecha, p, UnaClave());
     EXPECT_EQ(ImporteSQL("SELECT saldoUnificado FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :p",
                          {{"p", enero}}),
               I("300"));

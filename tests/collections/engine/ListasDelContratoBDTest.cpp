@@ -1,6 +1,7 @@
 // The writes of a contract's small lists and of the receipt counters by
 // hand, run on the work context they are given (its agency, user and
 // read-only mode), never on the session's.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "collections/DatosDeCobro.h"
 
 #include "collections/engine/ListasDelContrato.h"
@@ -31,15 +32,15 @@ TEST_F(ListasDelContratoBD, AdelantoConElContextoDado)
     const int idAlquiler = ContratoCompleto();
     const AdelantoAlquiler a{idAlquiler, QDate(2024, 2, 1), "Adelanto", I("100"), 3, 2024, false};
 
-    EXPECT_THROW(GrabarAdelanto(con(), Contexto(OtraEmpresa()), a), ErrorVardelia);
-    EXPECT_THROW(GrabarAdelanto(con(), Contexto(idEmpresa, 1, true), a), ErrorVardelia);
+    EXPECT_THROW(GrabarAdelanto(con(), Contexto(OtraEmpresa()), a, UnaClave()), ErrorVardelia);
+    EXPECT_THROW(GrabarAdelanto(con(), Contexto(idEmpresa, 1, true), a, UnaClave()), ErrorVardelia);
     ContextoDeTrabajo sinDerecho = Contexto(idEmpresa);
     sinDerecho.usuario.idGrupo = 2;
     sinDerecho.usuario.permiteAlta = false;
-    EXPECT_THROW(GrabarAdelanto(con(), sinDerecho, a), ErrorVardelia);
+    EXPECT_THROW(GrabarAdelanto(con(), sinDerecho, a, UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM AdelantosAlquiler"), 0);
 
-    const int id = GrabarAdelanto(con(), Contexto(idEmpresa, 7), a);
+    const int id = GrabarAdelanto(con(), Contexto(idEmpresa, 7), a, UnaClave());
     EXPECT_EQ(Contar("SELECT idUsuario FROM AdelantosAlquiler WHERE idAdelanto = :a", {{"a", id}}), 7);
 }
 
@@ -77,13 +78,13 @@ TEST_F(ListasDelContratoBD, ConceptosConSuCajaEnUnaTransaccion)
     const int pago = PagoCompleto(idAlquiler, DatosPago());
     con().Modificar("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = :p WHERE idConcepto = :c",
                     {{"p", pago}, {"c", viejo}});
-    EXPECT_THROW(AplicarCambiosConceptos(con(), Contexto(idEmpresa), q, cambios), ErrorConcurrencia);
+    EXPECT_THROW(AplicarCambiosConceptos(con(), Contexto(idEmpresa), q, cambios, UnaClave()), ErrorConcurrencia);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ConceptosProgramadosInquilinos"), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA"), 0);
 
     con().Modificar("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idConcepto = :c",
                     {{"c", viejo}});
-    AplicarCambiosConceptos(con(), Contexto(idEmpresa, 5), q, cambios);
+    AplicarCambiosConceptos(con(), Contexto(idEmpresa, 5), q, cambios, UnaClave());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ConceptosProgramadosInquilinos WHERE idConcepto = :c", {{"c", viejo}}), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA E JOIN ConceptosProgramadosInquilinos C ON "
                      "C.idEntradaSalida = E.idEntradaSalida WHERE E.Concepto = 'Contrato: Arreglo' "
@@ -109,13 +110,13 @@ TEST_F(ListasDelContratoBD, NumerosDeRecibosSoloSobreLoLeido)
     ContextoDeTrabajo sinDerecho = Contexto(idEmpresa);
     sinDerecho.usuario.idGrupo = 2;
     sinDerecho.usuario.permiteModificacion = false;
-    EXPECT_THROW(GrabarNumerosDeRecibos(con(), sinDerecho, 0, idParametro, nuevos, leidos), ErrorVardelia);
+    EXPECT_THROW(GrabarNumerosDeRecibos(con(), sinDerecho, 0, idParametro, nuevos, leidos, UnaClave()), ErrorVardelia);
 
     con().Modificar("UPDATE Parametros SET NumReciboInq = 42 WHERE idEmpresa = :e", {{"e", idEmpresa}});
-    EXPECT_THROW(GrabarNumerosDeRecibos(con(), Contexto(idEmpresa), 0, idParametro, nuevos, leidos), ErrorConcurrencia);
+    EXPECT_THROW(GrabarNumerosDeRecibos(con(), Contexto(idEmpresa), 0, idParametro, nuevos, leidos, UnaClave()), ErrorConcurrencia);
     EXPECT_EQ(numero(), 42);
 
-    GrabarNumerosDeRecibos(con(), Contexto(idEmpresa), 0, idParametro, nuevos, {3, 42, QVariant(), QVariant()});
+    GrabarNumerosDeRecibos(con(), Contexto(idEmpresa), 0, idParametro, nuevos, {3, 42, QVariant(), QVariant()}, UnaClave());
     EXPECT_EQ(numero(), 50);
     EXPECT_EQ(Contar("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}), 7);
 }

@@ -1,6 +1,7 @@
 // A person's current-account movements on both engines: receipt numbers and
 // cash rows, joining the caller's transaction, balances by date, closed-cash
 // refusals, and two desks numbering at once.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/CarreraEntrePuestos.h"
 #include "collections/DatosDeCobro.h"
 
@@ -62,7 +63,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
 {
     MovimientoCtaCte m = Movimiento('E', "100", QDate(2024, 5, 2), "Saldo a favor");
     m.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m, UnaClave()).isEmpty());
     EXPECT_EQ(m.nroRecibo, QString("0001-00000042"));
     EXPECT_EQ(Contador(), 42);
     EXPECT_EQ(con().Escalar("SELECT Concepto FROM ENTRADA_SALIDA WHERE idMovCtaCte = :m", {{"m", m.idMovimiento}})
@@ -78,7 +79,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
     MovimientoCtaCte sinNumero = Movimiento('S', "30", QDate(2024, 5, 3), "Reintegro");
     sinNumero.generarNroRecibo = false;
     sinNumero.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), sinNumero).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), sinNumero, UnaClave()).isEmpty());
     EXPECT_TRUE(sinNumero.nroRecibo.isEmpty());
     EXPECT_EQ(Contador(), 42);
     EXPECT_EQ(con().Escalar("SELECT Concepto FROM ENTRADA_SALIDA WHERE idMovCtaCte = :m", {{"m", sinNumero.idMovimiento}})
@@ -87,7 +88,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
 
     SerieInquilinos(1, -1);
     MovimientoCtaCte apagada = Movimiento('E', "10", QDate(2024, 5, 4));
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), apagada).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), apagada, UnaClave()).isEmpty());
     EXPECT_TRUE(apagada.nroRecibo.isEmpty());
     EXPECT_EQ(Contador(), -1);
 
@@ -96,7 +97,7 @@ TEST_F(MovimientosCtaCteBD, NumeroDeReciboYFilaDeCaja)
     SerieInquilinos(1, 50);
     MovimientoCtaCte debito = Movimiento('S', "40", QDate(2024, 5, 5), "Pago del alquiler: X");
     debito.nroRecibo = "0001-00000050";
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), debito).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), debito, UnaClave()).isEmpty());
     EXPECT_EQ(debito.nroRecibo, QString("0001-00000050"));
     EXPECT_EQ(Contador(), 50);
 }
@@ -105,14 +106,14 @@ TEST_F(MovimientosCtaCteBD, ValidacionNoGrabaNada)
 {
     MovimientoCtaCte m = Movimiento('X', "0", QDate(2024, 5, 2), "  ");
     m.idPersona = 0;
-    const QStringList problemas = GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m);
+    const QStringList problemas = GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m, UnaClave());
     EXPECT_EQ(problemas, QStringList({"- Debe indicar el inquilino.", "- Debe indicar el tipo de movimiento.",
                                       "- Debe indicar el concepto de movimiento.",
                                       "- Debe indicar el monto del movimiento."}));
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM MovimientosCtaCte").toInt(), 0);
     EXPECT_EQ(Contador(), 41);
     m = Movimiento('S', "-5", QDate(2024, 5, 2));
-    EXPECT_EQ(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m),
+    EXPECT_EQ(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m, UnaClave()),
               QStringList({"- Debe indicar el monto del movimiento."}));
 }
 
@@ -124,7 +125,7 @@ TEST_F(MovimientosCtaCteBD, SeUneALaTransaccionDelLlamador)
         Transaccion t(con());
         MovimientoCtaCte m = Movimiento('E', "100", QDate(2024, 5, 2));
         m.generarCaja = true;
-        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
+        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m, UnaClave()).isEmpty());
         EXPECT_EQ(Contador(), 42);
         // no Confirmar: the caller's work failed
     }
@@ -140,7 +141,7 @@ TEST_F(MovimientosCtaCteBD, SaldosPorRangoDeFechas)
     for (MovimientoCtaCte m : {Movimiento('E', "100", QDate(2024, 4, 30)), Movimiento('S', "30", QDate(2024, 5, 1)),
                                Movimiento('E', "15", QDate(2024, 5, 31)), Movimiento('E', "7", QDate(2024, 6, 1))}) {
         m.generarNroRecibo = false;
-        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
+        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m, UnaClave()).isEmpty());
     }
     // A consortium movement of the same person is another account.
     const int consorcio = con()
@@ -151,7 +152,7 @@ TEST_F(MovimientosCtaCteBD, SaldosPorRangoDeFechas)
     MovimientoCtaCte co = Movimiento('E', "1000", QDate(2024, 5, 10));
     co.idConsorcio = consorcio;
     co.idUnidadFuncional = 3;
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), co).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), co, UnaClave()).isEmpty());
 
     const QDate desde(2024, 5, 1), hasta(2024, 5, 31);
     EXPECT_EQ(SaldoCtaCte(con(), ContextoDeTrabajo::Actual(), persona, 0, 0, desde, false), I("100"));
@@ -168,14 +169,14 @@ TEST_F(MovimientosCtaCteBD, RechazosPorCajaCerradaYDependencias)
 {
     MovimientoCtaCte conCaja = Movimiento('E', "100", QDate(2024, 5, 2));
     conCaja.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), conCaja).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), conCaja, UnaClave()).isEmpty());
     MovimientoCtaCte libre = Movimiento('E', "50", QDate(2024, 5, 2));
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), libre).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), libre, UnaClave()).isEmpty());
     MovimientoCtaCte cerrado = Movimiento('E', "20", QDate(2024, 5, 2));
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cerrado).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cerrado, UnaClave()).isEmpty());
     MovimientoCtaCte cajaCerrada = Movimiento('E', "10", QDate(2024, 5, 2));
     cajaCerrada.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cajaCerrada).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cajaCerrada, UnaClave()).isEmpty());
     const int cierre = con()
                            .Escalar("INSERT INTO CierresDeCaja (nro, fechaIni, fechaFin, idEmpresa) "
                                     "VALUES (1, :f, :f, :e) RETURNING idCierre",
@@ -200,7 +201,7 @@ TEST_F(MovimientosCtaCteBD, RechazosPorCajaCerradaYDependencias)
     // The writer itself never changes a closed movement.
     cerrado.modo = 'M';
     cerrado.monto = I("999");
-    EXPECT_THROW(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cerrado), ErrorVardelia);
+    EXPECT_THROW(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), cerrado, UnaClave()), ErrorVardelia);
     EXPECT_EQ(ImporteSQL("SELECT monto FROM MovimientosCtaCte WHERE idMovimiento = :m", {{"m", cerrado.idMovimiento}}),
               I("20"));
 
@@ -208,7 +209,7 @@ TEST_F(MovimientosCtaCteBD, RechazosPorCajaCerradaYDependencias)
     const int pago = PagoCompleto(a, DatosPago());
     MovimientoCtaCte delPago = Movimiento('S', "40", QDate(2024, 5, 2));
     delPago.idPagoAlquiler = pago;
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), delPago).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), delPago, UnaClave()).isEmpty());
     EXPECT_EQ(MotivoParaNoModificar(con(), ContextoDeTrabajo::Actual(), delPago.idMovimiento),
               QString("El movimiento no se puede modificar, posee dependencias."));
     EXPECT_EQ(MotivoParaNoEliminar(con(), ContextoDeTrabajo::Actual(), delPago.idMovimiento),
@@ -220,7 +221,7 @@ TEST_F(MovimientosCtaCteBD, RechazosPorCajaCerradaYDependencias)
               0);
     libre.modo = 'M';
     libre.monto = I("55");
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), libre).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), libre, UnaClave()).isEmpty());
     EXPECT_EQ(ImporteSQL("SELECT monto FROM MovimientosCtaCte WHERE idMovimiento = :m", {{"m", libre.idMovimiento}}),
               I("55"));
 }
@@ -242,7 +243,7 @@ TEST_F(MovimientosCtaCteBD, DosPuestosNumeranALaVez)
                 juntos.arrive_and_wait();
                 MovimientoCtaCte m = Movimiento('E', "10", QDate(2024, 5, 2));
                 m.generarCaja = true;
-                const QStringList problemas = GrabarMovimiento(c, ContextoDeTrabajo::Actual(), m);
+                const QStringList problemas = GrabarMovimiento(c, ContextoDeTrabajo::Actual(), m, UnaClave());
                 std::lock_guard<std::mutex> l(guarda);
                 errores << problemas;
                 numeros.push_back(m.nroRecibo);
@@ -273,7 +274,7 @@ TEST_F(MovimientosCtaCteBD, CierreDeCajaDuranteLaEliminacion)
 {
     MovimientoCtaCte m = Movimiento('E', "100", QDate(2024, 5, 2));
     m.generarCaja = true;
-    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
+    ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m, UnaClave()).isEmpty());
     const int cajera = con()
                            .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
                                     "VALUES ('Cajera', 'cajera@x.com', 'x', 1, :e) RETURNING idUsuario",

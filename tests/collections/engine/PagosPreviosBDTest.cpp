@@ -1,5 +1,6 @@
 // Past payments generated in one go and the change of a contract's due day,
 // on both engines.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "collections/DatosDeCobro.h"
 
 #include "FrameWork/functions/FuncionesFormato.h"
@@ -77,7 +78,7 @@ TEST_F(PagosPreviosBD, GeneraYGrabaTresMesesDesdeElInicio)
     }
     EXPECT_EQ(CantidadPagos(idAlquiler), 0); // nothing written before confirming
 
-    const QList<int> ids = g.GrabarPagosGenerados();
+    const QList<int> ids = g.GrabarPagosGenerados(UnaClave());
     ASSERT_EQ(ids.size(), 3);
     for (int i = 0; i < 3; ++i) {
         QSqlQuery r = con().Ejecutar("SELECT fecha, fechaProxVto, total, aCuenta, pagado, generado, montoMora, "
@@ -161,11 +162,11 @@ TEST_F(PagosPreviosBD, DesdeUnPagoPosteriorYSinRepetir)
     TAlquiler a(&con(), idEmpresa);
     a.Cargar(idAlquiler);
     TGeneradorPagosPrevios vacio(ContextoDeTrabajo::Actual(), a, &con());
-    EXPECT_THROW(vacio.GrabarPagosGenerados(), ErrorVardelia);
+    EXPECT_THROW(vacio.GrabarPagosGenerados(UnaClave()), ErrorVardelia);
 
     TGeneradorPagosPrevios g(ContextoDeTrabajo::Actual(), a, &con());
     g.GenerarPagos(5, 6, 2024, 8);
-    g.GrabarPagosGenerados();
+    g.GrabarPagosGenerados(UnaClave());
     QSqlQuery r = con().Ejecutar("SELECT fecha, fechaProxVto, total FROM PagosAlquilerEnc WHERE idAlquiler = :a "
                                  "ORDER BY nroPago",
                                  {{"a", idAlquiler}});
@@ -179,7 +180,7 @@ TEST_F(PagosPreviosBD, DesdeUnPagoPosteriorYSinRepetir)
 
     TGeneradorPagosPrevios otra(ContextoDeTrabajo::Actual(), a, &con());
     otra.GenerarPagos(6, 7, 2024, 9);
-    EXPECT_THROW(otra.GrabarPagosGenerados(), ErrorVardelia);
+    EXPECT_THROW(otra.GrabarPagosGenerados(UnaClave()), ErrorVardelia);
     EXPECT_EQ(CantidadPagos(idAlquiler), 2);
 }
 

@@ -303,7 +303,8 @@ TEST_F(ConsolaPagosBD, ComprobantesSinPuntoDeVenta)
     TPeriodoMeses p;
     p.mes = 2;
     p.anio = 2024;
-    ASSERT_GT(LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), alquiler, febrero, p, Reloj::Hoy()), 0);
+    ASSERT_GT(
+        LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), alquiler, febrero, p, Reloj::Hoy(), Clave()), 0);
 
     QStringList abiertas;
     Modal::Enganchar("TFFacturaABM", [&](QDialog &) {
@@ -511,7 +512,7 @@ protected:
             TPeriodoMeses p;
             p.mes = mes;
             p.anio = 2024;
-            if (LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), a, pago, p, Reloj::Hoy()) <= 0)
+            if (LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), a, pago, p, Reloj::Hoy(), Clave()) <= 0)
                 return 0;
         }
         con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = 999 WHERE idPago = "

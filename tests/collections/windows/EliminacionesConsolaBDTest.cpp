@@ -63,7 +63,7 @@ protected:
         d.periodo = {mes, 2024, 0, 0};
         d.fecha = QDate(2024, 7, 5);
         l.Generar(d);
-        return l.Asentar({});
+        return l.Asentar({}, Clave());
     }
 
     // The agency's fee invoice for the owner payments of a settlement.

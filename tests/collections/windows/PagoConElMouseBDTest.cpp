@@ -12,6 +12,7 @@
 #include "shell/domain/ClassAlquiler.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QSqlQuery>
 #include <QTest>
 

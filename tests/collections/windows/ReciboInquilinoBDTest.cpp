@@ -1174,3 +1174,166 @@ TEST_F(ReciboInquilinoBD, TopeFacturableEnMesesProrrateados)
         EXPECT_EQ(enCuenta->Texto("QRLtotalRecibo"), "40.000,00");
     }
 }
+
+// ------------------------------------------------------------ billable cap of several months
+
+// A payment of several months on a type that applies the billable cap: the
+// receipts print the sum of the months' caps as the rent, each month at the
+// cap of its rent step, and take the receipt's total from it (the sum less
+// the discounts, plus the other lines and the late fee, less the credit
+// used); the lines table and the stubs split the rent against that sum. Rent
+// 200 000 with a cap of 150 000 from July 1, 2024, due on the 10th; the
+// second contract steps up in January 2025 (payment 7) to 220 000 with a
+// cap of 160 000. One month prints as it always did; a type without the cap
+// prints the rent whole.
+TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
+{
+    auto contrato = [&](const char *codigo, bool conAjuste) {
+        DatosContrato d;
+        d.fecha = QDate(2024, 7, 1);
+        d.fechaPrimerVto = QDate(2024, 7, 10);
+        d.monto = "200000";
+        d.tope = "150000";
+        DatosInmueble i;
+        i.codigo = codigo;
+        const int a = ContratoCompleto(d, i);
+        if (conAjuste)
+            Ajuste(a, 7, 24, "20000", "160000");
+        return a;
+    };
+    const int sinAjuste = contrato("VM1", false);
+    const int conAjuste = contrato("VM2", true);
+    Reloj::Fijar(QDateTime(QDate(2025, 1, 20), QTime(10, 0)));
+
+    struct Caso {
+        const char *caso;
+        int idAlquiler;
+        bool aplicaTope;
+        int nroPago, nroPagoHasta; // 0: one month
+        int mes, anio;
+        const char *alquiler, *tope; // the first month's, as stored
+        const char *total, *recibido, *mora, *credito;
+        const char *aCuentaDespues; // a payment on account printed; none when empty
+        // Every layout but the lines table and the stubs:
+        const char *impresoAlquiler, *totalRecibo, *concepto;
+        // The lines table: the rent row and "Otros Conceptos" (none when
+        // empty); the stubs: the rent row and whether the partial rows print.
+        const char *filaAlquiler, *otrosConceptos;
+        bool parcialEnTalones;
+    };
+    const Caso casos[] = {
+        {"un mes", sinAjuste, true, 6, 0, 12, 2024, "200000", "150000", "216000", "216000", "16000", "0", "",
+         "150.000,00", "166.000,00", "ALQUILER", "150000", "50000", false},
+        // 2 x 150 000 + 16 000 (166 000 when one month's cap was printed).
+        {"dos meses del mismo tope", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "416000", "416000",
+         "16000", "0", "", "300.000,00", "316.000,00", "ALQUILER", "300000", "100000", false},
+        // 150 000 + 160 000 + 16 000.
+        {"dos meses, el ajuste en el segundo", conAjuste, true, 6, 7, 12, 2024, "200000", "150000", "436000",
+         "436000", "16000", "0", "", "310.000,00", "326.000,00", "ALQUILER", "310000", "110000", false},
+        {"tres meses con el ajuste adentro", conAjuste, true, 5, 7, 11, 2024, "200000", "150000", "620000", "620000",
+         "0", "0", "", "460.000,00", "460.000,00", "ALQUILER", "460000", "160000", false},
+        {"el ajuste en el primero", conAjuste, true, 7, 8, 1, 2025, "220000", "160000", "440000", "440000", "0",
+         "0", "", "320.000,00", "320.000,00", "ALQUILER", "320000", "120000", false},
+        // 250 000 received of 416 000: below the receipt's 316 000 (above
+        // the 166 000 of one month's cap, which read "ALQUILER").
+        {"pagado en parte", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "416000", "250000", "16000", "0",
+         "", "300.000,00", "250.000,00", "PAGO A CUENTA", "300000", "100000", true},
+        // 100 000 of the tenant's credit used: 316 000 - 100 000.
+        {"con saldo a favor", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "316000", "316000", "16000",
+         "100000", "", "300.000,00", "216.000,00", "ALQUILER", "300000", "100000", false},
+        // A payment on account of 200 000, below the receipt's total.
+        {"pago a cuenta", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "416000", "216000", "16000", "0",
+         "200000", "300.000,00", "200.000,00", "PAGO A CUENTA", "300000", "100000", false},
+        {"tipo sin tope", sinAjuste, false, 6, 7, 12, 2024, "200000", "150000", "416000", "416000", "16000", "0", "",
+         "400.000,00", "416.000,00", "ALQUILER", "400000", "", false},
+    };
+    for (const Caso &c : casos) {
+        con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = :c WHERE idTipo = (SELECT "
+                        "I.idTipoInmueble FROM Inmuebles I JOIN Alquileres A ON A.idInmueble = I.idInmueble "
+                        "WHERE A.idAlquiler = :a)",
+                        {{"c", int(c.aplicaTope)}, {"a", c.idAlquiler}});
+        DatosPago p;
+        p.nroPago = c.nroPago;
+        p.mes = c.mes;
+        p.anio = c.anio;
+        const int meses = c.nroPagoHasta > 0 ? c.nroPagoHasta - c.nroPago + 1 : 1;
+        if (c.nroPagoHasta > 0) {
+            const QDate hasta = QDate(c.anio, c.mes, 1).addMonths(meses - 1);
+            p.nroPagoHasta = c.nroPagoHasta;
+            p.mesHasta = hasta.month();
+            p.anioHasta = hasta.year();
+        }
+        p.fecha = QDate(2025, 1, 20);
+        p.fechaProxVto = QDate(c.anio, c.mes, 10).addMonths(meses);
+        p.total = c.total;
+        p.aCuenta = c.recibido;
+        p.montoMora = c.mora;
+        p.saldoUsado = c.credito;
+        const int id = PagoCompleto(c.idAlquiler, p);
+        con().Modificar("UPDATE PagosAlquilerEnc SET montoAlquiler = :m, topeFacturable = :t WHERE idPago = :p",
+                        {{"m", Dinero(c.alquiler)}, {"t", Dinero(c.tope)}, {"p", id}});
+        const int det = *c.aCuentaDespues ? PagoACuenta(id, QDate(2025, 1, 25), "200000", "0", c.aCuentaDespues) : 0;
+        const Importe recibido = det > 0 ? I(c.aCuentaDespues) : I(c.recibido);
+        const Importe total = Leido(QString::fromLatin1(c.totalRecibo));
+
+        for (const int formato : {1, 6, 9, 10, 11, 12, 13}) {
+            SCOPED_TRACE(std::string(c.caso) + " formato " + std::to_string(formato));
+            ParametrosEmpresa.idFormatoImpPagoInq = formato;
+            auto r = Recibo(id, det);
+            EXPECT_EQ(r->Texto("QRAlq").toStdString(), c.impresoAlquiler);
+            EXPECT_EQ(r->Texto("QRLtotalRecibo").toStdString(), c.totalRecibo);
+            EXPECT_EQ(r->Texto("QRConcepto").toStdString(), c.concepto);
+            auto *f = dynamic_cast<TFImpresionPagoInqFormato *>(r.get());
+            const QString letras = f ? f->Modelo().montoEnLetras : r->Texto("QRLMontoEnLetras");
+            EXPECT_TRUE(letras.contains(ImporteEnLetras(total).trimmed())) << letras.toStdString();
+            EXPECT_LE(total, recibido);
+            const QStringList t = Textos(*r);
+            if (det == 0 && I(c.mora) > Importe()) {
+                EXPECT_TRUE(t.contains("Mora"));
+                EXPECT_TRUE(t.contains(FormatearImporte(I(c.mora), 2)));
+            }
+        }
+
+        // The lines table: the rent row carries the sum of the caps and
+        // "Otros Conceptos" the rest of the rent; its total is what was received.
+        ParametrosEmpresa.idFormatoImpPagoInq = 7;
+        auto ff = Recibo(id, det);
+        auto *tabla = dynamic_cast<TFImpresionPagoInqFormato *>(ff.get());
+        ASSERT_NE(tabla, nullptr);
+        const std::vector<FilaRecibo> &filas = tabla->FilasImpresas();
+        ASSERT_FALSE(filas.empty());
+        EXPECT_TRUE(filas.front().descripcion.startsWith("Alquiler mes de ")) << c.caso;
+        EXPECT_EQ(filas.front().monto, I(c.filaAlquiler)) << c.caso;
+        const auto otros = std::find_if(filas.begin(), filas.end(),
+                                        [](const FilaRecibo &x) { return x.descripcion == "Otros Conceptos"; });
+        EXPECT_EQ(otros != filas.end(), *c.otrosConceptos != '\0') << c.caso;
+        if (otros != filas.end())
+            EXPECT_EQ(otros->monto, I(c.otrosConceptos)) << c.caso;
+        EXPECT_EQ(ff->Texto("QRLTotal").toStdString(), FormatearImporte(recibido, 2).toStdString()) << c.caso;
+        if (det == 0 && PagaElTotal(I(c.recibido), I(c.total)) && I(c.credito).EsCero())
+            EXPECT_EQ(SumaFilas(filas), recibido) << c.caso;
+
+        // The stubs: the rent row with the sum of the caps, the rest of the
+        // rent in the promissory-note text; a payment below the stubs' total
+        // prints the partial rows.
+        if (det == 0) {
+            ParametrosEmpresa.idFormatoImpPagoInq = 8;
+            auto fg = Recibo(id);
+            EXPECT_EQ(fg->Texto("QRImporte[0]").toStdString(), FormatearImporte(I(c.filaAlquiler), 2).toStdString()) << c.caso;
+            EXPECT_EQ(Textos(*fg).contains("PAGO A CUENTA"), c.parcialEnTalones) << c.caso;
+            if (*c.otrosConceptos) {
+                const Importe resto = I(c.otrosConceptos);
+                EXPECT_EQ(fg->Texto("QRLPagare").toStdString(),
+                          ("Se adjunta pagaré por: " + FormatearImporte(resto, 2) + "  Alq " +
+                           FormatearImporte(I(c.filaAlquiler), 2) + " + Pagaré " + FormatearImporte(resto, 2) +
+                           " = " + FormatearImporte(I(c.filaAlquiler) + resto, 2))
+                              .toStdString())
+                    << c.caso;
+            }
+            if (!c.parcialEnTalones)
+                EXPECT_EQ(fg->Texto("QRLtotalRecibo").toStdString(),
+                          FormatearImporte(I(c.filaAlquiler) + I(c.mora), 2).toStdString())
+                    << c.caso;
+        }
+    }
+}

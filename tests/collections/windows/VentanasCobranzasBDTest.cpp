@@ -1,5 +1,6 @@
 // The windows of receipt counters, programmed concepts, advances, extra
 // charges and the current account, driven offscreen on both engines.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "collections/ApoyoVentanasCobranzas.h"
 
@@ -282,7 +283,7 @@ TEST_F(VentanasCobranzasBD, AdelantosSeValidanYSoloSeBorranLosNoAplicados)
     ASSERT_EQ(dialogo.result(), QDialog::Accepted);
     EXPECT_EQ(con().Escalar("SELECT mes FROM AdelantosAlquiler WHERE idAdelanto = :a", {{"a", dialogo.IdAdelanto()}}).toInt(), 3);
     const int aplicado = GrabarAdelanto(con(), ContextoDeTrabajo::Actual(),
-                                        {idAlquiler, QDate(2024, 2, 1), "Otro", I("50"), 4, 2024, false});
+                                        {idAlquiler, QDate(2024, 2, 1), "Otro", I("50"), 4, 2024, false}, UnaClave());
     const int pago = PagoCompleto(idAlquiler, DatosPago());
     con().Modificar("UPDATE AdelantosAlquiler SET idPagoAplicado = :p WHERE idAdelanto = :a",
                     {{"p", pago}, {"a", aplicado}});
@@ -322,7 +323,7 @@ TEST_F(VentanasCobranzasBD, CuentaCorrienteConSaldosDelRango)
         m.concepto = "Movimiento";
         m.monto = I(monto);
         m.generarNroRecibo = false;
-        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m).isEmpty());
+        ASSERT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), m, UnaClave()).isEmpty());
     }
     TFCtaCteInquilino cuenta;
     cuenta.SetConexion(&con());

@@ -2,6 +2,7 @@
 // the stamps and the detail of a closing, and the closings with their
 // approval.
 #include "apoyo/CarreraEntrePuestos.h"
+#include "apoyo/GrabacionRepetida.h"
 #include "consortia/ApoyoCajaConsorcios.h"
 
 #include "cash_sales/engine/CierresCaja.h"
@@ -354,6 +355,22 @@ TEST_F(CajaConsorciosBD, EliminarAbreSusFilasYNoTocaLaCajaGeneral)
     Cerrar(0);
     CierresCaja::EliminarUltimo(con(), idEmpresa, general.idCierre);
     EXPECT_TRUE(Listar(MCC::FiltroMovimientosAbiertos()).empty());
+}
+
+// A closing sent twice under one key, the first one (which initialises the
+// cash) and a later one: made once, the second answering the closing the
+// first made.
+TEST_F(CajaConsorciosBD, CierreDosVecesConUnaClaveQuedaUnaVez)
+{
+    for (const int nro : {0, 1}) {
+        SCOPED_TRACE(nro);
+        GrabarDosVecesConUnaClave(
+            [&](GrabacionUnica *g, int) {
+                return CierresCajaConsorcios::Cerrar(con(), ctx, nro, QDate(2025, 3, 31), "18:00", std::nullopt, g)
+                    .idCierre;
+            },
+            [&] { return Contar("SELECT COUNT(*) FROM CierresDeCajaConsorcios WHERE idEmpresa = :e", {{"e", idEmpresa}}); });
+    }
 }
 
 TEST_F(CajaConsorciosBD, NumerosYCierrePendiente)

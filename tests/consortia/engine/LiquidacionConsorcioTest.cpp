@@ -1,3 +1,4 @@
+#include "apoyo/GrabacionRepetida.h"
 #include "consortia/DatosConsorcioMotor.h"
 
 #include "consortia/engine/CuentaUnidadFuncional.h"
@@ -97,6 +98,26 @@ TEST_F(LiquidacionConsorcioBD, RepartoPorCoeficienteYAsiento)
     EXPECT_EQ(leida.lineas[1].total, l.lineas[1].total);
     EXPECT_EQ(leida.lineas[0].saldo, -(Imp("650.01")));
     EXPECT_EQ(leida.egresos.size(), 4u);
+}
+
+// "Asentar Liquidación" sent twice under one key (the settlement generated
+// once, posted again as the editor keeps it): posted once, with its lines
+// and its debits, the second answering the settlement the first posted.
+TEST_F(LiquidacionConsorcioBD, AsentadaDosVecesConUnaClaveQuedaUnaVez)
+{
+    Egreso(idConsorcio, {.comunes = "1000"});
+    const LiquidacionConsorcio generada = Generar(2);
+    const Parametros p{{"c", idConsorcio}};
+    GrabarDosVecesConUnaClave(
+        [&](GrabacionUnica *g, int) {
+            LiquidacionConsorcio l = generada;
+            return l.Asentar(con(), Reloj::Hoy(), {}, g);
+        },
+        [&] { return Contar("SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :c", p); });
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos M JOIN CO_Liquidaciones L"
+                     " ON L.idLiquidacion = M.idLiquidacion WHERE L.idConsorcio = :c",
+                     p),
+              3);
 }
 
 // The next month carries each unit's unpaid capital and interest at today,

@@ -1,3 +1,4 @@
+#include "apoyo/GrabacionRepetida.h"
 #include "invoicing/ApoyoFacturacionMotor.h"
 
 #include "plataforma/Errores.h"
@@ -121,6 +122,30 @@ TEST_F(GrabacionComprobantesBD, SucursalElectronicaQuedaPendiente)
     const TDatosEncFac e = Grabar(Encabezado(s), Lineas());
     EXPECT_EQ(LeerComprobante(con(), e.idFactura).estadoAFIP, "P");
     EXPECT_EQ(Contador(s, "ProxNroFacB"), 1);
+}
+
+// A voucher sent twice under one key, on a point of sale that numbers it
+// and on an electronic one (stored pending): stored once, the counter moved
+// once, the second filled from the voucher the first stored.
+TEST_F(GrabacionComprobantesBD, GrabadoDosVecesConUnaClaveQuedaUnaVez)
+{
+    for (const bool electronico : {false, true}) {
+        SCOPED_TRACE(electronico ? "electrónico" : "numerado aquí");
+        const int s = Sucursal(electronico ? 6 : 5, electronico);
+        const QList<TItemFactura> lineas = ComoLetra(Lineas(), "B");
+        const TDatosEncFac enc = ConTotales(Encabezado(s, "FA", "B"), lineas);
+        TDatosEncFac grabado;
+        GrabarDosVecesConUnaClave(
+            [&](GrabacionUnica *g, int) {
+                TDatosEncFac e = enc;
+                GrabarComprobante(con(), ContextoDeTrabajo::Actual(), e, lineas, g);
+                grabado = e;
+                return e.idFactura;
+            },
+            [&] { return con().Escalar("SELECT COUNT(*) FROM FacturasEnc WHERE idSucursal = :s", {{"s", s}}).toInt(); });
+        EXPECT_EQ(grabado.nro, electronico ? "B-0006-00000001" : "B-0005-00000001");
+        EXPECT_EQ(Contador(s, "ProxNroFacB"), electronico ? 1 : 2);
+    }
 }
 
 // Issuing needs the cash module's right to add; another agency's point of

@@ -17,7 +17,9 @@
 #include "invoicing/windows/Facturacion.h"
 #include "shell/SesionEnMenu.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -588,6 +590,45 @@ TEST_F(FacturaABMBD, SignoMenosEnPrecioCantidadYDescuentoSeRechazaConAviso)
     ASSERT_EQ(lineas.size(), 1);
     EXPECT_EQ(lineas.first().cantidad, 3);
     EXPECT_EQ(lineas.first().PcioConIVA, Importe::DesdeEntero(500));
+}
+
+// A quantity pasted into a line at the caret (after "1") is that quantity,
+// never joined with the 1: the voucher issued stores it and charges it.
+TEST_F(FacturaABMBD, LaCantidadPegadaEsLaQueSeEmite)
+{
+    Sucursal(1);
+    struct Pegado {
+        const char *texto;
+        QKeyCombination teclas;
+    };
+    const Pegado pegados[] = {{"3", Qt::ControlModifier | Qt::Key_V}, {"2", Qt::ShiftModifier | Qt::Key_Insert}};
+    int linea = 0;
+    Modal::Enganchar("TFItemFacturaABM", [&](QDialog &d) {
+        auto &item = dynamic_cast<TFItemFacturaABM &>(d);
+        item.EDescripcion->setText("Honorarios");
+        item.FEPcioUnit->setText("121");
+        emit item.FEPcioUnit->textEdited("121");
+        item.SECantidad->setFocus(Qt::OtherFocusReason);
+        auto *texto = item.SECantidad->findChild<QLineEdit *>();
+        texto->setCursorPosition(0); // the caret before the 1, nothing selected
+        const Pegado &p = pegados[linea++];
+        QGuiApplication::clipboard()->setText(p.texto);
+        QTest::keyClick(item.SECantidad, p.teclas.key(), p.teclas.keyboardModifiers());
+        item.AAceptarExecute();
+        return item.result();
+    });
+    auto e = Editor();
+    e->AAgregarItemExecute();
+    e->AAgregarItemExecute();
+    respuesta = ServicioMensajes::Si;
+    e->AFacturarExecute();
+    ASSERT_EQ(e->result(), QDialog::Accepted) << Textos().join("|").toStdString();
+    const Facturacion::ComprobanteGuardado g = Facturacion::LeerComprobante(con(), e->GetIdFactura());
+    ASSERT_EQ(g.items.size(), 2);
+    EXPECT_EQ(g.items[0].cantidad, 3);
+    EXPECT_EQ(g.items[1].cantidad, 2);
+    EXPECT_EQ(g.enc.total, Importe::DesdeEntero(605));
+    Modal::Desenganchar("TFItemFacturaABM");
 }
 
 // Through the menu ("Facturación", "Nuevo Comprobante Electrónico AFIP"): a

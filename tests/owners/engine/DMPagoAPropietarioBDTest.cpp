@@ -1,6 +1,7 @@
 // The owner payment engine: composing, posting in one transaction, the
 // receipt series, the stamp of each rent, unpaid guaranteed rents and two
 // desks handing the same rent over.
+#include "apoyo/GrabacionRepetida.h"
 #include "owners/DatosPropietarios.h"
 
 #include "plataforma/Reloj.h"
@@ -8,6 +9,8 @@
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QThread>
+#include <memory>
+#include <vector>
 #include <barrier>
 #include <mutex>
 #include <thread>
@@ -179,6 +182,28 @@ TEST_F(PagoAPropietarioBD, UnAsientoRevertidoSeReintentaConLasMismasCifras)
                     {{"g", g}, {"p", id}})
                   .toInt(),
               1);
+}
+
+// A posting sent twice under one key, each attempt from the composition as
+// it stood before the first: stored once, with one receipt number and the
+// counter moved once; the second takes the payment and the number the first
+// stored.
+TEST_F(PagoAPropietarioBD, AsentadoDosVecesConUnaClaveQuedaUnaVez)
+{
+    SerieAgencia(1, 7);
+    const int pago = Cobrado(ContratoDe("A1"), 3);
+    std::vector<std::unique_ptr<TDMPagoAPropietario>> intentos;
+    for (int i = 0; i < 2; ++i) {
+        intentos.push_back(std::make_unique<TDMPagoAPropietario>(ContextoDeTrabajo::Actual(), &con()));
+        intentos.back()->AbrirEncabezado(0);
+        ASSERT_EQ(intentos.back()->AgregarPagosElegidos({pago}), 1);
+    }
+    GrabarDosVecesConUnaClave(
+        [&](GrabacionUnica *g, int intento) { return intentos[size_t(intento - 1)]->Asentar(Asiento(), g); },
+        [&] { return Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(); });
+    EXPECT_EQ(intentos[1]->Encabezado().numRecibo, "0001-00000008");
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 8);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM RentasPagoPropietario").toInt(), 1);
 }
 
 // The receipt comes from the collecting entity's owner series when the

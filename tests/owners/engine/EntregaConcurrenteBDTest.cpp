@@ -4,6 +4,7 @@
 // handed over is not changed afterwards, and a closing holds the amounts of
 // the rows it stamps. Each of the two may come first; the one that finds the
 // other's work is refused with its message and leaves nothing.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
 #include "apoyo/CarreraEntrePuestos.h"
@@ -69,7 +70,7 @@ protected:
         dm.qPagoEnc.SetValor("aCuenta", d.total.AVariant());
         if (gancho)
             dm.GanchoAsiento = gancho;
-        dm.AsentarPago(d);
+        dm.AsentarPago(d, UnaClave());
     }
     void QuitarElAgua()
     {
@@ -134,7 +135,7 @@ protected:
                     d.fecha = QDate(2024, 7, 5);
                     l->Generar(d);
                 },
-                [&] { return l->Asentar({}); }};
+                [&] { return l->Asentar({}, Clave()); }};
     }
 
     int idAlquiler = 0;

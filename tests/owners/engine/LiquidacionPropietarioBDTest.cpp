@@ -4,14 +4,19 @@
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/Empresa.h"
+#include "owners/engine/LiquidacionDesdeConsola.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "owners/engine/PagosDeInquilinos.h"
+#include "plataforma/Migraciones.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <memory>
 
 namespace {
 
@@ -245,12 +250,13 @@ TEST_F(LiquidacionPropietarioBD, FacturaDeUnContratoConEscalonYTope)
         EXPECT_EQ(l.Total(), c.total);
 
         // The invoice's figures as the preview shows them are the ones its
-        // owner payment stores and shows.
+        // owner payment stores and shows: the fees the settlement withholds
+        // (its fee row), the billable ones kept apart for the fee invoice.
         const CifrasPagoPropietario antes = l.CifrasDeFactura(1);
         EXPECT_EQ(antes.total, c.factura);
-        EXPECT_EQ(antes.honorarios, c.honorarios);
-        EXPECT_EQ(antes.pagar, c.factura - c.honorarios);
-        const int id = l.Asentar({Reloj::Hoy(), false, 0});
+        EXPECT_EQ(antes.honorarios, c.egreso);
+        EXPECT_EQ(antes.pagar, c.factura - c.egreso);
+        const int id = l.Asentar({Reloj::Hoy(), false, 0}, Clave());
         ASSERT_GT(id, 0);
         EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}),
                   c.total);
@@ -259,6 +265,7 @@ TEST_F(LiquidacionPropietarioBD, FacturaDeUnContratoConEscalonYTope)
         pago.AbrirDeducciones(pago.Encabezado().idPago);
         EXPECT_EQ(pago.Encabezado().total, c.factura);
         EXPECT_EQ(pago.Encabezado().honorariosInmo, c.honorarios);
+        EXPECT_EQ(pago.Encabezado().honorariosRetenidos, c.egreso);
         EXPECT_EQ(pago.Encabezado().ivaHonorarios, c.iva);
         const CifrasPagoPropietario guardadas = pago.CifrasGuardadas();
         EXPECT_EQ(guardadas.total, antes.total);
@@ -279,7 +286,7 @@ TEST_F(LiquidacionPropietarioBD, DosFacturasEnUnaTransaccion)
     TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
     EXPECT_THROW(l.Generar(Datos(3, 4, 2)), ErrorVardelia);
     l.Rentas().AgregarPagosElegidos({p1, p2, p3});
-    EXPECT_THROW(l.Asentar({}), ErrorVardelia);
+    EXPECT_THROW(l.Asentar({}, Clave()), ErrorVardelia);
     l.Generar(Datos(3, 4, 2));
     ASSERT_EQ(l.Facturas().size(), 2);
     EXPECT_EQ(l.Facturas()[0].rentas, QList<int>({0, 1}));
@@ -298,7 +305,7 @@ TEST_F(LiquidacionPropietarioBD, DosFacturasEnUnaTransaccion)
     l.AgregarDeduccion("Pintura", 2, I("-100"));
     l.AgregarEgreso("Gastos bancarios", I("10"));
 
-    const int id = l.Asentar({QDate(2024, 7, 5), true, 0});
+    const int id = l.Asentar({QDate(2024, 7, 5), true, 0}, Clave());
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LiquidacionesPropietarios").toInt(), 1);
     EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}),
               I("2740"));
@@ -323,7 +330,7 @@ TEST_F(LiquidacionPropietarioBD, DosFacturasEnUnaTransaccion)
               I("-100"));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM IngresosLiquidacion WHERE idLiquidacion = :l", {{"l", id}}).toInt(), 2);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM EgresosLiquidacion WHERE idLiquidacion = :l", {{"l", id}}).toInt(), 2);
-    EXPECT_THROW(l.Asentar({}), ErrorVardelia);
+    EXPECT_THROW(l.Asentar({}, Clave()), ErrorVardelia);
 }
 
 // A concept of the period becomes one item of the first invoice holding
@@ -342,7 +349,7 @@ TEST_F(LiquidacionPropietarioBD, ConceptosProgramadosUnaSolaVez)
     ASSERT_EQ(l.Deducciones().size(), 1);
     EXPECT_EQ(l.Deducciones()[0].descripcion, "Reparación");
     EXPECT_EQ(l.Ingresos()[0].monto, I("920"));
-    l.Asentar({});
+    l.Asentar({}, Clave());
     EXPECT_FALSE(Valor("SELECT idPagoAplicado FROM ConceptosProgramadosPropietarios WHERE idConcepto = :c",
                        {{"c", c3}})
                      .isNull());
@@ -435,14 +442,14 @@ TEST_F(LiquidacionPropietarioBD, AsientoRevertidoYReintentado)
                                   {{"p", propietario}, {"f", QDate(2024, 7, 1)}, {"e", idEmpresa}})
                          .toInt();
     con().Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = :o WHERE idPago = :p", {{"o", otro}, {"p", p4}});
-    EXPECT_THROW(l.Asentar({}), ErrorConcurrencia);
+    EXPECT_THROW(l.Asentar({}, Clave()), ErrorConcurrencia);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM LiquidacionesPropietarios").toInt(), 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 1);
     EXPECT_TRUE(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", p3}}).isNull());
     EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 7);
 
     con().Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = NULL WHERE idPago = :p", {{"p", p4}});
-    const int id = l.Asentar({});
+    const int id = l.Asentar({}, Clave());
     EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}), total);
     EXPECT_EQ(Valor("SELECT MAX(numRecibo) FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}})
                   .toString(),
@@ -453,10 +460,10 @@ TEST_F(LiquidacionPropietarioBD, AsientoRevertidoYReintentado)
     negativa.Rentas().AgregarPagosElegidos({Cobrado(b, 3)});
     negativa.Generar(Datos(3));
     negativa.AgregarEgreso("Arreglo del techo", I("2000"));
-    EXPECT_THROW(negativa.Asentar({}), ErrorVardelia);
+    EXPECT_THROW(negativa.Asentar({}, Clave()), ErrorVardelia);
     ParametrosEmpresa.permitirLiquidacionNegativa = true;
     negativa.SetContexto(ContextoDeTrabajo::Actual());
-    EXPECT_GT(negativa.Asentar({}), 0);
+    EXPECT_GT(negativa.Asentar({}, Clave()), 0);
     ParametrosEmpresa.permitirLiquidacionNegativa = false;
 }
 
@@ -482,7 +489,7 @@ TEST_F(LiquidacionPropietarioBD, EliminarDejaTodoComoEstaba)
         l.Rentas().AgregarAlquilerGarantizado(garantizado);
         l.Generar(Datos(1, 3));
         l.AgregarDeduccion("Pintura", 1, I("-20"));
-        return l.Asentar({});
+        return l.Asentar({}, Clave());
     };
     const int id = liquidar();
     ASSERT_NE(Estado(), antes);
@@ -538,7 +545,7 @@ TEST_F(LiquidacionPropietarioBD, LasSentenciasNoCrecenConLasRentas)
         TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
         l.Rentas().AgregarPagosElegidos(pagos);
         l.Generar(Datos(3));
-        const int id = l.Asentar({});
+        const int id = l.Asentar({}, Clave());
         sentencias[indice++] = con().SentenciasEnviadas() - antes;
 
         ASSERT_EQ(l.Facturas().size(), 1);
@@ -579,7 +586,7 @@ TEST_F(LiquidacionPropietarioBD, LasSentenciasNoCrecenConLasRentas)
     }
     const QString antes = Estado();
     try {
-        l.Asentar({});
+        l.Asentar({}, Clave());
         FAIL() << "a rent handed over elsewhere was settled again";
     } catch (const ErrorConcurrencia &e) {
         EXPECT_TRUE(e.Mensaje().contains("T2") && e.Mensaje().contains("ya fue pagado al propietario"))
@@ -637,4 +644,153 @@ TEST_F(LiquidacionPropietarioBD, RentasElegidasPorClaveEnPocasSentencias)
     }
     EXPECT_EQ(leidos[7].datos.saldo, Importe::DesdeVariant(Dinero("123.45")));
     EXPECT_EQ(leidos[0].datos.saldo, Importe::DesdeVariant(Dinero("249")));
+}
+
+// A settlement posted under a key the window made is stored once: a repeat
+// of the same composition under that key (its first confirmation lost)
+// writes nothing and answers the settlement stored then; under another key
+// it is refused (its rents are taken) and writes nothing either; without a
+// key nothing is posted. The same from the console's silent settlement.
+TEST_F(LiquidacionPropietarioBD, LaMismaClaveAsientaUnaSolaVez)
+{
+    SerieAgencia(1, 7);
+    const int a = ContratoDe("A1");
+    const int g = ContratoDe("G1", "2000", true);
+    const int p3 = Cobrado(a, 3);
+    PagoInquilino garantizado = CopiaGarantizada(g);
+    garantizado.saldoUsadoCtaCte = I("100");
+    // Composed before the first attempt, as the window holds it.
+    const auto componer = [&] {
+        auto l = std::make_unique<TLiquidacionPropietario>(ContextoDeTrabajo::Actual(), &con());
+        l->Rentas().AgregarPagosElegidos({p3});
+        l->Rentas().AgregarAlquilerGarantizado(garantizado);
+        l->Generar(Datos(1, 3));
+        return l;
+    };
+    const auto primero = componer(), repetido = componer(), otro = componer(), sinClave = componer();
+    const QString antes = Estado();
+    const auto todo = [&] {
+        return Estado() + Valor("SELECT COUNT(*) FROM ENTRADA_SALIDA").toString() + "," +
+               Valor("SELECT COUNT(*) FROM GrabacionesHechas").toString() + "," +
+               Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toString();
+    };
+    const QString nada = todo();
+
+    GrabacionUnica vacia;
+    EXPECT_THROW(sinClave->Asentar({}, vacia), ErrorVardelia);
+    EXPECT_EQ(todo(), nada);
+
+    GrabacionUnica &clave = Clave();
+    const int id = primero->Asentar({QDate(2024, 7, 5), false, 0}, clave);
+    ASSERT_GT(id, 0);
+    EXPECT_FALSE(clave.YaHecha());
+    const QString asentado = todo();
+    ASSERT_NE(Estado(), antes);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM MovimientosCtaCte").toInt(), 1) << "the guaranteed month's credit";
+
+    EXPECT_EQ(repetido->Asentar({QDate(2024, 7, 5), false, 0}, clave), id);
+    EXPECT_TRUE(clave.YaHecha());
+    EXPECT_EQ(clave.IdPrevio(), id);
+    EXPECT_EQ(repetido->IdLiquidacion(), id);
+    EXPECT_EQ(todo(), asentado) << "stored once";
+
+    EXPECT_THROW(otro->Asentar({QDate(2024, 7, 5), false, 0}, Clave()), ErrorConcurrencia);
+    EXPECT_EQ(todo(), asentado);
+
+    // The console settles one tenant payment with a key of its own.
+    const int p4 = Cobrado(a, 4);
+    TAlquiler alquiler(&con(), idEmpresa);
+    alquiler.Cargar(a);
+    const TPeriodoMeses abril{4, 2024, 0, 0};
+    GrabacionUnica &deConsola = Clave();
+    const int liquidada = LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), alquiler, p4, abril,
+                                                    QDate(2024, 7, 5), deConsola);
+    ASSERT_GT(liquidada, 0);
+    const QString deUnaVez = todo();
+    EXPECT_EQ(LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), alquiler, p4, abril, QDate(2024, 7, 5),
+                                        deConsola),
+              liquidada);
+    EXPECT_TRUE(deConsola.YaHecha());
+    EXPECT_EQ(todo(), deUnaVez);
+    EXPECT_THROW(LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), alquiler, p4, abril,
+                                           QDate(2024, 7, 5), Clave()),
+                 ErrorVardelia);
+    EXPECT_EQ(todo(), deUnaVez);
+}
+
+// Owner payments stored before the fees withheld had a column of their own
+// read, once the schema is brought up to date, what their settlement
+// withheld: a settlement of one invoice its fee row (none left: nothing);
+// one of several invoices whose fee row adds up the commissions its rents
+// stored, each invoice its own with its VAT; a payment of the editor what
+// it billed. Rent 1 000, cap 800, commission 5 %, billable 2,5 %: 50
+// withheld, 20 billed.
+TEST_F(LiquidacionPropietarioBD, LosPagosGuardadosAntesLeenLoQueRetuvoSuLiquidacion)
+{
+    SwitchDelTope(true);
+    EmpresaActual->facturaIva = true;
+    const auto liquidar = [&](const QList<int> &pagos, int porFactura, bool sinFilaDeHonorarios, const char *iva) {
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+        l.Rentas().AgregarPagosElegidos(pagos);
+        TLiquidacionPropietario::DatosGeneracion d = Datos(3, 0, porFactura);
+        d.porcIva = I(iva);
+        l.Generar(d);
+        if (sinFilaDeHonorarios)
+            l.QuitarEgreso(int(l.Egresos().size()) - 1);
+        return l.Asentar({}, Clave());
+    };
+    const auto pagosDe = [&](int idLiquidacion) {
+        QList<int> ids;
+        QSqlQuery q = con().Ejecutar("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l ORDER BY "
+                                     "idFactura",
+                                     {{"l", idLiquidacion}});
+        while (q.next())
+            ids << q.value(0).toInt();
+        return ids;
+    };
+    int n = 0;
+    const auto cobrado = [&] { return Cobrado(ContratoDe(QString("M%1").arg(++n), "1000", false, "800"), 3); };
+    struct Caso {
+        const char *nombre;
+        QList<int> pagos;
+        QList<const char *> retenidos; // per owner payment
+    };
+    // 21 % on the billable 20 of each invoice: 4,20 more withheld.
+    const Caso casos[] = {
+        {"una factura", pagosDe(liquidar({cobrado()}, 9999, false, "0")), {"50"}},
+        {"una factura sin fila de honorarios", pagosDe(liquidar({cobrado()}, 9999, true, "0")), {"0"}},
+        {"dos facturas con IVA", pagosDe(liquidar({cobrado(), cobrado()}, 1, false, "21")), {"54.2", "54.2"}},
+    };
+    TDMPagoAPropietario editor(ContextoDeTrabajo::Actual(), &con());
+    editor.AbrirEncabezado(0);
+    editor.AgregarPagosElegidos({cobrado()});
+    const int delEditor = editor.Asentar(Asiento(3));
+    EXPECT_EQ(ImporteSQL("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", delEditor}}),
+              I("20"));
+
+    const auto retenidos = [&](int idPago) {
+        return ImporteSQL("SELECT honorariosRetenidos FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", idPago}});
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_EQ(c.pagos.size(), c.retenidos.size());
+        for (int i = 0; i < c.pagos.size(); ++i)
+            EXPECT_EQ(retenidos(c.pagos[i]), I(c.retenidos[i])) << "as posted";
+    }
+
+    // As an earlier version left them, then brought up to date.
+    con().Modificar("UPDATE PagosAlquilerPropEnc SET honorariosRetenidos = NULL");
+    QString datos;
+    for (const Migraciones::Migracion &m : Migraciones::Disponibles())
+        if (m.nombre == QLatin1String("honorarios_retenidos"))
+            datos = Migraciones::Traducir(m.texto, con().MotorActual() == Motor::PostgreSQL);
+    ASSERT_TRUE(datos.contains("ALTER TABLE PagosAlquilerPropEnc ADD COLUMN honorariosRetenidos"));
+    datos.remove(QRegularExpression("ALTER TABLE PagosAlquilerPropEnc ADD COLUMN honorariosRetenidos[^;]*;"));
+    con().EjecutarGuion(datos);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (int i = 0; i < c.pagos.size(); ++i)
+            EXPECT_EQ(retenidos(c.pagos[i]), I(c.retenidos[i])) << "brought up to date";
+    }
+    EXPECT_EQ(retenidos(delEditor), I("20"));
 }

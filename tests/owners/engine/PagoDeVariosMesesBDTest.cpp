@@ -4,6 +4,7 @@
 // last month. Posted, modified unchanged, the following month proposed
 // before and after its due date, its balance when paid on account, and the
 // owner payment and settlement with the commission on the sum of the rents.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
 #include "owners/engine/LiquidacionPropietario.h"
@@ -151,7 +152,7 @@ TEST_F(PagoDeVariosMesesBD, UnaRegla)
         d.total = total;
         int idPago = 0;
         try {
-            idPago = dm.AsentarPago(d).idPago;
+            idPago = dm.AsentarPago(d, UnaClave()).idPago;
         } catch (const ErrorVardelia &e) {
             FAIL() << e.TextoCompleto().toStdString();
         }
@@ -174,7 +175,7 @@ TEST_F(PagoDeVariosMesesBD, UnaRegla)
             dmod.modo = 'M';
             dmod.total = m.CalcularTotales(c.nroPago, c.nroPagoHasta, Importe());
             EXPECT_EQ(dmod.total, I(c.total));
-            EXPECT_NO_THROW(m.AsentarPago(dmod));
+            EXPECT_NO_THROW(m.AsentarPago(dmod, UnaClave()));
             EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", pp), I(c.total));
             EXPECT_EQ(ImporteSQL("SELECT aCuenta FROM PagosAlquilerEnc WHERE idPago = :p", pp),
                       I(*c.recibido ? c.recibido : c.total));

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Caso {
+struct CasoRenta {
     const char *nombre;
     // contract
     QDate inicio = QDate(2024, 1, 1);
@@ -56,7 +56,7 @@ LineaPagoInquilino LineaDePago(const char *monto, const char *codigo, bool entre
 // that applies the billable cap caps the billable commission and invoices
 // the whole amount; one that does not bills the commission on the whole
 // rent and leaves the rent above the cap out of the invoice (complement).
-const Caso kCasos[] = {
+const CasoRenta kCasosRenta[] = {
     // 100 + 2.5 % of 1000 = 125 billable; 1000 - 800 above the cap.
     {.nombre = "tipo sin tope: el excedente es complemento", .tope = "800", .aplicaTope = false,
      .entregado = "1000", .facturado = "800", .complemento = "200", .comision = "150", .comisionFacturable = "125"},
@@ -114,6 +114,15 @@ const Caso kCasos[] = {
     {.nombre = "rango con escalon", .nroPago = 4, .nroPagoHasta = 5, .mes = 4, .total = "2200",
      .escalonDesde = 5, .escalon = "200", .entregado = "2200", .facturado = "2200", .complemento = "0",
      .comision = "310", .comisionFacturable = "255", .meses = 2, .periodo = "Mayo ... Abril de 2024"},
+    // A line in the commission base (200) of a payment of April and May,
+    // with a step of 200 from May, counts once, with the first month:
+    // (100 + 5 % of 1200) + (100 + 5 % of 1200) = 320; billable
+    // (100 + 2.5 % of 1200) x 2 = 260. Counted with each month it would
+    // give 330 and 265.
+    {.nombre = "rango con linea en la comision", .nroPago = 4, .nroPagoHasta = 5, .mes = 4, .total = "2400",
+     .escalonDesde = 5, .escalon = "200", .lineas = {LineaDePago("200", "X", false, true, true)},
+     .entregado = "2400", .facturado = "2400", .complemento = "0", .comision = "320", .comisionFacturable = "260",
+     .meses = 2, .periodo = "Mayo ... Abril de 2024"},
     // (100 + 2.5 % of 800) x 3 = 360 billable, all 3000 invoiced.
     {.nombre = "rango con tope", .tope = "800", .aplicaTope = true, .nroPago = 4, .nroPagoHasta = 6, .mes = 4,
      .total = "3000", .entregado = "3000", .facturado = "3000", .complemento = "0", .comision = "450",
@@ -141,13 +150,13 @@ const Caso kCasos[] = {
      .entregado = "1100", .facturado = "1100", .complemento = "0", .comision = "150", .comisionFacturable = "125"},
 };
 
-class RentaPropietarioTabla : public ::testing::TestWithParam<Caso>
+class RentaPropietarioTabla : public ::testing::TestWithParam<CasoRenta>
 {
 };
 
 TEST_P(RentaPropietarioTabla, Calcula)
 {
-    const Caso &c = GetParam();
+    const CasoRenta &c = GetParam();
     TAlquiler a;
     a.idAlquiler = 1;
     a.fecha = c.inicio;
@@ -197,8 +206,8 @@ TEST_P(RentaPropietarioTabla, Calcula)
     EXPECT_EQ(r.periodo.toStdString(), std::string(c.periodo));
 }
 
-INSTANTIATE_TEST_SUITE_P(RentaPropietario, RentaPropietarioTabla, ::testing::ValuesIn(kCasos),
-                         [](const ::testing::TestParamInfo<Caso> &info) {
+INSTANTIATE_TEST_SUITE_P(RentaPropietario, RentaPropietarioTabla, ::testing::ValuesIn(kCasosRenta),
+                         [](const ::testing::TestParamInfo<CasoRenta> &info) {
                              std::string n = info.param.nombre;
                              for (char &ch : n)
                                  if (!isalnum(static_cast<unsigned char>(ch)))

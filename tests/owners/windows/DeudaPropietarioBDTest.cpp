@@ -89,7 +89,7 @@ protected:
         d.periodo = {mes, 2024, 0, 0};
         d.fecha = Reloj::Hoy();
         l.Generar(d);
-        l.Asentar({Reloj::Hoy(), false, 0});
+        l.Asentar({Reloj::Hoy(), false, 0}, Clave());
     }
 
     static QList<int> Owed(const TDeudaPropietario &d) { return Owed(d.Meses()); }

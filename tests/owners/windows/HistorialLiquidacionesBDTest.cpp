@@ -36,7 +36,7 @@ protected:
         d.periodo = periodo;
         d.fecha = fecha;
         l.Generar(d);
-        return l.Asentar({fecha, false, 0});
+        return l.Asentar({fecha, false, 0}, Clave());
     }
 
     void Responder(int r)

@@ -330,14 +330,17 @@ TEST_F(LiquidacionPropABMBD, MesGarantizadoEFacturaVistaPrevia)
     EXPECT_TRUE(paginas[0].Textos().contains("Dueño Pérez"));
 
     // The invoice's owner payment shows what it stores: the invoiced rents
-    // and the billable fees, 25 of the collected month and 100 + 25 of the
-    // guaranteed one, withheld from them.
+    // and the fees the settlement withheld from them, the commission of 50
+    // of the collected month and 150 of the guaranteed one, so it hands
+    // over what the settlement pays; the billable fees (25 and 100 + 25)
+    // stay stored for the fee invoice.
     TFPagoAPropietarioABM pago;
     pago.SetConexion(&con());
     pago.Inicializar("D", Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt());
     EXPECT_EQ(pago.LTotal->text(), "2.000,00");
-    EXPECT_EQ(pago.FEHonorarios->GetImporte(), I("150"));
-    EXPECT_EQ(pago.LPagar->text(), "1.850,00");
+    EXPECT_EQ(pago.FEHonorarios->GetImporte(), I("200"));
+    EXPECT_EQ(pago.LPagar->text(), "1.800,00");
+    EXPECT_EQ(pago.Datos().Encabezado().honorariosInmo, I("150"));
 }
 
 // A settlement of payments 2 to 4 and the guaranteed month 5 of the
@@ -346,7 +349,9 @@ TEST_F(LiquidacionPropABMBD, MesGarantizadoEFacturaVistaPrevia)
 // per rent, and the invoice's figures (hand figures in the engine's test of
 // the same settlement) are the same in the preview before posting, in the
 // stored owner payment, in its detail window and on its printed receipt,
-// whose rows add up to the printed total.
+// whose rows add up to the printed total. The fees shown are those the
+// settlement withholds (its fee row: the commission with the VAT of the
+// billable fees); the billable fees stay stored for the fee invoice.
 TEST_F(LiquidacionPropABMBD, LaFacturaMuestraGuardaEImprimeLasMismasCifras)
 {
     Reloj::Fijar(QDateTime(QDate(2026, 10, 5), QTime(10, 0)));
@@ -358,10 +363,12 @@ TEST_F(LiquidacionPropABMBD, LaFacturaMuestraGuardaEImprimeLasMismasCifras)
     struct Caso {
         bool aplica;
         QStringList facturar;
-        const char *total, *honorarios, *pagar;
+        const char *total, *honorarios, *pagar, *facturables;
     } casos[] = {
-        {true, {"115.000,00", "115.000,00", "135.000,00", "135.000,00"}, "500.000,00", "24.200,00", "475.800,00"},
-        {false, {"105.000,00", "105.000,00", "125.000,00", "125.000,00"}, "460.000,00", "26.620,00", "433.380,00"},
+        {true, {"115.000,00", "115.000,00", "135.000,00", "135.000,00"}, "500.000,00", "30.600,00", "469.400,00",
+         "24.200,00"},
+        {false, {"105.000,00", "105.000,00", "125.000,00", "125.000,00"}, "460.000,00", "31.020,00", "428.980,00",
+         "26.620,00"},
     };
     int n = 0;
     for (const Caso &c : casos) {
@@ -418,6 +425,11 @@ TEST_F(LiquidacionPropABMBD, LaFacturaMuestraGuardaEImprimeLasMismasCifras)
                                    2),
                   c.total);
         EXPECT_EQ(FormatearImporte(ImporteSQL("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p",
+                                              {{"p", idPago}}),
+                                   2),
+                  c.facturables);
+        EXPECT_EQ(FormatearImporte(ImporteSQL("SELECT honorariosRetenidos FROM PagosAlquilerPropEnc WHERE "
+                                              "idPago = :p",
                                               {{"p", idPago}}),
                                    2),
                   c.honorarios);
@@ -551,7 +563,7 @@ TEST_F(LiquidacionPropABMBD, ListaDeLiquidacionesYEliminacion)
     d.idPropietario = propietario;
     d.periodo = {11, 2023, 2, 2024};
     l.Generar(d);
-    l.Asentar({QDate(2024, 7, 2)});
+    l.Asentar({QDate(2024, 7, 2)}, Clave());
 
     TFLiquidacionesPropietarios v;
     v.SetConexion(&con());

@@ -3,6 +3,7 @@
 // marks, and the agency's and the entity's choices show or hide the fee
 // lines, the letter and the cut line.
 #include "owners/DatosPropietarios.h"
+#include "owners/RecibosImpresos.h"
 #include "apoyo/ChoquesInforme.h"
 
 #include "FrameWork/functions/Empresa.h"
@@ -98,24 +99,8 @@ protected:
         return d;
     }
 
-    static QString texto(const PaginasInforme &p, const QString &nombre)
-    {
-        for (const PaginaMaquetada &pag : p)
-            if (const ElementoMaquetado *e = pag.Buscar(nombre))
-                return e->texto;
-        return {};
-    }
-    // The amounts printed on the rows of the first page (on a two-half
-    // sheet, the original half's).
-    static Importe SumaFilas(const PaginasInforme &p)
-    {
-        static const QRegularExpression fila("^(QRDBImporte|QRLFila\\d+Importe)$");
-        Importe s;
-        for (const ElementoMaquetado &e : p.front().elementos)
-            if (fila.match(e.nombre).hasMatch() && !e.texto.isEmpty())
-                s += Leido(e.texto);
-        return s;
-    }
+    static QString texto(const PaginasInforme &p, const QString &nombre) { return TextoImpreso(p, nombre); }
+    static Importe SumaFilas(const PaginasInforme &p) { return SumaFilasImpresas(p); }
 };
 
 // Every layout family: the rows printed add up to the total it prints (the

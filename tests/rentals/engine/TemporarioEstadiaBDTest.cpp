@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/CarreraEntrePuestos.h"
 #include "rentals/TemporarioApoyo.h"
 
@@ -60,7 +61,7 @@ TEST_F(TemporarioEstadiaBD, NuevaReservaGrabaPagosYServiciosConSuNumero)
     EXPECT_EQ(t.saldo, ImporteTmp("65000"));
 
     ASSERT_TRUE(dm.Validar().isEmpty()) << dm.Validar().join("\n").toStdString();
-    dm.Grabar();
+    dm.Grabar(UnaClave());
     const int id = dm.IdGuardado();
     ASSERT_GT(id, 0);
     QSqlQuery q = con().Ejecutar("SELECT idEstado, fechaUltimoEstado, idPropietario, precioDia, porcComisionInmo, "
@@ -107,7 +108,7 @@ TEST_F(TemporarioEstadiaBD, ValidacionDeLaEstadia)
               QStringList({"- Falta seleccionar el Inmueble.",
                            "- Error en la selección de fechas: La fecha de egreso debe ser mayor a la fecha de ingreso.",
                            "- Falta seleccionar el Cliente principal.", "- La hora de egreso no es válida."}));
-    EXPECT_THROW(dm.Grabar(), ErrorVardelia);
+    EXPECT_THROW(dm.Grabar(UnaClave()), ErrorVardelia);
     EXPECT_EQ(CantidadEstadias(), 0);
 }
 
@@ -143,7 +144,7 @@ TEST_F(TemporarioEstadiaBD, ElGuardadoRechazaImportesFueraDeRango)
         c.poner(dm);
         EXPECT_EQ(dm.Validar(), QStringList{c.linea});
         try {
-            dm.Grabar();
+            dm.Grabar(UnaClave());
             ADD_FAILURE() << "saved";
         } catch (const ErrorVardelia &e) {
             EXPECT_EQ(e.TextoCompleto(), c.linea);
@@ -179,11 +180,11 @@ TEST_F(TemporarioEstadiaBD, LaSuperposicionSeRechazaAlGrabar)
         if (c.rechazada) {
             ASSERT_EQ(lineas.size(), 1);
             EXPECT_TRUE(lineas.first().contains(QString("(Ref. %1)").arg(reservada))) << lineas.first().toStdString();
-            EXPECT_THROW(dm.Grabar(), ErrorVardelia);
+            EXPECT_THROW(dm.Grabar(UnaClave()), ErrorVardelia);
             EXPECT_EQ(CantidadEstadias(), antes);
         } else {
             EXPECT_TRUE(lineas.isEmpty());
-            dm.Grabar();
+            dm.Grabar(UnaClave());
             EXPECT_EQ(CantidadEstadias(), antes + 1);
             // Out of the way of the next case.
             con().Modificar("UPDATE AlquilerTemporalEnc SET idEstado = 4 WHERE idAlquiler = :a",
@@ -219,7 +220,7 @@ TEST_F(TemporarioEstadiaBD, DosPuestosReservanLasMismasNochesYSoloUnoGraba)
             dm.SetFechaEgreso(QDate(2024, 7, 5));
             // The other desk's save is under way while this desk saves.
             Transaccion t(otra);
-            dm.Grabar();
+            dm.Grabar(UnaClave());
             // Held, its transaction open, until this desk waits for it.
             carrera.Retener();
             t.Confirmar();
@@ -230,7 +231,7 @@ TEST_F(TemporarioEstadiaBD, DosPuestosReservanLasMismasNochesYSoloUnoGraba)
             // The other desk has not committed yet: the check before saving
             // finds nothing; the one inside the save's transaction does.
             try {
-                dm.Grabar();
+                dm.Grabar(UnaClave());
                 ADD_FAILURE() << "a second stay over the same nights was saved";
             } catch (const ErrorVardelia &e) {
                 EXPECT_TRUE(e.Mensaje().contains("las fechas se superponen")) << e.Mensaje().toStdString();
@@ -256,7 +257,7 @@ TEST_F(TemporarioEstadiaBD, ModificarConservaLaFechaDelEstadoYElPropietario)
     EXPECT_EQ(dm.EstadoActual(), 2);
     dm.qAlquiler.SetValor("precioDia", ImporteTmp("55000").AVariant());
     dm.SetFechaEgreso(QDate(2024, 6, 14));
-    dm.Grabar();
+    dm.Grabar(UnaClave());
     QSqlQuery q = con().Ejecutar("SELECT idEstado, fechaUltimoEstado, idPropietario, precioDia, fechaFin, estado "
                                  "FROM AlquilerTemporalEnc WHERE idAlquiler = :a",
                                  {{"a", id}});
@@ -278,12 +279,12 @@ TEST_F(TemporarioEstadiaBD, CambiosDeEstadoConSuFecha)
         ASSERT_TRUE(dm.Abrir(ModoEdicion::Cambio, id));
         dm.SetCambioEstado(Cambio::Finalizar, QDate(2024, 6, 5));
         EXPECT_TRUE(dm.Validar().contains("- El alquiler temporal ya no está en un estado que permita este cambio."));
-        EXPECT_THROW(dm.Grabar(), ErrorVardelia);
+        EXPECT_THROW(dm.Grabar(UnaClave()), ErrorVardelia);
     }
     TDMAlquilerTemporal dm(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(dm.Abrir(ModoEdicion::Cambio, id));
     dm.SetCambioEstado(Cambio::Ocupar, QDate(2024, 6, 4));
-    dm.Grabar();
+    dm.Grabar(UnaClave());
     QSqlQuery q = con().Ejecutar("SELECT idEstado, fechaUltimoEstado, estado FROM AlquilerTemporalEnc "
                                  "WHERE idAlquiler = :a",
                                  {{"a", id}});
@@ -297,7 +298,7 @@ TEST_F(TemporarioEstadiaBD, CambiosDeEstadoConSuFecha)
     ASSERT_TRUE(fin.Abrir(ModoEdicion::Cambio, id));
     fin.SetCambioEstado(Cambio::Finalizar, QDate(2024, 6, 13));
     con().Modificar("UPDATE AlquilerTemporalEnc SET idEstado = 4 WHERE idAlquiler = :a", {{"a", id}});
-    EXPECT_THROW(fin.Grabar(), ErrorVardelia);
+    EXPECT_THROW(fin.Grabar(UnaClave()), ErrorVardelia);
     EXPECT_EQ(Dato("SELECT idEstado FROM AlquilerTemporalEnc WHERE idAlquiler = :a", {{"a", id}}).toInt(), 4);
 }
 
@@ -323,7 +324,7 @@ TEST_F(TemporarioEstadiaBD, PagosLiquidadosOCerradosNoSeModificanNiEliminan)
     con().Modificar("UPDATE AlquilerTemporalDet SET idCierre = (SELECT MAX(idCierre) FROM CierresDeCaja) "
                     "WHERE idDetalle = :d",
                     {{"d", libre}});
-    EXPECT_THROW(dm.Grabar(), ErrorVardelia);
+    EXPECT_THROW(dm.Grabar(UnaClave()), ErrorVardelia);
     EXPECT_EQ(LeerImporte(Dato("SELECT monto FROM AlquilerTemporalDet WHERE idDetalle = :d", {{"d", libre}})),
               ImporteTmp("2000"));
 
@@ -336,7 +337,7 @@ TEST_F(TemporarioEstadiaBD, PagosLiquidadosOCerradosNoSeModificanNiEliminan)
     con().Modificar("UPDATE AlquilerTemporalDet SET idCierre = (SELECT MAX(idCierre) FROM CierresDeCaja) "
                     "WHERE idDetalle = :d",
                     {{"d", libre}});
-    EXPECT_THROW(borrar.Grabar(), ErrorVardelia);
+    EXPECT_THROW(borrar.Grabar(UnaClave()), ErrorVardelia);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idAlquilerTmp = :a", {{"a", id}}), 2);
 }
 

@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/CarreraEntrePuestos.h"
 #include "rentals/TemporarioApoyo.h"
 
@@ -51,7 +52,7 @@ TEST_F(TemporarioLiquidacionBD, TotalesConExtrasNegativos)
     EXPECT_EQ(t.total, ImporteTmp("-92500"));
     dm.SetDepositadoEnBanco(true);
     dm.SetObs("Transferencia");
-    dm.Grabar();
+    dm.Grabar(UnaClave());
     const int liq = dm.IdLiquidacion();
     ASSERT_GT(liq, 0);
     QSqlQuery q = con().Ejecutar("SELECT total, idPropietario, depositadoEnBanco, hora, obs, fecha FROM "
@@ -78,7 +79,7 @@ TEST_F(TemporarioLiquidacionBD, TotalesConExtrasNegativos)
     ASSERT_TRUE(detalle.Abrir(ModoEdicion::Consulta, liq));
     EXPECT_EQ(detalle.CalcularTotales().total, ImporteTmp("-92500"));
     EXPECT_EQ(detalle.qLineas.Valor(0, "Direccion").toString(), "Costanera 100 - Nro:1234 Piso:3 Dto:B");
-    EXPECT_THROW(detalle.Grabar(), ErrorVardelia);
+    EXPECT_THROW(detalle.Grabar(UnaClave()), ErrorVardelia);
 }
 
 TEST_F(TemporarioLiquidacionBD, PagosPendientesDelPropietarioDeCadaEstadia)
@@ -104,7 +105,7 @@ TEST_F(TemporarioLiquidacionBD, PagosPendientesDelPropietarioDeCadaEstadia)
     EXPECT_EQ(dm.CargarPagosPendientes(), 3);
     ASSERT_TRUE(dm.qLineas.Localizar("idDetalleAlqTmp", excluido));
     dm.ExcluirLinea();
-    dm.Grabar();
+    dm.Grabar(UnaClave());
     // The excluded line and the former owner's stay stay pending.
     EXPECT_TRUE(Dato("SELECT idLiquidacion FROM AlquilerTemporalDet WHERE idDetalle = :d", {{"d", excluido}}).isNull());
     EXPECT_FALSE(
@@ -137,7 +138,7 @@ TEST_F(TemporarioLiquidacionBD, DosPuestosLiquidanLosMismosPagosYGanaUno)
             // The other desk's settlement has stamped the lines but not yet
             // committed while this desk saves its own.
             Transaccion t(otra);
-            suya.Grabar();
+            suya.Grabar(UnaClave());
             // Held, its transaction open, until this desk waits for it.
             carrera.Retener();
             t.Confirmar();
@@ -145,7 +146,7 @@ TEST_F(TemporarioLiquidacionBD, DosPuestosLiquidanLosMismosPagosYGanaUno)
         },
         con(), [&] {
             try {
-                dm.Grabar();
+                dm.Grabar(UnaClave());
                 ADD_FAILURE() << "the same payments were settled twice";
             } catch (const ErrorVardelia &e) {
                 EXPECT_TRUE(e.Mensaje().startsWith("Otro usuario liquidó")) << e.Mensaje().toStdString();
@@ -167,7 +168,7 @@ TEST_F(TemporarioLiquidacionBD, UnPagoCambiadoDespuesDeCargarloNoSeLiquida)
     ASSERT_EQ(Preparar(dm), 2);
     con().Modificar("UPDATE AlquilerTemporalDet SET monto = :m WHERE idDetalle = :d",
                     {{"m", Dinero("90000")}, {"d", pago}});
-    EXPECT_THROW(dm.Grabar(), ErrorConcurrencia);
+    EXPECT_THROW(dm.Grabar(UnaClave()), ErrorConcurrencia);
     EXPECT_EQ(Liquidaciones(), 0);
     EXPECT_EQ(Pendientes(), 2);
 }
@@ -180,7 +181,7 @@ TEST_F(TemporarioLiquidacionBD, EliminarRestauraLosPagos)
     TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
     ASSERT_EQ(Preparar(dm), 2);
     dm.AgregarExtra("Gastos", ImporteTmp("-1000"));
-    dm.Grabar();
+    dm.Grabar(UnaClave());
     const int liq = dm.IdLiquidacion();
     EXPECT_EQ(Pendientes(), 0);
     // A settled line freezes its stay.
@@ -217,7 +218,7 @@ TEST_F(TemporarioLiquidacionBD, LaCajaCerradaCongelaPagosYLiquidaciones)
     const int pago = PagoEstadia(id, "100000", "10", 1, QDate(2024, 6, 2));
     TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
     ASSERT_EQ(Preparar(dm), 1);
-    dm.Grabar();
+    dm.Grabar(UnaClave());
     const int liq = dm.IdLiquidacion();
 
     // The collection comes in and the settlement goes out of the cash.

@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/CarreraEntrePuestos.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/DatosDePruebaProyecto.h"
@@ -149,7 +150,7 @@ protected:
         PrepararNuevo(dm);
         dm.AgregarGasto(Gasto("Honorarios", "50000"));
         dm.AgregarGarante(PersonaCargada(garante1), "Recibo de sueldo");
-        dm.Grabar();
+        dm.Grabar(UnaClave());
         return dm.IdGuardado();
     }
 
@@ -174,12 +175,12 @@ TEST_F(ContratoBD, GuardaRecargaYModificaConGarantesAjustesYGastos)
         dm.AgregarGasto(Gasto("Honorarios", "50000"));
         dm.AgregarGasto(Gasto("Depósito", "200000", 7));
         dm.AgregarGasto(Gasto("Sellado", "3000"));
-        dm.RegistrarPagoGasto(QDate(2024, 6, 1), Importe::DesdeTexto("3000"), 0, true);
+        dm.RegistrarPagoGasto(QDate(2024, 6, 1), Importe::DesdeTexto("3000"), 0, true, UnaClave());
         EXPECT_TRUE(dm.GastoEsperaRecibo());
         EXPECT_EQ(dm.TotalAPagar(), Importe::DesdeTexto("53000")) << "the security deposit is not owed";
         EXPECT_EQ(dm.TotalPagado(), Importe::DesdeTexto("3000"));
         EXPECT_EQ(Contador(), 41) << "no number is taken before the save";
-        dm.Grabar();
+        dm.Grabar(UnaClave());
         id = dm.IdGuardado();
         ASSERT_GT(id, 0);
         ASSERT_EQ(dm.RecibosNumerados().size(), 1);
@@ -222,7 +223,7 @@ TEST_F(ContratoBD, GuardaRecargaYModificaConGarantesAjustesYGastos)
         dm.ModificarAjuste(7, 12, Importe::DesdeTexto("15000"), {});
         dm.AgregarGasto(Gasto("Informe", "1200"));
         dm.qAlquiler.SetValor("numCarpeta", 16);
-        dm.Grabar();
+        dm.Grabar(UnaClave());
     }
     EXPECT_EQ(Cuenta("GarantiasDeAlquiler", id), 1);
     EXPECT_EQ(Cuenta("GastosNuevoAlquiler", id), 4);
@@ -245,7 +246,7 @@ TEST_F(ContratoBD, RentaDelMesSegunLosAjustes)
     ASSERT_TRUE(dm.ValidarAjuste(24, 24, Importe::DesdeTexto("40000")).isEmpty())
         << "a step for the last payment alone is accepted";
     dm.AgregarAjuste(24, 24, Importe::DesdeTexto("40000"), {});
-    dm.Grabar();
+    dm.Grabar(UnaClave());
     TAlquiler alquiler(&con(), idEmpresa);
     alquiler.Cargar(dm.IdGuardado());
     const struct {
@@ -285,14 +286,14 @@ TEST_F(ContratoBD, SoloUnContratoNuevoAlquilaElInmuebleYCopiaLasCondiciones)
         ASSERT_TRUE(dm.Abrir(*ModoEdicionDeLetra(QString::fromLatin1(modo)), id)) << modo;
         if (QLatin1String(modo) == QLatin1String("X")) {
             dm.qGastos.Primero();
-            dm.RegistrarPagoGasto(QDate(2024, 7, 1), Importe::DesdeTexto("200000"), 0, false);
+            dm.RegistrarPagoGasto(QDate(2024, 7, 1), Importe::DesdeTexto("200000"), 0, false, UnaClave());
             dm.AgregarGasto(Gasto("Devolución depósito", "-1000", 7));
         } else if (QLatin1String(modo) == QLatin1String("Y")) {
             dm.AgregarAjuste(2, 3, Importe::DesdeTexto("100"), {});
         } else {
             dm.qAlquiler.SetValor("obsAlquiler", "cambio");
         }
-        ASSERT_NO_THROW(dm.Grabar()) << modo;
+        ASSERT_NO_THROW(dm.Grabar(UnaClave())) << modo;
         EXPECT_EQ(Estado(inmueble), EstadosInmueble.Disponible) << modo;
     }
     EXPECT_EQ(LeerImporte(Dato("SELECT montoAlquiler FROM Alquileres WHERE idAlquiler = :a", {{"a", id}})),
@@ -322,7 +323,7 @@ TEST_F(ContratoBD, SoloUnContratoNuevoAlquilaElInmuebleYCopiaLasCondiciones)
     PrepararNuevo(dm, reservado);
     dm.SetReserva(reserva);
     dm.CargarGastosDeReserva(acordados);
-    dm.Grabar();
+    dm.Grabar(UnaClave());
     EXPECT_EQ(Estado(reservado), EstadosInmueble.Alquilado);
     EXPECT_EQ(LeerImporte(Dato("SELECT monto FROM GastosNuevoAlquiler WHERE idAlquiler = :a AND "
                                "idTipoGastoContrato = 6",
@@ -344,14 +345,14 @@ TEST_F(ContratoBD, UnGuardadoFallidoSeReintenta)
     dm.AgregarGarante(PersonaCargada(garante1), "");
     dm.AgregarAjuste(13, 24, Importe::DesdeTexto("5000"), {});
     dm.AgregarGasto(Gasto("Sellado", "3000"));
-    dm.RegistrarPagoGasto(QDate(2024, 6, 1), Importe::DesdeTexto("3000"), 0, true);
+    dm.RegistrarPagoGasto(QDate(2024, 6, 1), Importe::DesdeTexto("3000"), 0, true, UnaClave());
 
     // Another desk rents the property first.
     Conexion otra;
     otra.Abrir(Perfil(), UsuarioPg());
     otra.Modificar("UPDATE Inmuebles SET idEstado = 3 WHERE idInmueble = :i", {{"i", inmueble}});
     try {
-        dm.Grabar();
+        dm.Grabar(UnaClave());
         FAIL() << "the save must fail";
     } catch (const ErrorVardelia &e) {
         EXPECT_TRUE(e.Mensaje().contains("no está disponible para alquilar")) << e.Mensaje().toStdString();
@@ -360,7 +361,7 @@ TEST_F(ContratoBD, UnGuardadoFallidoSeReintenta)
     EXPECT_EQ(Contador(), 41);
 
     otra.Modificar("UPDATE Inmuebles SET idEstado = 1 WHERE idInmueble = :i", {{"i", inmueble}});
-    dm.Grabar();
+    dm.Grabar(UnaClave());
     const int id = dm.IdGuardado();
     EXPECT_EQ(Dato("SELECT COUNT(*) FROM Alquileres").toInt(), 1);
     EXPECT_EQ(Cuenta("GarantiasDeAlquiler", id), 1);
@@ -376,11 +377,11 @@ TEST_F(ContratoBD, UnGuardadoFallidoSeReintenta)
     m.AgregarGasto(Gasto("Informe", "800"));
     otra.Modificar("INSERT INTO GarantiasDeAlquiler (idAlquiler, idGarante) VALUES (:a, :g)",
                    {{"a", id}, {"g", garante2}});
-    EXPECT_ANY_THROW(m.Grabar());
+    EXPECT_ANY_THROW(m.Grabar(UnaClave()));
     EXPECT_EQ(Cuenta("GastosNuevoAlquiler", id), 1);
     otra.Modificar("DELETE FROM GarantiasDeAlquiler WHERE idAlquiler = :a AND idGarante = :g",
                    {{"a", id}, {"g", garante2}});
-    m.Grabar();
+    m.Grabar(UnaClave());
     EXPECT_EQ(Cuenta("GarantiasDeAlquiler", id), 2);
     EXPECT_EQ(Cuenta("GastosNuevoAlquiler", id), 2);
 }
@@ -401,7 +402,7 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
         TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         ASSERT_TRUE(dm.Abrir(ModoEdicion::Gastos, id));
         ASSERT_TRUE(dm.qGastos.Primero());
-        dm.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("50000"), 0, false);
+        dm.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("50000"), 0, false, UnaClave());
     }
     const int cajera = con()
                            .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
@@ -427,7 +428,7 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
         con(),
         [&] {
             try {
-                dm.Grabar();
+                dm.Grabar(UnaClave());
             } catch (const ErrorVardelia &e) {
                 errorGuardado = e.Mensaje();
             }
@@ -461,7 +462,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
         TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         ASSERT_TRUE(dm.Abrir(ModoEdicion::Gastos, id));
         ASSERT_TRUE(dm.qGastos.Primero());
-        const QString numero = dm.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("50000"), 0, true);
+        const QString numero = dm.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("50000"), 0, true, UnaClave());
         EXPECT_EQ(numero, "0001-00000042");
         EXPECT_FALSE(dm.HayCambiosEnGastos()) << "nothing left to apply";
         // The editor is closed without applying: the payment is stored.
@@ -479,7 +480,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
         ASSERT_TRUE(dm.qGastos.Primero());
         TDMAlquiler::DatosGasto d = Gasto("Honorarios", "50000");
         dm.ModificarGasto(d);
-        dm.Grabar();
+        dm.Grabar(UnaClave());
     }
     EXPECT_TRUE(Dato("SELECT fechaPago FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).isNull());
     EXPECT_EQ(Dato("SELECT numRecibo FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toString(),
@@ -506,7 +507,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
     ASSERT_TRUE(dm.qGastos.Primero());
     dm.ModificarGasto(Gasto("Honorarios ajustados", "55000"));
     con().Modificar("UPDATE GastosNuevoAlquiler SET idCierre = 9 WHERE idAlquiler = :a", {{"a", id}});
-    EXPECT_THROW(dm.Grabar(), ErrorVardelia);
+    EXPECT_THROW(dm.Grabar(UnaClave()), ErrorVardelia);
     EXPECT_EQ(Dato("SELECT descripcion FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}).toString(),
               "Honorarios");
     TDMAlquiler releido(ContextoDeTrabajo::Actual(), &con());
@@ -514,7 +515,7 @@ TEST_F(ContratoBD, PagoDeGastoDeUnContratoGuardado)
     ASSERT_TRUE(releido.qGastos.Primero());
     EXPECT_FALSE(releido.MotivoGastoBloqueado().isEmpty());
     EXPECT_THROW(releido.BorrarGasto(), ErrorVardelia);
-    EXPECT_THROW(releido.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("1"), 0, true), ErrorVardelia);
+    EXPECT_THROW(releido.RegistrarPagoGasto(QDate(2024, 6, 3), Importe::DesdeTexto("1"), 0, true, UnaClave()), ErrorVardelia);
     EXPECT_EQ(Contador(), 42);
 }
 
@@ -529,7 +530,7 @@ TEST_F(ContratoBD, ValidacionesAlcanceYDerechos)
         const QStringList lineas = dm.ValidarContrato();
         ASSERT_EQ(lineas.size(), 1);
         EXPECT_TRUE(lineas.first().contains("no tiene día 31"));
-        EXPECT_THROW(dm.Grabar(), ErrorVardelia);
+        EXPECT_THROW(dm.Grabar(UnaClave()), ErrorVardelia);
         dm.qAlquiler.SetValor("fecha", QDate(2024, 3, 31));
         EXPECT_TRUE(dm.ValidarContrato().isEmpty());
         EXPECT_EQ(dm.FechaPrimerVencimiento(), QDate(2024, 3, 31));
@@ -544,7 +545,7 @@ TEST_F(ContratoBD, ValidacionesAlcanceYDerechos)
     {
         TDMAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         EXPECT_FALSE(dm.Abrir(ModoEdicion::Modificacion, id)) << "another agency's contract is not found";
-        EXPECT_THROW(dm.Grabar(), ErrorVardelia);
+        EXPECT_THROW(dm.Grabar(UnaClave()), ErrorVardelia);
     }
     UsuarioActual.idEmpresa = idEmpresa;
 
@@ -553,16 +554,16 @@ TEST_F(ContratoBD, ValidacionesAlcanceYDerechos)
     dm.qAlquiler.SetValor("numCarpeta", 99);
     UsuarioActual.permiteModificacion = false;
     dm.SetContexto(ContextoDeTrabajo::Actual());
-    EXPECT_THROW(dm.Grabar(), ErrorVardelia);
+    EXPECT_THROW(dm.Grabar(UnaClave()), ErrorVardelia);
     UsuarioActual.permiteModificacion = true;
     SoloLectura = true;
     dm.SetContexto(ContextoDeTrabajo::Actual());
-    EXPECT_THROW(dm.Grabar(), ErrorVardelia);
+    EXPECT_THROW(dm.Grabar(UnaClave()), ErrorVardelia);
     SoloLectura = false;
     EXPECT_EQ(Dato("SELECT numCarpeta FROM Alquileres WHERE idAlquiler = :a", {{"a", id}}).toInt(), 15);
     TDMAlquiler detalle(ContextoDeTrabajo::Actual(), &con());
     ASSERT_TRUE(detalle.Abrir(ModoEdicion::Consulta, id));
-    EXPECT_THROW(detalle.Grabar(), ErrorVardelia);
+    EXPECT_THROW(detalle.Grabar(UnaClave()), ErrorVardelia);
 }
 
 // The editor end to end: a new contract through its controls and dialogs;

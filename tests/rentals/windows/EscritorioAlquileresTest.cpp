@@ -1,5 +1,6 @@
 // The contract print, a contract's alarms, the mass notices and a tenant's
 // contracts.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "rentals/ApoyoAlquileres.h"
 #include "plataforma/ServidorSmtpPrueba.h"
 
@@ -181,10 +182,10 @@ TEST_F(EscritorioAlquileresBD, AlarmasConDerechoYDeLaAgencia)
     q.SetValor("idAlarmaGenerica", ajeno);
     q.SetValor("activa", 1);
     q.Publicar();
-    EXPECT_THROW(GuardarAlarmasDeAlquiler(con(), ContextoDeTrabajo::Actual(), id, q), ErrorVardelia);
+    EXPECT_THROW(GuardarAlarmasDeAlquiler(con(), ContextoDeTrabajo::Actual(), id, q, UnaClave()), ErrorVardelia);
     q.SetValor("idAlarmaGenerica", tipo);
     UsuarioActual.permiteModificacion = false;
-    EXPECT_THROW(GuardarAlarmasDeAlquiler(con(), ContextoDeTrabajo::Actual(), id, q), ErrorVardelia);
+    EXPECT_THROW(GuardarAlarmasDeAlquiler(con(), ContextoDeTrabajo::Actual(), id, q, UnaClave()), ErrorVardelia);
     TFAlarmasDeAlquiler soloLectura;
     soloLectura.SetConexion(&con());
     soloLectura.Inicializar(a, false);

@@ -1,6 +1,7 @@
 // The rental reservations list as a user opens it from Alquileres ›
 // "Listado de reservas de alquileres": the cells show the deposit as an
 // amount and the dates as day/month/year.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "shell/DatosDePruebaProyecto.h"
 #include "shell/MenuDePrueba.h"
 
@@ -35,7 +36,7 @@ TEST_F(ListadoReservasMenuBD, MuestraElDepositoComoImporteYLasFechasDiaMesAnio)
     r.idInmueble = inmueble;
     r.montoReserva = Importe::DesdeTexto("20000"); // stored as 20 000 × 10 000 = 200000000
     r.incluirEnCaja = false;
-    ASSERT_GT(ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x"), 0);
+    ASSERT_GT(ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x", UnaClave()), 0);
 
     Usuario("ana@sur.com.ar", "Ana");
     Iniciar("ana@sur.com.ar");

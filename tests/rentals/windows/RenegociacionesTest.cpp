@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "rentals/ApoyoAlquileres.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -65,7 +66,7 @@ protected:
 
 TEST_F(RenegociacionBD, LaNuevaRentaRigeDesdeElProximoPagoYLosAjustesSiguenSumando)
 {
-    RegistrarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, QDate(2024, 6, 5), Nuevos("120000"));
+    RegistrarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, QDate(2024, 6, 5), Nuevos("120000"), UnaClave());
 
     // The terms in force until now, taken from the contract itself, kept.
     QSqlQuery h = con().Ejecutar("SELECT fecha, precio, idMoneda, porcComisionInmo, ajuste, porcComisionFacturable,"
@@ -115,11 +116,11 @@ TEST_F(RenegociacionBD, LaNuevaRentaRigeDesdeElProximoPagoYLosAjustesSiguenSuman
 TEST_F(RenegociacionBD, RechazosSinDerechoOContratoTerminado)
 {
     UsuarioActual.permiteModificacion = false;
-    EXPECT_THROW(RegistrarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, QDate(2024, 6, 5), Nuevos("120000")),
+    EXPECT_THROW(RegistrarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, QDate(2024, 6, 5), Nuevos("120000"), UnaClave()),
                  ErrorVardelia);
     UsuarioActual.permiteModificacion = true;
     con().Modificar("UPDATE Alquileres SET activo = 0 WHERE idAlquiler = :a", {{"a", alquiler}});
-    EXPECT_THROW(RegistrarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, QDate(2024, 6, 5), Nuevos("120000")),
+    EXPECT_THROW(RegistrarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, QDate(2024, 6, 5), Nuevos("120000"), UnaClave()),
                  ErrorVardelia);
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM HistorialRenegociaciones").toInt(), 0);
     EXPECT_EQ(ImporteSQL("SELECT montoAlquiler FROM Alquileres WHERE idAlquiler = :a", {{"a", alquiler}}), I("100000"));

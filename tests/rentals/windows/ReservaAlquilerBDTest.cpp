@@ -1,3 +1,4 @@
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/CarreraEntrePuestos.h"
 #include "apoyo/ChoquesInforme.h"
 #include "apoyo/ServiciosGrabados.h"
@@ -106,7 +107,7 @@ protected:
 TEST_F(ReservaAlquilerBD, DeReservaAContrato)
 {
     auto r = Nueva("20000", true);
-    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "(RA01) Depto En Calle 7 1234");
+    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "(RA01) Depto En Calle 7 1234", UnaClave());
     ASSERT_GT(id, 0);
     EXPECT_EQ(Estado(inmueble), EstadosInmueble.ReservadoAlquiler);
     EXPECT_TRUE(Activa(id));
@@ -145,7 +146,7 @@ TEST_F(ReservaAlquilerBD, DeReservaAContrato)
     dm.qAlquiler.SetValor("numCarpeta", 15);
     dm.SetReserva(id);
     dm.CargarGastosDeReserva(acordados);
-    dm.Grabar();
+    dm.Grabar(UnaClave());
     EXPECT_EQ(Estado(inmueble), EstadosInmueble.Alquilado);
     EXPECT_FALSE(Activa(id));
     EXPECT_EQ(Dato("SELECT idAlquiler FROM ReservasDeAlquiler WHERE idReserva = :r", {{"r", id}}).toInt(),
@@ -168,12 +169,12 @@ TEST_F(ReservaAlquilerBD, DeReservaAContrato)
 TEST_F(ReservaAlquilerBD, CancelarEliminarYModificar)
 {
     auto r = Nueva("0", false);
-    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x");
+    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x", UnaClave());
     EXPECT_EQ(r.idEntradaSalida, 0);
     EXPECT_EQ(Dato("SELECT COUNT(*) FROM ENTRADA_SALIDA").toInt(), 0);
     // A property already reserved is not reserved twice.
     auto segunda = Nueva("0", false);
-    EXPECT_THROW(ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), segunda, "x"), ErrorVardelia);
+    EXPECT_THROW(ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), segunda, "x", UnaClave()), ErrorVardelia);
     EXPECT_EQ(Reservas(), 1);
 
     ReservasAlquiler::Cancelar(con(), ContextoDeTrabajo::Actual(), id);
@@ -189,11 +190,11 @@ TEST_F(ReservaAlquilerBD, CancelarEliminarYModificar)
     // Moving an open reservation to another property frees the first, and the
     // deposit's income follows the deposit.
     auto m = Nueva("10000", true);
-    const int id2 = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), m, "uno");
+    const int id2 = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), m, "uno", UnaClave());
     m.idInmueble = otro;
     m.montoReserva = Importe::DesdeTexto("12000");
     m.gastos.removeLast();
-    ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), m, "dos");
+    ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), m, "dos", UnaClave());
     EXPECT_EQ(Estado(inmueble), EstadosInmueble.Disponible);
     EXPECT_EQ(Estado(otro), EstadosInmueble.ReservadoAlquiler);
     EXPECT_EQ(LeerImporte(Dato("SELECT Monto FROM ENTRADA_SALIDA WHERE idEntradaSalida = :m",
@@ -205,7 +206,7 @@ TEST_F(ReservaAlquilerBD, CancelarEliminarYModificar)
     CerrarCaja(m.idEntradaSalida);
     EXPECT_EQ(ReservasAlquiler::MotivoBloqueo(con(), ContextoDeTrabajo::Actual(), id2), ReservasAlquiler::kCajaCerrada);
     m.obs = "cambio";
-    EXPECT_THROW(ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), m, "dos"), ErrorVardelia);
+    EXPECT_THROW(ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), m, "dos", UnaClave()), ErrorVardelia);
     EXPECT_THROW(ReservasAlquiler::Eliminar(con(), ContextoDeTrabajo::Actual(), id2), ErrorVardelia);
     EXPECT_EQ(Reservas(), 1);
     EXPECT_EQ(Estado(otro), EstadosInmueble.ReservadoAlquiler);
@@ -216,7 +217,7 @@ TEST_F(ReservaAlquilerBD, CancelarEliminarYModificar)
     // Without rights nothing is written.
     UsuarioActual.permiteAlta = false;
     auto sinDerecho = Nueva("0", false);
-    EXPECT_THROW(ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), sinDerecho, "x"), ErrorVardelia);
+    EXPECT_THROW(ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), sinDerecho, "x", UnaClave()), ErrorVardelia);
     EXPECT_EQ(Estado(inmueble), EstadosInmueble.Disponible);
 }
 
@@ -254,7 +255,7 @@ TEST_F(ReservaAlquilerBD, ValidacionDelEditor)
 TEST_F(ReservaAlquilerBD, ListadoCancelaYFiltra)
 {
     auto r = Nueva("0", false);
-    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x");
+    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x", UnaClave());
     TFReservasDeAlquiler lista;
     lista.SetConexion(&con());
     lista.ensurePolished();
@@ -283,10 +284,10 @@ TEST_F(ReservaAlquilerBD, ListadoCancelaYFiltra)
 TEST_F(ReservaAlquilerBD, AccionesSiguenALaFilaActual)
 {
     auto cerrada = Nueva("0", false, otro);
-    const int idCerrada = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), cerrada, "x");
+    const int idCerrada = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), cerrada, "x", UnaClave());
     ReservasAlquiler::Cancelar(con(), ContextoDeTrabajo::Actual(), idCerrada);
     auto abierta = Nueva("0", false);
-    const int idAbierta = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), abierta, "x");
+    const int idAbierta = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), abierta, "x", UnaClave());
     TFReservasDeAlquiler lista;
     lista.SetConexion(&con());
     lista.show();
@@ -357,7 +358,7 @@ TEST_F(ReservaAlquilerBD, ReciboDeLaReserva)
     con().Modificar("UPDATE Personas SET CUIT = '20-12345678-9' WHERE idPersona = :p", {{"p", inquilino}});
     auto r = Nueva("30000", false);
     r.obs = "Firma con garante";
-    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x");
+    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x", UnaClave());
     TFReservaDeAlquilerABM detalle;
     detalle.SetConexion(&con());
     detalle.Inicializar("D", id);
@@ -386,7 +387,7 @@ TEST_F(ReservaAlquilerBD, ReciboDeLaReserva)
     EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
 
     auto sinDeposito = Nueva("0", false, otro);
-    const int sin = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), sinDeposito, "x");
+    const int sin = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), sinDeposito, "x", UnaClave());
     TFImpresionReservaAlqGenerico recibo;
     recibo.CargarReserva(sin, &con());
     EXPECT_EQ(recibo.QRLImporteLetras->texto, "Sin adelanto");
@@ -404,7 +405,7 @@ TEST_F(ReservaAlquilerBD, ReciboConCadaImporteEnLaLineaDeSuGasto)
     largo.monto = Importe::DesdeTexto("20000");
     largo.cobrarEnNroPago = 1;
     r.gastos.insert(1, largo);
-    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x");
+    const int id = ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), r, "x", UnaClave());
     TFImpresionReservaAlqGenerico recibo;
     recibo.CargarReserva(id, &con());
     const PaginasInforme paginas = recibo.Maquetar();
@@ -451,7 +452,7 @@ TEST_F(ReservaAlquilerBD, DosPuestosReservanElMismoInmuebleYSoloUnoGraba)
         QStringLiteral("OtroPuestoReserva"),
         [&](Conexion &otra) {
             Transaccion t(otra);
-            ReservasAlquiler::Grabar(otra, ContextoDeTrabajo::Actual(), suya, "Calle 7 1234");
+            ReservasAlquiler::Grabar(otra, ContextoDeTrabajo::Actual(), suya, "Calle 7 1234", UnaClave());
             // Held, its transaction open, until this desk waits for it.
             carrera.Retener();
             t.Confirmar();
@@ -459,7 +460,7 @@ TEST_F(ReservaAlquilerBD, DosPuestosReservanElMismoInmuebleYSoloUnoGraba)
         con(), [&] {
             ReservasAlquiler::Reserva mia = Nueva("30000", true);
             try {
-                ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), mia, "Calle 7 1234");
+                ReservasAlquiler::Grabar(con(), ContextoDeTrabajo::Actual(), mia, "Calle 7 1234", UnaClave());
                 ADD_FAILURE() << "the same property was reserved twice";
             } catch (const ErrorVardelia &e) {
                 EXPECT_EQ(e.Mensaje(), "El inmueble no se encuentra disponible para reservar.");

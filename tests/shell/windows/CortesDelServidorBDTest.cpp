@@ -11,12 +11,16 @@
 #include "invoicing/ApoyoFacturacionMotor.h"
 #include "owners/DatosPropietarios.h"
 
+#include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "cash_sales/windows/CajaGeneral.h"
 #include "cash_sales/windows/CierreCaja.h"
 #include "cash_sales/windows/EntradaSalida.h"
 #include "cash_sales/windows/EntradaSalidaABM.h"
+#include "collections/windows/MovimientoABM.h"
 #include "collections/windows/PagoAlquilerABM.h"
+#include "collections/windows/PagosACuenta.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
 #include "invoicing/engine/CalculosFactura.h"
@@ -24,9 +28,11 @@
 #include "invoicing/windows/Facturacion.h"
 #include "invoicing/windows/SucursalesABM.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
+#include "owners/windows/LiquidacionPropABM.h"
 #include "owners/windows/PagoAPropietarioABM.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/ClassAlquiler.h"
 #include "shell/windows/AlarmasABM.h"
 #include "plataforma/ui/Aplicacion.h"
 
@@ -60,7 +66,12 @@ protected:
                                                "VALUES ('Cajera', 'cajera@x.com', 'x', 1, :e) RETURNING idUsuario",
                                                {{"e", idEmpresa}})
                                       .toInt();
-        ParametrosEmpresa.habilitarCierreCaja = true;
+        // The parameters as the program loads them, which also reloads them
+        // after every rollback: a read on the desk's connection that opens a
+        // new session in place of one that ended.
+        con().Modificar("UPDATE Parametros SET habilitarCierreCaja = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+        CargarParametros(con());
+        ASSERT_TRUE(ParametrosEmpresa.habilitarCierreCaja);
         // Counts and cuts go through a connection of their own: the desk's is
         // the one that loses its session.
         observador.Abrir(Perfil(), UsuarioPg());
@@ -117,12 +128,56 @@ protected:
         Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &dlg) {
             auto &v = dynamic_cast<TFPagoAlquilerABM &>(dlg);
             conVentana([&] { ComoElUsuario([&] { v.AAceptarExecute(); }); });
+            resultado = dlg.result();
             return dlg.result();
         });
         TFPagosAlquiler consola;
         consola.SetConexion(&con());
         consola.Inicializar(idAlquiler);
         ComoElUsuario([&] { consola.ANuevoPagoExecute(); });
+    }
+
+    // A movement of 250,00 in favour of a tenant, with its receipt number
+    // and a cash row, typed in the current account's "Nuevo Movimiento" and
+    // saved with the editor's "Aceptar".
+    void ConMovimientoCtaCte(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
+        const int persona = Persona(QStringLiteral("Inquilino %1").arg(n));
+        // The tenant series switched on: the movement takes a number.
+        con().Modificar("UPDATE Parametros SET NumSucursalInq = 1, NumReciboInq = 41 WHERE idEmpresa = :e "
+                             "AND COALESCE(NumReciboInq, -1) < 0",
+                             {{"e", idEmpresa}});
+        TFMovimientoABM v;
+        v.SetConexion(&con());
+        v.InicializarPersona('A', 0);
+        v.SetInquilino(persona);
+        v.EConcepto->setText(QStringLiteral("Saldo a favor %1").arg(n));
+        v.EMonto->SetImporte(Importe::DesdeEntero(250));
+        v.CBGenerarCaja->setChecked(true);
+        conVentana([&] { ComoElUsuario([&] { v.AAceptarExecute(); }); });
+        resultado = v.result();
+    }
+
+    // A payment on account of 200,00 of a month paid in part, from its
+    // "Pagos a Cuenta": "Nuevo Pago", the amount typed, "Aceptar".
+    void ConPagoACuenta(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Reloj::Fijar(QDateTime(QDate(2025, 2, 10), QTime(10, 0)));
+        int enero = 0;
+        TAlquiler a(&con(), idEmpresa);
+        a.Cargar(ContratoConVencimiento31(enero, qPrintable(QStringLiteral("PC%1").arg(n))));
+        TFPagosACuenta v;
+        v.SetConexion(&con());
+        v.Inicializar(&a, enero);
+        v.SetDatosPago(QStringLiteral("Enero"), QStringLiteral("$"), QDate(2025, 2, 28), QDate(2025, 1, 10),
+                       Importe(), Importe::DesdeEntero(500), Importe::DesdeEntero(1000));
+        v.ANuevoExecute();
+        ASSERT_FALSE(v.PNuevo->isHidden());
+        v.EACuenta->SetImporte(Importe::DesdeEntero(200));
+        conVentana([&] { ComoElUsuario([&] { v.AAceptarNuevoExecute(); }); });
+        // Done: the panel of the new payment closes.
+        resultado = v.PNuevo->isHidden() ? 1 : 0;
     }
 
     // An owner payment of one collected rent.
@@ -143,6 +198,24 @@ protected:
         v.ASeleccionarAlquileresExecute();
         ASSERT_EQ(v.Datos().Alquileres().size(), 1u);
         conVentana([&] { ComoElUsuario([&] { v.AAceptarExecute(); }); });
+    }
+
+    // An owner settlement of one collected rent, generated in its editor,
+    // to post with "Asentar Liquidación".
+    void ConLiquidacionPropietario(int n, const std::function<void(const std::function<void()> &)> &conVentana)
+    {
+        Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
+        const int pago = Cobrado(ContratoDe(QStringLiteral("LP%1").arg(n)), 5);
+        TFLiquidacionPropABM v;
+        v.SetConexion(&con());
+        v.Inicializar("A", 0);
+        v.SetPropietario(propietario);
+        v.SetPeriodo({5, 2024, 0, 0});
+        v.SeleccionarAlquileres(pago);
+        ASSERT_TRUE(v.GenerarLiquidacion());
+        v.SetPreguntarImprimir(false);
+        conVentana([&] { ComoElUsuario([&] { v.AAsentarLiquidacionExecute(); }); });
+        resultado = v.result();
     }
 
     // A consortium's settlement of March 2025, generated, to post.
@@ -282,8 +355,15 @@ TEST_F(CorteDelServidorBD, UnaSesionCortadaAntesODuranteLaGrabacionNoGrabaNadaYL
     const QList<Operacion> operaciones = {
         {"Asentar pago", [this](int n, const ConVentana &v) { ConPagoAlquiler(n, v); }, "el pago no se registró",
          "SELECT COUNT(*) FROM PagosAlquilerEnc", "PagosAlquilerDet"},
+        // Cut at the last row of its save, its key.
+        {"movimiento de cuenta corriente", [this](int n, const ConVentana &v) { ConMovimientoCtaCte(n, v); },
+         "el movimiento no se registró", "SELECT COUNT(*) FROM MovimientosCtaCte", "GrabacionesHechas"},
+        {"pago a cuenta", [this](int n, const ConVentana &v) { ConPagoACuenta(n, v); }, "el pago a cuenta no se registró",
+         "SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler", "GrabacionesHechas"},
         {"pago al propietario", [this](int n, const ConVentana &v) { ConPagoAPropietario(n, v); }, "el pago al propietario no se registró",
          "SELECT COUNT(*) FROM PagosAlquilerPropEnc", "RentasPagoPropietario"},
+        {"liquidación al propietario", [this](int n, const ConVentana &v) { ConLiquidacionPropietario(n, v); },
+         "la liquidación no se registró", "SELECT COUNT(*) FROM LiquidacionesPropietarios", "EgresosLiquidacion"},
         {"liquidación de consorcio", [this](int n, const ConVentana &v) { ConLiquidacionConsorcio(n, v); },
          "la liquidación del consorcio no se asentó", "SELECT COUNT(*) FROM CO_Liquidaciones", "CO_DetalleLiquidacion"},
         // Cut at its first row: a lost connection, not another desk's settlement.
@@ -495,10 +575,13 @@ TEST_F(CorteDelServidorBD, ElEditorDeUnaSalidaCortadoLoDiceYGuardaAlReintentar)
 }
 
 // Every save cut while the server confirms it, before the COMMIT reached the
-// server or once it was written: the window says the operation may or may
-// not have been recorded, and "Aceptar" again in the same window stores it
-// exactly once. When the first had been written, nothing is written again
-// and the window says so in words, then ends as a save that was done.
+// server or once it was written, or its session ended by an administrator
+// while the COMMIT waits for a synchronous standby (written, and the end
+// comes without a word or an error code while the server stays up): the
+// window says the operation may or may not have been recorded, and
+// "Aceptar" again in the same window stores it exactly once. When the first
+// had been written, nothing is written again and the window says so in
+// words, then ends as a save that was done.
 TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepetirla)
 {
     using ConVentana = std::function<void(const std::function<void()> &)>;
@@ -509,6 +592,16 @@ TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepe
         QString yaRegistrada; // what the window says of a save found done
     };
     const QList<Operacion> operaciones = {
+        {"Nuevo Pago", [this](int n, const ConVentana &v) { ConPagoAlquiler(n, v); },
+         "SELECT COUNT(*) FROM PagosAlquilerEnc", GrabacionUnica::Texto("El pago ya había quedado registrado")},
+        {"movimiento de cuenta corriente", [this](int n, const ConVentana &v) { ConMovimientoCtaCte(n, v); },
+         // a receipt number, a movement and its cash row, once
+         "SELECT COUNT(*) FROM MovimientosCtaCte M JOIN ENTRADA_SALIDA E ON E.idMovCtaCte = M.idMovimiento "
+         "WHERE M.nroRecibo IS NOT NULL",
+         GrabacionUnica::Texto("El movimiento ya había quedado registrado")},
+        {"pago a cuenta", [this](int n, const ConVentana &v) { ConPagoACuenta(n, v); },
+         "SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler",
+         GrabacionUnica::Texto("El pago a cuenta ya había quedado registrado")},
         {"entrada de caja", [this](int n, const ConVentana &v) { ConEntradaDeCaja(n, v); },
          // 5 000,00 = 50 000 000 / 10 000
          "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'E' AND Monto = 50000000",
@@ -516,6 +609,13 @@ TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepe
         {"pago al propietario", [this](int n, const ConVentana &v) { ConPagoAPropietario(n, v); },
          "SELECT COUNT(*) FROM PagosAlquilerPropEnc",
          GrabacionUnica::Texto("El pago al propietario ya había quedado registrado")},
+        // Its owner payment, the stamp of its rent and its fee row once.
+        {"liquidación al propietario", [this](int n, const ConVentana &v) { ConLiquidacionPropietario(n, v); },
+         "SELECT COUNT(*) FROM LiquidacionesPropietarios L WHERE (SELECT COUNT(*) FROM PagosAlquilerPropEnc P "
+         "WHERE P.idLiquidacion = L.idLiquidacion) = 1 AND (SELECT COUNT(*) FROM PagosAlquilerEnc T INNER JOIN "
+         "PagosAlquilerPropEnc P ON (P.idPago = T.idPagoApropietario) WHERE P.idLiquidacion = L.idLiquidacion) = 1 "
+         "AND (SELECT COUNT(*) FROM EgresosLiquidacion E WHERE E.idLiquidacion = L.idLiquidacion) = 1",
+         GrabacionUnica::Texto("La liquidación ya había quedado registrada")},
         {"liquidación de consorcio", [this](int n, const ConVentana &v) { ConLiquidacionConsorcio(n, v); },
          "SELECT COUNT(*) FROM CO_Liquidaciones",
          GrabacionUnica::Texto("La liquidación del consorcio ya había quedado asentada")},
@@ -527,18 +627,39 @@ TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepe
         {"cierre de caja", [this](int n, const ConVentana &v) { ConDialogoDeCierre(n, v); },
          "SELECT COUNT(*) FROM CierresDeCaja", QStringLiteral("El cierre de caja nro")},
     };
+    const bool conReplica = CorteDeSesion::ServidorConReplicaSincronica(observador);
+    enum class Corte { AntesDelCommit, DespuesDelCommit, EsperandoLaReplica };
+    const struct {
+        Corte corte;
+        const char *nombre;
+        bool grabada; // the cut save was written
+    } cortes[] = {{Corte::AntesDelCommit, ", antes del COMMIT", false},
+                  {Corte::DespuesDelCommit, ", después del COMMIT", true},
+                  {Corte::EsperandoLaReplica, ", esperando la réplica", true}};
     int n = 0;
-    for (const bool despues : {false, true}) {
+    for (const auto &corte : cortes) {
+        if (corte.corte == Corte::EsperandoLaReplica && !conReplica)
+            continue;
+        const bool despues = corte.grabada;
         for (const Operacion &op : operaciones) {
-            SCOPED_TRACE(std::string(op.nombre) + (despues ? ", después del COMMIT" : ", antes del COMMIT"));
+            SCOPED_TRACE(std::string(op.nombre) + corte.nombre);
             const int antes = Contar(op.cuenta);
             resultado = -1;
             op.abrir(++n, [&](const std::function<void()> &grabar) {
                 mensajes.clear();
                 reportes.clear();
                 const qint64 sesion = CorteDeSesion::Sesion(con());
-                CortarAlConfirmar(despues);
-                grabar();
+                if (corte.corte == Corte::EsperandoLaReplica) {
+                    con().Modificar("SET synchronous_commit = on");
+                    CorteDeSesion::CorteAlConfirmar espera(Perfil(), UsuarioPg(), sesion,
+                                                           CorteDeSesion::CorteAlConfirmar::Espera::Replica);
+                    grabar();
+                    const auto r = espera.Esperar();
+                    EXPECT_TRUE(r.cortada) << r.error.toStdString();
+                } else {
+                    CortarAlConfirmar(corte.corte == Corte::DespuesDelCommit);
+                    grabar();
+                }
                 QStringList lineas = Dicho();
                 EXPECT_TRUE(lineas.contains(ErrorConexionPerdida::TextoAlConfirmar())) << lineas.join('\n').toStdString();
                 EXPECT_EQ(Contar(op.cuenta), antes + (despues ? 1 : 0));

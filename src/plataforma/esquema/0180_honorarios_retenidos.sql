@@ -1,0 +1,42 @@
+-- The fees an owner payment withheld from the owner, beside the fees the
+-- agency bills (honorariosInmo, which its fee invoices and electronic
+-- vouchers take). What the payment handed to the owner is its rents and
+-- items less honorariosRetenidos. The owner payment editor withholds what it
+-- bills (nothing when the fees are billed electronically apart); a
+-- settlement withholds its fee rows ("Honorarios": the commission on the
+-- whole rent with the VAT of the billable fees), shared among its owner
+-- payments in proportion to each invoice's commission, while honorariosInmo
+-- keeps each invoice's billable fees. A row written without it (Null) reads
+-- as honorariosInmo.
+ALTER TABLE PagosAlquilerPropEnc ADD COLUMN honorariosRetenidos @MONEY@;
+
+-- Payments stored before: what they read as until now.
+UPDATE PagosAlquilerPropEnc SET honorariosRetenidos = honorariosInmo
+WHERE honorariosRetenidos IS NULL;
+
+-- A settlement of one invoice withheld its fee rows.
+UPDATE PagosAlquilerPropEnc SET honorariosRetenidos = COALESCE((
+    SELECT SUM(E.monto) FROM EgresosLiquidacion E
+    WHERE E.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion AND RTRIM(E.descripcion) = 'Honorarios'), 0)
+WHERE idLiquidacion IS NOT NULL
+  AND (SELECT COUNT(*) FROM PagosAlquilerPropEnc P
+       WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion) = 1;
+
+-- A settlement of several invoices whose fee rows are the commissions its
+-- rents stored plus each invoice's VAT: each invoice withheld its own.
+UPDATE PagosAlquilerPropEnc SET honorariosRetenidos = COALESCE(ivaHonorarios, 0) + (
+    SELECT SUM(R.comision) FROM RentasPagoPropietario R WHERE R.idPagoAlquilerProp = PagosAlquilerPropEnc.idPago)
+WHERE idLiquidacion IS NOT NULL
+  AND COALESCE(detalleLibre, 0) = 0
+  AND (SELECT COUNT(*) FROM PagosAlquilerPropEnc P
+       WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion) > 1
+  AND NOT EXISTS (SELECT 1 FROM PagosAlquilerPropEnc P
+                  WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion
+                    AND NOT EXISTS (SELECT 1 FROM RentasPagoPropietario R WHERE R.idPagoAlquilerProp = P.idPago))
+  AND (SELECT SUM(R.comision) FROM RentasPagoPropietario R
+       INNER JOIN PagosAlquilerPropEnc P ON (P.idPago = R.idPagoAlquilerProp)
+       WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion)
+    + (SELECT SUM(COALESCE(P.ivaHonorarios, 0)) FROM PagosAlquilerPropEnc P
+       WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion)
+    = (SELECT SUM(E.monto) FROM EgresosLiquidacion E
+       WHERE E.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion AND RTRIM(E.descripcion) = 'Honorarios');

@@ -1,0 +1,52 @@
+#pragma once
+// A keyed save sent twice under one key, as an editor sends it again when
+// the answer to its first attempt was lost: the first writes and records the
+// key; the second finds it, writes nothing and answers what the first
+// wrote (GrabacionUnica).
+#include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
+
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+
+// `grabar` makes attempt 1 or 2 of the same save with the key it is given
+// (each attempt from the composition as it stood before the first, as the
+// editor keeps it after a failed attempt) and answers the id the save
+// returns; `contar` counts what the save writes.
+// A save that throws fails the case (and the next cases of a table still
+// run).
+inline void GrabarDosVecesConUnaClave(const std::function<qint64(GrabacionUnica *, int intento)> &grabar,
+                                      const std::function<int()> &contar)
+{
+    GrabacionUnica g;
+    const QString contenido = QStringLiteral("lo mismo dos veces");
+    const auto intento = [&](int n, qint64 &id) {
+        try {
+            id = grabar(&g, n);
+            return true;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "attempt " << n << " failed: " << TextoDeError(e).toStdString();
+            return false;
+        }
+    };
+    const int antes = contar();
+    g.Preparar(contenido);
+    const QString clave = g.Clave();
+    qint64 id = 0;
+    if (!intento(1, id))
+        return;
+    EXPECT_FALSE(g.YaHecha());
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(contar(), antes + 1) << "the first attempt stores it";
+
+    g.Preparar(contenido);
+    ASSERT_EQ(g.Clave(), clave);
+    qint64 otra = 0;
+    if (!intento(2, otra))
+        return;
+    EXPECT_TRUE(g.YaHecha()) << "the second attempt did not find the first";
+    EXPECT_EQ(g.IdPrevio(), id);
+    EXPECT_EQ(otra, id) << "it answers what the first attempt wrote";
+    EXPECT_EQ(contar(), antes + 1) << "stored once";
+}
