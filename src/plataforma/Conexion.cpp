@@ -17,6 +17,7 @@
 
 #include <libpq-fe.h>
 #include <poll.h>
+#include <algorithm>
 #include <utility>
 
 // ---------------------------------------------------------------- Parametros
@@ -245,6 +246,83 @@ Conexion::~Conexion()
     Cerrar();
 }
 
+// ------------------------------------------------------------------ session news
+
+struct Conexion::Escucha::Oyentes {
+    quint64 proximo = 1;
+    std::vector<std::pair<quint64, std::function<void(EstadoSesion)>>> lista;
+};
+
+Conexion::Escucha::~Escucha()
+{
+    if (const auto oyentes = m_oyentes.lock())
+        std::erase_if(oyentes->lista, [this](const auto &o) { return o.first == m_id; });
+}
+
+Conexion::Escucha::Escucha(Escucha &&otra) noexcept : m_oyentes(std::move(otra.m_oyentes)), m_id(otra.m_id)
+{
+    otra.m_oyentes.reset();
+    otra.m_id = 0;
+}
+
+Conexion::Escucha &Conexion::Escucha::operator=(Escucha &&otra) noexcept
+{
+    if (this != &otra) {
+        Escucha vieja(std::move(*this));
+        m_oyentes = std::move(otra.m_oyentes);
+        m_id = otra.m_id;
+        otra.m_oyentes.reset();
+        otra.m_id = 0;
+    }
+    return *this;
+}
+
+Conexion::Escucha Conexion::EscucharSesion(std::function<void(EstadoSesion)> f)
+{
+    if (!m_oyentes)
+        m_oyentes = std::make_shared<Escucha::Oyentes>();
+    Escucha e;
+    e.m_oyentes = m_oyentes;
+    e.m_id = m_oyentes->proximo++;
+    m_oyentes->lista.emplace_back(e.m_id, std::move(f));
+    return e;
+}
+
+void Conexion::avisarSesion(EstadoSesion estado)
+{
+    if (m_alCambiarSesion)
+        m_alCambiarSesion(estado);
+    if (!m_oyentes)
+        return;
+    // A listener may stop listening (or start) while it is told: each one
+    // still there is told once.
+    const auto oyentes = m_oyentes;
+    std::vector<quint64> ids;
+    for (const auto &o : oyentes->lista)
+        ids.push_back(o.first);
+    for (const quint64 id : ids) {
+        const auto it = std::find_if(oyentes->lista.begin(), oyentes->lista.end(),
+                                     [id](const auto &o) { return o.first == id; });
+        if (it == oyentes->lista.end())
+            continue;
+        const auto f = it->second;
+        f(estado);
+    }
+}
+
+std::function<bool(int)> Conexion::PruebaDeAdmision() const
+{
+    if (m_motor != Motor::PostgreSQL || !QSqlDatabase::contains(m_nombre))
+        return [](int) { return true; };
+    const QSqlDatabase db = Base();
+    const QString servidor = db.hostName();
+    const int puerto = PuertoPostgresEfectivo(db.port() > 0 ? db.port() : 0);
+    const QString base = db.databaseName();
+    const QString usuario = db.userName();
+    const QString clave = db.password();
+    return [=](int esperaMs) { return ServidorAdmiteSesion(servidor, puerto, base, usuario, clave, esperaMs); };
+}
+
 QSqlDatabase Conexion::Base() const
 {
     return QSqlDatabase::database(m_nombre, false);
@@ -302,8 +380,7 @@ void Conexion::notarSesionPerdida()
     if (m_sesionPerdida)
         return;
     m_sesionPerdida = true;
-    if (m_alCambiarSesion)
-        m_alCambiarSesion(EstadoSesion::Perdida);
+    avisarSesion(EstadoSesion::Perdida);
 }
 
 void Conexion::asegurarSesion()
@@ -335,8 +412,7 @@ void Conexion::asegurarSesion()
     }
     m_sesionPerdida = false;
     configurarSesionPostgres();
-    if (m_alCambiarSesion)
-        m_alCambiarSesion(EstadoSesion::Restablecida);
+    avisarSesion(EstadoSesion::Restablecida);
 }
 
 namespace {

@@ -194,6 +194,34 @@ public:
     // Called on this connection's thread when it finds its server session
     // ended and when it opened a new one (the program's status bar says so).
     void AlCambiarSesion(std::function<void(EstadoSesion)> f) { m_alCambiarSesion = std::move(f); }
+    // The same news for anyone else who waits for them (a list that could not
+    // be read), as long as the object returned lives; after AlCambiarSesion's.
+    // It may outlive the connection: it then hears nothing more.
+    class Escucha
+    {
+    public:
+        Escucha() = default;
+        ~Escucha();
+        Escucha(Escucha &&otra) noexcept;
+        Escucha &operator=(Escucha &&otra) noexcept;
+        Escucha(const Escucha &) = delete;
+        Escucha &operator=(const Escucha &) = delete;
+
+    private:
+        friend class Conexion;
+        struct Oyentes;
+        std::weak_ptr<Oyentes> m_oyentes;
+        quint64 m_id = 0;
+    };
+    [[nodiscard]] Escucha EscucharSesion(std::function<void(EstadoSesion)> f);
+    // The server ended the session and no new one was opened yet (PostgreSQL).
+    bool SesionPerdida() const { return m_sesionPerdida; }
+    // A check, to run on any thread, of whether the server lets a new session
+    // of this connection's account and database in now (a connection of the
+    // client library opened and closed, waiting `esperaMs` at most); always
+    // true on an embedded database. It keeps what it needs (the password
+    // among it) only while it lives.
+    std::function<bool(int esperaMs)> PruebaDeAdmision() const;
     // While held, the server session keeps something a new one would not
     // have (a session lock): a session that ended is then not opened again;
     // every statement throws ErrorConexionPerdida until the last release.
@@ -257,6 +285,9 @@ private:
     QString m_detallePerdida; // the server's text when the session ended
     int m_retenciones = 0;
     std::function<void(EstadoSesion)> m_alCambiarSesion;
+    std::shared_ptr<Escucha::Oyentes> m_oyentes;
+    // Tells the session's news to AlCambiarSesion's and to every Escucha.
+    void avisarSesion(EstadoSesion estado);
     qint64 m_sentencias = 0;
     EnvioDeConfirmacion m_envioDeConfirmacion;
     std::vector<std::function<void()>> m_alConfirmar;

@@ -139,6 +139,8 @@ void Dataset::Abrir(Conexion &c)
         filas.push_back(std::move(f));
     }
     q.finish();
+    m_sqlLeido = m_sql;
+    m_parametrosLeidos = m_parametros;
     m_campos = campos;
     m_filas = std::move(filas);
     m_borradas.clear();
@@ -147,6 +149,19 @@ void Dataset::Abrir(Conexion &c)
     avisarDatos();
     emit EstadoCambiado();
     moverA(m_filas.empty() ? -1 : 0);
+}
+
+bool Dataset::MismaConsultaQueLaLeida() const
+{
+    if (!Abierto() || m_sql != m_sqlLeido)
+        return false;
+    const QStringList nombres = m_parametros.Nombres();
+    if (nombres.size() != m_parametrosLeidos.Nombres().size())
+        return false;
+    for (const QString &nombre : nombres)
+        if (!m_parametrosLeidos.Tiene(nombre) || m_parametrosLeidos.Valor(nombre) != m_parametros.Valor(nombre))
+            return false;
+    return true;
 }
 
 void Dataset::Abrir()
@@ -169,10 +184,15 @@ void Dataset::Cerrar()
 void Dataset::Refrescar()
 {
     const int pos = m_actual;
-    QVariant clave;
-    const QString campoClave = m_sentencias.campoClave;
-    if (!campoClave.isEmpty() && m_actual >= 0 && IndiceCampo(campoClave) >= 0)
-        clave = Valor(campoClave);
+    QStringList campos;
+    QVariantList clave;
+    for (const QString &campo : CampoClave().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        campos << campo.trimmed();
+        if (m_actual >= 0 && IndiceCampo(campo.trimmed()) >= 0)
+            clave << Valor(campo.trimmed());
+    }
+    if (clave.size() != campos.size())
+        clave.clear();
     DeshabilitarControles();
     try {
         Abrir();
@@ -180,7 +200,10 @@ void Dataset::Refrescar()
         HabilitarControles();
         throw;
     }
-    if (!clave.isNull() && Localizar(campoClave, clave)) {
+    bool conClave = !clave.isEmpty();
+    for (const QString &campo : campos)
+        conClave = conClave && IndiceCampo(campo) >= 0;
+    if (conClave && Localizar(campos, clave)) {
         // found by key
     } else if (pos >= 0 && !m_filas.empty()) {
         moverA(std::min(pos, int(m_filas.size()) - 1));
@@ -299,17 +322,30 @@ bool Dataset::IrA(int fila)
 
 bool Dataset::Localizar(const QString &campo, const QVariant &valor)
 {
-    const int i = indiceObligatorio(campo);
+    return Localizar(QStringList{campo}, QVariantList{valor});
+}
+
+namespace {
+bool mismoValor(const QVariant &v, const QVariant &valor)
+{
+    if (v.isNull() || valor.isNull())
+        return v.isNull() && valor.isNull();
+    if (v.canConvert<qlonglong>() && valor.canConvert<qlonglong>() && v.metaType().id() != QMetaType::QString
+        && valor.metaType().id() != QMetaType::QString)
+        return v.toLongLong() == valor.toLongLong();
+    return v.toString() == valor.toString();
+}
+}
+
+bool Dataset::Localizar(const QStringList &campos, const QVariantList &valores)
+{
+    std::vector<int> indices;
+    for (const QString &campo : campos)
+        indices.push_back(indiceObligatorio(campo));
     for (int f = 0; f < int(m_filas.size()); ++f) {
-        const QVariant &v = m_filas[f].valores[i];
-        bool igual = false;
-        if (v.isNull() || valor.isNull())
-            igual = v.isNull() && valor.isNull();
-        else if (v.canConvert<qlonglong>() && valor.canConvert<qlonglong>()
-                 && v.metaType().id() != QMetaType::QString && valor.metaType().id() != QMetaType::QString)
-            igual = v.toLongLong() == valor.toLongLong();
-        else
-            igual = v.toString() == valor.toString();
+        bool igual = true;
+        for (size_t k = 0; k < indices.size() && igual; ++k)
+            igual = mismoValor(m_filas[f].valores[indices[k]], valores.value(int(k)));
         if (igual) {
             comprobarNavegable();
             moverA(f);

@@ -78,6 +78,11 @@ public:
     void SetSentencias(const SentenciasActualizacion &s) { m_sentencias = s; }
     const SentenciasActualizacion &Sentencias() const { return m_sentencias; }
     Parametros &ParametrosActualizacion() { return m_parametrosActualizacion; }
+    // The field (or fields, "colA,colB") that tells one of its rows from the
+    // others: a list read again stays on the same record by it. The update
+    // statements' key when none is set.
+    void SetCampoClave(const QString &campos) { m_campoClave = campos; }
+    QString CampoClave() const { return m_campoClave.isEmpty() ? m_sentencias.campoClave : m_campoClave; }
     // A calculated field: computed from the current row whenever it is read.
     void AgregarCampoCalculado(const QString &nombre, FuncionCalculada f);
     // Declares a field for a dataset that is filled by hand (no query).
@@ -95,6 +100,10 @@ public:
     // Reopens keeping the current row (by key when there is one, else by position).
     void Refrescar();
     bool Abierto() const { return m_estado != EstadoDataset::Cerrado; }
+    // Open, and its query and parameters are those of its last reading: a
+    // new reading is a refresh of the same list (not another filter or
+    // period).
+    bool MismaConsultaQueLaLeida() const;
     EstadoDataset Estado() const { return m_estado; }
     // True while an edit or an insert is open (not yet posted).
     bool EnEdicion() const { return m_estado == EstadoDataset::Editando || m_estado == EstadoDataset::Insertando; }
@@ -122,6 +131,8 @@ public:
     bool Bof() const { return m_bof; }
     // Moves to the first row whose field equals the value.
     bool Localizar(const QString &campo, const QVariant &valor);
+    // The same over several fields, each equal to its value (in order).
+    bool Localizar(const QStringList &campos, const QVariantList &valores);
     Marcador Marca() const;
     bool IrAMarca(Marcador m);
     // Re-orders the loaded rows with `menor`, which compares two rows by their
@@ -225,8 +236,12 @@ private:
 
     QString m_sql;
     Parametros m_parametros;
+    // The query and parameters of the last reading.
+    QString m_sqlLeido;
+    Parametros m_parametrosLeidos;
     Parametros m_parametrosActualizacion;
     SentenciasActualizacion m_sentencias;
+    QString m_campoClave;
     QStringList m_campos;
     std::vector<Calculado> m_calculados;
     std::vector<Fila> m_filas;

@@ -52,8 +52,12 @@ QString codigoDelServidor(const char *mensaje)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-CausaConexion causaDelServidor(const QString &servidor, int puerto, const QString &base, const QString &usuario,
-                               const QString &clave)
+// A connection of the client library to the server, started and followed
+// until it is made, refused or `esperaMs` have passed; null when it could not
+// even be started.
+std::unique_ptr<PGconn, CerrarPg> conectarPg(const QString &servidor, int puerto, const QString &base,
+                                             const QString &usuario, const QString &clave, int esperaMs,
+                                             bool *sinRespuesta)
 {
     const QByteArray host = servidor.toUtf8();
     const QByteArray port = QByteArray::number(puerto);
@@ -70,17 +74,31 @@ CausaConexion causaDelServidor(const QString &servidor, int puerto, const QStrin
                              nullptr};
     std::unique_ptr<PGconn, CerrarPg> c(PQconnectStartParams(claves, valores, 0));
     if (!c)
-        return CausaConexion::Desconocida;
+        return c;
     // The verbose form carries the server's error code in the message.
     PQsetErrorVerbosity(c.get(), PQERRORS_VERBOSE);
-    QDeadlineTimer limite(EsperaServidorMs);
+    QDeadlineTimer limite(esperaMs);
     PostgresPollingStatusType estado = PGRES_POLLING_WRITING;
     while (PQstatus(c.get()) != CONNECTION_BAD && estado != PGRES_POLLING_OK && estado != PGRES_POLLING_FAILED) {
         pollfd p{PQsocket(c.get()), short(estado == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        if (p.fd < 0 || ::poll(&p, 1, int(limite.remainingTime())) <= 0)
-            return CausaConexion::ServidorNoResponde;
+        if (p.fd < 0 || ::poll(&p, 1, int(limite.remainingTime())) <= 0) {
+            *sinRespuesta = true;
+            return c;
+        }
         estado = PQconnectPoll(c.get());
     }
+    return c;
+}
+
+CausaConexion causaDelServidor(const QString &servidor, int puerto, const QString &base, const QString &usuario,
+                               const QString &clave)
+{
+    bool sinRespuesta = false;
+    const auto c = conectarPg(servidor, puerto, base, usuario, clave, EsperaServidorMs, &sinRespuesta);
+    if (!c)
+        return CausaConexion::Desconocida;
+    if (sinRespuesta)
+        return CausaConexion::ServidorNoResponde;
     if (PQstatus(c.get()) == CONNECTION_OK)
         return CausaConexion::Desconocida; // it connects now: nothing to tell
     if (PQconnectionNeedsPassword(c.get()))
@@ -112,4 +130,12 @@ CausaConexion DiagnosticarConexionPostgres(const QString &servidor, int puerto, 
     if (const std::optional<CausaConexion> red = causaDeLaRed(servidor, efectivo))
         return *red;
     return causaDelServidor(servidor, efectivo, base, usuario, clave);
+}
+
+bool ServidorAdmiteSesion(const QString &servidor, int puerto, const QString &base, const QString &usuario,
+                          const QString &clave, int esperaMs)
+{
+    bool sinRespuesta = false;
+    const auto c = conectarPg(servidor, PuertoPostgresEfectivo(puerto), base, usuario, clave, esperaMs, &sinRespuesta);
+    return c && !sinRespuesta && PQstatus(c.get()) == CONNECTION_OK;
 }

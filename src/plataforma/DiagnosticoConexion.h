@@ -29,3 +29,9 @@ int PuertoPostgresEfectivo(int puerto);
 // handed to the library, never kept or shown.
 CausaConexion DiagnosticarConexionPostgres(const QString &servidor, int puerto, const QString &base,
                                            const QString &usuario, const QString &clave);
+
+// Whether the server lets a new session of the account into the database
+// now: a connection of the client library opened and closed, given up after
+// `esperaMs`. For any thread; the password is only handed to the library.
+bool ServidorAdmiteSesion(const QString &servidor, int puerto, const QString &base, const QString &usuario,
+                          const QString &clave, int esperaMs);

@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <functional>
+#include <memory>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -340,6 +341,51 @@ TEST_F(ConexionBD, UnaSesionTerminadaSeAbreDeNuevoEnLaOperacionSiguiente)
     EXPECT_TRUE(esPerdida([&] { puesto.Escalar("SELECT 1"); }));
     puesto.LiberarSesion();
     EXPECT_EQ(puesto.Escalar("SELECT 1").toInt(), 1);
+}
+
+// The news of the session reach every one who listens to them, besides the
+// status bar, while each listens (a listener may outlive its connection);
+// the check of the server, run on another thread, says whether the server
+// lets a new session in, without touching the desk's connection.
+TEST_F(ConexionBD, QuienEscuchaLaSesionOyeSusNoticiasYLaPruebaDiceSiElServidorAdmite)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "an embedded database has no session to lose";
+    Conexion puesto(QStringLiteral("Puesto"));
+    puesto.Abrir(Perfil(), UsuarioPg());
+    QList<EstadoSesion> barra, lista, ida;
+    puesto.AlCambiarSesion([&](EstadoSesion e) { barra << e; });
+    const Conexion::Escucha escuchaLista = puesto.EscucharSesion([&](EstadoSesion e) { lista << e; });
+    auto escuchaIda = std::make_unique<Conexion::Escucha>(puesto.EscucharSesion([&](EstadoSesion e) { ida << e; }));
+    const auto admite = [prueba = puesto.PruebaDeAdmision()] {
+        return std::async(std::launch::async, [prueba] { return prueba(5000); }).get();
+    };
+    EXPECT_TRUE(admite());
+    {
+        CorteDeSesion::ServidorSinAdmitir cerrado(Perfil(), UsuarioPg());
+        CorteDeSesion::Terminar(con(), CorteDeSesion::Sesion(puesto));
+        EXPECT_THROW(puesto.Escalar("SELECT 1"), ErrorConexionPerdida);
+        EXPECT_TRUE(puesto.SesionPerdida());
+        const qint64 antes = puesto.SentenciasEnviadas();
+        EXPECT_FALSE(admite());
+        EXPECT_EQ(puesto.SentenciasEnviadas(), antes) << "the check is not the desk's connection";
+        escuchaIda.reset();
+    }
+    EXPECT_TRUE(admite());
+    EXPECT_TRUE(puesto.SesionPerdida()) << "opened again only at the next operation";
+    EXPECT_EQ(puesto.Escalar("SELECT 1").toInt(), 1);
+    EXPECT_FALSE(puesto.SesionPerdida());
+    const QList<EstadoSesion> ambas{EstadoSesion::Perdida, EstadoSesion::Restablecida};
+    EXPECT_EQ(barra, ambas);
+    EXPECT_EQ(lista, ambas);
+    EXPECT_EQ(ida, QList<EstadoSesion>{EstadoSesion::Perdida});
+
+    Conexion::Escucha huerfana;
+    {
+        Conexion breve(QStringLiteral("Breve"));
+        breve.Abrir(Perfil(), UsuarioPg());
+        huerfana = breve.EscucharSesion([](EstadoSesion) { ADD_FAILURE() << "a closed connection has no news"; });
+    }
 }
 
 // A write sent outside any transaction whose session ends while it runs

@@ -251,7 +251,13 @@ bool TFFormBaseABM::eventFilter(QObject *objeto, QEvent *e)
 bool TFFormBaseABM::AbrirQTabla()
 {
     const QScopedValueRollback<bool> leyendo(m_leyendo, true);
-    return LeerLista(*QTabla, ConexionDatos());
+    return LeerLista(*QTabla, ConexionDatos(), {this, [this] { ActualizarGrilla(); }});
+}
+
+void TFFormBaseABM::SetCampoClave(const QString &campo)
+{
+    m_campoClave = campo;
+    QTabla->SetCampoClave(campo);
 }
 
 void TFFormBaseABM::AplicarFiltro(const CondicionSql &filtro)
@@ -272,16 +278,7 @@ void TFFormBaseABM::AplicarBusqueda(const QString &campo, const QString &patron)
 
 void TFFormBaseABM::ActualizarGrilla()
 {
-    QVariant clave;
-    if (!m_campoClave.isEmpty() && QTabla->Abierto() && QTabla->FilaActual() >= 0 && QTabla->TieneCampo(m_campoClave))
-        clave = QTabla->Valor(m_campoClave);
-    const int fila = QTabla->FilaActual();
-    if (!AbrirQTabla() || QTabla->Vacio())
-        return;
-    if (!clave.isNull() && QTabla->Localizar(m_campoClave, clave))
-        return;
-    if (fila > 0)
-        QTabla->IrA(std::min(fila, QTabla->CantidadFilas() - 1));
+    AbrirQTabla();
 }
 
 void TFFormBaseABM::QTablaAfterOpen()
@@ -443,23 +440,15 @@ bool TFFormBaseABM::EliminarConMensajes(const std::function<void()> &eliminar)
 
 void TFFormBaseABM::RefrescarLista(bool conservarFila)
 {
-    QVariant clave;
-    if (conservarFila && !m_campoClave.isEmpty() && QTabla->Abierto() && QTabla->FilaActual() >= 0
-        && QTabla->TieneCampo(m_campoClave))
-        clave = QTabla->Valor(m_campoClave);
-    const int fila = QTabla->FilaActual();
+    // The read step keeps the row; a descendant that opens QTabla another
+    // way is kept on it here.
+    const FilaDeLista fila = conservarFila ? RecordarFila(*QTabla) : FilaDeLista{};
     const int antes = m_aperturas;
     AProcesarExecute();
-    if (m_aperturas == antes) {
+    if (m_aperturas == antes)
         ActualizarGrilla();
-        return;
-    }
-    if (!conservarFila || !QTabla->Abierto() || QTabla->Vacio())
-        return;
-    if (!clave.isNull() && QTabla->Localizar(m_campoClave, clave))
-        return;
-    if (fila > 0)
-        QTabla->IrA(std::min(fila, QTabla->CantidadFilas() - 1));
+    else
+        VolverAFila(*QTabla, fila);
 }
 
 bool TFFormBaseABM::ejecutarEditor(QDialog &editor)

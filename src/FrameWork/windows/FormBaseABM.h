@@ -134,14 +134,16 @@ public:
     void SetTipoModulo(int tipo) { m_tipoModulo = tipo; }
     int GetTipoModulo() const { return m_tipoModulo; }
     // The key column of QTabla's rows: keeps the current row across a refresh.
-    void SetCampoClave(const QString &campo) { m_campoClave = campo; }
+    void SetCampoClave(const QString &campo);
     QString CampoClave() const { return m_campoClave; }
 
     // Hides a grid column (kept hidden across reloads); it is still exported.
     void OcultarColumna(const QString &campo, bool oculta = true);
 
     // Reads QTabla again with its current text and parameters (AbrirQTabla),
-    // keeping the current row; the after-open rules run.
+    // keeping the current row; the after-open rules run. What F5 does, and
+    // what a list whose read a lost connection stopped does by itself once
+    // the server answers again.
     void ActualizarGrilla();
     // Enables Modificar, Eliminar and Imprimir.
     void HabilitarBotones(bool habilitar);
@@ -159,10 +161,10 @@ public:
     // True when the grid is enabled and QTabla has rows.
     bool HayFilas() const;
 
-    // Runs an editor opened to add a record; on OK runs AProcesarExecute (or
-    // reloads the list when that does not). True when the editor gave OK.
-    // While either runs, a save the editor has refused because another desk
-    // changed the record refreshes the list behind it (keeping its row).
+    // Runs an editor opened to add a record; on OK refreshes the list
+    // (RefrescarLista). True when the editor gave OK. While either runs, a
+    // save the editor has refused because another desk changed the record
+    // refreshes the list behind it (keeping its row).
     bool AgregarConEditor(QDialog &editor);
     // The same for an editor opened on the current row; the current row is
     // kept after the refresh (by CampoClave when set, else by position).

@@ -155,7 +155,12 @@ QStringList TFFormBaseBuscar::CamposBusqueda() const
 void TFFormBaseBuscar::AbrirTabla(const CondicionSql &filtro)
 {
     AplicarCondicion(*qDatos, SQLOriginal, filtro);
-    LeerLista(*qDatos, ConexionDatos());
+    leer();
+}
+
+void TFFormBaseBuscar::leer()
+{
+    LeerLista(*qDatos, ConexionDatos(), {this, [this] { leer(); }});
 }
 
 void TFFormBaseBuscar::AProcesarBusquedaExecute()

@@ -87,6 +87,8 @@ protected:
     virtual void qDatosAfterOpen();
 
 private:
+    // Reads qDatos with its text and parameters as they are set.
+    void leer();
     void ejecutar(const std::function<void()> &accion);
 
     Conexion *m_conexion = nullptr;

@@ -259,7 +259,12 @@ QDate TFFormBaseInforme::FechaHasta() const
 
 bool TFFormBaseInforme::AbrirQInforme()
 {
-    return LeerLista(*qInforme, ConexionDatos());
+    return LeerLista(*qInforme, ConexionDatos(), {this, [this] { AProcesarExecute(); }});
+}
+
+void TFFormBaseInforme::SetCampoClave(const QString &campo)
+{
+    qInforme->SetCampoClave(campo);
 }
 
 void TFFormBaseInforme::AplicarFiltro(const CondicionSql &filtro)

@@ -32,7 +32,7 @@ class TPanelProcesando;
 //    where a whole condition goes, ":FechaDesde", ":FechaHasta" and, when it
 //    uses the agency, ":idEmpresa"; its grid columns;
 //  - in AConfigurarInformeExecute: CamposBusqueda, DescripcionesBusqueda,
-//    SetCampoBusqueda, SetNombreListado;
+//    SetCampoBusqueda, SetNombreListado, SetCampoClave;
 //  - in AProcesarExecute (when it has parameters of its own): set them and
 //    call the inherited operation, which binds the dates and reads qInforme
 //    again (never close it first: its rows stay until the new read succeeds);
@@ -104,6 +104,9 @@ public:
     void AplicarBusqueda(const QString &campo, const QString &patron);
     void SetCampoBusqueda(const QString &campo) { CampoBusqueda = campo; }
     void SetPatronBusqueda(const QString &patron) { PatronBusqueda = patron; }
+    // The key column (or columns, "colA,colB") of qInforme's rows: a refresh
+    // keeps the current row on the same record.
+    void SetCampoClave(const QString &campo);
 
     // The range as the pickers hold it.
     QDate FechaDesde() const;
@@ -153,7 +156,9 @@ protected:
     void Ejecutar(const std::function<void()> &accion);
     void Conectar(QAction *accion, void (TFFormBaseInforme::*handler)());
     // Reads qInforme on the window's connection (LeerLista: the rows stay
-    // until the new read succeeds). True when it was read.
+    // until the new read succeeds, the current row on the same record; a
+    // read a lost connection stopped is done again, with AProcesarExecute,
+    // once the server answers). True when it was read.
     bool AbrirQInforme();
     bool HayFilas() const;
 

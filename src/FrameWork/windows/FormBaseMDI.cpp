@@ -9,6 +9,10 @@ TFFormBaseMDI::TFFormBaseMDI(QWidget *parent)
 {
     Panel2->setFixedHeight(1);
     Panel2->hide();
+    // A document window with nothing that takes the keyboard (an empty list
+    // without filters) takes it itself, so that its keys (F5, Ctrl+F) still
+    // reach it; it is not a stop of Tab.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void TFFormBaseMDI::FormCreate()

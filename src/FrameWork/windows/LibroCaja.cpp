@@ -43,6 +43,11 @@ TFLibroCaja::TFLibroCaja(QWidget *parent, const QString &nombre, const QString &
         CrearAccion(QStringLiteral("Ver detalles"), "AVerDetalleCierre", [this] { AVerDetalleCierreExecute(); });
     AEliminarCierre = CrearAccion(QStringLiteral("Eliminar cierre de caja"), "AEliminarCierre",
                                   [this] { AEliminarCierreExecute(); });
+    // F5 reads every tab again, as the dates do the movements.
+    AActualizar = CrearAccion(QStringLiteral("Actualizar Grilla"), "AActualizar", [this] { ProcesarTodo(); });
+    AActualizar->setShortcut(QKeySequence(Qt::Key_F5));
+    AActualizar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(AActualizar);
 }
 
 TFLibroCaja::~TFLibroCaja() = default;
@@ -96,6 +101,12 @@ QCheckBox *TFLibroCaja::CasillaFiltro(QGroupBox *grupo, const QString &texto, co
 void TFLibroCaja::ArmarMovimientos(IDatosLibroCaja &datos, const QList<ColumnaModelo> &columnas, const QString &titulo)
 {
     m_datos = &datos;
+    // A movement is told by its kind and its id: a reading keeps the row on
+    // it (the unified list spells the kind "TipoMovimeinto").
+    datos.Movimientos()->SetCampoClave(QStringLiteral("TipoMovimeinto,IdMovimiento"));
+    for (Dataset *d : {datos.Ingresos(), datos.Egresos()})
+        d->SetCampoClave(QStringLiteral("TipoMovimiento,idMovimiento"));
+    datos.Cierres()->SetCampoClave(QStringLiteral("idCierre"));
     auto *principal = new QVBoxLayout(AreaCliente());
     PageControl = new QTabWidget(AreaCliente());
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -233,13 +244,28 @@ void TFLibroCaja::ProcesarMovimientos()
 
 void TFLibroCaja::ProcesarTodo()
 {
+    // Each list read again stays on the row it showed.
+    Dataset *listas[] = {m_datos->Movimientos(), m_datos->Ingresos(), m_datos->Egresos(), m_datos->Cierres()};
+    FilaDeLista filas[4];
+    for (int i = 0; i < 4; ++i)
+        filas[i] = RecordarFila(*listas[i]);
     ProcesarMovimientos();
+    for (int i = 0; i < 3; ++i)
+        VolverAFila(*listas[i], filas[i]);
     ProcesarOtrasPestanias();
     if (CierresHabilitados()) {
         m_datos->RefrescarCierres(ContextoDeTrabajo::Actual());
+        VolverAFila(*m_datos->Cierres(), filas[3]);
         MostrarGrilla(DBGCierres, LSinCierres, !m_datos->Cierres()->Vacio());
     }
     ActualizarAccionesCierre();
+}
+
+void TFLibroCaja::ProcesarTrasCierre(int idCierre)
+{
+    ProcesarTodo();
+    if (idCierre > 0 && m_datos->Cierres()->Abierto() && !m_datos->Cierres()->Vacio())
+        m_datos->Cierres()->Localizar(QStringLiteral("idCierre"), idCierre);
 }
 
 void TFLibroCaja::AFiltrarExecute()

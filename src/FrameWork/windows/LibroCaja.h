@@ -70,6 +70,7 @@ public:
     QAction *AVerDetalleMovimiento = nullptr;  // "Ver detalles del movimiento"
     QAction *AVerDetalleCierre = nullptr;      // "Ver detalles"
     QAction *AEliminarCierre = nullptr;        // "Eliminar cierre de caja"
+    QAction *AActualizar = nullptr;            // F5: every tab read again
 
     // The connection of the window and its cash data (the main one unless set).
     void SetConexion(Conexion *conexion);
@@ -82,8 +83,11 @@ public:
     // shows them with their totals.
     void ProcesarMovimientos();
     // The movements, the subclass's other tabs and, when the cash closes, the
-    // closings.
+    // closings; each list stays on the row it showed.
     void ProcesarTodo();
+    // The same after a closing was made (or found made by an earlier
+    // attempt): the closings list stands on it.
+    void ProcesarTrasCierre(int idCierre);
     // Every filter off; the movements processed again.
     virtual void QuitarFiltros() = 0;
     // Enables the closing actions for the selected closing.

@@ -7,6 +7,7 @@
 #include "FrameWork/windows/ControlSkin.h"
 #include "FrameWork/windows/DialogoBase.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 
@@ -22,12 +23,18 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QProgressBar>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 CursorEspera::CursorEspera()
 {
@@ -57,6 +64,14 @@ QAction *CrearAccionVentana(QWidget *ventana, const QString &nombre, const QStri
         a->setShortcut(atajo);
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     ventana->addAction(a);
+    return a;
+}
+
+QAction *CrearAccionActualizar(QWidget *ventana, const std::function<void()> &actualizar)
+{
+    QAction *a = CrearAccionVentana(ventana, QStringLiteral("AActualizar"), QStringLiteral("Actualizar Grilla"),
+                                    QKeySequence(Qt::Key_F5));
+    QObject::connect(a, &QAction::triggered, ventana, [actualizar] { EjecutarMostrandoErrores(actualizar); });
     return a;
 }
 
@@ -163,17 +178,251 @@ void AplicarCondicion(Dataset &datos, const QString &sqlOriginal, const Condicio
         datos.SetParametro(nombre, filtro.parametros.Valor(nombre));
 }
 
-bool LeerLista(Dataset &datos, Conexion &con)
+FilaDeLista RecordarFila(const Dataset &datos)
+{
+    FilaDeLista fila;
+    if (!datos.Abierto() || datos.FilaActual() < 0)
+        return fila;
+    fila.posicion = datos.FilaActual();
+    const QStringList campos = datos.CampoClave().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &campo : campos)
+        if (datos.IndiceCampo(campo.trimmed()) < 0)
+            return fila;
+    for (const QString &campo : campos) {
+        fila.campos << campo.trimmed();
+        fila.valores << datos.Valor(campo.trimmed());
+    }
+    return fila;
+}
+
+void VolverAFila(Dataset &datos, const FilaDeLista &fila)
+{
+    if (fila.posicion < 0 || !datos.Abierto() || datos.Vacio() || datos.EnEdicion())
+        return;
+    bool conClave = !fila.campos.isEmpty();
+    for (const QString &campo : fila.campos)
+        conClave = conClave && datos.IndiceCampo(campo) >= 0;
+    if (conClave && datos.Localizar(fila.campos, fila.valores))
+        return;
+    datos.IrA(std::min(fila.posicion, datos.CantidadFilas() - 1));
+}
+
+namespace {
+
+// The reads a lost connection stopped, done again once the server lets the
+// desk in. One object for the program, on the windows' thread.
+class LecturasPendientes : public QObject
+{
+public:
+    static LecturasPendientes &Instancia()
+    {
+        static QPointer<LecturasPendientes> instancia;
+        if (!instancia)
+            instancia = new LecturasPendientes(QCoreApplication::instance());
+        return *instancia;
+    }
+    ~LecturasPendientes() override
+    {
+        if (m_prueba)
+            m_prueba->wait();
+    }
+
+    // True while a read is being done again by itself.
+    static bool EnLecturaAutomatica() { return s_automaticas > 0; }
+
+    void Anotar(Dataset &datos, Conexion &con, const Relectura &relectura)
+    {
+        auto p = std::make_unique<Pendiente>();
+        p->datos = &datos;
+        p->ventana = relectura.ventana ? relectura.ventana : &datos;
+        p->releer = relectura.releer;
+        p->prueba = con.PruebaDeAdmision();
+        Pendiente *crudo = p.get();
+        p->escucha = con.EscucharSesion([this, crudo](EstadoSesion estado) {
+            if (estado != EstadoSesion::Restablecida)
+                return;
+            // Told in the middle of another operation's statement: the read
+            // waits for its own turn of the event loop.
+            crudo->servidorVolvio = true;
+            programar();
+        });
+        Dataset *clave = &datos;
+        if (!m_pendientes.contains(clave))
+            connect(&datos, &QObject::destroyed, this, [this, clave] { m_pendientes.erase(clave); });
+        m_pendientes[clave] = std::move(p);
+        if (!m_reloj.isActive())
+            m_reloj.start();
+    }
+
+    void Quitar(const Dataset &datos)
+    {
+        const auto it = m_pendientes.find(const_cast<Dataset *>(&datos));
+        if (it == m_pendientes.end())
+            return;
+        disconnect(&datos, &QObject::destroyed, this, nullptr);
+        m_pendientes.erase(it);
+    }
+
+    bool Tiene(const Dataset &datos) const { return m_pendientes.contains(const_cast<Dataset *>(&datos)); }
+
+private:
+    struct Pendiente {
+        QPointer<Dataset> datos;
+        QPointer<QObject> ventana;
+        std::function<void()> releer;
+        std::function<bool(int)> prueba;
+        Conexion::Escucha escucha;
+        bool servidorVolvio = false;
+    };
+
+    // How often the server is checked while a list waits, and how long one
+    // check may wait for its answer.
+    static constexpr int IntervaloMs = 2000;
+    static constexpr int EsperaPruebaMs = 5000;
+
+    explicit LecturasPendientes(QObject *padre) : QObject(padre)
+    {
+        m_reloj.setInterval(IntervaloMs);
+        connect(&m_reloj, &QTimer::timeout, this, [this] { procesar(); });
+    }
+
+    void programar()
+    {
+        if (m_programado)
+            return;
+        m_programado = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_programado = false;
+                procesar();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The reads whose server is back are done (a list with an edit open
+    // waits); for the others the server is checked, one check at a time.
+    void procesar()
+    {
+        std::vector<Dataset *> listos;
+        for (auto &[datos, p] : m_pendientes)
+            if (p->servidorVolvio && p->datos && !p->datos->EnEdicion() && !p->datos->HayCambios())
+                listos.push_back(datos);
+        for (Dataset *datos : listos) {
+            const auto it = m_pendientes.find(datos);
+            if (it == m_pendientes.end())
+                continue;
+            std::unique_ptr<Pendiente> p = std::move(it->second);
+            disconnect(datos, &QObject::destroyed, this, nullptr);
+            m_pendientes.erase(it);
+            releer(std::move(p));
+        }
+        if (m_pendientes.empty()) {
+            m_reloj.stop();
+            return;
+        }
+        if (m_prueba)
+            return;
+        std::function<bool(int)> prueba;
+        for (auto &[datos, p] : m_pendientes)
+            if (!p->servidorVolvio) {
+                prueba = p->prueba;
+                break;
+            }
+        if (!prueba)
+            return;
+        // The check runs on a thread of its own (a server that does not
+        // answer makes it wait); this object waits for it before it goes.
+        m_prueba = QThread::create([this, prueba] {
+            if (prueba(EsperaPruebaMs))
+                QMetaObject::invokeMethod(this, [this] { servidorAdmite(); }, Qt::QueuedConnection);
+        });
+        connect(m_prueba, &QThread::finished, this, [this] {
+            m_prueba->deleteLater();
+            m_prueba = nullptr;
+        });
+        m_prueba->start();
+    }
+
+    void servidorAdmite()
+    {
+        for (auto &[datos, p] : m_pendientes)
+            p->servidorVolvio = true;
+        programar();
+    }
+
+    void releer(std::unique_ptr<Pendiente> p)
+    {
+        if (!p->ventana || !p->datos || !p->releer)
+            return;
+        Dataset *datos = p->datos;
+        bool perdida = false;
+        {
+            const QScopedValueRollback<int> automatica(s_automaticas, s_automaticas + 1);
+            try {
+                p->releer();
+            } catch (const ErrorConexionPerdida &) {
+                perdida = true;
+            } catch (const ErrorVardelia &e) {
+                MostrarError(e.TextoCompleto());
+            } catch (const std::exception &e) {
+                MostrarError(QString::fromLocal8Bit(e.what()));
+            }
+        }
+        // Lost again before the list's own read waited by itself: it waits
+        // for the server as before.
+        if (perdida && p->ventana && p->datos && !m_pendientes.contains(datos)) {
+            p->servidorVolvio = false;
+            connect(datos, &QObject::destroyed, this, [this, datos] { m_pendientes.erase(datos); });
+            m_pendientes[datos] = std::move(p);
+            if (!m_reloj.isActive())
+                m_reloj.start();
+        }
+    }
+
+    static inline int s_automaticas = 0;
+    std::map<Dataset *, std::unique_ptr<Pendiente>> m_pendientes;
+    QTimer m_reloj;
+    QThread *m_prueba = nullptr;
+    bool m_programado = false;
+};
+
+} // namespace
+
+bool LeerLista(Dataset &datos, Conexion &con, const Relectura &relectura)
+{
+    return LeerLista(datos, con, [&datos, &con] { datos.Abrir(con); }, relectura);
+}
+
+bool LeerLista(Dataset &datos, Conexion &con, const std::function<void()> &leer, const Relectura &relectura)
 {
     const bool perdidaYaDicha = LaOperacionEnCursoPerdioLaConexion();
+    // The same list read again stays on its row; another filter or period
+    // starts on its first one.
+    const FilaDeLista fila = datos.MismaConsultaQueLaLeida() ? RecordarFila(datos) : FilaDeLista{};
+    datos.DeshabilitarControles();
     try {
-        datos.Abrir(con);
+        leer();
     } catch (const ErrorConexionPerdida &) {
-        if (!perdidaYaDicha)
+        datos.HabilitarControles();
+        if (relectura.releer)
+            LecturasPendientes::Instancia().Anotar(datos, con, relectura);
+        if (!perdidaYaDicha && !LecturasPendientes::EnLecturaAutomatica())
             throw;
         return false;
+    } catch (...) {
+        datos.HabilitarControles();
+        throw;
     }
+    LecturasPendientes::Instancia().Quitar(datos);
+    VolverAFila(datos, fila);
+    datos.HabilitarControles();
     return true;
+}
+
+bool LecturaPendiente(const Dataset &datos)
+{
+    return LecturasPendientes::Instancia().Tiene(datos);
 }
 
 // ------------------------------------------------------------------ grid frame

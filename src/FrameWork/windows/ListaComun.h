@@ -48,6 +48,11 @@ private:
 QAction *CrearAccionVentana(QWidget *ventana, const QString &nombre, const QString &texto,
                             const QKeySequence &atajo = {});
 
+// The refresh of a list window: "AActualizar" ("Actualizar Grilla"), on F5
+// wherever the focus is inside the window, running `actualizar` with its
+// errors shown. F5 refreshes every list window.
+QAction *CrearAccionActualizar(QWidget *ventana, const std::function<void()> &actualizar);
+
 // An action with its object name, owned by `padre` and added to no widget.
 QAction *NuevaAccion(QObject *padre, const QString &texto, const char *nombre);
 
@@ -89,14 +94,52 @@ ResultadoAyuda MostrarAyudaEn(Conexion *conexion, const QString &codigo);
 // stay). It does not read it: the rows shown stay until LeerLista reads it.
 void AplicarCondicion(Dataset &datos, const QString &sqlOriginal, const CondicionSql &filtro);
 
+// The record a list's current row shows, to find it again once the list is
+// read again: the values of its key (Dataset::CampoClave) or, for a list
+// without one, its position.
+struct FilaDeLista {
+    QStringList campos;   // the key's fields; empty without a key
+    QVariantList valores; // their values in the current row
+    int posicion = -1;    // -1 without a current row
+};
+FilaDeLista RecordarFila(const Dataset &datos);
+// The current row back on that record; when it is no longer there, on the
+// row now at its position (the last row when fewer are left). Nothing for a
+// list that had no current row: it stays on its first.
+void VolverAFila(Dataset &datos, const FilaDeLista &fila);
+
+// How a list reads again by itself when its read failed because the
+// connection to the server was lost: its window (nothing is done once it is
+// gone) and the window's refresh (what F5 does).
+struct Relectura {
+    QObject *ventana = nullptr;
+    std::function<void()> releer;
+};
+
 // The step every list's refresh reads its rows with (its query and
-// parameters as they are set; never close the list first): the rows shown
-// stay until the new read succeeds, and a read that fails leaves them as they
-// were and throws, for the window to say once. A lost connection that the
-// user's operation running now has already met (and said: the action that
-// failed before the refresh) is not thrown again: the rows just stay. True
-// when the rows were read.
-bool LeerLista(Dataset &datos, Conexion &con);
+// parameters as they are set; never close the list first):
+// - the rows shown stay until the new read succeeds, and a read that fails
+//   leaves them as they were and throws, for the window to say once;
+// - a lost connection that the user's operation running now has already met
+//   (and said: the action that failed before the refresh) is not thrown
+//   again: the rows just stay;
+// - read again with the same query and parameters (a refresh: F5, after a
+//   save), the current row is on the same record as before (RecordarFila,
+//   VolverAFila); read with another filter or period it starts on its first
+//   row; either way the list tells its rows and its row once;
+// - a read the lost connection stopped is done again by itself, with
+//   `relectura`, as soon as the server lets the desk in again (the status
+//   bar's news that the connection came back, or a check of the server made
+//   in the background every few seconds while a list waits); a read done so
+//   says nothing of a loss (the status bar says it), and waits while the list
+//   has an edit open.
+// True when the rows were read.
+bool LeerLista(Dataset &datos, Conexion &con, const Relectura &relectura = {});
+// The same step for a list an engine fills (`leer` reads on `con` and gives
+// `datos` its new rows only once it has them all).
+bool LeerLista(Dataset &datos, Conexion &con, const std::function<void()> &leer, const Relectura &relectura = {});
+// Whether a read waits to be done again once the server answers (tests).
+bool LecturaPendiente(const Dataset &datos);
 
 // The frame around a list's grid: "Panel6" (two-pixel black border, Tag 99)
 // holding "PContenedorGrilla", the white caption "No se encontraron registros"

@@ -119,6 +119,8 @@ TFAgenda::TFAgenda(QWidget *parent) : TFFormBaseMDI(parent)
     AOpciones = barra->addAction(QStringLiteral("Opciones"));
     AProcesar = new QAction(QStringLiteral("Actualizar"), this);
     AProcesar->setShortcut(QKeySequence(Qt::Key_F5));
+    // Only while the focus is in this window: another list open beside it has its own F5.
+    AProcesar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(AProcesar);
     AFinalizar = new QAction(QStringLiteral("Finalizar evento"), this);
     PopupMenu1 = new QMenu(this);

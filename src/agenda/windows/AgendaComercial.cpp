@@ -177,6 +177,8 @@ TFAgendaComercial::TFAgendaComercial(QWidget *parent) : TFFormBaseMDI(parent)
     principal->addWidget(PCVistas, 1);
     AActualizar = accion(QStringLiteral("Actualizar"), "AActualizar");
     AActualizar->setShortcut(QKeySequence(Qt::Key_F5));
+    // Only while the focus is in this window: another list open beside it has its own F5.
+    AActualizar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(AActualizar);
 
     // The day and the overdue events.

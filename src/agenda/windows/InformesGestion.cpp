@@ -206,6 +206,7 @@ TFInformeSeguimientosPersonas::TFInformeSeguimientosPersonas(QWidget *parent) : 
     setWindowTitle(QStringLiteral("Listado de seguimientos de personas"));
     Panel3->setText(QStringLiteral("Listado de seguimientos de personas"));
     qInforme->SetSQL(SqlSeguimientosDePersonas());
+    SetCampoClave(QStringLiteral("idSeguimientoPersona"));
     DBSGInforme->Modelo()->DefinirColumnas({
         Columna("fecha", "Fecha", FormatoColumna::Fecha, 90),
         Columna("Persona", "Persona", FormatoColumna::Texto, 200),
@@ -245,6 +246,7 @@ TFInformeSeguimientosInmuebles::TFInformeSeguimientosInmuebles(QWidget *parent) 
     setWindowTitle(QStringLiteral("Listado de seguimientos de inmuebles"));
     Panel3->setText(QStringLiteral("Listado de seguimientos de inmuebles"));
     qInforme->SetSQL(SqlSeguimientosDeInmuebles());
+    SetCampoClave(QStringLiteral("idSeguimientoInmueble"));
     DBSGInforme->Modelo()->DefinirColumnas({
         Columna("fecha", "Fecha", FormatoColumna::Fecha, 90),
         Columna("codigo", "Cod. Inmueble", FormatoColumna::Texto, 90),
@@ -448,6 +450,7 @@ TFInformeCtaCtes::TFInformeCtaCtes(QWidget *parent) : TFFormBaseInforme(parent)
     GBFiltroFechas->hide();
     PTotales->hide();
     qInforme->SetSQL(SqlSaldosCtaCte());
+    SetCampoClave(QStringLiteral("idPersona"));
     DBSGInforme->Modelo()->DefinirColumnas({
         Columna("Persona", "Persona", FormatoColumna::Texto, 320),
         Columna("Saldo", "Saldo", FormatoColumna::Importe, 140),
@@ -518,6 +521,7 @@ TFEnviosDeMails::TFEnviosDeMails(QWidget *parent) : TFFormBaseInforme(parent)
     Panel3->setText(titulo);
     PTotales->hide();
     qInforme->SetSQL(SqlEnviosDeMails());
+    SetCampoClave(QStringLiteral("idEnvio"));
     DBSGInforme->Modelo()->DefinirColumnas({
         Columna("fecha", "Fecha", FormatoColumna::Fecha, 90),
         Columna("hora", "Hora", FormatoColumna::Texto, 60),

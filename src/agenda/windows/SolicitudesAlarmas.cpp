@@ -33,6 +33,7 @@ TFAlarmasActivasSeguimientos::TFAlarmasActivasSeguimientos(QWidget *parent) : TF
     negrita.setBold(true);
     LAviso->setFont(negrita);
     raiz->addWidget(LAviso);
+    qAlarmas.SetCampoClave(QStringLiteral("idSeguimiento"));
     const MarcoGrilla marco = CrearMarcoGrilla(AreaCliente(), &qAlarmas, QStringLiteral("DBSG"),
                                                QStringLiteral("Doble clic para ver la solicitud."), false);
     PContenedorGrilla = marco.contenedor;
@@ -70,7 +71,10 @@ TFAlarmasActivasSeguimientos::TFAlarmasActivasSeguimientos(QWidget *parent) : TF
 
 void TFAlarmasActivasSeguimientos::cargar()
 {
-    CargarAlarmasSeguimientos(qAlarmas, ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), Reloj::Hoy());
+    Conexion &c = ConexionDeTrabajo(m_conexion);
+    LeerLista(
+        qAlarmas, c, [this, &c] { CargarAlarmasSeguimientos(qAlarmas, c, ContextoDeTrabajo::Actual(), Reloj::Hoy()); },
+        {this, [this] { Inicializar(); }});
 }
 
 void TFAlarmasActivasSeguimientos::actualizar()
@@ -88,7 +92,7 @@ void TFAlarmasActivasSeguimientos::Inicializar()
     try {
         cargar();
     } catch (const std::exception &e) {
-        qAlarmas.Cerrar();
+        // The rows shown stay.
         MostrarErrorInesperado(QStringLiteral("cargar las alarmas de seguimientos"), e);
     }
     actualizar();

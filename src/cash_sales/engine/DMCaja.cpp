@@ -247,7 +247,7 @@ void TFDMCaja::ArmarImpresionMovimientos()
 
 void TFDMCaja::RefrescarCierres(const ContextoDeTrabajo &ctx)
 {
-    qCierresDeCaja->Cerrar();
+    // The closings shown stay until the new ones are read.
     qCierresDeCaja->SetParametro("idEmpresa", ctx.idEmpresa);
     qCierresDeCaja->SetParametro("inicioSerie", CierresCaja::FechaInicial());
     qCierresDeCaja->Abrir(Con());

@@ -337,7 +337,7 @@ Consulta ConsultaMovimientos(Conexion &c, const Filtro &filtro, int idEmpresa)
 void AbrirMovimientos(Dataset &destino, Conexion &c, const Filtro &filtro, int idEmpresa)
 {
     const Consulta q = ConsultaMovimientos(c, filtro, idEmpresa);
-    destino.Cerrar();
+    // The rows shown stay until the new ones are read.
     destino.SetSQL(q.sql);
     destino.ParametrosConsulta() = q.parametros;
     destino.Abrir(c);

@@ -172,6 +172,10 @@ TFCajaAlquileres::TFCajaAlquileres(QWidget *parent) : TFFormBaseMDI(parent), m_d
         connect(a, &QAction::triggered, this, [f] { EjecutarMostrandoErrores(f); });
     };
     conectar(AProcesar, [this] { AProcesarExecute(); });
+    // F5 processes again, as every list window refreshes.
+    AProcesar->setShortcut(QKeySequence(Qt::Key_F5));
+    AProcesar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(AProcesar);
     conectar(AImprimir, [this] { AImprimirExecute(); });
     conectar(AExportar, [this] {
         const int i = PCPaginas->currentIndex();

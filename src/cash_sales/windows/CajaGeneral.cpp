@@ -338,7 +338,9 @@ void TFCajaGeneral::ACerrarCajaExecute()
         AvisarFallo(e, TFCierreCaja::CierreNoRealizado());
         return;
     }
-    if (Modal::Ejecutar(dialogo) == QDialog::Accepted || dialogo.CajaDesactualizada())
+    if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
+        ProcesarTrasCierre(dialogo.Cierre().idCierre);
+    else if (dialogo.CajaDesactualizada())
         ProcesarTodo();
 }
 

@@ -167,6 +167,10 @@ TFCajaVentas::TFCajaVentas(QWidget *parent) : TFFormBaseMDI(parent), m_dm(new TF
         connect(a, &QAction::triggered, this, [f] { EjecutarMostrandoErrores(f); });
     };
     conectar(AProcesar, [this] { AProcesarExecute(); });
+    // F5 processes again, as every list window refreshes.
+    AProcesar->setShortcut(QKeySequence(Qt::Key_F5));
+    AProcesar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(AProcesar);
     conectar(AImprimir, [this] { AImprimirExecute(); });
     conectar(AVerDetallesVenta, [this] { VerSeguimiento(DBSGPagos); });
     conectar(AVerDetallesPendiente, [this] { VerSeguimiento(DBSGPendientes); });

@@ -103,8 +103,10 @@ TFEntradaSalida::TFEntradaSalida(QWidget *parent) : TFFormBaseMDI(parent), m_con
     qEntradas = new Dataset(this);
     qSalidas = new Dataset(this);
     qRecaudadoras = new Dataset(this);
-    for (Dataset *d : {qEntradas, qSalidas})
+    for (Dataset *d : {qEntradas, qSalidas}) {
         d->SetSQL(QString::fromLatin1(SqlLista));
+        d->SetCampoClave(QStringLiteral("idEntradaSalida"));
+    }
     qRecaudadoras->SetSQL(QStringLiteral("SELECT -1 AS idRecaudadora, '-- Generalizar --' AS Nombre, 0 AS orden\n"
                                          "UNION ALL\n"
                                          "SELECT idRecaudadora, Nombre, 1 FROM EntidadesRecaudadoras\n"
@@ -127,6 +129,7 @@ TFEntradaSalida::TFEntradaSalida(QWidget *parent) : TFFormBaseMDI(parent), m_con
     AImprimirEntrada = accion(QStringLiteral("Imprimir"), "AImprimirEntrada", &TFEntradaSalida::AImprimirEntradaExecute);
     AImprimirSalida = accion(QStringLiteral("Imprimir"), "AImprimirSalida", &TFEntradaSalida::AImprimirSalidaExecute);
     AImprimir = accion(QStringLiteral("Imprimir listado"), "AImprimir", &TFEntradaSalida::AImprimirExecute);
+    AActualizar = CrearAccionActualizar(this, [this] { AProcesarExecute(); });
 
     auto *principal = new QVBoxLayout(AreaCliente());
     // --- filters
@@ -293,7 +296,7 @@ void TFEntradaSalida::AProcesarExecute()
             d->SetParametro(QStringLiteral("hasta"), dtpFechaHasta->date());
             d->SetParametro(QStringLiteral("idRecaudadora"), idRecaudadora());
             d->SetParametro(QStringLiteral("consorcios"), m_consorcios ? 1 : 0);
-            if (!LeerLista(*d, con()))
+            if (!LeerLista(*d, con(), {this, [this] { AProcesarExecute(); }}))
                 break; // the lost connection was said: the rows stay
         }
     } catch (...) {
@@ -386,6 +389,9 @@ bool TFEntradaSalida::editar(QChar modo, QChar tipo, Dataset *lista)
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
         return false;
     AProcesarExecute();
+    // The row saved (or found saved by an earlier attempt) is the current one.
+    if (editor.IdEntradaSalida() > 0)
+        lista->Localizar(QStringLiteral("idEntradaSalida"), editor.IdEntradaSalida());
     return true;
 }
 

@@ -65,6 +65,7 @@ public:
     QAction *AImprimirEntrada = nullptr;
     QAction *AImprimirSalida = nullptr;
     QAction *AImprimir = nullptr;         // "Imprimir listado"
+    QAction *AActualizar = nullptr;       // F5: the lists read again
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
     // The consortium cash (true) or the agency's (false); reprocesses when

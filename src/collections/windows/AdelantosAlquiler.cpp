@@ -150,6 +150,7 @@ TFAdelantosDeAlquiler::TFAdelantosDeAlquiler(QWidget *parent) : TFDialogoBaseMDI
                       "WHERE A.idAlquiler = :idAlquiler AND A.idEmpresa = :idEmpresa AND (:solo = 0 OR "
                       "A.idPagoAplicado IS NULL) ORDER BY A.fecha DESC, A.idAdelanto DESC");
     PrepararListaAdelantos(qAdelantos);
+    qAdelantos.SetCampoClave(QStringLiteral("idAdelanto"));
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     raiz->setContentsMargins(8, 8, 8, 8);
@@ -226,12 +227,11 @@ void TFAdelantosDeAlquiler::cargar()
     if (!m_alquiler)
         return;
     try {
-        qAdelantos.Cerrar();
         qAdelantos.SetParametro("idAlquiler", m_alquiler->idAlquiler);
         qAdelantos.SetParametro("solo", CBSoloNoAplicados->isChecked() ? 1 : 0);
         AsignarIdEmpresa(qAdelantos);
-        qAdelantos.Abrir(conexion());
-        m_pendientes = false;
+        if (LeerLista(qAdelantos, conexion(), {this, [this] { cargar(); }}))
+            m_pendientes = false;
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("leer los adelantos del alquiler"), e);
     }

@@ -401,11 +401,19 @@ void TFConceptosProgramados::Inicializar(TAlquiler *alquiler)
 void TFConceptosProgramados::cargar()
 {
     try {
-        qConceptos.Cerrar();
         qConceptos.SetParametro("idAlquiler", m_alquiler->idAlquiler);
         qConceptos.SetParametro("solo", CBSoloNoAplicados->isChecked() ? 1 : 0);
         AsignarIdEmpresa(qConceptos);
-        qConceptos.Abrir(conexion());
+        // A list that could not be read keeps its rows and what waits to be applied.
+        // Done again by itself only while nothing waits to be applied.
+        const Relectura relectura{this, [this] {
+                                      if (!m_cambiosPendientes)
+                                          cargar();
+                                  }};
+        if (!LeerLista(qConceptos, conexion(), relectura)) {
+            actualizarControles();
+            return;
+        }
         m_cambiosPendientes = false;
         m_huboBajas = false;
         m_cajasPendientes.clear();

@@ -57,6 +57,7 @@ TFCtaCteInquilino::TFCtaCteInquilino(QWidget *parent) : TFDialogoBaseMDI(parent)
         "WHERE M.idPersona = :persona AND M.idEmpresa = :idEmpresa AND M.fecha BETWEEN :desde AND :hasta "
         "AND ((:consorcio = 0 AND M.idConsorcio IS NULL AND M.idUnidadFuncional IS NULL) OR "
         "(M.idConsorcio = :consorcio AND M.idUnidadFuncional = :unidad)) ORDER BY M.fecha, M.idMovimiento");
+    qMovimientos.SetCampoClave(QStringLiteral("idMovimiento"));
 
     auto *raiz = new QVBoxLayout(AreaCliente());
     raiz->setContentsMargins(8, 8, 8, 8);
@@ -292,18 +293,20 @@ void TFCtaCteInquilino::AProcesarExecute()
     if (m_persona.idPersona <= 0)
         return;
     try {
-        LSaldoAnterior->setText(FormatearImporte(SaldoAnteriorA(DTPDesde->date()), 2));
-        qMovimientos.Cerrar();
         qMovimientos.SetParametro("persona", m_persona.idPersona);
         qMovimientos.SetParametro("desde", DTPDesde->date());
         qMovimientos.SetParametro("hasta", DTPHasta->date());
         qMovimientos.SetParametro("consorcio", idConsorcio());
         qMovimientos.SetParametro("unidad", m_idUnidadFuncional);
         AsignarIdEmpresa(qMovimientos);
-        qMovimientos.Abrir(conexion());
-        LSaldoFecha->setText(FormatearImporte(SaldoAl(DTPHasta->date()), 2));
-        const int idAlquiler = m_modo == Modo::Contrato && CBAlquiler->count() ? CBAlquiler->currentData().toInt() : -1;
-        LMoneda->setText(MonedaDeAlquiler(idAlquiler, m_conexion));
+        // The balances go with the rows: a list that could not be read keeps both.
+        if (LeerLista(qMovimientos, conexion(), {this, [this] { AProcesarExecute(); }})) {
+            LSaldoAnterior->setText(FormatearImporte(SaldoAnteriorA(DTPDesde->date()), 2));
+            LSaldoFecha->setText(FormatearImporte(SaldoAl(DTPHasta->date()), 2));
+            const int idAlquiler =
+                m_modo == Modo::Contrato && CBAlquiler->count() ? CBAlquiler->currentData().toInt() : -1;
+            LMoneda->setText(MonedaDeAlquiler(idAlquiler, m_conexion));
+        }
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("listar los movimientos"), e);
     }

@@ -365,9 +365,8 @@ void AgregarMovimientoACierre(Conexion &c, const ContextoDeTrabajo &ctx, int idC
 
 void AbrirCierres(Dataset &destino, Conexion &c, int idEmpresa)
 {
-    destino.Cerrar();
-    // The closing that starts the series shows no start, as in the general
-    // cash book.
+    // The closings shown stay until the new ones are read. The closing that
+    // starts the series shows no start, as in the general cash book.
     destino.SetSQL(
         QStringLiteral("SELECT C.idCierre, C.nro, ") + CierresCaja::SqlInicioDelCierre(QStringLiteral("C")) +
         QStringLiteral(", C.fechaFin, C.horaFin, C.saldoAnt, C.totalIngresos, "

@@ -284,7 +284,7 @@ MovimientosCaja::Consulta ConsultaMovimientos(const Filtro &filtro, int idEmpres
 void AbrirMovimientos(Dataset &destino, Conexion &c, const Filtro &filtro, int idEmpresa)
 {
     const MovimientosCaja::Consulta q = ConsultaMovimientos(filtro, idEmpresa);
-    destino.Cerrar();
+    // The rows shown stay until the new ones are read.
     destino.SetSQL(q.sql);
     destino.ParametrosConsulta() = q.parametros;
     destino.Abrir(c);

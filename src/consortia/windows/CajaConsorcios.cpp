@@ -251,7 +251,9 @@ void TFCajaConsorcios::ACerrarCajaExecute()
     ProcesarMovimientos();
     TFCierreCajaConsorcios dialogo(this);
     dialogo.Inicializar(*m_dm, TotalIngresos(), TotalEgresos(), TotalIngresos() + TotalEgresos(), *cierreVisto);
-    if (Modal::Ejecutar(dialogo) == QDialog::Accepted || dialogo.CajaDesactualizada())
+    if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
+        ProcesarTrasCierre(dialogo.Cierre().idCierre);
+    else if (dialogo.CajaDesactualizada())
         ProcesarTodo();
 }
 

@@ -32,6 +32,7 @@ TFDetalleGastosConsorcios::TFDetalleGastosConsorcios(QWidget *parent) : TFFormBa
         "AND (:soloPendientes = 0 OR E.idLiquidacion IS NULL) "
         "AND E.fecha >= :FechaDesde AND E.fecha <= :FechaHasta "
         "ORDER BY E.fecha, E.idEgreso"));
+    SetCampoClave(QStringLiteral("idEgreso"));
     qInforme->SetParametro(QStringLiteral("idConsorcio"), -1);
     qInforme->SetParametro(QStringLiteral("soloPendientes"), 0);
     DBSGInforme->Modelo()->DefinirColumnas({

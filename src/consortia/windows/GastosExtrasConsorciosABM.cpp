@@ -140,16 +140,22 @@ void TFGastosExtrasConsorciosABM::SetPeriodo(const QDate &desde, const QDate &ha
 
 void TFGastosExtrasConsorciosABM::abrir()
 {
-    qGastos.Cerrar();
     qGastos.SetSQL(QStringLiteral("SELECT idGastoExtra, fecha, descripcion, monto, idCierre FROM CO_GastosExtrasConsorcio"
                                   " WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"
                                   " AND fecha BETWEEN :desde AND :hasta") +
                    m_orden);
+    qGastos.SetCampoClave(QStringLiteral("idGastoExtra"));
     qGastos.SetParametro(QStringLiteral("idConsorcio"), m_idConsorcio);
     qGastos.SetParametro(QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa);
     qGastos.SetParametro(QStringLiteral("desde"), DTPDesde->date());
     qGastos.SetParametro(QStringLiteral("hasta"), DTPHasta->date());
-    qGastos.Abrir(ConexionDatos());
+    // The total goes with the rows: a list that could not be read keeps both.
+    const Relectura relectura{this, [this] {
+                                  abrir();
+                                  aplicarPermisos();
+                              }};
+    if (!LeerLista(qGastos, ConexionDatos(), relectura))
+        return;
     m_total = TotalColumna(qGastos, QStringLiteral("monto"));
     LTotal->setText(FormatearDinero(m_total));
 }
@@ -167,9 +173,17 @@ void TFGastosExtrasConsorciosABM::escribir(const std::function<void()> &accion)
 {
     try {
         accion();
-        abrir();
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+        aplicarPermisos();
+        return;
+    }
+    // The write is done: a list that cannot be read again says that, once,
+    // and keeps its rows.
+    try {
+        abrir();
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(QStringLiteral("leer los movimientos extras del consorcio"), e);
     }
     aplicarPermisos();
 }

@@ -1251,6 +1251,7 @@ TFLiquidacionesConsorcios::TFLiquidacionesConsorcios(QWidget *parent) : TFFormBa
         " WHERE __FILTRO_DE_BUSQUEDA__ AND L.idEmpresa = :idEmpresa AND L.anio = :anio"
         " AND (-1 = :idConsorcio OR :idConsorcio = C.idConsorcio)"
         " ORDER BY L.anio DESC, L.mes DESC, L.fecha DESC"));
+    SetCampoClave(QStringLiteral("idLiquidacion"));
     qConsorcios.SetSQL(QStringLiteral("SELECT -1 AS idConsorcio, ' -- TODOS LOS CONSORCIOS --' AS nombre, 0 AS orden"
                                       " UNION ALL SELECT idConsorcio, nombre, 1 AS orden FROM CO_Consorcios"
                                       " WHERE idEmpresa = :idEmpresa ORDER BY orden, nombre"));

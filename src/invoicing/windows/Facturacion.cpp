@@ -63,6 +63,7 @@ TFFacturacion::TFFacturacion(QWidget *parent) : TFFormBaseInforme(parent)
         " AND (:verTerceros = 1 OR COALESCE(F.terceros, 0) = 0)"
         ") X WHERE __FILTRO_DE_BUSQUEDA__"
         " ORDER BY Fecha, Comprobante"));
+    SetCampoClave(QStringLiteral("idFactura"));
 
     DBSGInforme->Modelo()->DefinirColumnas({
         Columna(QStringLiteral("Fecha"), QStringLiteral("Fecha"), FormatoColumna::Fecha, 85),
@@ -217,6 +218,9 @@ void TFFacturacion::ANuevaFacturacionExecute()
         Modal::Ejecutar(detalle);
     }
     AProcesarExecute();
+    // The voucher saved (or found saved by an earlier attempt) is the current row.
+    if (id > 0)
+        qInforme->Localizar(QStringLiteral("idFactura"), id);
 }
 
 void TFFacturacion::AVerDetalleExecute()

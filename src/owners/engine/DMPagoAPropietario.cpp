@@ -116,6 +116,7 @@ void TDMPagoAPropietario::AbrirEncabezado(int idPago)
     m_enc.honorariosRetenidos =
         v("honorariosRetenidos").isNull() ? m_enc.honorariosInmo : LeerImporte(v("honorariosRetenidos"));
     m_enc.total = LeerImporte(v("total"));
+    m_enc.complemento = LeerImporte(v("complemento"));
     m_enc.idPropietario = LeerEntero(v("idPropietario"), 0);
     m_enc.idMoneda = LeerEntero(v("idMoneda"), 1);
     m_enc.obs = LeerTexto(v("obs"));
@@ -138,8 +139,8 @@ CifrasPagoPropietario TDMPagoAPropietario::CifrasGuardadas() const
     Importe items;
     for (const ItemPagoPropietario &i : m_items)
         items += i.monto;
-    return CifrasPagoPropietarioGuardado(m_enc.total, m_enc.honorariosRetenidos, items, m_enc.idLiquidacion,
-                                         m_enc.detalleLibre);
+    return CifrasPagoPropietarioGuardado(m_enc.total, m_enc.honorariosRetenidos, m_enc.complemento, items,
+                                         m_enc.idLiquidacion, m_enc.detalleLibre);
 }
 
 QList<int> TDMPagoAPropietario::ContratosDeLasRentas() const
@@ -207,6 +208,42 @@ void TDMPagoAPropietario::AbrirAlquileres(int idPago)
                              [](const FilaRentaPropietario &a, const FilaRentaPropietario &b) {
                                  return a.datos.ordenLiquidacion < b.datos.ordenLiquidacion;
                              });
+        // A settlement's invoice hands over with its rents the complement
+        // its header records. Its rents keep each their own when they add up
+        // to it (every payment posted since it is recorded); a payment stored
+        // before shares what it records among them in their order.
+        if (m_enc.idPago == idPago && m_enc.idLiquidacion > 0) {
+            Importe suma;
+            for (const FilaRentaPropietario &f : m_filas)
+                suma += f.renta.complemento;
+            if (suma != m_enc.complemento)
+                repartirComplemento(m_enc.complemento);
+        }
+    }
+    refrescarAlquileres();
+}
+
+void TDMPagoAPropietario::repartirComplemento(const Importe &complemento)
+{
+    Importe resta = complemento;
+    for (FilaRentaPropietario &f : m_filas) {
+        const Importe propio = std::max(f.renta.complemento, Importe());
+        f.renta.complemento = std::min(propio, std::max(resta, Importe()));
+        resta -= f.renta.complemento;
+    }
+    // More than the rents' own (an income the settlement named so): on the
+    // last rent, so that the rents still add up to what was paid.
+    if (resta > Importe() && !m_filas.isEmpty())
+        m_filas.last().renta.complemento += resta;
+    for (FilaRentaPropietario &f : m_filas)
+        f.renta.entregado = f.renta.facturado + f.renta.complemento;
+}
+
+void TDMPagoAPropietario::FijarComplementos(const QHash<QPair<int, int>, Importe> &porRenta)
+{
+    for (FilaRentaPropietario &f : m_filas) {
+        f.renta.complemento = porRenta.value({f.pago.idAlquiler, f.pago.nroPago});
+        f.renta.entregado = f.renta.facturado + f.renta.complemento;
     }
     refrescarAlquileres();
 }
@@ -466,8 +503,11 @@ TDMPagoAPropietario::Totales TDMPagoAPropietario::CalcularTotales() const
 
 // ------------------------------------------------------------------- posting
 
-void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QList<FilaRentaPropietario> &filas)
+void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QList<FilaRentaPropietario> &filas,
+                    const QList<Importe> &complementos)
 {
+    if (!complementos.isEmpty() && complementos.size() != filas.size())
+        throw ErrorVardelia("Los complementos de la liquidación no corresponden a sus alquileres.");
     // The tenant payments are locked, read again and stamped a hundred at a
     // time, and the rents written in parts, so that a settlement of many
     // rents costs a few statements per hundred of them.
@@ -508,7 +548,8 @@ void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const
     QList<int> aSellar;
     QHash<int, QString> mensajes;
     int orden = 0;
-    for (const FilaRentaPropietario &f : filas) {
+    for (qsizetype i = 0; i < filas.size(); ++i) {
+        const FilaRentaPropietario &f = filas.at(i);
         int idPagoAlquiler = f.pago.idPago;
         if (f.garantizadoImpago) {
             idPagoAlquiler = GrabarAlquilerGarantizado(c, ctx, f.pago, idPago);
@@ -534,12 +575,16 @@ void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const
             aSellar.append(idPagoAlquiler);
             mensajes.insert(idPagoAlquiler, yaEntregado);
         }
+        // What the owner got for the rent: with a settlement, what was
+        // invoiced for it and the complement paid with it.
+        const Importe complemento = complementos.isEmpty() ? f.renta.complemento : complementos.at(i);
+        const Importe entregado = complementos.isEmpty() ? f.renta.entregado : f.renta.facturado + complemento;
         rentas.Agregar({{"idPagoAlquilerProp", idPago},
                         {"idPagoAlquiler", idPagoAlquiler},
                         {"orden", ++orden},
-                        {"entregado", Dinero(f.renta.entregado)},
+                        {"entregado", Dinero(entregado)},
                         {"facturado", Dinero(f.renta.facturado)},
-                        {"complemento", Dinero(f.renta.complemento)},
+                        {"complemento", Dinero(complemento)},
                         {"comision", Dinero(f.renta.comision)},
                         {"comisionFacturable", Dinero(f.renta.comisionFacturable)},
                         {"gastosTrasladados", Dinero(f.renta.gastosTrasladados)},
@@ -583,7 +628,7 @@ QStringList TDMPagoAPropietario::Validar(const DatosAsiento &d) const
     return lineas;
 }
 
-int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica *grabacion)
+int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacion)
 {
     m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     const QStringList errores = Validar(d);
@@ -623,10 +668,10 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica *grabacio
     const QDate hoy = Reloj::Hoy();
     NumeroReciboPropietario numero;
     int idPago = 0;
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
         // Stored by the attempt whose confirmation was lost: the same
         // composition, under the number it took then.
-        idPago = int(grabacion->IdPrevio());
+        idPago = int(grabacion.IdPrevio());
         numero.numero = LeerTexto(c.Escalar("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :idPago"
                                             " AND idEmpresa = :idEmpresa",
                                             m_ctx.ConEmpresa({{"idPago", idPago}})));
@@ -666,7 +711,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica *grabacio
                         "VALUES (:idPago, :descripcion, :monto)",
                         {{"idPago", idPago}, {"descripcion", i.descripcion.left(250)}, {"monto", Dinero(i.monto)}});
         AvanzarNumeroReciboPropietario(c, m_ctx, numero);
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosAlquilerPropEnc"), idPago);
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("PagosAlquilerPropEnc"), idPago);
         tr.Confirmar();
     }
 

@@ -6,6 +6,8 @@
 #include "shell/domain/CifrasPagoPropietario.h"
 
 #include <QDate>
+#include <QHash>
+#include <QPair>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -40,7 +42,10 @@ void AvanzarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, c
 // with its VAT), which the fee invoices take; honorariosRetenidos the fees
 // withheld from the owner (the editor: what it billed, unless billed
 // electronically apart; a settlement: its share of the settlement's fee
-// rows, the commission on the whole rent).
+// rows, the commission on the whole rent). complemento is the rent above
+// the billable cap a settlement paid outside the invoice with the invoice's
+// rents (a property type that does not apply the cap to the commission); 0
+// for the editor, whose total already holds it.
 struct EncabezadoPagoPropietario {
     int idPago = 0;
     QDate fecha;
@@ -51,6 +56,7 @@ struct EncabezadoPagoPropietario {
     Importe honorariosInmo;
     Importe honorariosRetenidos;
     Importe total;
+    Importe complemento;
     int idPropietario = 0;
     int idMoneda = 1;
     QString obs;
@@ -83,8 +89,12 @@ struct FilaRentaPropietario {
 // payment takes too), read again and stamped only while no owner payment
 // holds it and it still yields the figures that were composed (else
 // ErrorConcurrencia naming the rent, and the caller rolls back); the figures
-// of each rent are kept for the receipts.
-void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QList<FilaRentaPropietario> &filas);
+// of each rent are kept for the receipts. A settlement names in
+// `complementos` (one per rent, or none) the complement it pays with each
+// rent, which is kept as the rent's complement (what the owner got for it is
+// then what was invoiced for it and that complement).
+void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QList<FilaRentaPropietario> &filas,
+                    const QList<Importe> &complementos = {});
 // Tests only: runs inside EntregarRentas once a tenant payment is locked and
 // checked, before its stamp (a throw fails the posting there).
 extern std::function<void(int idPagoAlquiler)> GanchoEntrega;
@@ -136,14 +146,19 @@ public:
 
     // The rents are those of a settlement's invoice (a stored one, or one
     // shown before the settlement is posted): each counts what is invoiced
-    // for it; the rent above a cap goes to the owner through the settlement,
-    // outside the invoice. Otherwise each counts what the owner gets for it.
+    // for it and the complement the settlement pays with it, outside the
+    // invoice (the rent above the cap of a property type that does not apply
+    // it to the commission). Otherwise each counts what the owner gets for it.
     void SetFacturaDeLiquidacion(bool valor);
     bool FacturaDeLiquidacion() const { return m_facturaDeLiquidacion || m_enc.idLiquidacion > 0; }
     Importe ImporteDeRenta(const FilaRentaPropietario &f) const
     {
-        return FacturaDeLiquidacion() ? f.renta.facturado : f.renta.entregado;
+        return FacturaDeLiquidacion() ? f.renta.facturado + f.renta.complemento : f.renta.entregado;
     }
+    // A settlement's invoice shown before it is posted: the complement the
+    // settlement pays with each rent, by contract and first instalment (a
+    // rent not named gets none).
+    void FijarComplementos(const QHash<QPair<int, int>, Importe> &porRenta);
     // The commission withheld for the rent: a settlement withholds the
     // commission on the whole rent and bills the part under the cap; the
     // editor withholds what it bills.
@@ -220,9 +235,13 @@ public:
     // everything undone, when another payment took one of them meanwhile),
     // the rents' figures and the item lines, the counter. The composition
     // stays as it was, so a failed posting can be retried. Returns the key.
-    // With `grabacion`, a posting whose key an earlier attempt recorded
-    // writes nothing and takes the payment written then (GrabacionUnica).
-    int Asentar(const DatosAsiento &d, GrabacionUnica *grabacion = nullptr);
+    // `grabacion`'s key (required: the editor makes it before its first
+    // attempt) is recorded with the payment: a posting whose key an earlier
+    // attempt recorded writes nothing, takes the payment written then and
+    // grabacion.YaHecha() tells it (GrabacionUnica). A settlement, which
+    // posts its owner payments inside its own keyed transaction, hands their
+    // rents over through EntregarRentas instead.
+    int Asentar(const DatosAsiento &d, GrabacionUnica &grabacion);
 
     // The number the next receipt would get now (nothing is reserved).
     QString NumeroReciboProvisorio();
@@ -243,6 +262,7 @@ private:
     void cambio();
     void refrescarAlquileres();
     void refrescarDeducciones();
+    void repartirComplemento(const Importe &complemento);
     bool contieneMeses(int idAlquiler, int desde, int hasta) const;
 
     ContextoDeTrabajo m_ctx;

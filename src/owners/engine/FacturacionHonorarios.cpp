@@ -22,10 +22,11 @@ const QString kDescripcionInmueble =
                    "COALESCE(I.direccion, '')");
 
 // The columns of an owner payment as the lists show it; its total (rents
-// and items) reads alike whichever writer stored it.
+// and items as invoiced: a settlement's complement apart) reads alike
+// whichever writer stored it.
 const QString kColumnasRecibo =
     QStringLiteral("SELECT P.idPago, P.fecha, P.numRecibo, P.mesPagado, P.anioPagado, ") +
-    SqlTotalPagoPropietario(QStringLiteral("P")) +
+    SqlTotalFacturadoPagoPropietario(QStringLiteral("P")) +
     QStringLiteral(", COALESCE(P.idMoneda, 1), M.Nombre, P.honorariosInmo, P.mesPagadoHasta, P.anioPagadoHasta "
                    "FROM PagosAlquilerPropEnc P "
                    "LEFT JOIN Monedas M ON (M.idMoneda = COALESCE(P.idMoneda, 1)) ");

@@ -158,7 +158,7 @@ void TLiquidacionPropietario::Generar(const DatosGeneracion &d)
             f.total += r.renta.facturado;
             if (r.renta.complemento > Importe())
                 complementos.append({"Complemento " + inmuebleSinCodigo(r.datos.inmueble), r.renta.complemento,
-                                     Importe(), 0});
+                                     Importe(), 0, i});
             f.honorarios += r.renta.comisionFacturable;
             f.comision += r.renta.comision;
             f.gastosTrasladados += r.renta.gastosTrasladados;
@@ -210,6 +210,9 @@ void TLiquidacionPropietario::SetTotales(const Importe &honorarios, const Import
     if (filaIngreso >= 0 && filaIngreso < m_ingresos.size()) {
         IngresoLiquidacion &i = m_ingresos[filaIngreso];
         i.monto = total;
+        // A complement's row that takes the typed total pays no rent's
+        // complement any more.
+        i.rentaDelComplemento = -1;
         if (i.idFactura > 0)
             i.totalGenerado = total - TotalDeducciones(i.idFactura);
     }
@@ -342,8 +345,28 @@ CifrasPagoPropietario TLiquidacionPropietario::CifrasDeFactura(int idFactura) co
     for (const FacturaLiquidacion &f : m_facturas)
         if (f.idFactura == idFactura)
             return CifrasDeFacturaDeLiquidacion(m_detalleManual ? m_totalLibre : f.total, TotalDeducciones(idFactura),
-                                                HonorariosRetenidos(idFactura), m_detalleManual);
+                                                HonorariosRetenidos(idFactura), Complemento(idFactura),
+                                                m_detalleManual);
     return {};
+}
+
+Importe TLiquidacionPropietario::ComplementoDeRenta(int renta) const
+{
+    Importe c;
+    for (const IngresoLiquidacion &i : m_ingresos)
+        if (renta >= 0 && i.rentaDelComplemento == renta)
+            c += i.monto;
+    return c;
+}
+
+Importe TLiquidacionPropietario::Complemento(int idFactura) const
+{
+    Importe c;
+    for (const FacturaLiquidacion &f : m_facturas)
+        if (f.idFactura == idFactura)
+            for (int i : f.rentas)
+                c += ComplementoDeRenta(i);
+    return c;
 }
 
 Importe TLiquidacionPropietario::HonorariosRetenidos(int idFactura) const
@@ -450,8 +473,9 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
                      {"idFactura", IdONulo(i.idFactura)}});
 
     for (const FacturaLiquidacion &f : m_facturas) {
-        // The header keeps the amount invoiced, the fees billed and the fees
-        // withheld; its items are its lines.
+        // The header keeps the amount invoiced, the fees billed, the fees
+        // withheld and the complement paid with its rents; its items are its
+        // lines.
         const Importe totalFactura = m_detalleManual ? m_totalLibre : f.total;
         const Importe facturados = m_detalleManual ? m_honorariosLibre : f.honorarios;
         const CifrasPagoPropietario cifras = CifrasDeFactura(f.idFactura);
@@ -459,12 +483,12 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
         const int idPago =
             c.Escalar(
                  "INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, anioPagado, "
-                 "anioPagadoHasta, honorariosInmo, honorariosRetenidos, total, idMoneda, numRecibo, idRecaudadora, "
-                 "idLiquidacion, idFactura, idCondIVA, detalleLibre, obs, porcIva, ivaHonorarios, fechaAlta, "
-                 "idUsuario, idEmpresa, estado) VALUES (:idPropietario, :fecha, :mes, :mesHasta, :anio, :anioHasta, "
-                 ":honorarios, :retenidos, :total, :idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, "
-                 ":idFactura, :idCondIVA, :libre, :obs, :porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, "
-                 "'A') RETURNING idPago",
+                 "anioPagadoHasta, honorariosInmo, honorariosRetenidos, total, complemento, idMoneda, numRecibo, "
+                 "idRecaudadora, idLiquidacion, idFactura, idCondIVA, detalleLibre, obs, porcIva, ivaHonorarios, "
+                 "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, :fecha, :mes, :mesHasta, :anio, "
+                 ":anioHasta, :honorarios, :retenidos, :total, :complemento, :idMoneda, :numRecibo, :idRecaudadora, "
+                 ":idLiquidacion, :idFactura, :idCondIVA, :libre, :obs, :porcIva, :ivaHonorarios, :hoy, :idUsuario, "
+                 ":idEmpresa, 'A') RETURNING idPago",
                  {{"idPropietario", m_datos.idPropietario},
                   {"fecha", fecha},
                   {"mes", p.mes},
@@ -474,6 +498,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
                   {"honorarios", Dinero(facturados)},
                   {"retenidos", Dinero(cifras.honorarios)},
                   {"total", Dinero(totalFactura)},
+                  {"complemento", Dinero(cifras.complemento)},
                   {"libre", m_detalleManual ? 1 : 0},
                   {"obs", m_detalleManual ? QVariant(m_textoLibre) : QVariant(QMetaType::fromType<QString>())},
                   {"idMoneda", idMoneda},
@@ -505,10 +530,14 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
                                        "liquidación.")
                                    .arg(x.descripcion));
         }
+        // Each rent with the complement paid with it.
         QList<FilaRentaPropietario> rentas;
-        for (int i : f.rentas)
+        QList<Importe> complementos;
+        for (int i : f.rentas) {
             rentas << Alquileres()[i];
-        EntregarRentas(c, m_ctx, idPago, rentas);
+            complementos << ComplementoDeRenta(i);
+        }
+        EntregarRentas(c, m_ctx, idPago, rentas, complementos);
     }
     for (const EgresoLiquidacion &e : m_egresos)
         c.Modificar(

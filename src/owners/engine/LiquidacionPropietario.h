@@ -40,6 +40,10 @@ struct IngresoLiquidacion {
     Importe monto;
     Importe totalGenerado; // an invoice's amount before its extra items
     int idFactura = 0;     // 0: not an invoice's income
+    // A complement: the position (in the settlement's rents) of the rent
+    // whose rent above the cap it pays; -1 for every other row. Not stored:
+    // a settlement read back does not know it.
+    int rentaDelComplemento = -1;
 };
 
 struct EgresoLiquidacion {
@@ -152,8 +156,15 @@ public:
 
     // The figures of invoice idFactura as its owner payment stores, shows and
     // prints them (the invoice shown before posting gives the same): the
-    // fees are those it withheld.
+    // fees are those it withheld, and the complement paid with its rents is
+    // in its total.
     CifrasPagoPropietario CifrasDeFactura(int idFactura) const;
+    // The complement the settlement pays with the rent at position `renta`
+    // of its rents (its "Complemento" income, while it stands), and with
+    // the rents of invoice idFactura: outside the invoice, recorded on its
+    // owner payment.
+    Importe ComplementoDeRenta(int renta) const;
+    Importe Complemento(int idFactura) const;
     // The fees the settlement withholds for invoice idFactura: its fee rows
     // ("Honorarios") shared among the invoices in proportion to each one's
     // commission (all to the first when none has any), so that its owner

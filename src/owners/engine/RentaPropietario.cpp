@@ -179,11 +179,13 @@ Importe AlquilerConDescuentosDelPago(const PagoInquilino &pago, const TAlquiler 
 RentaEnRecibo PartesDeRentaEnRecibo(const RentaPropietario &renta, const PagoInquilino &pago,
                                     const TAlquiler &alquiler, const DatosDeCobro &datos, bool facturaDeLiquidacion)
 {
-    // Only a type that applies the cap prints the rent above it apart; one
-    // that does not prints the rent whole on its row (the complement with
-    // it), but on a settlement's invoice, which leaves the complement out.
+    // A type that applies the cap prints the rent above it apart. One that
+    // does not prints the rent whole on its row, but on a settlement's
+    // invoice, which invoices up to the cap: there the complement the
+    // settlement paid with the rent, outside the invoice, prints apart.
     if (!datos.aplicaTope)
-        return {renta.facturado + (facturaDeLiquidacion ? Importe() : renta.complemento), Importe()};
+        return facturaDeLiquidacion ? RentaEnRecibo{renta.facturado, renta.complemento}
+                                    : RentaEnRecibo{renta.facturado + renta.complemento, Importe()};
     const Importe sobreTope = RentaSobreTope(pago, alquiler, datos);
     return {renta.facturado - sobreTope, sobreTope};
 }

@@ -110,10 +110,11 @@ Importe RentaSobreTope(const PagoInquilino &pago, const TAlquiler &alquiler, con
 // goes with it on the rent's row, and the rent above the cap on a row of its
 // own ("Complemento por tope facturable"); the type invoices the whole rent,
 // so the part above the cap comes out of the invoiced amount. A type that
-// does not apply the cap prints the rent whole on its row (sobreTope 0); a
-// settlement's invoice leaves its complement out. With the stored figures of
-// the rent: hastaTope + sobreTope is what the owner got, or what was
-// invoiced for a settlement's invoice.
+// does not apply the cap prints the rent whole on its row (sobreTope 0); on a
+// settlement's invoice, which invoices up to the cap, the complement the
+// settlement paid with the rent (renta.complemento as the payment records
+// it) prints apart. With the stored figures of the rent: hastaTope +
+// sobreTope is what the owner got for it.
 struct RentaEnRecibo {
     Importe hastaTope;
     Importe sobreTope;

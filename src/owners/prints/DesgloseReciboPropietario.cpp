@@ -141,9 +141,9 @@ void ReciboPropietarioLeido::Leer(Conexion &c, int idPago, bool conExcluidos)
         // The rent's own row goes up to the month's cap and the rent above
         // it prints apart; the rest of the row is what is left, so the parts
         // add up to what the payment carries for the rent: what the owner
-        // got, or for a settlement's invoice what is invoiced (a type that
-        // does not apply the cap leaves the rent above it out of the invoice:
-        // it reaches the owner through the settlement).
+        // got (for a settlement's invoice of a type that does not apply the
+        // cap, the invoice holds the rent up to the cap and the rent above it
+        // is the complement the settlement paid with it).
         const RentaEnRecibo partes = PartesDeRentaEnRecibo(f.renta, f.pago, a, datos, dm.FacturaDeLiquidacion());
         r.complemento = partes.sobreTope;
         r.alquiler = partes.hastaTope - gastos - r.excluidos;

@@ -19,9 +19,10 @@ struct DatosImpresionReciboPropietario {
     int idPago = 0;
     bool detalleLibre = false;
     QString textoLibre;
-    Importe total;      // rents + items
-    Importe honorarios; // the fees withheld
-    Importe pagado;     // handed to the owner
+    Importe total;       // rents + items (with the complement)
+    Importe honorarios;  // the fees withheld
+    Importe pagado;      // handed to the owner
+    Importe complemento; // of total: what a settlement paid outside the invoice
     TDatosPropietarioImp propietario;
     int idPropietario = 0;
     QDate fecha;
@@ -54,7 +55,8 @@ struct GastoDeRecibo {
 // One rent of a stored owner payment split the way the receipts print it.
 // The parts always add up to what the payment carries for it: alquiler +
 // complemento + the expenses + excluidos == renta.entregado (what the owner
-// got), or renta.facturado for a settlement's invoice.
+// got: for a settlement's invoice, what it invoiced for the rent and the
+// complement it paid with it).
 struct RentaDeRecibo {
     PagoInquilino pago;
     RentaPropietario renta;

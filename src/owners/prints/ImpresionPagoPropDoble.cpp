@@ -334,8 +334,7 @@ void TFImpresionPagoPropDoble::armarFilasDobles(const ReciboPropietarioLeido &r,
         m_filas.append({DescripcionParaRecibo(a, formato, renta.pago.numRecibo), renta.Periodo(true),
                         renta.absa ? QStringLiteral("(*)") : QString(), renta.alquiler, true});
         if (renta.complemento > Importe())
-            m_filas.append({QString(), QStringLiteral("Complemento por tope facturable"), QString(),
-                            renta.complemento, true});
+            m_filas.append(FilaComplemento(renta.complemento));
         // The commission withheld for the rent: a settlement's invoice
         // withholds it on the whole rent.
         if (honorarios)
@@ -394,8 +393,7 @@ void TFImpresionPagoPropDoble::armarFilasFA(const ReciboPropietarioLeido &r)
             if (g.monto < Importe())
                 m_filas.append({QString(), g.descripcion, QString(), g.monto, true});
         if (renta.complemento > Importe())
-            m_filas.append({QString(), QStringLiteral("Complemento por tope facturable"), QString(),
-                            renta.complemento, true});
+            m_filas.append(FilaComplemento(renta.complemento));
     }
     for (const ItemPagoPropietario &i : r.items)
         m_filas.append({QString(), i.descripcion, QString(), i.monto, true});
@@ -466,7 +464,8 @@ void TFImpresionPagoPropDoble::publicarFilas()
     }
 }
 
-void TFImpresionPagoPropDoble::setDetalleLibre(const QString &texto, const Importe &importe)
+void TFImpresionPagoPropDoble::setDetalleLibre(const QString &texto, const Importe &importe,
+                                               const Importe &complemento)
 {
     m_detalleLibre = true;
     m_filas.clear();
@@ -474,7 +473,7 @@ void TFImpresionPagoPropDoble::setDetalleLibre(const QString &texto, const Impor
     if (ElementoInforme *e = QRImpresionPagoInq.Elemento("QRDBInmueble"))
         e->rect.setWidth(156);
     SetVisible("QRDBPeriodo", false);
-    m_filas = FilasDetalleLibre(texto, importe);
+    m_filas = FilasDetalleLibre(texto, importe, complemento);
 }
 
 // ------------------------------------------------------------------ totals
@@ -508,7 +507,7 @@ void TFImpresionPagoPropDoble::Llenar(const DatosImpresionReciboPropietario &d, 
     m_detalleLibre = false;
     int idTipoInmueble = -1;
     if (d.detalleLibre) {
-        setDetalleLibre(d.textoLibre, d.total);
+        setDetalleLibre(d.textoLibre, d.total - d.complemento, d.complemento);
     } else {
         ReciboPropietarioLeido r;
         r.Leer(c, d.idPago, false);

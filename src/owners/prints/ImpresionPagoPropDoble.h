@@ -76,7 +76,7 @@ private:
     void armarFilasFA(const ReciboPropietarioLeido &r);
     void agregarMensajes(Conexion &c, int idPropietario, int idTipoInmueble);
     void setTotales(const DatosImpresionReciboPropietario &d, Conexion &c);
-    void setDetalleLibre(const QString &texto, const Importe &importe);
+    void setDetalleLibre(const QString &texto, const Importe &importe, const Importe &complemento);
     void publicarFilas();
     void aplicarAjustesDeAgencia();
     PaginasInforme conMarca(const QString &marca);

@@ -143,7 +143,13 @@ bool PublicarFilasRecibo(Informe &informe, const QList<FilaReciboPropietario> &f
     return false;
 }
 
-QList<FilaReciboPropietario> FilasDetalleLibre(const QString &texto, const Importe &importe)
+FilaReciboPropietario FilaComplemento(const Importe &complemento)
+{
+    return {QString(), QStringLiteral("Complemento por tope facturable"), QString(), complemento, true};
+}
+
+QList<FilaReciboPropietario> FilasDetalleLibre(const QString &texto, const Importe &importe,
+                                               const Importe &complemento)
 {
     QList<FilaReciboPropietario> filas;
     for (int i = 0; i < texto.size(); i += 70) {
@@ -153,6 +159,8 @@ QList<FilaReciboPropietario> FilasDetalleLibre(const QString &texto, const Impor
         const bool primera = filas.isEmpty();
         filas.append({pieza, QString(), QString(), primera ? importe : Importe(), primera});
     }
+    if (complemento > Importe())
+        filas.append(FilaComplemento(complemento));
     return filas;
 }
 
@@ -223,21 +231,22 @@ void TFImpresionPagoPropGenerico::CargarPago(int idPago, bool sinHonorarios, Con
         m_filas.append(fila);
         m_filas.append(negativos);
         if (partes.sobreTope > Importe())
-            m_filas.append({QString(), "Complemento por tope facturable", QString(), partes.sobreTope, true});
+            m_filas.append(FilaComplemento(partes.sobreTope));
     }
     for (const ItemPagoPropietario &i : dm.Deducciones())
         m_filas.append({QString(), i.descripcion, QString(), i.monto, true});
     publicarFilas();
 }
 
-void TFImpresionPagoPropGenerico::SetDetalleLibre(const QString &texto, const Importe &importe)
+void TFImpresionPagoPropGenerico::SetDetalleLibre(const QString &texto, const Importe &importe,
+                                                  const Importe &complemento)
 {
     encabezadoAgencia();
     m_filas.clear();
     ocultar({"QRDBPeriodo", "QRDBABSA", "QRLTituloPeriodo"});
     if (ElementoInforme *e = QRImpresionPagoInq.Elemento("QRDBInmueble"))
         e->rect.setWidth(154);
-    m_filas = FilasDetalleLibre(texto, importe);
+    m_filas = FilasDetalleLibre(texto, importe, complemento);
     publicarFilas();
 }
 

@@ -35,8 +35,12 @@ bool PublicarFilasRecibo(Informe &informe, const QList<FilaReciboPropietario> &f
 // The sum of the rows' amounts.
 Importe SumaFilasRecibo(const QList<FilaReciboPropietario> &filas);
 // A free detail in rows of 70 characters (no empty row), the amount once,
-// on the first.
-QList<FilaReciboPropietario> FilasDetalleLibre(const QString &texto, const Importe &importe);
+// on the first; then the complement a settlement paid outside the invoice,
+// when there is one, on a row of its own.
+QList<FilaReciboPropietario> FilasDetalleLibre(const QString &texto, const Importe &importe,
+                                               const Importe &complemento = {});
+// The row of the rent above the billable cap, printed apart.
+FilaReciboPropietario FilaComplemento(const Importe &complemento);
 
 // The generic owner receipt (layout 1, and any value the other layouts do
 // not take): the agency's receipt for its fees, with the rents handed over
@@ -54,8 +58,9 @@ public:
     // invoiced apart and print as zero.
     void CargarPago(int idPago, bool sinHonorarios, Conexion *conexion = nullptr);
     // A free-detail payment: the text in rows of 70 characters, the amount
-    // on the first.
-    void SetDetalleLibre(const QString &texto, const Importe &importe);
+    // on the first, and the complement a settlement paid outside the
+    // invoice on a row of its own.
+    void SetDetalleLibre(const QString &texto, const Importe &importe, const Importe &complemento = {});
     void SetTotales(const QString &total, const QString &honorarios, const QString &pagado);
     void SetEncabezado(const QString &senior, const QString &domicilio, const QDate &fecha, const QString &localidad,
                        const QString &cuit, const QString &idCondIva, const QString &numRecibo) override;

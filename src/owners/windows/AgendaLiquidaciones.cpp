@@ -85,6 +85,7 @@ TFAgendaLiquidaciones::TFAgendaLiquidaciones(QWidget *parent) : TFFormBaseInform
         "WHERE L.idEmpresa = :idEmpresa AND L.fecha >= :FechaDesde AND L.fecha <= :FechaHasta "
         "AND (:idPropietario = -1 OR L.idPropietario = :idPropietario) AND __FILTRO_DE_BUSQUEDA__ "
         "GROUP BY L.idPropietario, PE.Nombre ORDER BY PE.Nombre"));
+    SetCampoClave(QStringLiteral("idPropietario"));
     qInforme->SetParametro(QStringLiteral("idPropietario"), -1);
     qInforme->AgregarCampoCalculado(QStringLiteral("UltimaMesLiquidado"), [](const Dataset &q) -> QVariant {
         const QVariant v = q.Valor("UltimoPeriodo");

@@ -46,6 +46,7 @@ TFFacturacionPropietarios::TFFacturacionPropietarios(QWidget *parent) : TFFormBa
         "WHERE I.idEmpresa = :idEmpresa AND FPE.idEmpresa = :idEmpresa AND FPE.fecha >= :FechaDesde "
         "AND FPE.fecha <= :FechaHasta AND __FILTRO_DE_BUSQUEDA__ "
         "ORDER BY FPE.nroComprobante DESC, FPE.fecha DESC"));
+    SetCampoClave(QStringLiteral("idFactura"));
     qInforme->AgregarCampoCalculado(QStringLiteral("Comprobante"), [](const Dataset &q) -> QVariant {
         return ComprobanteFacturaHonorarios(LeerEntero(q.Valor("nroSucursal"), 1),
                                             q.Valor("nroComprobante").toLongLong());

@@ -944,6 +944,7 @@ void TFLiquidacionPropABM::AVerDetalleFacturaExecute()
             factura.AgregarItems(items);
             if (m_liq->DetalleManual())
                 factura.SuspenderCalculos();
+            QHash<QPair<int, int>, Importe> complementos;
             for (const FacturaLiquidacion &f : m_liq->Facturas()) {
                 if (f.idFactura != idFactura)
                     continue;
@@ -953,12 +954,13 @@ void TFLiquidacionPropABM::AVerDetalleFacturaExecute()
                         factura.AgregarAlquilerGarantizado(r.pago);
                     else
                         factura.SetAlquiler(r.pago.idPago);
+                    complementos.insert({r.pago.idAlquiler, r.pago.nroPago}, m_liq->ComplementoDeRenta(i));
                 }
             }
             // The figures the settlement computed for the invoice, which its
             // owner payment will store.
             const CifrasPagoPropietario cifras = m_liq->CifrasDeFactura(idFactura);
-            factura.MostrarFacturaDeLiquidacion(cifras);
+            factura.MostrarFacturaDeLiquidacion(cifras, complementos);
             if (m_liq->DetalleManual())
                 factura.MostrarDetalleLibre(m_liq->GetDetalleLibre(), cifras.honorarios, cifras.total);
         }

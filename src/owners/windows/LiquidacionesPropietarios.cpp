@@ -67,6 +67,7 @@ TFLiquidacionesPropietarios::TFLiquidacionesPropietarios(QWidget *parent) : TFFo
                      "WHERE L.idEmpresa = :idEmpresa AND L.fecha >= :FechaDesde AND L.fecha <= :FechaHasta "
                      "AND (:idPropietario = -1 OR L.idPropietario = :idPropietario) AND __FILTRO_DE_BUSQUEDA__ "
                      "ORDER BY L.fecha DESC, PE.Nombre");
+    SetCampoClave(QStringLiteral("idLiquidacion"));
     qInforme->SetParametro("idPropietario", -1);
     qInforme->AgregarCampoCalculado("periodoLiquidacion", PeriodoLiquidacionDeFila);
     DBSGInforme->Modelo()->DefinirColumnas({

@@ -627,12 +627,15 @@ void TFPagoAPropietarioABM::AgregarAlquilerGarantizado(const PagoInquilino &pago
     actualizarTotales();
 }
 
-void TFPagoAPropietarioABM::MostrarFacturaDeLiquidacion(const CifrasPagoPropietario &cifras)
+void TFPagoAPropietarioABM::MostrarFacturaDeLiquidacion(const CifrasPagoPropietario &cifras,
+                                                        const QHash<QPair<int, int>, Importe> &complementos)
 {
     m_dm->SetFacturaDeLiquidacion(true);
+    m_dm->FijarComplementos(complementos);
     m_calculosSuspendidos = true;
     m_total = cifras.total;
     m_pagar = cifras.pagar;
+    m_complemento = cifras.complemento;
     m_actualizando = true;
     FEHonorarios->SetImporte(cifras.honorarios);
     m_actualizando = false;
@@ -932,6 +935,7 @@ void TFPagoAPropietarioABM::actualizarTotales()
         honorarios = c.honorarios;
         m_total = c.total;
         m_pagar = c.pagar;
+        m_complemento = c.complemento;
     } else {
         const TDMPagoAPropietario::Totales t = m_dm->CalcularTotales();
         honorarios = t.honorarios;
@@ -996,10 +1000,10 @@ void TFPagoAPropietarioABM::mostrarPago()
     LNroRecibo->setText(e.numRecibo);
     MObs->setPlainText(e.obs);
     mostrarMoneda();
-    if (e.detalleLibre) {
-        const CifrasPagoPropietario c = m_dm->CifrasGuardadas();
+    const CifrasPagoPropietario c = m_dm->CifrasGuardadas();
+    m_complemento = c.complemento;
+    if (e.detalleLibre)
         MostrarDetalleLibre(e.obs, c.honorarios, c.total);
-    }
 }
 
 void TFPagoAPropietarioABM::AModificarObsExecute()
@@ -1076,7 +1080,7 @@ void TFPagoAPropietarioABM::AAceptarExecute()
         for (const FilaRentaPropietario &f : m_dm->Alquileres())
             contenido << QString::number(f.pago.idPago);
         m_grabacion.Preparar(contenido.join(QChar(0x1F)));
-        m_dm->Asentar(d, &m_grabacion);
+        m_dm->Asentar(d, m_grabacion);
     } catch (const std::exception &e) {
         AvisarFallo(e, QStringLiteral("el pago al propietario no se registró"));
         return;
@@ -1098,7 +1102,7 @@ void TFPagoAPropietarioABM::llenarGenerico(TFImpresionPagoPropGenerico &impresio
     const EncabezadoPagoPropietario &e = m_dm->Encabezado();
     const QString honorarios = FormatearImporte(HonorariosMostrados(), 2);
     if (m_detalleLibre)
-        impresion.SetDetalleLibre(m_textoLibre, m_total);
+        impresion.SetDetalleLibre(m_textoLibre, m_total - m_complemento, m_complemento);
     else
         impresion.CargarPago(e.idPago, CondicionIvaFacturaElectronica(e.idCondIVA, m_conexion), m_conexion);
     impresion.SetTotales(FormatearImporte(m_total, 2), honorarios, FormatearImporte(m_pagar, 2));
@@ -1120,6 +1124,7 @@ std::unique_ptr<TFImpresionPagoPropBase> TFPagoAPropietarioABM::crearLayout(cons
     d.total = m_total;
     d.honorarios = HonorariosMostrados();
     d.pagado = m_pagar;
+    d.complemento = m_complemento;
     d.propietario = ArmarDatosPropietario();
     d.idPropietario = m_propietario.idPersona;
     d.fecha = DTPFecha->date();

@@ -67,8 +67,11 @@ public:
     void SuspenderCalculos() { m_calculosSuspendidos = true; }
     // The invoice a settlement will post, with the figures the settlement
     // computed for it (its owner payment stores the same): the rents count
-    // what is invoiced for them, the totals are not computed again.
-    void MostrarFacturaDeLiquidacion(const CifrasPagoPropietario &cifras);
+    // what is invoiced for them and the complement the settlement pays with
+    // each (by contract and first instalment), the totals are not computed
+    // again.
+    void MostrarFacturaDeLiquidacion(const CifrasPagoPropietario &cifras,
+                                     const QHash<QPair<int, int>, Importe> &complementos = {});
     void MostrarDetalleLibre(const QString &texto, const Importe &honorarios, const Importe &total);
 
     // --- what the window shows
@@ -211,6 +214,8 @@ private:
     QString m_textoLibre;
     Importe m_total;
     Importe m_pagar;
+    // Of m_total: the complement a settlement paid outside the invoice.
+    Importe m_complemento;
     int m_idFacturaGenerada = 0;
     bool m_preguntaHecha = false;
     bool m_actualizando = false;

@@ -20,31 +20,41 @@ void avisar(const std::exception *error)
         ReportarErrorNoAtendido(error);
 }
 
-// The lost connections the windows' thread had met when the event it is
-// handling began; -1 outside any event.
-qint64 perdidasAlEmpezarElEvento = -1;
+// The operation the windows' thread is doing: the lost connections it had
+// met when it began (-1 outside any) and the level of event loops it runs in.
+struct Operacion {
+    qint64 perdidas = -1;
+    int nivel = -1;
+};
+Operacion operacionEnCurso;
 
+// An event handled is an operation of its own, but for one sent from inside
+// the running one while no other event loop has started (a window shown
+// sends its polish and show events): that is part of it. An event of a
+// modal window's loop is the innermost operation.
 class EventoEnCurso
 {
 public:
-    EventoEnCurso() : m_previo(perdidasAlEmpezarElEvento)
+    EventoEnCurso() : m_previa(operacionEnCurso)
     {
-        perdidasAlEmpezarElEvento = ErrorConexionPerdida::Encontradas();
+        const int nivel = QThread::currentThread()->loopLevel();
+        if (operacionEnCurso.perdidas < 0 || operacionEnCurso.nivel != nivel)
+            operacionEnCurso = {ErrorConexionPerdida::Encontradas(), nivel};
     }
-    ~EventoEnCurso() { perdidasAlEmpezarElEvento = m_previo; }
+    ~EventoEnCurso() { operacionEnCurso = m_previa; }
     EventoEnCurso(const EventoEnCurso &) = delete;
     EventoEnCurso &operator=(const EventoEnCurso &) = delete;
 
 private:
-    qint64 m_previo;
+    Operacion m_previa;
 };
 }
 
 bool LaOperacionEnCursoPerdioLaConexion()
 {
     const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread() && perdidasAlEmpezarElEvento >= 0
-           && ErrorConexionPerdida::Encontradas() > perdidasAlEmpezarElEvento;
+    return app && QThread::currentThread() == app->thread() && operacionEnCurso.perdidas >= 0
+           && ErrorConexionPerdida::Encontradas() > operacionEnCurso.perdidas;
 }
 
 AplicacionVardelia::AplicacionVardelia(int &argc, char **argv) : QApplication(argc, argv) {}

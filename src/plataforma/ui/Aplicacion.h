@@ -23,10 +23,11 @@ public:
 };
 
 // Whether the operation the user is doing now (the event the windows' thread
-// is handling: a click, a key, a timer, a queued call; the innermost one
-// when a modal window runs inside another) has already met a lost
-// connection to the server, which the window that met it says. False
-// outside any event and on other threads.
+// is handling: a click, a key, a timer, a queued call, with the events it
+// sends itself, such as those of a window it shows; the innermost one when a
+// modal window runs inside another) has already met a lost connection to the
+// server, which the window that met it says. False outside any event and on
+// other threads.
 bool LaOperacionEnCursoPerdioLaConexion();
 
 // The default report of an error no window caught: a lost connection to the

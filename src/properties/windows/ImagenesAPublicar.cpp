@@ -77,6 +77,7 @@ TFImagenesAPublicar::TFImagenesAPublicar(QWidget *parent) : TFFormBaseInforme(pa
         " FROM Inmuebles I INNER JOIN Estados E ON (E.idEstado = I.idEstado)\n"
         " WHERE (I.idEmpresa = :idEmpresa) AND (I.rutaUbicacionTasacion IS NOT NULL)\n"
         ") X WHERE __FILTRO_DE_BUSQUEDA__ ORDER BY codigo, origen, idImagen"));
+    SetCampoClave(QStringLiteral("origen,idImagen,idInmueble"));
     qInforme->SetParametro(QStringLiteral("verSoloNoSincronizadas"), 1);
     qInforme->AgregarCampoCalculado(QStringLiteral("Existe"), [this](const Dataset &q) {
         if (LeerBooleano(q.Valor(QStringLiteral("sincronizada")), false))

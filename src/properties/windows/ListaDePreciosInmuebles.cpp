@@ -63,6 +63,7 @@ TFListaDePreciosInmuebles::TFListaDePreciosInmuebles(QWidget *parent) : TFFormBa
     AImprimir->setVisible(false);
 
     qInforme->SetSQL(PreciosInmuebles::Consulta(true));
+    SetCampoClave(QStringLiteral("idInmueble"));
     PreciosInmuebles::AsignarFiltro(*qInforme, Filtro, UsuarioActual.idEmpresa);
     qInforme->AgregarCampoCalculado(QStringLiteral("Direccion"), direccionDe);
     qInforme->AgregarCampoCalculado(QStringLiteral("PrecioActual"),

@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/Derechos.h"
+#include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -110,11 +111,19 @@ void TFSeguimientosDeInmueble::Inicializar(int idInmueble, const QString &descri
 void TFSeguimientosDeInmueble::cargar()
 {
     try {
-        qSeguimientos.Cerrar();
         qSeguimientos.SetParametro(QStringLiteral("idInmueble"), m_idInmueble);
         qSeguimientos.SetParametro(QStringLiteral("soloActivos"), CBSoloActivos->isChecked() ? 1 : 0);
         AsignarIdEmpresa(qSeguimientos);
-        qSeguimientos.Abrir(ConexionDatos());
+        // A list that could not be read keeps its rows and what waits to be
+        // applied; it is read again by itself only while nothing waits.
+        const Relectura relectura{this, [this] {
+                                      if (!m_cambiosPendientes)
+                                          cargar();
+                                  }};
+        if (!LeerLista(qSeguimientos, ConexionDatos(), relectura)) {
+            actualizarControles();
+            return;
+        }
         m_cambiosPendientes = false;
         m_huboBajas = false;
     } catch (const std::exception &e) {

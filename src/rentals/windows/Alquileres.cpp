@@ -68,6 +68,7 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
     m_filtro = FiltroAlquileresInicial(FiltroMesesVtoContratos, FiltroAlquileresConDeuda);
 
     qInforme->SetSQL(ListadoAlquileres::Sql());
+    SetCampoClave(QStringLiteral("idAlquiler"));
     ListadoAlquileres::AsignarFiltro(*qInforme, ContextoDeTrabajo::Actual(), m_filtro, Reloj::Hoy());
     ListadoAlquileres::AgregarCamposCalculados(*qInforme);
     DBSGInforme->Modelo()->DefinirColumnas({
@@ -142,6 +143,7 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
     });
     lPagos->addWidget(pagos.panel, 1);
     qPagos.SetSQL(ListadoAlquileres::SqlPagos());
+    qPagos.SetCampoClave(QStringLiteral("idPago"));
     ListadoAlquileres::AgregarCamposPagos(qPagos, &m_saldos);
 
     SPGrillas = new QSplitter(Qt::Vertical, AreaCliente());
@@ -403,12 +405,18 @@ int TFAlquileres::IdAlquilerActual() const
 void TFAlquileres::cargarPagos()
 {
     const int id = IdAlquilerActual();
-    qPagos.Cerrar();
-    m_saldos.clear();
+    // Another contract's payments never show under this one: they go before
+    // its own are read. The same contract's stay until they are read again.
+    if (id != m_idAlquilerPagos) {
+        qPagos.Cerrar();
+        m_saldos.clear();
+        m_idAlquilerPagos = 0;
+    }
     if (id <= 0) {
         ajustarColumnasPagos();
         return;
     }
+    const QHash<int, Importe> anteriores = m_saldos;
     try {
         ListadoAlquileres::AsignarPagos(qPagos, ContextoDeTrabajo::Actual(), id, m_filtro);
         try {
@@ -417,9 +425,15 @@ void TFAlquileres::cargarPagos()
             // A contract the engine cannot read shows its payments without balances.
             m_saldos.clear();
         }
-        qPagos.Abrir(ConexionDatos());
+        if (LeerLista(qPagos, ConexionDatos(), {this, [this] { cargarPagos(); }}))
+            m_idAlquilerPagos = id;
+        else
+            m_saldos = anteriores;
     } catch (const std::exception &) {
-        qPagos.Cerrar();
+        // The payments are a detail of the row: a failure to read them is
+        // not said at each move (the list's own read says it), and the rows
+        // shown stay.
+        m_saldos = anteriores;
     }
     ajustarColumnasPagos();
 }

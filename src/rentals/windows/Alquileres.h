@@ -137,6 +137,7 @@ private:
 
     TFiltroAlquileres m_filtro;
     QHash<int, Importe> m_saldos;
+    int m_idAlquilerPagos = 0; // the contract whose payments qPagos holds
     QPointer<AvisosMasivos> m_avisos;
     QPointer<EjecucionMasiva> m_tarea;
 };

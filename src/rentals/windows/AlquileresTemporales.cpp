@@ -158,6 +158,7 @@ TFAlquileresTemporales::TFAlquileresTemporales(QWidget *parent) : TFFormBaseInfo
         " AND A.fechaInicio >= :FechaDesde AND A.fechaInicio <= :FechaHasta"
         " AND (:verSoloActivos = 0 OR A.idEstado IN (1, 2))) X"
         " WHERE __FILTRO_DE_BUSQUEDA__ ORDER BY FechaInicio, idAlquiler"));
+    SetCampoClave(QStringLiteral("idAlquiler"));
     AsignarIdEmpresa(*qInforme);
     qInforme->SetParametro(QStringLiteral("idInmueble"), -1);
     qInforme->SetParametro(QStringLiteral("verSoloActivos"), 1);

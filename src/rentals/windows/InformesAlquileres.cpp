@@ -109,6 +109,7 @@ TFInquilinosPorPropietario::TFInquilinosPorPropietario(QWidget *parent) : TFForm
         "INNER JOIN Personas Prop ON (I.idPropietario = Prop.idPersona)\n"
         "WHERE __FILTRO_DE_BUSQUEDA__ AND ((:activo = 0) OR (A.activo = 1)) AND (A.idEmpresa = :idEmpresa)\n"
         "ORDER BY Prop.Nombre, Prop.idPersona"));
+    SetCampoClave(QStringLiteral("idPersona"));
     qInforme->SetParametro(QStringLiteral("activo"), 1);
     qInforme->AgregarCampoCalculado(QStringLiteral("ListaInquilinos"), [this](const Dataset &q) {
         return QVariant(m_inquilinos.value(q.Valor(QStringLiteral("idPersona")).toInt()));
@@ -218,6 +219,7 @@ TFDepositosDeAlquiler::TFDepositosDeAlquiler(QWidget *parent) : TFFormBaseInform
         " AND ((:soloPendientes = 0) OR (%1))\n"
         " AND ((:consideraQuienRetiene = 0) OR (COALESCE(G.retieneInmobiliaria, 1) = :retieneInmobiliaria))\n"
         "ORDER BY G.fechaVto, G.idGasto").arg(pendiente));
+    SetCampoClave(QStringLiteral("idGasto"));
     for (const char *p : {"consideraFechas", "soloPendientes", "consideraQuienRetiene", "retieneInmobiliaria"})
         qInforme->SetParametro(QLatin1String(p), 0);
     DBSGInforme->Modelo()->DefinirColumnas({
@@ -463,6 +465,7 @@ TFInformeAlarmasAlquiler::TFInformeAlarmasAlquiler(QWidget *parent) : TFFormBase
         "INNER JOIN Alarmas AL ON (AL.idAlarma = AA.idAlarmaGenerica)\n"
         "WHERE __FILTRO_DE_BUSQUEDA__ AND (AA.activa = 1) AND (A.idEmpresa = :idEmpresa)\n"
         "ORDER BY A.numCarpeta, AA.idAlarma"));
+    SetCampoClave(QStringLiteral("idAlarma"));
     DBSGInforme->Modelo()->DefinirColumnas({{"numCarpeta", "Nro Carpeta", true, 80, FormatoColumna::Texto}, {"Inquilino", "Inquilino", true, 200, FormatoColumna::Texto},
                                             {"Alarma", "Alarma", true, 200, FormatoColumna::Texto},
                                             {"descripcion", "Descripción", true, 320, FormatoColumna::Texto}});

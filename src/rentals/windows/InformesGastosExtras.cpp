@@ -136,6 +136,7 @@ TFInformeGastosExtrasCobrados::TFInformeGastosExtrasCobrados(QWidget *parent) : 
             .arg(GastosExtras::SqlDescripcionInterna(), sqlSiNo(QStringLiteral("PAD.entregaPagoAlProp")),
                  sqlSiNo(QStringLiteral("PAD.trasladaMontoAFactura")),
                  sqlSiNo(QStringLiteral("PAD.incluirEnComision"))));
+    SetCampoClave(QStringLiteral("idPagoAlquiler,idDetalle"));
     qInforme->SetParametro(QStringLiteral("idGastoFijoGenerico"), -1);
     DBSGInforme->Modelo()->DefinirColumnas({
         {"FechaPago", "Fecha", true, 80, FormatoColumna::Fecha},
@@ -213,6 +214,7 @@ TFInformeGastosExtrasACobrar::TFInformeGastosExtrasACobrar(QWidget *parent) : TF
             .arg(GastosExtras::SqlDescripcionInterna(), sqlSiNo(QStringLiteral("GFI.entregaPagoAlProp")),
                  sqlSiNo(QStringLiteral("GFI.trasladaMontoAFactura")), sqlSiNo(QStringLiteral("GFI.incluirEnComision")),
                  meses.join(QStringLiteral(" OR "))));
+    SetCampoClave(QStringLiteral("idGastoFijo"));
     qInforme->SetParametro(QStringLiteral("idGastoFijoGenerico"), -1);
     qInforme->SetParametro(QStringLiteral("filtraMes"), Reloj::Hoy().month());
     DBSGInforme->Modelo()->DefinirColumnas({

@@ -40,6 +40,7 @@ TFLiquidacionesAlqTmp::TFLiquidacionesAlqTmp(QWidget *parent) : TFFormBaseInform
         " WHERE LAT.idEmpresa = :idEmpresa AND LAT.fecha >= :FechaDesde AND LAT.fecha <= :FechaHasta"
         " AND (:idPropietario = -1 OR LAT.idPropietario = :idPropietario)) X"
         " WHERE __FILTRO_DE_BUSQUEDA__ ORDER BY fecha DESC, Propietario, idLiquidacionTmp DESC"));
+    SetCampoClave(QStringLiteral("idLiquidacionTmp"));
     AsignarIdEmpresa(*qInforme);
     qInforme->SetParametro(QStringLiteral("idPropietario"), -1);
     DBSGInforme->Modelo()->DefinirColumnas({

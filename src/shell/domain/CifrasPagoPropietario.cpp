@@ -1,22 +1,26 @@
 #include "shell/domain/CifrasPagoPropietario.h"
 
 CifrasPagoPropietario CifrasDeFacturaDeLiquidacion(const Importe &facturado, const Importe &items,
-                                                  const Importe &retenidos, bool detalleLibre)
+                                                  const Importe &retenidos, const Importe &complemento,
+                                                  bool detalleLibre)
 {
     CifrasPagoPropietario c;
-    c.total = detalleLibre ? facturado : facturado + items;
+    c.complemento = complemento;
+    c.total = (detalleLibre ? facturado : facturado + items) + complemento;
     c.honorarios = retenidos;
     c.pagar = c.total - c.honorarios;
     return c;
 }
 
 CifrasPagoPropietario CifrasPagoPropietarioGuardado(const Importe &total, const Importe &retenidos,
-                                                   const Importe &items, int idLiquidacion, bool detalleLibre)
+                                                   const Importe &complemento, const Importe &items,
+                                                   int idLiquidacion, bool detalleLibre)
 {
     if (idLiquidacion > 0)
-        return CifrasDeFacturaDeLiquidacion(total, items, retenidos, detalleLibre);
-    // The editor stores what the owner was handed, the fees withheld apart.
-    return {total + retenidos, retenidos, total};
+        return CifrasDeFacturaDeLiquidacion(total, items, retenidos, complemento, detalleLibre);
+    // The editor stores what the owner was handed, the fees withheld apart
+    // (the rent above a cap is in it: it pays no complement apart).
+    return {total + retenidos, retenidos, total, Importe()};
 }
 
 QString SqlHonorariosRetenidos(const QString &alias)
@@ -24,7 +28,13 @@ QString SqlHonorariosRetenidos(const QString &alias)
     return QStringLiteral("COALESCE(%1.honorariosRetenidos, %1.honorariosInmo, 0)").arg(alias);
 }
 
-QString SqlTotalPagoPropietario(const QString &alias)
+QString SqlComplementoPagoPropietario(const QString &alias)
+{
+    return QStringLiteral("(CASE WHEN COALESCE(%1.idLiquidacion, 0) <= 0 THEN 0 ELSE COALESCE(%1.complemento, 0) END)")
+        .arg(alias);
+}
+
+QString SqlTotalFacturadoPagoPropietario(const QString &alias)
 {
     return QStringLiteral("(CASE WHEN COALESCE(%1.idLiquidacion, 0) <= 0"
                           " THEN COALESCE(%1.total, 0) + %2"
@@ -32,6 +42,11 @@ QString SqlTotalPagoPropietario(const QString &alias)
                           " ELSE COALESCE(%1.total, 0) + COALESCE((SELECT CAST(SUM(DPP.monto) AS BIGINT)"
                           " FROM PagosAlquilerPropDet DPP WHERE DPP.idPagoAlquilerProp = %1.idPago), 0) END)")
         .arg(alias, SqlHonorariosRetenidos(alias));
+}
+
+QString SqlTotalPagoPropietario(const QString &alias)
+{
+    return QStringLiteral("(%1 + %2)").arg(SqlTotalFacturadoPagoPropietario(alias), SqlComplementoPagoPropietario(alias));
 }
 
 QString SqlEntregadoPagoPropietario(const QString &alias)

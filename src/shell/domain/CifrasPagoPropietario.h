@@ -11,32 +11,43 @@
 // already holds them. The fees withheld are `honorariosRetenidos` (a row
 // without them reads `honorariosInmo`, the billable fees its invoices take:
 // the same figure for the editor, the commission on the whole rent for a
-// settlement of a property type that caps the billable one). Every reader
-// of a stored payment takes its figures from here, so the payments of
-// either writer, old ones included, read alike in the editor, the receipts,
-// the cash books and the lists.
+// settlement of a property type that caps the billable one). A settlement
+// of a property type that does not apply the billable cap pays the rent
+// above the cap outside the invoice ("Complemento" incomes): its owner
+// payment records in `complemento` what it paid so with the invoice's rents
+// (0 for every other payment). Every reader of a stored payment takes its
+// figures from here, so the payments of either writer, old ones included,
+// read alike in the editor, the receipts, the cash books and the lists.
 struct CifrasPagoPropietario {
-    Importe total;      // rents and items
-    Importe honorarios; // the fees withheld
-    Importe pagar;      // handed to the owner: total - fees
+    Importe total;       // rents and items, with the complement
+    Importe honorarios;  // the fees withheld
+    Importe pagar;       // handed to the owner: total - fees
+    Importe complemento; // of total: the rent above the cap paid outside the invoice
+    // What was invoiced: the total without the complement.
+    Importe Facturado() const { return total - complemento; }
 };
 
 // The figures of a settlement's invoice: the amount invoiced with the
-// invoice's items (a free detail's typed total already holds them) and the
-// fees the settlement withheld for it.
+// invoice's items (a free detail's typed total already holds them), the
+// fees the settlement withheld for it and the complement it paid with it.
 CifrasPagoPropietario CifrasDeFacturaDeLiquidacion(const Importe &facturado, const Importe &items,
-                                                  const Importe &retenidos, bool detalleLibre);
+                                                  const Importe &retenidos, const Importe &complemento,
+                                                  bool detalleLibre);
 
 // The figures of a stored owner payment from its columns (`idLiquidacion`
 // above 0: a settlement wrote it; `retenidos` the fees withheld as
 // SqlHonorariosRetenidos reads them) and the sum of its item lines.
 CifrasPagoPropietario CifrasPagoPropietarioGuardado(const Importe &total, const Importe &retenidos,
-                                                   const Importe &items, int idLiquidacion, bool detalleLibre);
+                                                   const Importe &complemento, const Importe &items,
+                                                   int idLiquidacion, bool detalleLibre);
 
 // The same figures as SQL expressions over the payment row `alias` (a table
 // alias of PagosAlquilerPropEnc given by code), for the queries that list
-// stored payments: the fees withheld, its total (rents and items) and what
-// it handed to the owner.
+// stored payments: the fees withheld, the complement, its total (rents and
+// items, with the complement), what it handed to the owner, and what it
+// invoiced (the total without the complement, which the fee invoices list).
 QString SqlHonorariosRetenidos(const QString &alias);
+QString SqlComplementoPagoPropietario(const QString &alias);
 QString SqlTotalPagoPropietario(const QString &alias);
 QString SqlEntregadoPagoPropietario(const QString &alias);
+QString SqlTotalFacturadoPagoPropietario(const QString &alias);

@@ -492,7 +492,32 @@ void TFPantallaInicial::Cargar()
     AplicarModoLectura();
     if (ParametrosInterfaz.ocultarDashborad)
         return;
+    // Behind a document window the start screen neither reads nor speaks
+    // (a lost connection is said by the window the user works in, once): it
+    // loads when it shows again.
+    if (Oculta()) {
+        m_cargaAlMostrarse = true;
+        return;
+    }
+    m_cargaAlMostrarse = false;
     CargarDashboard(true);
+}
+
+bool TFPantallaInicial::Oculta() const
+{
+    return parentWidget() && !isVisibleTo(window());
+}
+
+void TFPantallaInicial::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!m_cargaAlMostrarse)
+        return;
+    // The load may open windows: it runs once the showing is done.
+    QTimer::singleShot(0, this, [this] {
+        if (m_cargaAlMostrarse && !Oculta() && UsuarioActual.idUsuario > 0 && !m_sesionCerrada)
+            Cargar();
+    });
 }
 
 void TFPantallaInicial::CargarDashboard(bool conBienvenida)

@@ -47,8 +47,11 @@ public:
     void AplicarPermisos(const QList<QPair<QString, bool>> &visibles) override;
     void AplicarEntradas(const QHash<QString, bool> &entradas) override;
     // The load of the start screen with the welcome window (nothing when the
-    // agency hides the start screen).
+    // agency hides the start screen). Behind a document window it waits, and
+    // loads when the start screen shows again.
     void Cargar() override;
+    // A document window covers the start screen in its main window.
+    bool Oculta() const;
     // Recounts the maker's messages and the agenda's events.
     void ActualizarAvisos() override;
     void NuevaSesion() override;
@@ -119,6 +122,9 @@ signals:
     // The counters of a load were written.
     void DatosAplicados();
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     Conexion &conexion() const;
     TFModuleMain *principal() const;
@@ -155,4 +161,5 @@ private:
     QList<QPointer<TTDatosDashboard>> m_cargas;
     bool m_cargaPendiente = false;
     QString m_errorMostrado;
+    bool m_cargaAlMostrarse = false; // a load asked for while it was hidden
 };

@@ -107,6 +107,7 @@ TFUsuariosDeEmpresa::TFUsuariosDeEmpresa(QWidget *parent) : TFFormBaseInforme(pa
                      " where U.idEmpresa = :idEmpresa) X"
                      " where __FILTRO_DE_BUSQUEDA__"
                      " order by Nombre");
+    SetCampoClave(QStringLiteral("idUsuario"));
     qInforme->AgregarCampoCalculado("ultimoAcceso", [](const Dataset &q) {
         return QVariant(Cuentas::TextoUltimoAcceso(q.Valor("fechaAcceso"), q.Valor("horaAcceso"),
                                                    q.Valor("macAcceso")));

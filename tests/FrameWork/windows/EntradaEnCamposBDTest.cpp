@@ -27,6 +27,7 @@
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/windows/PagosACuenta.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
+#include "consortia/windows/GastosExtrasConsorciosABM.h"
 #include "consortia/windows/UnidadFuncionalABM.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "invoicing/windows/ItemFacturaABM.h"
@@ -476,6 +477,33 @@ protected:
                 .ATexto(2);
         };
 
+        // A consortium's extra movements, "Agregar".
+        v["Nuevo movimiento › Monto:"] = [this](Entrada, const Usa &usar) {
+            const int consorcio =
+                con()
+                    .Escalar("INSERT INTO CO_Consorcios (nombre, direccion, idPais, idProvincia, idLocalidad,"
+                             " decimalesCoef, idEmpresa) VALUES ('Edificio Belgrano', 'Belgrano 300', 1, 1, 73,"
+                             " 2, :e) RETURNING idConsorcio",
+                             {{"e", idEmpresa}})
+                    .toInt();
+            TFGastosExtrasConsorciosABM extras;
+            extras.SetConexion(&con());
+            extras.Inicializar("A", consorcio, true);
+            Modal::Enganchar("TFGastoExtraConsorcioABM", [&](QDialog &dialogo) {
+                auto &e = static_cast<TFGastoExtraConsorcioABM &>(dialogo);
+                EXPECT_EQ(e.Panel3->text(), "Nuevo movimiento");
+                EXPECT_TRUE(Activar(e));
+                e.EConcepto->setText("Reintegro");
+                usar(e.FEMonto);
+                e.AAceptarExecute();
+                return e.result();
+            });
+            extras.AAgregarExecute();
+            return LeerImporte(
+                       con().Escalar("SELECT monto FROM CO_GastosExtrasConsorcio ORDER BY idGastoExtra DESC LIMIT 1"))
+                .ATexto(2);
+        };
+
         // A line of the voucher editor: what it keeps is what the voucher stores.
         v["Nuevo ítem › Pcio. Unit:"] = [](Entrada, const Usa &usar) {
             TFItemFacturaABM item;
@@ -814,7 +842,7 @@ TEST_F(EntradaEnCamposBD, UnImporteFueraDeRangoSeDiceUnaVez)
 {
     ServicioMensajes::Reemplazar(std::make_unique<MensajesEnCaja>(&mensajes, &reportes, respuesta));
     const std::map<QString, Abrir> ventanas = Ventanas();
-    for (const char *nombre : {"Nuevo gasto › Fondo:", "Entradas y Salidas › Monto:"}) {
+    for (const char *nombre : {"Nuevo gasto › Fondo:", "Nuevo movimiento › Monto:", "Entradas y Salidas › Monto:"}) {
         SCOPED_TRACE(nombre);
         QString fueraDeRango;
         ventanas.at(QString::fromUtf8(nombre))(Entrada::Tab, [&](QWidget *campo) {

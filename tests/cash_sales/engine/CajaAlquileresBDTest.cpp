@@ -25,16 +25,17 @@ protected:
     // its invoice, or with a free detail the typed total.
     int PagoAPropietario(const char *total, const char *honorarios, int idMoneda, QDate fecha,
                          QVariant idRecaudadora = QVariant(), int empresa = 0, QVariant idLiquidacion = QVariant(),
-                         int detalleLibre = 0)
+                         int detalleLibre = 0, const char *complemento = "0")
     {
         ContratoCaja();
         return con()
-            .Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, total, honorariosInmo, idPropietario, idMoneda, "
-                     "numRecibo, idRecaudadora, idLiquidacion, detalleLibre, idUsuario, idEmpresa) VALUES (:f, :t, "
-                     ":h, :p, :m, '0002-00000009', :r, :l, :libre, :u, :e) RETURNING idPago",
+            .Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, total, honorariosInmo, complemento, idPropietario, "
+                     "idMoneda, numRecibo, idRecaudadora, idLiquidacion, detalleLibre, idUsuario, idEmpresa) VALUES "
+                     "(:f, :t, :h, :c, :p, :m, '0002-00000009', :r, :l, :libre, :u, :e) RETURNING idPago",
                      {{"f", fecha},
                       {"t", Dinero(total)},
                       {"h", Dinero(honorarios)},
+                      {"c", Dinero(complemento)},
                       {"p", idPropietario},
                       {"m", idMoneda},
                       {"r", idRecaudadora},
@@ -186,7 +187,9 @@ TEST_F(CajaAlquileresBD, UnaEntidadSoloSusFilas)
 // 500 000, fees 25 000, handed over 475 000, and the cash ends at 1 000 000 -
 // 2 x 475 000 = 50 000. In dollars: a settlement invoice of 500 with a
 // deduction of -10 hands over 500 - 10 - 25 = 465; a free detail's typed
-// total of 480 already holds its items: 480 - 25 = 455.
+// total of 480 already holds its items: 480 - 25 = 455; an invoice of 300
+// whose settlement paid 50 above the cap with it totals 350 and hands over
+// 350 - 25 = 325.
 TEST_F(CajaAlquileresBD, LoEntregadoConCualquierCaminoDelPago)
 {
     PagoCaja("500000");
@@ -198,17 +201,22 @@ TEST_F(CajaAlquileresBD, LoEntregadoConCualquierCaminoDelPago)
     ItemPagoAPropietario(conItem, "-10");
     const int libre = PagoAPropietario("480", "25", 2, QDate(2024, 5, 13), QVariant(), 0, liquidacion, 1);
     ItemPagoAPropietario(libre, "-10");
+    const int conComplemento =
+        PagoAPropietario("300", "25", 2, QDate(2024, 5, 14), QVariant(), 0, liquidacion, 0, "50");
 
     TFDMCaja dm(nullptr, &con());
     dm.ProcesarCajaAlquileres(Contexto(), Periodo());
     const Dataset &q = *dm.qpagosAProp;
-    ASSERT_EQ(q.CantidadFilas(), 4);
+    ASSERT_EQ(q.CantidadFilas(), 5);
     struct Caso {
         int idPago;
         const char *total, *entregado;
-    } casos[] = {
-        {editor, "500000", "475000"}, {deLiquidacion, "500000", "475000"}, {conItem, "490", "465"}, {libre, "480", "455"}};
-    for (int i = 0; i < 4; ++i) {
+    } casos[] = {{editor, "500000", "475000"},
+                 {deLiquidacion, "500000", "475000"},
+                 {conItem, "490", "465"},
+                 {libre, "480", "455"},
+                 {conComplemento, "350", "325"}};
+    for (int i = 0; i < 5; ++i) {
         const Caso &c = casos[i];
         SCOPED_TRACE(c.idPago);
         EXPECT_EQ(q.Valor(i, "idPago").toInt(), c.idPago);
@@ -216,18 +224,18 @@ TEST_F(CajaAlquileresBD, LoEntregadoConCualquierCaminoDelPago)
         EXPECT_EQ(Importe::DesdeVariant(q.Valor(i, "Monto")), Pesos(c.entregado));
         // The stored figures the owner payment shows and prints are the same.
         QSqlQuery r = con().Ejecutar("SELECT total, honorariosInmo, idLiquidacion, detalleLibre, "
-                                     "(SELECT CAST(SUM(monto) AS BIGINT) FROM PagosAlquilerPropDet WHERE idPagoAlquilerProp = :p) "
-                                     "FROM PagosAlquilerPropEnc WHERE idPago = :p",
+                                     "(SELECT CAST(SUM(monto) AS BIGINT) FROM PagosAlquilerPropDet WHERE idPagoAlquilerProp = :p), "
+                                     "complemento FROM PagosAlquilerPropEnc WHERE idPago = :p",
                                      {{"p", c.idPago}});
         ASSERT_TRUE(r.next());
-        const CifrasPagoPropietario cifras =
-            CifrasPagoPropietarioGuardado(LeerImporte(r.value(0)), LeerImporte(r.value(1)), LeerImporte(r.value(4)),
-                                          LeerEntero(r.value(2), 0), LeerBooleano(r.value(3), false));
+        const CifrasPagoPropietario cifras = CifrasPagoPropietarioGuardado(
+            LeerImporte(r.value(0)), LeerImporte(r.value(1)), LeerImporte(r.value(5)), LeerImporte(r.value(4)),
+            LeerEntero(r.value(2), 0), LeerBooleano(r.value(3), false));
         EXPECT_EQ(cifras.total, Pesos(c.total));
         EXPECT_EQ(cifras.pagar, Pesos(c.entregado));
     }
-    EXPECT_EQ(Filas(*dm.qTotalesProp, "Total"), QStringList({"Dólares 920.00", "Pesos 950000.00"}));
-    EXPECT_EQ(Filas(*dm.qTotalesAlq, "Total"), QStringList({"Dólares -920.00", "Pesos 50000.00"}));
+    EXPECT_EQ(Filas(*dm.qTotalesProp, "Total"), QStringList({"Dólares 1245.00", "Pesos 950000.00"}));
+    EXPECT_EQ(Filas(*dm.qTotalesAlq, "Total"), QStringList({"Dólares -1245.00", "Pesos 50000.00"}));
 }
 
 TEST(CajaAlquileresNeto, MonedasQueFaltanEnUnaListaCuentanCero)

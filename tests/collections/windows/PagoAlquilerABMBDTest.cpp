@@ -25,6 +25,7 @@
 #include "rentals/windows/DetalleDeudaAlquiler.h"
 #include "shell/SesionEnMenu.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>

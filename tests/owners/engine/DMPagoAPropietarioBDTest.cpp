@@ -1,6 +1,7 @@
 // The owner payment engine: composing, posting in one transaction, the
 // receipt series, the stamp of each rent, unpaid guaranteed rents and two
 // desks handing the same rent over.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/GrabacionRepetida.h"
 #include "owners/DatosPropietarios.h"
 
@@ -41,7 +42,7 @@ TEST_F(PagoAPropietarioBD, AsentarGrabaTodoEnUnaTransaccion)
     EXPECT_EQ(t.honorarios, I("50")) << "2.5 % of each rent";
     EXPECT_EQ(t.pagar, I("1900"));
 
-    const int id = dm.Asentar(Asiento());
+    const int id = dm.Asentar(Asiento(), UnaClave());
     EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}).toString(),
               "0001-00000042");
     EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 42);
@@ -130,7 +131,7 @@ TEST_F(PagoAPropietarioBD, RentasAgregadasJuntasConLasCifrasDeSuContrato)
     EXPECT_GE(sobreElTope, 12);
     // And posting, which values every rent again on its whole contract,
     // finds the same figures.
-    EXPECT_GT(dm.Asentar(Asiento()), 0);
+    EXPECT_GT(dm.Asentar(Asiento(), UnaClave()), 0);
 }
 
 // A posting that fails halfway (a rent taken meanwhile) leaves nothing:
@@ -158,7 +159,7 @@ TEST_F(PagoAPropietarioBD, UnAsientoRevertidoSeReintentaConLasMismasCifras)
                          .toInt();
     con().Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = :o WHERE idPago = :p", {{"o", otro}, {"p", p4}});
     try {
-        dm.Asentar(Asiento());
+        dm.Asentar(Asiento(), UnaClave());
         FAIL() << "the rent was taken";
     } catch (const ErrorConcurrencia &e) {
         EXPECT_TRUE(e.Mensaje().contains("( A1) ")) << e.Mensaje().toStdString();
@@ -171,7 +172,7 @@ TEST_F(PagoAPropietarioBD, UnAsientoRevertidoSeReintentaConLasMismasCifras)
     EXPECT_EQ(dm.Alquileres().size(), 3);
 
     con().Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = NULL WHERE idPago = :p", {{"p", p4}});
-    const int id = dm.Asentar(Asiento());
+    const int id = dm.Asentar(Asiento(), UnaClave());
     EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}).toString(),
               "0001-00000008");
     EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}), antes.pagar);
@@ -199,11 +200,38 @@ TEST_F(PagoAPropietarioBD, AsentadoDosVecesConUnaClaveQuedaUnaVez)
         ASSERT_EQ(intentos.back()->AgregarPagosElegidos({pago}), 1);
     }
     GrabarDosVecesConUnaClave(
-        [&](GrabacionUnica *g, int intento) { return intentos[size_t(intento - 1)]->Asentar(Asiento(), g); },
+        [&](GrabacionUnica *g, int intento) { return intentos[size_t(intento - 1)]->Asentar(Asiento(), *g); },
         [&] { return Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(); });
     EXPECT_EQ(intentos[1]->Encabezado().numRecibo, "0001-00000008");
     EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 8);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM RentasPagoPropietario").toInt(), 1);
+}
+
+// The posting committed with its answer lost, then sent again under its key
+// from the composition the failure left: the repeat writes nothing (no
+// second payment, rent, stamp or receipt number) and answers the payment
+// the first stored.
+TEST_F(PagoAPropietarioBD, ConfirmacionPerdidaSeRepiteSinGrabarDosVeces)
+{
+    SerieAgencia(1, 7);
+    const int pago = Cobrado(ContratoDe("A1"), 3);
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+    ComprobarQueSeGrabaUnaVez(
+        con(), idEmpresa,
+        {"pago a propietario",
+         [&]() -> std::function<qint64(GrabacionUnica &)> {
+             dm.AbrirEncabezado(0);
+             EXPECT_EQ(dm.AgregarPagosElegidos({pago}), 1);
+             return [&](GrabacionUnica &g) { return qint64(dm.Asentar(Asiento(), g)); };
+         },
+         [&] {
+             return QStringList{
+                 Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toString(),
+                 Valor("SELECT COUNT(*) FROM RentasPagoPropietario").toString(),
+                 Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS NOT NULL").toString(),
+                 Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toString()};
+         }});
+    EXPECT_EQ(dm.Encabezado().numRecibo, "0001-00000008");
 }
 
 // The receipt comes from the collecting entity's owner series when the
@@ -225,7 +253,7 @@ TEST_F(PagoAPropietarioBD, SerieDeLaEntidadODeLaAgencia)
         dm.AbrirEncabezado(0);
         dm.SetRecaudadora(c.idRecaudadora);
         dm.AgregarPagosElegidos({Cobrado(a, mes++)});
-        const int id = dm.Asentar(Asiento());
+        const int id = dm.Asentar(Asiento(), UnaClave());
         EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}).toString(),
                   c.numero);
     }
@@ -237,7 +265,7 @@ TEST_F(PagoAPropietarioBD, SerieDeLaEntidadODeLaAgencia)
     TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     dm.AgregarPagosElegidos({Cobrado(a, mes)});
-    const int id = dm.Asentar(Asiento());
+    const int id = dm.Asentar(Asiento(), UnaClave());
     EXPECT_TRUE(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", id}}).isNull());
     EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 43);
 }
@@ -258,7 +286,7 @@ TEST_F(PagoAPropietarioBD, AlquilerGarantizadoImpago)
     EXPECT_THROW(dm.AgregarAlquilerGarantizado(CopiaGarantizada(ContratoDe("N1"))), ErrorVardelia);
     EXPECT_TRUE(dm.EsGarantizadoImpago(0));
     EXPECT_LT(dm.Alquileres().at(0).pago.idPago, 0);
-    const int id = dm.Asentar(Asiento());
+    const int id = dm.Asentar(Asiento(), UnaClave());
 
     const QVariant idPago = Valor("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :g", {{"g", g}});
     EXPECT_EQ(Valor("SELECT pagado FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}).toInt(), 0);
@@ -278,7 +306,7 @@ TEST_F(PagoAPropietarioBD, AlquilerGarantizadoImpago)
     TDMPagoAPropietario dm3(ContextoDeTrabajo::Actual(), &con());
     dm3.AbrirEncabezado(0);
     dm3.AgregarAlquilerGarantizado(conCredito);
-    dm3.Asentar(Asiento());
+    dm3.Asentar(Asiento(), UnaClave());
     EXPECT_EQ(ImporteSQL("SELECT M.monto FROM MovimientosCtaCte M INNER JOIN PagosAlquilerEnc P "
                          "ON (P.idPago = M.idPagoAlquiler) WHERE P.idAlquiler = :g AND M.tipo = 'S'",
                          {{"g", g3}}),
@@ -292,7 +320,7 @@ TEST_F(PagoAPropietarioBD, AlquilerGarantizadoImpago)
     const int g2 = ContratoDe("G2", "2000", true);
     otra.AgregarAlquilerGarantizado(CopiaGarantizada(g2));
     Cobrado(g2, 1);
-    EXPECT_THROW(otra.Asentar(Asiento()), ErrorVardelia);
+    EXPECT_THROW(otra.Asentar(Asiento(), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 2);
 }
 
@@ -351,7 +379,7 @@ TEST_F(PagoAPropietarioBD, Validacion)
     dm.AgregarPagosElegidos({Cobrado(ContratoDe("A1"), 3)});
     UsuarioActual.permiteAlta = false;
     dm.SetContexto(ContextoDeTrabajo::Actual());
-    EXPECT_THROW(dm.Asentar(Asiento()), ErrorVardelia);
+    EXPECT_THROW(dm.Asentar(Asiento(), UnaClave()), ErrorVardelia);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 0);
 }
 
@@ -381,7 +409,7 @@ TEST_F(PagoAPropietarioBD, DosPuestosNoPaganDosVecesElMismoAlquiler)
                 dm.AgregarPagosElegidos({pagos[size_t(i)]});
                 juntos.arrive_and_wait();
                 try {
-                    const int id = dm.Asentar(Asiento());
+                    const int id = dm.Asentar(Asiento(), UnaClave());
                     std::lock_guard<std::mutex> l(guarda);
                     asentados.push_back(id);
                 } catch (const ErrorConcurrencia &e) {

@@ -120,7 +120,7 @@ protected:
                     dm = std::make_unique<TDMPagoAPropietario>(ContextoDeTrabajo::Actual(), &c);
                     dm->AgregarPagosElegidos({idPago});
                 },
-                [&, this] { return dm->Asentar(Asiento()); }};
+                [&, this] { return dm->Asentar(Asiento(), UnaClave()); }};
     }
     Entrega Liquidacion(std::unique_ptr<TLiquidacionPropietario> &l)
     {
@@ -205,7 +205,7 @@ TEST_F(EntregaConcurrenteBD, LaEntregaEsperaAlCambioEnCursoYSeRechaza)
     CarreraEntrePuestos carrera(Perfil(), UsuarioPg());
     const auto r = carrera.RetieneOtroPuesto(
         QStringLiteral("otroEscritorio"), [&](Conexion &b) { QuitarElAguaRetenido(b, carrera); }, a,
-        [&] { dm.Asentar(Asiento()); });
+        [&] { dm.Asentar(Asiento(), UnaClave()); });
     const QString &errorB = r.errorRetiene, &errorA = r.errorOtro;
 
     EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "desk A did not wait for desk B";
@@ -232,7 +232,7 @@ TEST_F(EntregaConcurrenteBD, ElCambioEsperaALaEntregaEnCursoYSeRechaza)
         [&](Conexion &a) {
             TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &a);
             dm.AgregarPagosElegidos({idPago});
-            dm.Asentar(Asiento());
+            dm.Asentar(Asiento(), UnaClave());
         },
         b, [&] { QuitarElAgua(b); });
     const QString &errorA = r.errorRetiene, &errorB = r.errorOtro;

@@ -1,5 +1,6 @@
 // The agency's fee invoices to owners: which owner payments are offered,
 // the number series, saving and deleting, and two desks at once.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
 #include "owners/engine/FacturacionHonorarios.h"
@@ -23,7 +24,7 @@ protected:
         dm.AgregarPagosElegidos(cobros);
         TDMPagoAPropietario::DatosAsiento d = Asiento();
         d.fecha = fecha;
-        return dm.Asentar(d);
+        return dm.Asentar(d, UnaClave());
     }
 
     QList<int> Ids(const QList<ReciboAFacturar> &r)

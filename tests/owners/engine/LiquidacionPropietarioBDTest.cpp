@@ -1,6 +1,7 @@
 // The settlement engine: the invoice rule under the billable cap, invoices
 // of a limited number of rents, programmed owner concepts applied once,
 // VAT on the fees, and the posting in one transaction.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/Empresa.h"
@@ -251,11 +252,15 @@ TEST_F(LiquidacionPropietarioBD, FacturaDeUnContratoConEscalonYTope)
 
         // The invoice's figures as the preview shows them are the ones its
         // owner payment stores and shows: the fees the settlement withholds
-        // (its fee row), the billable ones kept apart for the fee invoice.
+        // (its fee row), the billable ones kept apart for the fee invoice,
+        // and the complements paid with its rents, so that it hands over
+        // what the settlement pays.
+        const Importe complemento = I("10000").MultiplicarEntero(c.complementos);
         const CifrasPagoPropietario antes = l.CifrasDeFactura(1);
-        EXPECT_EQ(antes.total, c.factura);
+        EXPECT_EQ(antes.complemento, complemento);
+        EXPECT_EQ(antes.total, c.factura + complemento);
         EXPECT_EQ(antes.honorarios, c.egreso);
-        EXPECT_EQ(antes.pagar, c.factura - c.egreso);
+        EXPECT_EQ(antes.pagar, c.total);
         const int id = l.Asentar({Reloj::Hoy(), false, 0}, Clave());
         ASSERT_GT(id, 0);
         EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}),
@@ -264,6 +269,7 @@ TEST_F(LiquidacionPropietarioBD, FacturaDeUnContratoConEscalonYTope)
         pago.AbrirEncabezado(l.GetIdPagoAProp(1));
         pago.AbrirDeducciones(pago.Encabezado().idPago);
         EXPECT_EQ(pago.Encabezado().total, c.factura);
+        EXPECT_EQ(pago.Encabezado().complemento, complemento);
         EXPECT_EQ(pago.Encabezado().honorariosInmo, c.honorarios);
         EXPECT_EQ(pago.Encabezado().honorariosRetenidos, c.egreso);
         EXPECT_EQ(pago.Encabezado().ivaHonorarios, c.iva);
@@ -271,6 +277,7 @@ TEST_F(LiquidacionPropietarioBD, FacturaDeUnContratoConEscalonYTope)
         EXPECT_EQ(guardadas.total, antes.total);
         EXPECT_EQ(guardadas.honorarios, antes.honorarios);
         EXPECT_EQ(guardadas.pagar, antes.pagar);
+        EXPECT_EQ(guardadas.complemento, antes.complemento);
     }
 }
 
@@ -582,7 +589,7 @@ TEST_F(LiquidacionPropietarioBD, LasSentenciasNoCrecenConLasRentas)
         TDMPagoAPropietario otro(ContextoDeTrabajo::Actual(), &con());
         otro.AbrirEncabezado(0);
         otro.AgregarPagosElegidos({pagos[1]});
-        otro.Asentar(Asiento());
+        otro.Asentar(Asiento(), UnaClave());
     }
     const QString antes = Estado();
     try {
@@ -764,7 +771,7 @@ TEST_F(LiquidacionPropietarioBD, LosPagosGuardadosAntesLeenLoQueRetuvoSuLiquidac
     TDMPagoAPropietario editor(ContextoDeTrabajo::Actual(), &con());
     editor.AbrirEncabezado(0);
     editor.AgregarPagosElegidos({cobrado()});
-    const int delEditor = editor.Asentar(Asiento(3));
+    const int delEditor = editor.Asentar(Asiento(3), UnaClave());
     EXPECT_EQ(ImporteSQL("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", delEditor}}),
               I("20"));
 
@@ -793,4 +800,211 @@ TEST_F(LiquidacionPropietarioBD, LosPagosGuardadosAntesLeenLoQueRetuvoSuLiquidac
             EXPECT_EQ(retenidos(c.pagos[i]), I(c.retenidos[i])) << "brought up to date";
     }
     EXPECT_EQ(retenidos(delEditor), I("20"));
+}
+
+// A property type that does not apply the billable cap: rent 1 000, cap 800
+// (a complement of 200) or no cap, commission 5 %: 50 withheld for each
+// rent.
+class ComplementoDeLiquidacionBD : public LiquidacionPropietarioBD
+{
+protected:
+    void SetUp() override
+    {
+        LiquidacionPropietarioBD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        SwitchDelTope(false);
+    }
+    // A collected month 3 of a new contract, over its cap or without one.
+    int CobradoNuevo(bool conTope)
+    {
+        return Cobrado(ContratoDe(QString("K%1").arg(++m_contratos), "1000", false,
+                                      conTope ? "800" : "0"),
+                       3);
+    }
+    // Posts a settlement of the payments, `porFactura` rents per invoice,
+    // after taking out the complement incomes of the rents of payments
+    // `sinComplemento`.
+    int Liquidar(const QList<int> &pagos, int porFactura, const QList<int> &sinComplemento = {})
+    {
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+        l.Rentas().AgregarPagosElegidos(pagos);
+        l.Generar(Datos(3, 0, porFactura));
+        for (int idPago : sinComplemento) {
+            int renta = -1;
+            for (int i = 0; i < l.Alquileres().size(); ++i)
+                if (l.Alquileres()[i].pago.idPago == idPago)
+                    renta = i;
+            for (int k = 0; k < l.Ingresos().size(); ++k)
+                if (renta >= 0 && l.Ingresos()[k].rentaDelComplemento == renta) {
+                    l.QuitarIngreso(k);
+                    break;
+                }
+        }
+        return l.Asentar({}, Clave());
+    }
+    // The owner payment that took tenant payment idPago.
+    int PagoDe(int idPago)
+    {
+        return Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}).toInt();
+    }
+    Importe Columna(const char *columna, int idPago)
+    {
+        return ImporteSQL(QString("SELECT %1 FROM PagosAlquilerPropEnc WHERE idPago = :p").arg(columna),
+                          {{"p", idPago}});
+    }
+    Importe ComplementoDeRenta(int idPagoInquilino)
+    {
+        return ImporteSQL("SELECT complemento FROM RentasPagoPropietario WHERE idPagoAlquiler = :p",
+                          {{"p", idPagoInquilino}});
+    }
+    // What the stored owner payment shows: the complement its rents carry
+    // and what it hands over.
+    struct Lectura {
+        Importe complementoRentas, pagar;
+    };
+    Lectura Leer(int idPagoProp)
+    {
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+        dm.AbrirEncabezado(idPagoProp);
+        dm.AbrirAlquileres(idPagoProp);
+        dm.AbrirDeducciones(idPagoProp);
+        Lectura l;
+        Importe rentas;
+        for (const FilaRentaPropietario &f : dm.Alquileres()) {
+            l.complementoRentas += f.renta.complemento;
+            rentas += dm.ImporteDeRenta(f);
+        }
+        const CifrasPagoPropietario c = dm.CifrasGuardadas();
+        EXPECT_EQ(rentas, c.total) << "the rents add up to the total shown";
+        l.pagar = c.pagar;
+        return l;
+    }
+
+    int m_contratos = 0;
+};
+
+// Each invoice's owner payment records the complements of its own rents,
+// those the settlement still pays when it is posted: two invoices where only
+// one has a rent over its cap; one invoice of two such rents whose first
+// complement was taken out before posting (its rent keeps none, the other
+// its own). What the owner payments hand over adds up to the settlement.
+TEST_F(ComplementoDeLiquidacionBD, CadaFacturaPagaLosComplementosDeSusRentas)
+{
+    struct Renta {
+        bool conTope, quitado;
+        const char *complemento; // paid with it
+    };
+    struct Caso {
+        const char *nombre;
+        int porFactura;
+        QList<Renta> rentas;
+        const char *liquidacion;
+    };
+    const Caso casos[] = {
+        // 800 + 200 - 50 = 950 and 1 000 - 50 = 950.
+        {"dos facturas, una con complemento", 1, {{true, false, "200"}, {false, false, "0"}}, "1900"},
+        // 1 600 + 200 - 100 = 1 700.
+        {"una factura, el primer complemento quitado", 9999, {{true, true, "0"}, {true, false, "200"}}, "1700"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QList<int> pagos, quitados;
+        for (const Renta &r : c.rentas) {
+            pagos << CobradoNuevo(r.conTope);
+            if (r.quitado)
+                quitados << pagos.last();
+        }
+        const int id = Liquidar(pagos, c.porFactura, quitados);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}),
+                  I(c.liquidacion));
+        QHash<int, Importe> porPago; // the complements expected on each owner payment
+        for (int i = 0; i < c.rentas.size(); ++i) {
+            EXPECT_EQ(ComplementoDeRenta(pagos[i]), I(c.rentas[i].complemento)) << i;
+            porPago[PagoDe(pagos[i])] += I(c.rentas[i].complemento);
+        }
+        Importe entregado;
+        for (auto it = porPago.cbegin(); it != porPago.cend(); ++it) {
+            SCOPED_TRACE(it.key());
+            EXPECT_EQ(Columna("complemento", it.key()), it.value());
+            const Lectura l = Leer(it.key());
+            EXPECT_EQ(l.complementoRentas, it.value());
+            EXPECT_EQ(l.pagar, Columna("total", it.key()) - Columna("honorariosRetenidos", it.key()) + it.value());
+            entregado += l.pagar;
+        }
+        EXPECT_EQ(entregado, I(c.liquidacion));
+    }
+}
+
+// Owner payments stored before the complement was recorded are filled from
+// their settlement where it tells exactly: one invoice, its "Complemento"
+// incomes; several, when those add up to the complements their rents
+// stored, each its own rents'; otherwise (here an earlier version that kept
+// a complement taken out before posting on its rent) 0 for each. A payment
+// of the owner payment editor keeps 0 (its total holds the whole rent). A
+// payment whose rents carry more than it records shares what it records
+// among them, so they add up to what it hands over.
+TEST_F(ComplementoDeLiquidacionBD, LosPagosGuardadosAntesLeenElComplementoDeSuLiquidacion)
+{
+    struct Caso {
+        const char *nombre;
+        QList<int> pagos;           // owner payments, by invoice
+        QList<const char *> complementos, pagar;
+        // What its rents carry as their complement, when not the same.
+        const char *enRentas = nullptr;
+    };
+    const int uno = CobradoNuevo(true);
+    Liquidar({uno}, 9999);
+    const int dosA = CobradoNuevo(true), dosB = CobradoNuevo(false);
+    Liquidar({dosA, dosB}, 1);
+    const int tresA = CobradoNuevo(true), tresB = CobradoNuevo(true);
+    Liquidar({tresA, tresB}, 1, {tresA});
+    const int cuatroA = CobradoNuevo(true), cuatroB = CobradoNuevo(true);
+    Liquidar({cuatroA, cuatroB}, 9999, {cuatroA});
+    // As the earlier version stored them: each rent with its own complement.
+    for (int p : {tresA, cuatroA})
+        con().Modificar("UPDATE RentasPagoPropietario SET complemento = 200 * 10000, entregado = facturado + "
+                        "200 * 10000 WHERE idPagoAlquiler = :p",
+                        {{"p", p}});
+    TDMPagoAPropietario editor(ContextoDeTrabajo::Actual(), &con());
+    editor.AbrirEncabezado(0);
+    editor.AgregarPagosElegidos({CobradoNuevo(true)});
+    const int delEditor = editor.Asentar(Asiento(3), UnaClave());
+    EXPECT_EQ(ImporteSQL("SELECT complemento FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p",
+                         {{"p", delEditor}}),
+              I("200"));
+
+    const Caso casos[] = {
+        // 800 - 50 + 200.
+        {"una factura", {PagoDe(uno)}, {"200"}, {"950"}},
+        {"dos facturas", {PagoDe(dosA), PagoDe(dosB)}, {"200", "0"}, {"950", "950"}},
+        // The complement paid with the second invoice cannot be told apart.
+        {"dos facturas, un complemento quitado", {PagoDe(tresA), PagoDe(tresB)}, {"0", "0"}, {"750", "750"}},
+        // Its incomes: 200 of the second rent; the rents carry 400.
+        {"una factura, un complemento quitado", {PagoDe(cuatroA)}, {"200"}, {"1700"}},
+        // What the editor paid: 1 000 - 25; its rent keeps the part above
+        // the cap within what it handed over.
+        {"el editor", {delEditor}, {"0"}, {"975"}, "200"},
+    };
+
+    // As an earlier version left them, then brought up to date.
+    con().Modificar("UPDATE PagosAlquilerPropEnc SET complemento = 0");
+    QString datos;
+    for (const Migraciones::Migracion &m : Migraciones::Disponibles())
+        if (m.nombre == QLatin1String("complemento_pago_propietario"))
+            datos = Migraciones::Traducir(m.texto, con().MotorActual() == Motor::PostgreSQL);
+    ASSERT_TRUE(datos.contains("ALTER TABLE PagosAlquilerPropEnc ADD COLUMN complemento"));
+    datos.remove(QRegularExpression("ALTER TABLE PagosAlquilerPropEnc ADD COLUMN complemento[^;]*;"));
+    con().EjecutarGuion(datos);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_EQ(c.pagos.size(), c.complementos.size());
+        for (int i = 0; i < c.pagos.size(); ++i) {
+            EXPECT_EQ(Columna("complemento", c.pagos[i]), I(c.complementos[i])) << i;
+            const Lectura l = Leer(c.pagos[i]);
+            EXPECT_EQ(l.complementoRentas, I(c.enRentas ? c.enRentas : c.complementos[i])) << i;
+            EXPECT_EQ(l.pagar, I(c.pagar[i])) << i;
+        }
+    }
 }

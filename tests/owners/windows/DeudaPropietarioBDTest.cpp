@@ -1,5 +1,6 @@
 // The debt to an owner per contract: its month rows, the months owed and
 // their value, which must be what a settlement of that month alone pays.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/Empresa.h"
@@ -219,7 +220,7 @@ TEST_F(DeudaPropietarioBD, DespuesDeLaRescisionNoHayMesesGarantizados)
     }
     TDMPagoAPropietario::DatosAsiento d = Asiento(9);
     d.anio = 2026;
-    ASSERT_GT(entrega.Asentar(d), 0);
+    ASSERT_GT(entrega.Asentar(d, UnaClave()), 0);
     Rescision(a, 6, QDate(2026, 10, 10));
 
     for (const QDate &hoy : {QDate(2026, 10, 21), QDate(2026, 11, 21), QDate(2026, 12, 15)}) {

@@ -2,6 +2,7 @@
 // "Facturar Honorarios vía AFIP" against the loopback stand-in of the tax
 // authority: what the voucher stores and what the authority receives total
 // what the owner was charged, whether the agency adds VAT to its fees or not.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "invoicing/ApoyoAutorizacion.h"
 #include "invoicing/ApoyoFacturacion.h"
 #include "owners/DatosPropietarios.h"
@@ -100,7 +101,7 @@ TEST_F(FacturaHonorariosPropietarioBD, ElComprobanteSumaLoCobradoAlPropietario)
         dm.AbrirEncabezado(0);
         dm.AgregarPagosElegidos({cobrado});
         dm.SetPorcIva(I(c.porcIva));
-        const int idPago = dm.Asentar(Asiento(mes));
+        const int idPago = dm.Asentar(Asiento(mes), UnaClave());
         EXPECT_EQ(LeerImporte(Valor("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p",
                                     {{"p", idPago}})),
                   I(c.honorarios));

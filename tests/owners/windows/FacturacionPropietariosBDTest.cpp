@@ -1,6 +1,7 @@
 // The fee invoicing windows offscreen: the editor from owner to saved
 // invoice, its read-only detail, the pre-printed invoice whose lines add up
 // to its total, and the list with its totals, delete and web link.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/Empresa.h"
@@ -42,7 +43,7 @@ protected:
         TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
         dm.AbrirEncabezado(0);
         dm.AgregarPagosElegidos(cobros);
-        return dm.Asentar(Asiento());
+        return dm.Asentar(Asiento(), UnaClave());
     }
     QStringList Textos() const
     {

@@ -4,8 +4,12 @@
 // settlement withheld and paid: in its detail window, on its receipts in
 // every layout, in the rental cash book and in the owner's debt, to the
 // cent; the billable fees stay stored for the fee invoice. For a property
-// type that applies the billable cap and one that does not, one month and a
-// payment of two months whose caps differ, against figures by hand.
+// type that does not apply the cap the settlement invoices up to the cap
+// and pays the rent above it apart: its owner payment records that
+// complement and hands it over with the invoice. For a property type that
+// applies the billable cap and one that does not, one month and a payment
+// of two months whose caps differ, and a settlement of two invoices, against
+// figures by hand.
 #include "apoyo/ChoquesInforme.h"
 #include "owners/DatosPropietarios.h"
 #include "owners/RecibosImpresos.h"
@@ -28,6 +32,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -56,16 +61,16 @@ protected:
     }
 
     // A contract of the owner from January 1, 2025, 24 months, due on the
-    // 10th: rent 200 000 with a billable cap of 150 000, from payment 2
-    // (February) 220 000 with a cap of 160 000; commission and billable
-    // commission 10 %, no fixed part.
-    int ContratoConTope(const QString &codigo)
+    // 10th: rent 200 000 with a billable cap of 150 000 (or `tope`), from
+    // payment 2 (February) 220 000 with a cap of 160 000; commission and
+    // billable commission 10 %, no fixed part.
+    int ContratoConTope(const QString &codigo, const char *tope = "150000")
     {
         DatosInmueble di;
         di.codigo = codigo;
         di.direccion = "Calle " + codigo;
         const int inm = Inmueble(propietario, di);
-        OperacionAlquiler(inm, "200000", "150000");
+        OperacionAlquiler(inm, "200000", tope);
         DatosContrato dc;
         dc.fecha = QDate(2025, 1, 1);
         dc.fechaPrimerVto = QDate(2025, 1, 10);
@@ -73,7 +78,7 @@ protected:
         dc.diaInicialCalculoMora = 11;
         dc.porcMora = "0.5";
         dc.monto = "200000";
-        dc.tope = "150000";
+        dc.tope = tope;
         dc.duracion = 24;
         const int a = Contrato(inm, Persona("Inquilino " + codigo), dc);
         con().Modificar("UPDATE Alquileres SET porcComisionInmo = :c, porcComisionFacturable = :c, "
@@ -148,6 +153,102 @@ protected:
         return {};
     }
 
+    // Every reader of what owner payment idPago handed over shows the same
+    // figures: `total` (the invoice and the complement), `retenidos` and
+    // `pagado`: its detail window, its receipt in each layout the agency
+    // may choose (their rows add up to the total, or with the fees to what
+    // was paid; the complement on a row of its own where the layout prints
+    // one for the rent above a cap) and the rental cash book. `complemento`:
+    // the settlement's complement, none for a type that applies the cap
+    // (its rent above the cap prints apart whatever the settlement paid).
+    void LeenLoPagado(int idPago, const Importe &total, const Importe &retenidos, const Importe &pagado,
+                      const std::optional<Importe> &complemento)
+    {
+        SCOPED_TRACE(idPago);
+        TFPagoAPropietarioABM detalle;
+        detalle.SetConexion(&con());
+        detalle.Inicializar("D", idPago);
+        EXPECT_EQ(detalle.LTotal->text(), FormatearImporte(total, 2));
+        EXPECT_EQ(detalle.FEHonorarios->GetImporte(), retenidos);
+        EXPECT_EQ(detalle.LPagar->text(), FormatearImporte(pagado, 2));
+        Importe comision, rentas;
+        for (int i = 0; i < detalle.Datos().qAlquileres.CantidadFilas(); ++i) {
+            comision += detalle.Datos().qAlquileres.Valor(i, "comisionRetenida").value<Importe>();
+            rentas += detalle.Datos().qAlquileres.Valor(i, "total").value<Importe>();
+        }
+        EXPECT_EQ(comision, retenidos);
+        EXPECT_EQ(rentas, total) << "the rents' rows add up to the total shown";
+
+        struct Recibo {
+            int formato;
+            std::vector<std::pair<const char *, Importe>> impresos;
+            std::optional<Importe> filas; // what the rows printed add up to
+            bool complementoAparte;       // the rent above the cap on a row of its own
+        };
+        const Recibo recibos[] = {
+            {1, {{"QLTotal", total}, {"QLHonorarios", retenidos}, {"QLPagadoAlProp", pagado}}, total, true},
+            {6, {{"QRLTotalLiquidacion", total}, {"QRLHonorarios", retenidos}, {"QRLPagado", pagado}}, total, true},
+            // The letterhead layouts print the rent with what goes above its
+            // cap in one amount; FF closes its rows with the fees.
+            {7, {{"QRLTotal", pagado}}, pagado, false},
+            {8, {{"QRLTotalACobrar", pagado}, {"QRLTotalDebitos", -retenidos}}, std::nullopt, false},
+            {10, {{"QRLTotalLiquidacion", total}, {"QRLHonorarios", retenidos}, {"QRLPagado", pagado}}, total, true},
+            {11, {{"QRLTotalLiquidacion", total}, {"QRLHonorarios", retenidos}, {"QRLPagado", pagado}}, total, true},
+            {12, {{"QRLTotalLiquidacion", total}, {"QRLHonorarios", retenidos}, {"QRLPagado", pagado}}, total, true},
+        };
+        for (const Recibo &r : recibos) {
+            SCOPED_TRACE(r.formato);
+            ParametrosEmpresa.idFormatoImpPagoProp = r.formato;
+            bool copias = false;
+            const PaginasInforme p = detalle.CrearImpresion(copias)->Imprimir();
+            ASSERT_FALSE(p.empty());
+            for (const auto &[elemento, importe] : r.impresos)
+                EXPECT_EQ(TextoImpreso(p, elemento), FormatearImporte(importe, 2)) << elemento;
+            if (r.filas)
+                EXPECT_EQ(FormatearImporte(SumaFilasImpresas(p), 2), FormatearImporte(*r.filas, 2));
+            const QStringList textos = p.front().Textos();
+            if (complemento) {
+                const bool aparte = r.complementoAparte && *complemento > Importe();
+                EXPECT_EQ(textos.contains("Complemento por tope facturable"), aparte) << textos.join('|').toStdString();
+                if (aparte)
+                    EXPECT_TRUE(textos.contains(FormatearImporte(*complemento, 2))) << textos.join('|').toStdString();
+            }
+        }
+        // With a fee row under every rent the rows add up to what was paid.
+        ParametrosEmpresa.idFormatoImpPagoProp = 6;
+        detalle.CBHonorariosPorAlquiler->setChecked(true);
+        bool copias = false;
+        const PaginasInforme conHonorarios = detalle.CrearImpresion(copias)->Imprimir();
+        EXPECT_EQ(FormatearImporte(SumaFilasImpresas(conHonorarios), 2), FormatearImporte(pagado, 2));
+        EXPECT_EQ(TextoImpreso(conHonorarios, "QRLPagado"), FormatearImporte(pagado, 2));
+
+        // The rental cash book: what the owner payment totals, withheld and
+        // handed over, and the fees.
+        TFDMCaja caja(nullptr, &con());
+        caja.ProcesarCajaAlquileres(ContextoDeTrabajo::Actual(), Enero());
+        EXPECT_EQ(EnFila(*caja.qpagosAProp, "idPago", idPago, "total"), total);
+        EXPECT_EQ(EnFila(*caja.qpagosAProp, "idPago", idPago, "Honorarios"), retenidos);
+        EXPECT_EQ(EnFila(*caja.qpagosAProp, "idPago", idPago, "Monto"), pagado);
+        EXPECT_EQ(EnFila(*caja.qHonorariosAlq, "idPago", idPago, "Honorarios"), retenidos);
+    }
+
+    static CajaAlquileres::Filtro Enero()
+    {
+        CajaAlquileres::Filtro f;
+        f.desde = QDate(2025, 1, 1);
+        f.hasta = QDate(2025, 1, 31);
+        return f;
+    }
+
+    // The rows of a list of totals per currency, as text.
+    static QStringList Totales(const Dataset &d)
+    {
+        QStringList t;
+        for (int i = 0; i < d.CantidadFilas(); ++i)
+            t << d.Valor(i, "Moneda").toString() + " " + FormatearImporte(Importe::DesdeVariant(d.Valor(i, "Total")), 2);
+        return t;
+    }
+
     int formatoAntes = 0;
 };
 
@@ -177,14 +278,14 @@ TEST_F(LiquidacionConTopeBD, LoQueLaLiquidacionRetuvoYPagoEnCadaLectura)
          "389.000,00"},
         // The type does not apply it: the commission is billed whole
         // (20 000), the invoice goes up to the cap (150 000) and the 50 000
-        // above it is a complement: 150 000 + 50 000 - 20 000 = 180 000, the
-        // owner payment 150 000 - 20 000 = 130 000. The editor: 200 000 -
+        // above it is a complement: 150 000 + 50 000 - 20 000 = 180 000,
+        // which the owner payment hands over too. The editor: 200 000 -
         // 20 000.
         {"no aplica el tope, un mes", false, 1, "150000", "50000", "20000", "180000", "20000", "20.000,00",
          "180.000,00"},
         // 150 000 + 160 000 = 310 000 invoiced, 50 000 + 60 000 = 110 000
-        // complement, 42 000 billed and withheld: 378 000; the owner payment
-        // 310 000 - 42 000 = 268 000; the editor 420 000 - 42 000.
+        // complement, 42 000 billed and withheld: 378 000, its owner payment
+        // as well; the editor 420 000 - 42 000.
         {"no aplica el tope, dos meses", false, 2, "310000", "110000", "42000", "378000", "42000", "42.000,00",
          "378.000,00"},
     };
@@ -200,8 +301,8 @@ TEST_F(LiquidacionConTopeBD, LoQueLaLiquidacionRetuvoYPagoEnCadaLectura)
         EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPagoInq}}),
                   I(c.hasta > 1 ? "420000" : "200000"));
         Reloj::Fijar(QDateTime(QDate(2025, 1, 20), QTime(10, 0)));
-        const Importe factura = I(c.factura), retenidos = I(c.retenidos), liquidacion = I(c.liquidacion);
-        const Importe pagado = factura - retenidos;
+        const Importe factura = I(c.factura), complemento = I(c.complemento), retenidos = I(c.retenidos),
+                      liquidacion = I(c.liquidacion);
 
         // "Pagarle al Propietario" withholds the billable commission.
         const Editor editor = PagarleAlPropietario(a, idPagoInq);
@@ -225,11 +326,11 @@ TEST_F(LiquidacionConTopeBD, LoQueLaLiquidacionRetuvoYPagoEnCadaLectura)
         ASSERT_EQ(v.Liquidacion().Egresos().size(), 1);
         EXPECT_EQ(v.Liquidacion().Egresos()[0].monto, retenidos);
         EXPECT_EQ(v.TotalACobrar(), liquidacion);
-        Importe complemento;
+        Importe complementos;
         for (const IngresoLiquidacion &i : v.Liquidacion().Ingresos())
             if (i.descripcion.startsWith("Complemento "))
-                complemento += i.monto;
-        EXPECT_EQ(complemento, I(c.complemento));
+                complementos += i.monto;
+        EXPECT_EQ(complementos, complemento);
         v.SetPreguntarImprimir(false);
         v.AAsentarLiquidacionExecute();
         const int id = v.GetIdLiquidacion();
@@ -237,74 +338,30 @@ TEST_F(LiquidacionConTopeBD, LoQueLaLiquidacionRetuvoYPagoEnCadaLectura)
         EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}),
                   liquidacion);
 
-        // The stored owner payment: the invoice, the fees billed and the
-        // fees withheld.
+        // The stored owner payment: the invoice, the fees billed, the fees
+        // withheld and the complement paid with it.
         const int idPago = Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt();
         const Parametros pp{{"p", idPago}};
         EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerPropEnc WHERE idPago = :p", pp), factura);
         EXPECT_EQ(ImporteSQL("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p", pp),
                   I(c.facturables));
         EXPECT_EQ(ImporteSQL("SELECT honorariosRetenidos FROM PagosAlquilerPropEnc WHERE idPago = :p", pp), retenidos);
+        EXPECT_EQ(ImporteSQL("SELECT complemento FROM PagosAlquilerPropEnc WHERE idPago = :p", pp), complemento);
 
-        // Its detail window.
-        TFPagoAPropietarioABM detalle;
-        detalle.SetConexion(&con());
-        detalle.Inicializar("D", idPago);
-        EXPECT_EQ(detalle.LTotal->text(), FormatearImporte(factura, 2));
-        EXPECT_EQ(detalle.FEHonorarios->GetImporte(), retenidos);
-        EXPECT_EQ(detalle.LPagar->text(), FormatearImporte(pagado, 2));
-        Importe comision;
-        for (int i = 0; i < detalle.Datos().qAlquileres.CantidadFilas(); ++i)
-            comision += detalle.Datos().qAlquileres.Valor(i, "comisionRetenida").value<Importe>();
-        EXPECT_EQ(comision, retenidos);
+        // What it handed over is what the settlement paid, in every reader.
+        LeenLoPagado(idPago, factura + complemento, retenidos, liquidacion,
+                     c.aplicaTope ? std::nullopt : std::optional<Importe>(complemento));
 
-        // Its receipt in each layout the agency may choose.
-        struct Recibo {
-            int formato;
-            std::vector<std::pair<const char *, Importe>> impresos;
-        };
-        const Recibo recibos[] = {
-            {1, {{"QLTotal", factura}, {"QLHonorarios", retenidos}, {"QLPagadoAlProp", pagado}}},
-            {6, {{"QRLTotalLiquidacion", factura}, {"QRLHonorarios", retenidos}, {"QRLPagado", pagado}}},
-            {7, {{"QRLTotal", pagado}}},
-            {8, {{"QRLTotalACobrar", pagado}, {"QRLTotalDebitos", -retenidos}}},
-            {10, {{"QRLTotalLiquidacion", factura}, {"QRLHonorarios", retenidos}, {"QRLPagado", pagado}}},
-            {11, {{"QRLTotalLiquidacion", factura}, {"QRLHonorarios", retenidos}, {"QRLPagado", pagado}}},
-            {12, {{"QRLTotalLiquidacion", factura}, {"QRLHonorarios", retenidos}, {"QRLPagado", pagado}}},
-        };
-        for (const Recibo &r : recibos) {
-            SCOPED_TRACE(r.formato);
-            ParametrosEmpresa.idFormatoImpPagoProp = r.formato;
-            bool copias = false;
-            const PaginasInforme p = detalle.CrearImpresion(copias)->Imprimir();
-            ASSERT_FALSE(p.empty());
-            for (const auto &[elemento, importe] : r.impresos)
-                EXPECT_EQ(TextoImpreso(p, elemento), FormatearImporte(importe, 2)) << elemento;
-        }
-        // With a fee row under every rent the rows add up to what was paid.
-        ParametrosEmpresa.idFormatoImpPagoProp = 6;
-        detalle.CBHonorariosPorAlquiler->setChecked(true);
-        bool copias = false;
-        const PaginasInforme conHonorarios = detalle.CrearImpresion(copias)->Imprimir();
-        EXPECT_EQ(FormatearImporte(SumaFilasImpresas(conHonorarios), 2), FormatearImporte(pagado, 2));
-        EXPECT_EQ(TextoImpreso(conHonorarios, "QRLPagado"), FormatearImporte(pagado, 2));
-
-        // The rental cash book: the settlement pays what it stores, and its
-        // owner payment hands over the invoice less the fees withheld (the
-        // complement goes through the settlement alone); the fees of both.
+        // The rental cash book: the settlement and its owner payment pay the
+        // same, so the two lists, their totals and the net rental cash by
+        // either agree (the settlements of the earlier rows too).
         TFDMCaja caja(nullptr, &con());
-        CajaAlquileres::Filtro f;
-        f.desde = QDate(2025, 1, 1);
-        f.hasta = QDate(2025, 1, 31);
-        caja.ProcesarCajaAlquileres(ctx, f);
+        caja.ProcesarCajaAlquileres(ctx, Enero());
         EXPECT_EQ(EnFila(*caja.qLiquidacionesAProp, "idLiquidacion", id, "Monto"), liquidacion);
-        EXPECT_EQ(EnFila(*caja.qpagosAProp, "idPago", idPago, "total"), factura);
-        EXPECT_EQ(EnFila(*caja.qpagosAProp, "idPago", idPago, "Honorarios"), retenidos);
-        EXPECT_EQ(EnFila(*caja.qpagosAProp, "idPago", idPago, "Monto"), pagado);
-        EXPECT_EQ(EnFila(*caja.qHonorariosAlq, "idPago", idPago, "Honorarios"), retenidos);
+        EXPECT_EQ(EnFila(*caja.qpagosAProp, "idPago", idPago, "Monto"), liquidacion);
         EXPECT_EQ(EnFila(*caja.qHonorariosLiquidacion, "idLiquidacion", id, "Honorarios"), retenidos);
-        if (c.aplicaTope)
-            EXPECT_EQ(pagado, liquidacion) << "both lists read the one settlement alike";
+        EXPECT_EQ(Totales(*caja.qTotalesProp), Totales(*caja.qTotalesLiqAProp));
+        EXPECT_EQ(Totales(*caja.qTotalesAlq), Totales(*caja.qTotalesLiquidacion));
 
         // The debt is settled.
         const DeudaPropietarioDeContrato deuda = CalcularDeudasAPropietarios(con(), ctx, a).value(a);
@@ -312,6 +369,66 @@ TEST_F(LiquidacionConTopeBD, LoQueLaLiquidacionRetuvoYPagoEnCadaLectura)
         ASSERT_FALSE(deuda.meses.isEmpty());
         EXPECT_TRUE(deuda.meses.first().pagado);
     }
+}
+
+// A settlement of two invoices (one rent each) of a property type that does
+// not apply the cap: the rent of 200 000 over its cap of 150 000 pays its
+// 50 000 complement with its own invoice; the other, under its cap of
+// 250 000, has none. Commission 10 % each: 20 000. The first owner payment
+// hands over 150 000 + 50 000 - 20 000 = 180 000, the second 200 000 -
+// 20 000 = 180 000: together the settlement's 150 000 + 200 000 + 50 000 -
+// 40 000 = 360 000.
+TEST_F(LiquidacionConTopeBD, DosFacturasYSoloUnaConComplemento)
+{
+    Reloj::Fijar(QDateTime(QDate(2025, 1, 5), QTime(10, 0)));
+    con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = 0 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    const int conTope = ContratoConTope("C1");
+    const int bajoTope = ContratoConTope("C2", "250000");
+    const int cobradoConTope = Cobrar(conTope, 1), cobradoBajoTope = Cobrar(bajoTope, 1);
+    Reloj::Fijar(QDateTime(QDate(2025, 1, 20), QTime(10, 0)));
+
+    TFLiquidacionPropABM v;
+    v.SetConexion(&con());
+    v.Inicializar("A", 0);
+    v.SetPropietario(propietario);
+    v.SetFecha(QDate(2025, 1, 20));
+    v.SetPeriodo({1, 2025, 0, 0});
+    v.CBLimitar->setChecked(true);
+    v.SELimite->setValue(1);
+    v.SeleccionarAlquileres(cobradoConTope);
+    v.SeleccionarAlquileres(cobradoBajoTope);
+    ASSERT_TRUE(v.GenerarLiquidacion());
+    ASSERT_EQ(v.Liquidacion().Facturas().size(), 2);
+    EXPECT_EQ(v.TotalACobrar(), I("360000"));
+    v.SetPreguntarImprimir(false);
+    v.AAsentarLiquidacionExecute();
+    const int id = v.GetIdLiquidacion();
+    ASSERT_GT(id, 0);
+
+    // The owner payment that took each tenant payment.
+    const auto pagoDe = [&](int idPagoInq) {
+        return Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPagoInq}}).toInt();
+    };
+    struct Caso {
+        const char *nombre;
+        int idPago;
+        const char *factura, *complemento;
+    } casos[] = {{"con complemento", pagoDe(cobradoConTope), "150000", "50000"},
+                 {"sin complemento", pagoDe(cobradoBajoTope), "200000", "0"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_GT(c.idPago, 0);
+        const Parametros pp{{"p", c.idPago}};
+        EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerPropEnc WHERE idPago = :p", pp), I(c.factura));
+        EXPECT_EQ(ImporteSQL("SELECT complemento FROM PagosAlquilerPropEnc WHERE idPago = :p", pp), I(c.complemento));
+        LeenLoPagado(c.idPago, I(c.factura) + I(c.complemento), I("20000"), I("180000"), I(c.complemento));
+    }
+    TFDMCaja caja(nullptr, &con());
+    caja.ProcesarCajaAlquileres(ContextoDeTrabajo::Actual(), Enero());
+    EXPECT_EQ(EnFila(*caja.qLiquidacionesAProp, "idLiquidacion", id, "Monto"), I("360000"));
+    EXPECT_EQ(Totales(*caja.qTotalesProp), QStringList{"Pesos 360.000,00"});
+    EXPECT_EQ(Totales(*caja.qTotalesProp), Totales(*caja.qTotalesLiqAProp));
+    EXPECT_EQ(Totales(*caja.qTotalesAlq), Totales(*caja.qTotalesLiquidacion));
 }
 
 } // namespace

@@ -351,7 +351,11 @@ TEST_F(LiquidacionPropABMBD, MesGarantizadoEFacturaVistaPrevia)
 // stored owner payment, in its detail window and on its printed receipt,
 // whose rows add up to the printed total. The fees shown are those the
 // settlement withholds (its fee row: the commission with the VAT of the
-// billable fees); the billable fees stay stored for the fee invoice.
+// billable fees); the billable fees stay stored for the fee invoice. For
+// the type that does not apply the cap the stored invoice is 460 000 and
+// the 4 x 10 000 above the caps, paid by the settlement with it, are in
+// what the owner payment shows and prints: 500 000 - 31 020 = 468 980,
+// what the settlement pays.
 TEST_F(LiquidacionPropABMBD, LaFacturaMuestraGuardaEImprimeLasMismasCifras)
 {
     Reloj::Fijar(QDateTime(QDate(2026, 10, 5), QTime(10, 0)));
@@ -363,12 +367,12 @@ TEST_F(LiquidacionPropABMBD, LaFacturaMuestraGuardaEImprimeLasMismasCifras)
     struct Caso {
         bool aplica;
         QStringList facturar;
-        const char *total, *honorarios, *pagar, *facturables;
+        const char *factura, *total, *honorarios, *pagar, *facturables;
     } casos[] = {
-        {true, {"115.000,00", "115.000,00", "135.000,00", "135.000,00"}, "500.000,00", "30.600,00", "469.400,00",
-         "24.200,00"},
-        {false, {"105.000,00", "105.000,00", "125.000,00", "125.000,00"}, "460.000,00", "31.020,00", "428.980,00",
-         "26.620,00"},
+        {true, {"115.000,00", "115.000,00", "135.000,00", "135.000,00"}, "500.000,00", "500.000,00", "30.600,00",
+         "469.400,00", "24.200,00"},
+        {false, {"105.000,00", "105.000,00", "125.000,00", "125.000,00"}, "460.000,00", "500.000,00", "31.020,00",
+         "468.980,00", "26.620,00"},
     };
     int n = 0;
     for (const Caso &c : casos) {
@@ -392,6 +396,8 @@ TEST_F(LiquidacionPropABMBD, LaFacturaMuestraGuardaEImprimeLasMismasCifras)
         for (int i = 0; i < v.qAlquileres.CantidadFilas(); ++i)
             facturar << FormatearImporte(v.qAlquileres.Valor(i, "facturar").value<Importe>(), 2);
         EXPECT_EQ(facturar, c.facturar);
+        // The settlement pays what its one invoice's owner payment hands over.
+        EXPECT_EQ(FormatearImporte(v.TotalACobrar(), 2), c.pagar);
 
         // The preview of invoice 1, before posting.
         QString total, honorarios, pagar;
@@ -423,7 +429,7 @@ TEST_F(LiquidacionPropABMBD, LaFacturaMuestraGuardaEImprimeLasMismasCifras)
         EXPECT_EQ(FormatearImporte(ImporteSQL("SELECT total FROM PagosAlquilerPropEnc WHERE idPago = :p",
                                               {{"p", idPago}}),
                                    2),
-                  c.total);
+                  c.factura);
         EXPECT_EQ(FormatearImporte(ImporteSQL("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p",
                                               {{"p", idPago}}),
                                    2),

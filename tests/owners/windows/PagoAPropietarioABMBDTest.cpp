@@ -2,6 +2,7 @@
 // of a new payment, the console's call order, the refusals, a stored payment
 // shown with its stored figures, and its outputs (mail, WhatsApp, PDF,
 // spreadsheet, the fee line of the electronic voucher).
+#include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -224,7 +225,7 @@ TEST_F(PagoAPropietarioABMBD, DetalleMuestraLoAsentado)
     dm.AbrirEncabezado(0);
     dm.AgregarPagosElegidos({Cobrado(a, 5), Cobrado(a, 6)});
     dm.SetHonorarios(I("70"));
-    const int id = dm.Asentar(Asiento(6));
+    const int id = dm.Asentar(Asiento(6), UnaClave());
     con().Modificar("UPDATE PagosAlquilerEnc SET total = 5000");
 
     for (const char *modo : {"D", "M"}) {
@@ -337,7 +338,7 @@ TEST_F(PagoAPropietarioABMBD, ItemDeHonorariosDeLaFactura)
         dm.AgregarPagosElegidos({Cobrado(a, mes++)});
         dm.SetPorcIva(I(c.porcIvaPago));
         dm.SetHonorarios(I("121"));
-        const int id = dm.Asentar(Asiento(mes));
+        const int id = dm.Asentar(Asiento(mes), UnaClave());
         TFPagoAPropietarioABM v;
         v.SetConexion(&con());
         v.Inicializar("D", id);
@@ -363,7 +364,7 @@ TEST_F(PagoAPropietarioABMBD, SalidasDelPagoGuardado)
     TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
     dm.AbrirEncabezado(0);
     dm.AgregarPagosElegidos({Cobrado(a, 5)});
-    const int id = dm.Asentar(Asiento(5));
+    const int id = dm.Asentar(Asiento(5), UnaClave());
     TFPagoAPropietarioABM v;
     v.SetConexion(&con());
     v.Inicializar("D", id);

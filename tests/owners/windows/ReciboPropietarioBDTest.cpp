@@ -1,6 +1,7 @@
 // The owner receipt: the layout chosen by the agency's format, the copies,
 // the generic layout's rows (which add up to its printed total), its period
 // texts, the free detail and the "NC" owners' configuration.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/Empresa.h"
@@ -129,7 +130,7 @@ TEST_F(ReciboPropietarioBD, LasFilasSumanElTotalImpreso)
     dm.AgregarPagosElegidos({p});
     dm.AgregarDeduccion("Arreglo de canilla", I("-40"));
     const TDMPagoAPropietario::Totales t = dm.CalcularTotales();
-    const int id = dm.Asentar(Asiento(3));
+    const int id = dm.Asentar(Asiento(3), UnaClave());
 
     TFImpresionPagoPropGenerico r;
     r.CargarPago(id, false, &con());
@@ -189,7 +190,7 @@ TEST_F(ReciboPropietarioBD, AlquilerSobreElTopeEnAmbosFormatos)
         EXPECT_EQ(t.Total(), I("60000"));
         EXPECT_EQ(t.honorarios, I(c.honorarios));
         EXPECT_EQ(t.pagar, I(c.pagado));
-        const int id = dm.Asentar(Asiento(3));
+        const int id = dm.Asentar(Asiento(3), UnaClave());
 
         TFImpresionPagoPropGenerico generico;
         generico.CargarPago(id, false, &con());

@@ -2,6 +2,7 @@
 // that add up to its printed total, the copies and halves carry their
 // marks, and the agency's and the entity's choices show or hide the fee
 // lines, the letter and the cut line.
+#include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 #include "owners/RecibosImpresos.h"
 #include "apoyo/ChoquesInforme.h"
@@ -85,7 +86,7 @@ protected:
         dm.AgregarDeduccion("Arreglo de canilla", I("-40"));
         const TDMPagoAPropietario::Totales t = dm.CalcularTotales();
         DatosImpresionReciboPropietario d;
-        d.idPago = dm.Asentar(Asiento(3));
+        d.idPago = dm.Asentar(Asiento(3), UnaClave());
         d.total = t.Total();
         d.honorarios = t.honorarios;
         d.pagado = t.pagar;
@@ -353,7 +354,7 @@ TEST_F(RecibosPropietarioFormatosBD, NingunTextoChocaConOtroConLosValoresMasLarg
     dm.AgregarDeduccion("Reparación de la instalación eléctrica", I("-45678.90"));
     const TDMPagoAPropietario::Totales t = dm.CalcularTotales();
     DatosImpresionReciboPropietario d;
-    d.idPago = dm.Asentar(Asiento(9));
+    d.idPago = dm.Asentar(Asiento(9), UnaClave());
     d.total = t.Total();
     d.honorarios = t.honorarios;
     d.pagado = t.pagar;

@@ -6,6 +6,7 @@
 // the program's own report of an error no window caught.
 #include "apoyo/CorteDeSesion.h"
 #include "apoyo/ErroresEnEventos.h"
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "consortia/DatosConsorcioMotor.h"
 #include "invoicing/ApoyoFacturacionMotor.h"
@@ -13,6 +14,7 @@
 
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "cash_sales/windows/CajaGeneral.h"
 #include "cash_sales/windows/CierreCaja.h"
@@ -22,6 +24,8 @@
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/windows/PagosACuenta.h"
 #include "collections/windows/PagosAlquiler.h"
+#include "consortia/engine/GastosExtrasConsorcio.h"
+#include "consortia/windows/GastosExtrasConsorciosABM.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "invoicing/windows/FacturaABM.h"
@@ -42,6 +46,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -681,4 +687,89 @@ TEST_F(CorteDelServidorBD, UnaGrabacionCortadaAlConfirmarseQuedaUnaSolaVezAlRepe
                 EXPECT_EQ(resultado, 1) << "the window ends as after a save";
         }
     }
+}
+
+// Facturación › the vouchers list opened while the server does not let the
+// desk in: it says so once and shows no rows; once the server lets it in
+// again, the list reads by itself, with no click and nothing said.
+TEST_F(CorteDelServidorBD, UnaListaAbiertaSinServidorSeLeeSolaCuandoElServidorVuelve)
+{
+    Grabar(Encabezado(Sucursal(4)), Lineas("121", "0"));
+    std::optional<CorteDeSesion::ServidorSinAdmitir> cerrado;
+    cerrado.emplace(Perfil(), UsuarioPg());
+    CorteDeSesion::Terminar(observador, CorteDeSesion::Sesion(con()));
+    mensajes.clear();
+    reportes.clear();
+    // Created and shown by the menu's click, as the main window opens it.
+    std::unique_ptr<TFFacturacion> ventana;
+    ComoElUsuario([&] {
+        ventana = std::make_unique<TFFacturacion>();
+        ventana->SetConexion(&con());
+        ventana->show();
+    });
+    TFFacturacion &comprobantes = *ventana;
+    QStringList lineas = Dicho();
+    EXPECT_EQ(lineas.filter("Se perdió la conexión con el servidor").size(), 1) << lineas.join('\n').toStdString();
+    EXPECT_EQ(comprobantes.Cantidad(), 0);
+    EXPECT_TRUE(LecturaPendiente(*comprobantes.qInforme));
+
+    mensajes.clear();
+    reportes.clear();
+    cerrado.reset();
+    ASSERT_TRUE(EsperarHasta([&] { return comprobantes.Cantidad() == 1; }))
+        << "the list did not read once the server let the desk in";
+    EXPECT_EQ(comprobantes.lbTotal->text(), "121,00");
+    EXPECT_TRUE(comprobantes.DBSGInforme->isVisible());
+    EXPECT_FALSE(LecturaPendiente(*comprobantes.qInforme));
+    EXPECT_TRUE(Dicho().isEmpty()) << Dicho().join('\n').toStdString();
+}
+
+// Consorcios › a consortium's extra movements: a delete the server
+// confirmed, after which the desk cannot read the list again (the server
+// ends its session and does not let it in). The delete is done and is not
+// called a failure; the list says once that it could not be read and keeps
+// its rows and its total, and reads by itself once the server answers.
+TEST_F(CorteDelServidorBD, UnMovimientoExtraBorradoCuyaListaNoSePuedeLeerNoSeDaPorFallido)
+{
+    Reloj::Fijar(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
+    const int consorcio = Consorcio();
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    for (const char *monto : {"150", "40"})
+        GastosExtrasConsorcio::Agregar(con(), ctx, consorcio,
+                                       {QDate(2025, 3, 4), QStringLiteral("Gasto %1").arg(monto),
+                                        Importe::DesdeTexto(QString::fromLatin1(monto))});
+    TFGastosExtrasConsorciosABM lista;
+    lista.SetConexion(&con());
+    lista.Inicializar("D", consorcio, true);
+    lista.show();
+    ASSERT_EQ(lista.qGastos.CantidadFilas(), 2);
+    ASSERT_EQ(lista.LTotal->text(), "190,00");
+
+    std::optional<CorteDeSesion::ServidorSinAdmitir> cerrado;
+    const qint64 sesion = CorteDeSesion::Sesion(con());
+    con().EnLaProximaConfirmacionParaPruebas([&](const std::function<bool()> &enviar) {
+        const bool confirmada = enviar();
+        cerrado.emplace(Perfil(), UsuarioPg());
+        CorteDeSesion::Terminar(observador, sesion);
+        return confirmada;
+    });
+    mensajes.clear();
+    reportes.clear();
+    ComoElUsuario([&] { lista.AEliminarExecute(); });
+    const QStringList lineas = Dicho();
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_GastosExtrasConsorcio"), 1) << "deleted";
+    EXPECT_FALSE(lineas.join('\n').contains("No se pudo realizar la operación")) << lineas.join('\n').toStdString();
+    EXPECT_EQ(lineas.filter("Se perdió la conexión con el servidor").size(), 1) << lineas.join('\n').toStdString();
+    EXPECT_TRUE(lineas.contains(ErrorConexionPerdida::Texto("no se pudieron leer los movimientos extras del consorcio")))
+        << lineas.join('\n').toStdString();
+    EXPECT_EQ(lista.qGastos.CantidadFilas(), 2);
+    EXPECT_EQ(lista.LTotal->text(), "190,00");
+
+    mensajes.clear();
+    reportes.clear();
+    cerrado.reset();
+    ASSERT_TRUE(EsperarHasta([&] { return lista.qGastos.CantidadFilas() == 1; }))
+        << "the list did not read once the server let the desk in";
+    EXPECT_EQ(lista.LTotal->text(), "150,00") << "the current one, the latest, was deleted";
+    EXPECT_TRUE(Dicho().isEmpty()) << Dicho().join('\n').toStdString();
 }

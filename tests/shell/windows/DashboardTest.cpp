@@ -1,4 +1,5 @@
 #include "apoyo/CorteDeSesion.h"
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "collections/DatosDeCobro.h"
 #include "shell/DatosDePruebaProyecto.h"
@@ -18,7 +19,9 @@
 #include "rentals/engine/ListadoAlquileres.h"
 #include "rentals/windows/Alquileres.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMdiSubWindow>
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
@@ -661,4 +664,59 @@ TEST_F(DashboardMenuBD, LaBarraDeEstadoDiceCuandoSePerdioYCuandoVolvioLaConexion
     EXPECT_EQ(estado->text(), "Conexión con el servidor: perdida 10:15, restablecida 10:20.");
     // The note takes no room from the window: it fits the smallest screen.
     EXPECT_LE(menu->minimumSizeHint().width(), 1366);
+}
+
+// The property list and the vouchers list open over the start screen when
+// the server restarts and does not let the desk in yet: F5 on the list says
+// once that the connection was lost, and the main window becoming active
+// again (as it does when that message closes) does not make the start
+// screen, hidden behind the list, read or say anything. Once the server
+// answers and the list is closed, the start screen shows and loads.
+TEST_F(DashboardMenuBD, LaPantallaInicialOcultaNoLeeNiHablaYCargaAlVolverAVerse)
+{
+    if (!EsPostgres())
+        GTEST_SKIP() << "an embedded database has no server session to lose";
+    Usuario("cajera@x.com", "Cajera");
+    Iniciar("cajera@x.com");
+    TFPantallaInicial *inicio = Activar();
+    ASSERT_NE(inicio, nullptr);
+    for (const char *entrada : {"Altasbajasymodificaciones2", "FacturarF81"}) {
+        SCOPED_TRACE(entrada);
+        QWidget *lista = Elegir(entrada);
+        ASSERT_NE(lista, nullptr);
+        ASSERT_TRUE(inicio->Oculta());
+        QAction *f5 = nullptr;
+        for (QAction *a : lista->actions())
+            if (a->shortcuts().contains(QKeySequence(Qt::Key_F5)))
+                f5 = a;
+        ASSERT_NE(f5, nullptr);
+        {
+            CorteDeSesion::ServidorSinAdmitir cerrado(Perfil(), UsuarioPg());
+            CorteDeSesion::Terminar(con(), CorteDeSesion::Sesion(dm->DBTarvo));
+            mensajes.clear();
+            reportes.clear();
+            bool pulsada = false;
+            QTimer::singleShot(0, f5, [&] {
+                f5->trigger();
+                pulsada = true;
+            });
+            ASSERT_TRUE(EsperarHasta([&] { return pulsada; }));
+            // The message closed: the main window is active again.
+            menu->FormActivate();
+            QCoreApplication::processEvents();
+            QStringList dicho = Textos();
+            for (const ReporteMensajes &r : reportes)
+                dicho << r.lineas;
+            EXPECT_EQ(dicho.filter("Se perdió la conexión con el servidor").size(), 1) << dicho.join('\n').toStdString();
+            EXPECT_EQ(dicho.size(), 1) << dicho.join('\n').toStdString();
+        }
+        mensajes.clear();
+        reportes.clear();
+        QSignalSpy aplicados(inicio, &TFPantallaInicial::DatosAplicados);
+        qobject_cast<QMdiSubWindow *>(lista->parentWidget())->close();
+        ASSERT_TRUE(EsperarHasta([&] { return !aplicados.isEmpty(); })) << "the start screen did not load when shown";
+        inicio->EsperarCargas();
+        EXPECT_FALSE(inicio->Oculta());
+        EXPECT_TRUE(mensajes.empty()) << Textos().join('\n').toStdString();
+    }
 }

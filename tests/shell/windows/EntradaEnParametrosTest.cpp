@@ -9,6 +9,7 @@
 
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/windows/ParametrosProyecto.h"
 #include "shell/windows/UsuariosDeEmpresa.h"
