@@ -3,6 +3,7 @@
 #include "FrameWork/functions/Usuario.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Errores.h"
+#include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 namespace {
@@ -57,6 +58,14 @@ bool Permite(const TUsuario &usuario, int modulo, Accion accion)
 bool VeEntradaDelMenu(const TUsuario &usuario, const QString &nombre)
 {
     return usuario.idGrupo == GrupoAdministrador || usuario.entradasDelMenu.contains(nombre.toLower());
+}
+
+bool PuedeAbrir(const TUsuario &usuario, AperturaDelMenu apertura)
+{
+    for (const QString &entrada : EntradasQueAbren(apertura))
+        if (VeEntradaDelMenu(usuario, entrada))
+            return true;
+    return false;
 }
 
 bool PuedeEscribir(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion)

@@ -3,6 +3,7 @@
 
 struct TUsuario;
 struct ContextoDeTrabajo;
+enum class AperturaDelMenu;
 
 // Rights of the logged-in user. The Permite* functions answer by module code
 // (ModulosSistema) from the user's rights and group; the Puede* functions also
@@ -81,6 +82,12 @@ void ExigirBaja(const ContextoDeTrabajo &ctx, int modulo);
 bool VeEntradaDelMenu(const TUsuario &usuario, const QString &nombre);
 #ifdef VARDELIA_SESION
 bool VeEntradaDelMenu(const QString &nombre);
+#endif
+// Whether the user may open, from another window, what the main menu's
+// entries open (EntradasQueAbren): while he sees any one of those entries.
+bool PuedeAbrir(const TUsuario &usuario, AperturaDelMenu apertura);
+#ifdef VARDELIA_SESION
+bool PuedeAbrir(AperturaDelMenu apertura);
 #endif
 
 // The same answers for a given user and mode instead of the logged-in

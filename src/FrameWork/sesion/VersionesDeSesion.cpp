@@ -62,6 +62,8 @@ bool Permite(int modulo, Accion accion) { return Permite(UsuarioActual, modulo, 
 
 bool VeEntradaDelMenu(const QString &nombre) { return VeEntradaDelMenu(UsuarioActual, nombre); }
 
+bool PuedeAbrir(AperturaDelMenu apertura) { return PuedeAbrir(UsuarioActual, apertura); }
+
 bool PuedeEscribir(int modulo, Accion accion) { return PuedeEscribir(UsuarioActual, SoloLectura, modulo, accion); }
 
 bool PuedeAgregar(int modulo) { return PuedeEscribir(modulo, Accion::Alta); }

@@ -898,6 +898,9 @@ int EmitirComprobanteDelPago(int idPago, bool recibo, QWidget *padre, Conexion *
     if (!editor)
         return 0;
     editor->Inicializar(QStringLiteral("A"), 0);
+    // Without a point of sale the editor has said where to add one.
+    if (!editor->PuedeEmitir())
+        return 0;
     editor->SetCliente(alquiler.Inquilino);
     if (recibo)
         editor->SetTipoRecibo();

@@ -52,7 +52,8 @@ void TFPagosAlquiler::cerrarParaReingresar(const QString &mensaje)
 
 void TFPagosAlquiler::AEliminarLiquidacionExecute()
 {
-    if (qPagos.Vacio() || !Derechos::PuedeEliminar(ModulosSistema.Alquileres) || !veLiquidaciones())
+    if (qPagos.Vacio() || !Derechos::PuedeEliminar(ModulosSistema.Alquileres) ||
+        !sigueSuEntrada("AEliminarLiquidacion"))
         return;
     const int idPagoProp = LeerEntero(qPagos.Valor("idPagoApropietario"), 0);
     if (idPagoProp <= 0)

@@ -26,6 +26,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/ImpresionGenerica.h"
 #include "shell/kit/MensajesShell.h"
@@ -62,6 +63,55 @@ std::pair<std::unique_ptr<QDialog>, I *> registrada(const char *clase, QWidget *
         v.reset();
     }
     return {std::move(v), i};
+}
+
+// The actions that open, or make without showing it, what the main menu's
+// entries open, and that opening: each is enabled by the right of those
+// entries and asks it again when used (TFPagosAlquiler::sigueSuEntrada).
+// The other actions are the console's own.
+const QHash<QString, AperturaDelMenu> &AperturasDeLasAcciones()
+{
+    using A = AperturaDelMenu;
+    static const QHash<QString, A> aperturas = {
+        {"AParametros", A::Parametros},
+        {"AVerInquilino", A::Personas},
+        {"AVerPropietario", A::Personas},
+        {"AGastosFijosInmueble", A::Inmuebles},
+        {"ADetallesInmueble", A::Inmuebles},
+        {"AModificarInmueble", A::Inmuebles},
+        {"AGastosContrato", A::Contratos},
+        {"AAjustesEscalonados", A::Contratos},
+        {"ADetallesContrato", A::Contratos},
+        {"AImprimirContrato", A::Contratos},
+        {"AModificarContrato", A::Contratos},
+        {"ARenovarContrato", A::Contratos},
+        {"ADeudaInquilino", A::DeudaDelInquilino},
+        {"ADeudaMail", A::DeudaDelInquilino},
+        {"AAlarmasAlquiler", A::AlarmasDeAlquiler},
+        {"APagarAlPropietario", A::PagosAlPropietario},
+        {"AVerPagoPropietario", A::PagosAlPropietario},
+        {"AFacturarHonorarios", A::PagosAlPropietario},
+        // The fee invoice belongs to the owner payment.
+        {"AVerFacturaHonorarios", A::PagosAlPropietario},
+        {"AGenerarLiquidacion", A::Liquidaciones},
+        {"ANuevaLiquidacion", A::Liquidaciones},
+        {"AVerLiquidacion", A::Liquidaciones},
+        {"ALiquidacionAutomatica", A::Liquidaciones},
+        {"ALiquidacionesSeleccionadas", A::Liquidaciones},
+        {"AEliminarLiquidacion", A::Liquidaciones},
+        {"ADeudaPropietario", A::DeudaAlPropietario},
+        {"AFacturarAlquiler", A::Comprobantes},
+        {"AReciboElectronico", A::Comprobantes},
+        {"AVerFacturaAlquiler", A::Comprobantes},
+        {"AVerReciboElectronico", A::Comprobantes},
+        {"AGeneradorPagares", A::Pagares},
+        {"AComprobanteGenerico", A::ComprobanteGenerico},
+        {"AAvisoProxVto", A::WhatsApp},
+        {"ADeudaWhatsApp", A::WhatsApp},
+        {"ALiquidacionDisponible", A::WhatsApp},
+        {"AEnviarCuponMail", A::Mail},
+    };
+    return aperturas;
 }
 
 // The key of the settlement of tenant payment idPago: kept while what it
@@ -248,20 +298,16 @@ void TFPagosAlquiler::construirMenus()
             [this] { AplicarAcciones(); });
 }
 
-bool TFPagosAlquiler::vePagosAlPropietario()
+bool TFPagosAlquiler::sigueSuEntrada(const char *accion)
 {
-    return Derechos::VeEntradaDelMenu(QStringLiteral("GenerarNuevoPago1"));
+    const auto &aperturas = AperturasDeLasAcciones();
+    const auto it = aperturas.constFind(QString::fromLatin1(accion));
+    return it == aperturas.cend() || Derechos::PuedeAbrir(it.value());
 }
 
 bool TFPagosAlquiler::veLiquidaciones()
 {
-    return Derechos::VeEntradaDelMenu(QStringLiteral("LIquidacionesaPropietarios1")) ||
-           Derechos::VeEntradaDelMenu(QStringLiteral("AAgendaLiquidaciones1"));
-}
-
-bool TFPagosAlquiler::veDeudaAlPropietario()
-{
-    return Derechos::VeEntradaDelMenu(QStringLiteral("AAgendaLiquidaciones1"));
+    return Derechos::PuedeAbrir(AperturaDelMenu::Liquidaciones);
 }
 
 // Every action's state from the contract, the rights, read-only mode and the
@@ -284,6 +330,12 @@ void TFPagosAlquiler::AplicarAcciones()
         if (QAction *x = Accion(QString::fromLatin1(nombre)))
             x->setVisible(visible);
     };
+    // What the main menu's entries open starts enabled; the rules below and
+    // then the entries' right decide.
+    const auto &aperturas = AperturasDeLasAcciones();
+    for (auto it = aperturas.cbegin(); it != aperturas.cend(); ++it)
+        if (QAction *x = Accion(it.key()))
+            x->setEnabled(true);
 
     ANuevoPago->setEnabled(operable && alta);
     AModificarPago->setEnabled(operable && hay && modificacion);
@@ -304,18 +356,16 @@ void TFPagosAlquiler::AplicarAcciones()
     const bool alquilerFacturado = LeerEntero(valor("IdFacturacionTercero"), 0) > 0;
     const bool reciboElectronico = LeerEntero(valor("idReciboElectronico"), 0) > 0;
     const bool facturarInq = !ParametrosEmpresa.ocultarFacturacionPagosInquilino;
-    const bool pagosAlPropietario = vePagosAlPropietario();
-    const bool liquidaciones = veLiquidaciones();
     poner("AAsentarPagoInquilino", fila >= 0 && !porInq && alta);
     poner("APagosACuenta", fila >= 0);
-    poner("AGenerarLiquidacion", fila >= 0 && !alProp && alta && liquidaciones);
-    poner("APagarAlPropietario", fila >= 0 && !alProp && porInq && alta && pagosAlPropietario);
-    poner("ALiquidacionAutomatica", fila >= 0 && !alProp && alta && liquidaciones);
-    poner("AVerPagoPropietario", alProp && pagosAlPropietario);
-    poner("AVerLiquidacion", alProp && LeerEntero(valor("IdLiquidacionDePago"), 0) > 0 && liquidaciones);
-    poner("AEliminarLiquidacion", alProp && baja && liquidaciones);
-    poner("AFacturarHonorarios", alProp && !honorariosFacturados && modificacion && pagosAlPropietario);
-    poner("AVerFacturaHonorarios", alProp && honorariosFacturados && pagosAlPropietario);
+    poner("AGenerarLiquidacion", fila >= 0 && !alProp && alta);
+    poner("APagarAlPropietario", fila >= 0 && !alProp && porInq && alta);
+    poner("ALiquidacionAutomatica", fila >= 0 && !alProp && alta);
+    poner("AVerPagoPropietario", alProp);
+    poner("AVerLiquidacion", alProp && LeerEntero(valor("IdLiquidacionDePago"), 0) > 0);
+    poner("AEliminarLiquidacion", alProp && baja);
+    poner("AFacturarHonorarios", alProp && !honorariosFacturados && modificacion);
+    poner("AVerFacturaHonorarios", alProp && honorariosFacturados);
     poner("AFacturarAlquiler", fila >= 0 && !alquilerFacturado && facturarInq && modificacion);
     poner("AVerFacturaAlquiler", alquilerFacturado);
     poner("AReciboElectronico", fila >= 0 && !reciboElectronico && facturarInq && modificacion);
@@ -351,8 +401,17 @@ void TFPagosAlquiler::AplicarAcciones()
     MEliminar->setEnabled(baja);
     poner("AGenerarPagosPrevios", alta);
     for (const char *n : {"ALiquidacionesSeleccionadas", "ANuevaLiquidacion"})
-        poner(n, alta && liquidaciones);
-    poner("ADeudaPropietario", veDeudaAlPropietario());
+        poner(n, alta);
+    poner("AParametros", PuedeEditarParametrosDePagos());
+    // What the main menu's entries open follows their right.
+    for (auto it = aperturas.cbegin(); it != aperturas.cend(); ++it)
+        if (QAction *x = Accion(it.key()); x && !Derechos::PuedeAbrir(it.value()))
+            x->setEnabled(false);
+    // A name of the header shows itself a link while its action may run.
+    for (QLabel *etiqueta : {LInmueble, LInquilino, LPropietario, LDuracion, LRescision}) {
+        const QAction *x = accionDeEtiqueta(etiqueta);
+        etiqueta->setCursor(x && x->isEnabled() && x->isVisible() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
     // The empty grid's link opens the same generator.
     LVariosPagos->setVisible(activo && !hay && alta);
     // While a bulk settlement runs, nothing else changes the payments.
@@ -381,6 +440,8 @@ void TFPagosAlquiler::mostrarPopup(const QPoint &p)
 
 void TFPagosAlquiler::MostrarAlarmasExecute()
 {
+    if (!sigueSuEntrada("AAlarmasAlquiler"))
+        return;
     auto [v, alarmas] = registrada<ITFAlarmasDeAlquiler>(Ventanas::TFAlarmasDeAlquiler, this);
     if (!alarmas)
         return;
@@ -424,23 +485,31 @@ bool TFPagosAlquiler::abrirContrato(const QString &modo, bool bloquear)
 
 void TFPagosAlquiler::AGastosContratoExecute()
 {
+    if (!sigueSuEntrada("AGastosContrato"))
+        return;
     if (abrirContrato(QStringLiteral("X")))
         recargar();
 }
 
 void TFPagosAlquiler::AAjustesEscalonadosExecute()
 {
+    if (!sigueSuEntrada("AAjustesEscalonados"))
+        return;
     if (abrirContrato(QStringLiteral("Y")))
         recargar();
 }
 
 void TFPagosAlquiler::ADetallesContratoExecute()
 {
+    if (!sigueSuEntrada("ADetallesContrato"))
+        return;
     abrirContrato(QStringLiteral("D"));
 }
 
 void TFPagosAlquiler::AModificarContratoExecute()
 {
+    if (!sigueSuEntrada("AModificarContrato"))
+        return;
     if (!abrirContrato(QStringLiteral("M"), true))
         return;
     recargar();
@@ -460,17 +529,23 @@ bool TFPagosAlquiler::abrirInmueble(const QString &modo, int solapa)
 
 void TFPagosAlquiler::AGastosFijosInmuebleExecute()
 {
+    if (!sigueSuEntrada("AGastosFijosInmueble"))
+        return;
     if (abrirInmueble(QStringLiteral("M"), ITFInmuebleABM::SolapaGastosFijos))
         recargar();
 }
 
 void TFPagosAlquiler::ADetallesInmuebleExecute()
 {
+    if (!sigueSuEntrada("ADetallesInmueble"))
+        return;
     abrirInmueble(QStringLiteral("D"));
 }
 
 void TFPagosAlquiler::AModificarInmuebleExecute()
 {
+    if (!sigueSuEntrada("AModificarInmueble"))
+        return;
     if (abrirInmueble(QStringLiteral("M")))
         recargar();
 }
@@ -483,16 +558,22 @@ void TFPagosAlquiler::abrirPersona(int idPersona, const QString &rotulo)
 
 void TFPagosAlquiler::AVerInquilinoExecute()
 {
+    if (!sigueSuEntrada("AVerInquilino"))
+        return;
     abrirPersona(m_alquiler.Inquilino.idPersona, QStringLiteral("Inquilino"));
 }
 
 void TFPagosAlquiler::AVerPropietarioExecute()
 {
+    if (!sigueSuEntrada("AVerPropietario"))
+        return;
     abrirPersona(m_alquiler.Inmueble.Propietario.idPersona, QStringLiteral("Propietario"));
 }
 
 void TFPagosAlquiler::ADeudaInquilinoExecute()
 {
+    if (!sigueSuEntrada("ADeudaInquilino"))
+        return;
     auto [v, deuda] = registrada<ITFDetalleDeudaAlquiler>(Ventanas::TFDetalleDeudaAlquiler, this);
     if (!deuda)
         return;
@@ -503,7 +584,7 @@ void TFPagosAlquiler::ADeudaInquilinoExecute()
 
 void TFPagosAlquiler::ADeudaPropietarioExecute()
 {
-    if (!veDeudaAlPropietario())
+    if (!sigueSuEntrada("ADeudaPropietario"))
         return;
     auto [v, deuda] = registrada<ITFDetalleDuedaPropietario>(Ventanas::TFDetalleDuedaPropietario, this);
     if (!deuda)
@@ -515,6 +596,8 @@ void TFPagosAlquiler::ADeudaPropietarioExecute()
 
 void TFPagosAlquiler::ARenovarContratoExecute()
 {
+    if (!sigueSuEntrada("ARenovarContrato"))
+        return;
     auto [v, contrato] = registrada<ITFAlquilerABM>(Ventanas::TFAlquilerABM, this);
     if (!contrato)
         return;
@@ -530,20 +613,15 @@ void TFPagosAlquiler::ARenovarContratoExecute()
 
 void TFPagosAlquiler::AParametrosExecute()
 {
-    auto [v, parametros] = registrada<ITFParametrosProyecto>(Ventanas::TFParametrosProyecto, this);
-    if (!parametros)
-        return;
-    parametros->Inicializar(false, false, true, false);
-    if (Modal::Ejecutar(*v) != ResultadoModal::OK)
-        return;
-    if (DM)
-        DM->RecargarVariablesGlobales();
-    MensajeInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
-    refrescar(false);
+    // It asks the entry's right again.
+    if (EditarParametrosDePagos(this))
+        refrescar(false);
 }
 
 void TFPagosAlquiler::AComprobanteGenericoExecute()
 {
+    if (!sigueSuEntrada("AComprobanteGenerico"))
+        return;
     TFImpresionGenerica v(this);
     v.SetDestinatario(QString(), QString(), QString());
     v.SetDatos(QString(), Importe(), Reloj::Hoy());
@@ -555,6 +633,8 @@ void TFPagosAlquiler::AComprobanteGenericoExecute()
 
 void TFPagosAlquiler::AGeneradorPagaresExecute()
 {
+    if (!sigueSuEntrada("AGeneradorPagares"))
+        return;
     auto [v, pagares] = registrada<ITFGeneradorDePagares>(Ventanas::TFGeneradorDePagares, this);
     if (!pagares)
         return;
@@ -585,6 +665,8 @@ void TFPagosAlquiler::enviarWhatsApp(const TPersona &persona, const QString &men
 
 void TFPagosAlquiler::AAvisoProxVtoExecute()
 {
+    if (!sigueSuEntrada("AAvisoProxVto"))
+        return;
     try {
         // The total a new payment would propose today, composed without any window.
         TAlquiler copia = m_alquiler;
@@ -599,6 +681,8 @@ void TFPagosAlquiler::AAvisoProxVtoExecute()
 
 void TFPagosAlquiler::ADeudaWhatsAppExecute()
 {
+    if (!sigueSuEntrada("ADeudaWhatsApp"))
+        return;
     enviarWhatsApp(m_alquiler.Inquilino,
                    MensajeDeudaWhatsApp(m_alquiler.Inquilino.Nombre, textoDeuda(), LInmueble->toolTip().isEmpty()
                                                                                         ? LInmueble->text()
@@ -617,6 +701,8 @@ void TFPagosAlquiler::AAvisoGarantesExecute()
 
 void TFPagosAlquiler::ALiquidacionDisponibleExecute()
 {
+    if (!sigueSuEntrada("ALiquidacionDisponible"))
+        return;
     enviarWhatsApp(m_alquiler.Inmueble.Propietario,
                    MensajeLiquidacionDisponibleWhatsApp(m_alquiler.GetNombrePropietario(),
                                                         m_alquiler.GetDescripcionInmueble(),
@@ -642,7 +728,7 @@ void TFPagosAlquiler::refrescarGrilla()
 
 void TFPagosAlquiler::AGenerarLiquidacionExecute()
 {
-    if (!veLiquidaciones())
+    if (!sigueSuEntrada("AGenerarLiquidacion"))
         return;
     if (qPagos.Vacio())
         return;
@@ -665,7 +751,7 @@ void TFPagosAlquiler::AGenerarLiquidacionExecute()
 
 void TFPagosAlquiler::APagarAlPropietarioExecute()
 {
-    if (!vePagosAlPropietario())
+    if (!sigueSuEntrada("APagarAlPropietario"))
         return;
     if (qPagos.Vacio())
         return;
@@ -690,7 +776,7 @@ void TFPagosAlquiler::APagarAlPropietarioExecute()
 
 void TFPagosAlquiler::AVerPagoPropietarioExecute()
 {
-    if (!vePagosAlPropietario())
+    if (!sigueSuEntrada("AVerPagoPropietario"))
         return;
     const int id = qPagos.Vacio() ? 0 : LeerEntero(qPagos.Valor("idPagoApropietario"), 0);
     if (id <= 0)
@@ -706,7 +792,7 @@ void TFPagosAlquiler::AVerPagoPropietarioExecute()
 
 void TFPagosAlquiler::AVerLiquidacionExecute()
 {
-    if (!veLiquidaciones())
+    if (!sigueSuEntrada("AVerLiquidacion"))
         return;
     const int id = qPagos.Vacio() ? 0 : LeerEntero(qPagos.Valor("IdLiquidacionDePago"), 0);
     if (id <= 0)
@@ -721,7 +807,7 @@ void TFPagosAlquiler::AVerLiquidacionExecute()
 
 void TFPagosAlquiler::ALiquidacionAutomaticaExecute()
 {
-    if (!veLiquidaciones())
+    if (!sigueSuEntrada("ALiquidacionAutomatica"))
         return;
     if (qPagos.Vacio() || !qPagos.EsNulo("idPagoApropietario"))
         return;
@@ -743,7 +829,7 @@ void TFPagosAlquiler::ALiquidacionAutomaticaExecute()
 
 void TFPagosAlquiler::ALiquidacionesSeleccionadasExecute()
 {
-    if (!veLiquidaciones())
+    if (!sigueSuEntrada("ALiquidacionesSeleccionadas"))
         return;
     if (qPagos.Vacio() ||
         MensajeConfirmacion(QStringLiteral("¿ Confirma marcar todos los pagos seleccionados como pagados al "
@@ -879,7 +965,7 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
 
 void TFPagosAlquiler::ANuevaLiquidacionExecute()
 {
-    if (!veLiquidaciones())
+    if (!sigueSuEntrada("ANuevaLiquidacion"))
         return;
     auto [v, liquidacion] = nuevaLiquidacionDelPropietario(this, m_conexion, m_alquiler.Inmueble.Propietario.idPersona);
     if (!liquidacion)
@@ -898,10 +984,14 @@ void TFPagosAlquiler::ANuevaLiquidacionExecute()
 
 void TFPagosAlquiler::AFacturarHonorariosExecute()
 {
-    if (!vePagosAlPropietario())
+    if (!sigueSuEntrada("AFacturarHonorarios"))
         return;
     const int id = qPagos.Vacio() ? 0 : LeerEntero(qPagos.Valor("idPagoApropietario"), 0);
     if (id <= 0)
+        return;
+    // Without a point of sale the voucher editor says where to add one, and
+    // nothing opens.
+    if (!PuedeEmitirComprobantes(this))
         return;
     auto [v, pago] = registrada<ITFPagoAPropietarioABM>(Ventanas::TFPagoAPropietarioABM, this);
     if (!pago)
@@ -927,25 +1017,32 @@ void TFPagosAlquiler::verFactura(const char *campo)
 
 void TFPagosAlquiler::AVerFacturaHonorariosExecute()
 {
-    // The fee invoice belongs to the owner payment: it follows its right.
-    if (!vePagosAlPropietario())
+    if (!sigueSuEntrada("AVerFacturaHonorarios"))
         return;
     verFactura("idFacturacionProp");
 }
 
 void TFPagosAlquiler::AVerFacturaAlquilerExecute()
 {
+    if (!sigueSuEntrada("AVerFacturaAlquiler"))
+        return;
     verFactura("IdFacturacionTercero");
 }
 
 void TFPagosAlquiler::AVerReciboElectronicoExecute()
 {
+    if (!sigueSuEntrada("AVerReciboElectronico"))
+        return;
     verFactura("idReciboElectronico");
 }
 
 void TFPagosAlquiler::emitirComprobanteDelPago(bool recibo)
 {
-    if (qPagos.Vacio())
+    if (!sigueSuEntrada(recibo ? "AReciboElectronico" : "AFacturarAlquiler") || qPagos.Vacio())
+        return;
+    // Without a point of sale the voucher editor says where to add one, and
+    // nothing opens.
+    if (!PuedeEmitirComprobantes(this))
         return;
     TFPagoAlquilerABM v(this);
     v.SetConexion(m_conexion);

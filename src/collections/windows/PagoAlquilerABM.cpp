@@ -22,6 +22,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
@@ -588,10 +589,10 @@ void TFPagoAlquilerABM::prepararNuevo()
     EMora->CargarImporte(m_dm->GetMontoMora());
     m_total = p.total;
     // The settings icon may change the receipt counters or letter before the
-    // first payment of the day; only whoever may change the agency's
-    // parameters is offered it.
+    // first payment of the day; only whoever may open and change the
+    // agency's parameters is offered it.
     BParametros->setVisible(!m_garantizado);
-    BParametros->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
+    BParametros->setEnabled(PuedeEditarParametrosDePagos());
     mostrarAlarmas();
     if (p.ajusteEnMes && m_mostrarAvisos) {
         QString aviso = QStringLiteral("¡Atención! Este mes se produce un ajuste en el precio del alquiler de : %1 a : %2")
@@ -629,16 +630,8 @@ void TFPagoAlquilerABM::mostrarAlarmas()
 
 void TFPagoAlquilerABM::AParametrosExecute()
 {
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFParametrosProyecto, this));
-    auto *parametros = dynamic_cast<ITFParametrosProyecto *>(ventana.get());
-    if (!parametros)
+    if (!EditarParametrosDePagos(this))
         return;
-    parametros->Inicializar(false, false, true, false);
-    if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
-        return;
-    if (DM)
-        DM->RecargarVariablesGlobales();
-    MensajeInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
     CBLetra->setVisible(ParametrosEmpresa.cambiarLetraRecibo);
     if (!m_alquiler->facturacionElectronicaInq) {
         try {
@@ -1147,19 +1140,25 @@ void TFPagoAlquilerABM::construirSalidas()
 }
 
 // Mode "D": the print outputs the receipt module offers; the electronic
-// invoice while the payment has none, the agency issues them for tenant
-// payments and the user may change payments (its key is stored on it).
+// invoice (ofreceComprobante).
 void TFPagoAlquilerABM::mostrarSalidas()
 {
     const SalidasReciboInquilino &s = salidasRegistradas();
     AVistaPrevia->setVisible(bool(s.vistaPrevia));
     AGuardar->setVisible(bool(s.guardar));
     AEnviarMail->setVisible(bool(s.enviarPorMail));
-    AFacturaElectronica->setVisible(
-        s.emitirComprobante && !ParametrosEmpresa.ocultarFacturacionPagosInquilino &&
-        Derechos::PuedeModificar(ModulosSistema.Alquileres) &&
-        LeerEntero(m_dm->qPagoEnc.Valor("idFacturacion"), 0) <= 0);
+    AFacturaElectronica->setVisible(ofreceComprobante(false));
     AReciboElectronico->setVisible(false);
+}
+
+// The electronic invoice or receipt of the payment, while it has none, the
+// agency issues them for tenant payments, the user may change payments (its
+// key is stored on it) and open the voucher editor as the main menu does.
+bool TFPagoAlquilerABM::ofreceComprobante(bool recibo) const
+{
+    return salidasRegistradas().emitirComprobante && !ParametrosEmpresa.ocultarFacturacionPagosInquilino &&
+           Derechos::PuedeModificar(ModulosSistema.Alquileres) && Derechos::PuedeAbrir(AperturaDelMenu::Comprobantes) &&
+           LeerEntero(m_dm->qPagoEnc.Valor(recibo ? "idReciboElectronico" : "idFacturacion"), 0) <= 0;
 }
 
 void TFPagoAlquilerABM::ModoSoloFacturaTerceros()
@@ -1174,10 +1173,7 @@ void TFPagoAlquilerABM::ModoSoloReciboElectronico()
 {
     ModoSoloFacturaTerceros();
     AFacturaElectronica->setVisible(false);
-    AReciboElectronico->setVisible(
-        salidasRegistradas().emitirComprobante && !ParametrosEmpresa.ocultarFacturacionPagosInquilino &&
-        Derechos::PuedeModificar(ModulosSistema.Alquileres) &&
-        LeerEntero(m_dm->qPagoEnc.Valor("idReciboElectronico"), 0) <= 0);
+    AReciboElectronico->setVisible(ofreceComprobante(true));
 }
 
 PedidoReciboInquilino TFPagoAlquilerABM::pedido() const
@@ -1253,6 +1249,8 @@ void TFPagoAlquilerABM::emitirComprobante(bool recibo)
         return;
     pedirSalida([&] {
         Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+        if (!Derechos::PuedeAbrir(AperturaDelMenu::Comprobantes))
+            return;
         m_idComprobante = 0;
         const int id = salidasRegistradas().emitirComprobante(this, *m_dm, m_idPago, recibo);
         if (id > 0) {

@@ -207,6 +207,7 @@ private:
     void imprimir(bool conCopias);
     void construirSalidas();
     void mostrarSalidas();
+    bool ofreceComprobante(bool recibo) const;
     void emitirComprobante(bool recibo);
     // Runs an output; a failure is shown and the window stays as it was.
     void pedirSalida(const std::function<void()> &salida);

@@ -398,21 +398,25 @@ void TFPagosAlquiler::aplicarEstado()
     AplicarAcciones();
 }
 
+QAction *TFPagosAlquiler::accionDeEtiqueta(const QObject *etiqueta) const
+{
+    if (etiqueta == LInmueble)
+        return Accion(QStringLiteral("AModificarInmueble"));
+    if (etiqueta == LInquilino)
+        return Accion(QStringLiteral("AVerInquilino"));
+    if (etiqueta == LPropietario)
+        return Accion(QStringLiteral("AVerPropietario"));
+    if (etiqueta == LDuracion)
+        return Accion(QStringLiteral("ADetallesContrato"));
+    if (etiqueta == LRescision)
+        return Accion(QStringLiteral("ARescision"));
+    return nullptr;
+}
+
 bool TFPagosAlquiler::eventFilter(QObject *objeto, QEvent *e)
 {
     if (e->type() == QEvent::MouseButtonRelease && !Derechos::EsSoloLectura()) {
-        QAction *a = nullptr;
-        if (objeto == LInmueble)
-            a = Accion(QStringLiteral("AModificarInmueble"));
-        else if (objeto == LInquilino)
-            a = Accion(QStringLiteral("AVerInquilino"));
-        else if (objeto == LPropietario)
-            a = Accion(QStringLiteral("AVerPropietario"));
-        else if (objeto == LDuracion)
-            a = Accion(QStringLiteral("ADetallesContrato"));
-        else if (objeto == LRescision)
-            a = Accion(QStringLiteral("ARescision"));
-        if (a) {
+        if (QAction *a = accionDeEtiqueta(objeto)) {
             if (a->isEnabled() && a->isVisible())
                 a->trigger();
             return true;
@@ -601,5 +605,7 @@ void TFPagosAlquiler::AImprimirCuponExecute()
 
 void TFPagosAlquiler::AEnviarCuponMailExecute()
 {
+    if (!sigueSuEntrada("AEnviarCuponMail"))
+        return;
     EnviarCuponDePagoPorMail(this, m_conexion, m_alquiler);
 }

@@ -189,14 +189,16 @@ private:
     void emitirComprobanteDelPago(bool recibo);
     // Closes the console after an operation that asks to open it again.
     void cerrarParaReingresar(const QString &mensaje);
-    // The owner's windows the console opens follow the rights of the
-    // main-menu entries that open the same windows: the owner payment
-    // ("Generar Nuevo Pago"), the settlement ("Todas las liquidaciones" or
-    // "Liquidaciones por propietarios") and the owner's debt ("Liquidaciones
-    // por propietarios").
-    static bool vePagosAlPropietario();
+    // Whether the user may run the action: an action that opens what the
+    // main menu's entries open follows their right (the parameters, persons,
+    // properties, contracts, debts, alarms, owner payments, settlements,
+    // vouchers, promissory notes, WhatsApp and mail); any other, always.
+    static bool sigueSuEntrada(const char *accion);
+    // The settlements the console makes without a window, as its settlement
+    // actions do.
     static bool veLiquidaciones();
-    static bool veDeudaAlPropietario();
+    // The action a name of the header runs when clicked.
+    QAction *accionDeEtiqueta(const QObject *etiqueta) const;
 
     Conexion *m_conexion = nullptr;
     TAlquiler m_alquiler{nullptr, EmpresaDeTrabajo()};

@@ -62,6 +62,12 @@ public:
     // After the modal showing: the voucher stored, 0 when none.
     virtual int GetIdFactura() const = 0;
     // After Inicializar("A", 0): false when the agency has no point of sale
-    // (the editor said where to add one); the caller then does not show it.
+    // (the editor said where to add one) or the editor could not be opened
+    // (it said why); the caller then does not show it.
     virtual bool PuedeEmitir() const = 0;
 };
+
+// Whether the agency can issue an electronic voucher now: false, after the
+// voucher editor said where to add a point of sale, when it has none. For a
+// caller that would open another window before the editor.
+bool PuedeEmitirComprobantes(QWidget *padre);

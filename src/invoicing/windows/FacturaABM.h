@@ -60,7 +60,7 @@ public:
     QString GetLetra() const override { return m_letra; }
     bool AgregarItem(const TItemFactura &item) override;
     int GetIdFactura() const override { return m_idResultado; }
-    bool PuedeEmitir() const override { return !m_sinPuntoDeVenta; }
+    bool PuedeEmitir() const override { return m_inicializada && !m_sinPuntoDeVenta; }
 
     QString Modo() const { return m_modo; }
     // The point of sale chosen (0 when none) and the kind ("FA", "NC", ...).

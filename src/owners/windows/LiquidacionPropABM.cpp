@@ -29,6 +29,7 @@
 #include "collections/interface/RegistroCobranzas.h"
 #include "owners/interface/RegistroPropietarios.h"
 #include "properties/interface/RegistroPropiedades.h"
+#include "shell/interface/RegistroShell.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -522,7 +523,7 @@ void TFLiquidacionPropABM::Inicializar(const QString &modo, int idLiquidacion)
     const bool alta = Derechos::PuedeAgregar(ModulosSistema.Alquileres);
     BGenerar->setEnabled(alta);
     AAsentarLiquidacion->setEnabled(alta);
-    BParametros->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
+    BParametros->setEnabled(PuedeEditarParametrosDePagos());
     BNumeroRecibo->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
 }
 
@@ -1039,7 +1040,7 @@ void TFLiquidacionPropABM::ANumeroReciboExecute()
 
 void TFLiquidacionPropABM::AParametrosExecute()
 {
-    EditarParametrosAlquileres(this);
+    EditarParametrosDePagos(this);
 }
 
 void TFLiquidacionPropABM::AAgregarIngresoExecute()

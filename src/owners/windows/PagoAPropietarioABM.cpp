@@ -502,7 +502,7 @@ void TFPagoAPropietarioABM::aplicarDerechos()
     if (m_modo == QLatin1String("A"))
         AAceptar->setEnabled(Derechos::PuedeAgregar(alquileres));
     BModificarObs->setEnabled(Derechos::PuedeModificar(alquileres));
-    BParametros->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
+    BParametros->setEnabled(PuedeEditarParametrosDePagos());
     // The voucher is issued with the cash module's right and linked with the
     // rentals' one.
     AFacturar->setEnabled(Derechos::PuedeModificar(alquileres) && Derechos::PuedeAgregar(ModulosSistema.Caja));
@@ -972,24 +972,9 @@ void TFPagoAPropietarioABM::actualizarNumero()
     }
 }
 
-bool EditarParametrosAlquileres(QWidget *padre)
-{
-    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFParametrosProyecto, padre));
-    auto *parametros = dynamic_cast<ITFParametrosProyecto *>(ventana.get());
-    if (!parametros)
-        return false;
-    parametros->Inicializar(false, false, true, false);
-    if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
-        return false;
-    if (DM)
-        DM->RecargarVariablesGlobales();
-    MostrarInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
-    return true;
-}
-
 void TFPagoAPropietarioABM::AParametrosExecute()
 {
-    if (EditarParametrosAlquileres(this))
+    if (EditarParametrosDePagos(this))
         actualizarNumero();
 }
 

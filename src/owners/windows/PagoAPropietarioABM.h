@@ -23,11 +23,6 @@ class QToolButton;
 class TDBSortGrid;
 class TTarvoFloatEdit;
 
-// The project parameters with only their rentals page; on OK the globals
-// are reloaded and "¡Se actualizaron los parámetros con éxito!" is shown.
-// True when they were changed.
-bool EditarParametrosAlquileres(QWidget *padre);
-
 // The owner payment editor: composes an owner payment (collected rents,
 // months the agency guarantees, extra items, fees, collecting entity,
 // period), posts it in one transaction and prints it; opened on a stored

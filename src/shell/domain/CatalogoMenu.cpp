@@ -1,6 +1,9 @@
 #include "shell/domain/CatalogoMenu.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <functional>
 
 
 namespace {
@@ -16,6 +19,13 @@ NodoMenu DeLaSesion(NodoMenu n)
     n.deLaSesion = true;
     return n;
 }
+// An entry that opens what other windows open too.
+NodoMenu Abre(NodoMenu n, std::initializer_list<AperturaDelMenu> aperturas)
+{
+    n.abre = aperturas;
+    return n;
+}
+using A = AperturaDelMenu;
 void juntarDeLaSesion(const QList<NodoMenu> &nodos, QSet<QString> &nombres)
 {
     for (const NodoMenu &n : nodos) {
@@ -31,40 +41,43 @@ const QList<NodoMenu> &CatalogoMenuPrincipal()
     static const QList<NodoMenu> catalogo = {
         DeLaSesion(M("Datosgenerales1", "Datos generales",
           {M("Pesonas1", "Personas",
-             {E("Altasbajasymodificaciones1", "Altas, bajas y modificaciones de personas"),
+             {Abre(E("Altasbajasymodificaciones1", "Altas, bajas y modificaciones de personas"), {A::Personas}),
               E("Profesiones1", "Profesiones"),
               E("Listadodeseguimientosdepersonas1", "Listado de seguimientos de personas")}),
            E("Verpaneldecontrol1", "Ver pantalla inicial"),
-           E("Parametros1", "Parámetros"),
+           Abre(E("Parametros1", "Parámetros"), {A::Parametros}),
            DeLaSesion(E("CambiarMiContrasea1", "Cambiar contraseña")),
            DeLaSesion(E("CerrarSesin1", "Cerrar sesión")),
            S("N1"),
            DeLaSesion(E("Salir1", "Salir"))})),
         M("Inmuebles1", "Inmuebles",
-          {E("Altasbajasymodificaciones2", "Altas, bajas y modificaciones de inmuebles"),
+          {Abre(E("Altasbajasymodificaciones2", "Altas, bajas y modificaciones de inmuebles"), {A::Inmuebles}),
            E("Listadodeseguimientosdeinmuebles1", "Listado de seguimientos de inmuebles"),
            E("Listadepreciosdeinmuebles1", "Lista de precios de inmuebles"),
            E("iposdeInmuebles1", "Tipos de inmuebles"),
            E("Gastosfijosgenricos1", "Gastos fijos genéricos"),
            E("Atributosdinmicos1", "Atributos dinámicos")}),
         M("Alquileres2", "Alquileres",
-          {E("ListadodeAlquileres1", "Listado de todos los alquileres"),
+          {Abre(E("ListadodeAlquileres1", "Listado de todos los alquileres"), {A::Contratos}),
            E("ReservasdeAlquiler1", "Listado de reservas de alquileres"),
            E("BuscarAlquiler1", "Buscar alquiler por inquilino"),
            E("CtaCteDeInquilino1", "Cuenta corriente de inquilino"),
-           E("NuevoContrato1", "Nuevo contrato de alquiler"),
+           Abre(E("NuevoContrato1", "Nuevo contrato de alquiler"), {A::Contratos}),
            M("Liquidaciones1", "Liquidaciones",
-             {E("LIquidacionesaPropietarios1", "Todas las liquidaciones"),
-              E("AAgendaLiquidaciones1", "Liquidaciones por propietarios"),
-              E("GenerarNuevoPago1", "Generar Nuevo Pago"),
+             {Abre(E("LIquidacionesaPropietarios1", "Todas las liquidaciones"), {A::Liquidaciones}),
+              Abre(E("AAgendaLiquidaciones1", "Liquidaciones por propietarios"),
+                   {A::Liquidaciones, A::DeudaAlPropietario}),
+              Abre(E("GenerarNuevoPago1", "Generar Nuevo Pago"), {A::PagosAlPropietario}),
               E("LiquidaciondeHonorarios1", "Liquidación de honorarios")}),
            S("N2"),
-           E("Listadodealquilerescondeuda1", "Listado de alquileres con deuda de inquilinos"),
-           E("Detallededeudaporalquiler1", "Listado de deuda por alquiler"),
+           Abre(E("Listadodealquilerescondeuda1", "Listado de alquileres con deuda de inquilinos"),
+                {A::Contratos, A::DeudaDelInquilino}),
+           Abre(E("Detallededeudaporalquiler1", "Listado de deuda por alquiler"), {A::DeudaDelInquilino}),
            E("ListadeInquilinosporpropietario1", "Listado de inquilinos por propietario"),
            E("DDetallededepsitosadevolver1", "Listado de depósitos a devolver"),
            E("Listadodeconceptosprogramados1", "Listado de conceptos programados"),
-           E("ListadodeAlarmasdeAlquilerActivas1", "Listado de alarmas de alquiler activas"),
+           Abre(E("ListadodeAlarmasdeAlquilerActivas1", "Listado de alarmas de alquiler activas"),
+                {A::AlarmasDeAlquiler}),
            E("Listadodelosmejorespropietarios1", "Listado de los mejores propietarios"),
            E("Listadodegastosextrascobrados1", "Listado de gastos extras cobrados"),
            E("Listadodegastosextrasacobrar1", "Listado de gastos extras a cobrar"),
@@ -83,7 +96,7 @@ const QList<NodoMenu> &CatalogoMenuPrincipal()
            E("Nuevasolicituddeinmueble1", "Nueva solicitud de inmueble"),
            E("AVerAlarmasActivasSolicitudes1", "Ver alarmas activas de seguimientos ")}),
         M("Internet1", "Internet",
-          {E("ListadodeinmueblespublicadosenlaWeb1", "Listado de inmuebles publicados en la Web"),
+          {Abre(E("ListadodeinmueblespublicadosenlaWeb1", "Listado de inmuebles publicados en la Web"), {A::Inmuebles}),
            E("ListadodeimgenesapublicarenWeb1", "Listado de imágenes a publicar en la Web"),
            E("VermispublicacionesenRedVardelia1", "Ver mis publicaciones en Red Vardelia"),
            E("MiWeb1", "Ingresar a mi Web"),
@@ -108,17 +121,17 @@ const QList<NodoMenu> &CatalogoMenuPrincipal()
            E("Listadodepresupuestostasacionesycobros1", "Listado de presupuestos"),
            E("Listadodesaldosdemovimientosextrasdepersonas1", "Listado de saldos de movimientos extras de personas"),
            E("Puntosdeventafacturaelectrnica1", "Puntos de venta AFIP"),
-           E("FacturarF81", "Listado de comprobantes electrónicos AFIP")}),
+           Abre(E("FacturarF81", "Listado de comprobantes electrónicos AFIP"), {A::Comprobantes})}),
         M("Usuarios1", "Usuarios",
           {E("Listadodeusuariosdelsistema1", "Listado de usuarios del sistema"),
            E("Perfilesypermisos1", "Perfiles y permisos")}),
         M("tiles1", "Útiles",
           {E("Agendadeeventos3", "Agenda de eventos"),
            E("AgendadeEventos1", "Agenda de Eventos"),
-           E("Generadordecomprobantes1", "Generador de comprobantes"),
-           E("Generadordepagars1", "Generador de pagarés"),
-           E("EnviarMail1", "Enviar Mail"),
-           E("EnviarWhatsApp1", "Enviar WhatsApp"),
+           Abre(E("Generadordecomprobantes1", "Generador de comprobantes"), {A::ComprobanteGenerico}),
+           Abre(E("Generadordepagars1", "Generador de pagarés"), {A::Pagares}),
+           Abre(E("EnviarMail1", "Enviar Mail"), {A::Mail}),
+           Abre(E("EnviarWhatsApp1", "Enviar WhatsApp"), {A::WhatsApp}),
            E("Vermailsenviados1", "Listado de mails enviados desde Vardelia "),
            S("N4"),
            E("Calendario1", "Calendario"),
@@ -157,4 +170,23 @@ bool EsEntradaDeLaSesion(const QString &nombre)
         return r;
     }();
     return nombres.contains(nombre.toLower());
+}
+
+const QStringList &EntradasQueAbren(AperturaDelMenu apertura)
+{
+    static const QHash<AperturaDelMenu, QStringList> entradas = [] {
+        QHash<AperturaDelMenu, QStringList> r;
+        const std::function<void(const QList<NodoMenu> &)> juntar = [&](const QList<NodoMenu> &nodos) {
+            for (const NodoMenu &n : nodos) {
+                for (const AperturaDelMenu a : n.abre)
+                    r[a] << n.nombre;
+                juntar(n.hijos);
+            }
+        };
+        juntar(CatalogoMenuPrincipal());
+        return r;
+    }();
+    static const QStringList ninguna;
+    const auto it = entradas.constFind(apertura);
+    return it == entradas.cend() ? ninguna : it.value();
 }

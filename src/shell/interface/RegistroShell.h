@@ -51,6 +51,16 @@ public:
                              bool verVentasYConsorcios) = 0;
 };
 
+// The parameters window on the pages payments and settlements use (receipt
+// counters and letter), as a payment, owner payment or settlement window
+// opens it: what the main menu's "Parámetros" opens, so it follows that
+// entry, and it is offered only to whoever may change the agency's settings
+// (PuedeEditarParametrosDePagos). EditarParametrosDePagos asks that again
+// and opens nothing without it; after OK it reads the program's parameters
+// again, tells the user and answers true.
+bool PuedeEditarParametrosDePagos();
+bool EditarParametrosDePagos(QWidget *padre);
+
 // The account creation of the login window: after OK, the new account's
 // login name and password.
 class ITFCrearCuenta

@@ -9,13 +9,16 @@
 #include "rentals/interface/RegistroAlquileres.h"
 #include "shell/interface/RegistroShell.h"
 
+#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/windows/FormBaseBuscar.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "plataforma/Conexion.h"
 #include "properties/engine/BusquedaPersonas.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "shell/domain/CatalogoMenu.h"
 #include "shell/kit/MensajesShell.h"
+#include "shell/kit/ModuloDatos.h"
 
 #include <QDialog>
 
@@ -208,4 +211,34 @@ bool ClienteFacturable(const TPersona &persona, bool avisar)
                                .arg(persona.Nombre.trimmed().isEmpty() ? QStringLiteral("el cliente")
                                                                        : persona.Nombre.trimmed()));
     return valido;
+}
+
+bool PuedeEditarParametrosDePagos()
+{
+    return Derechos::PuedeAbrir(AperturaDelMenu::Parametros) && Derechos::PuedeModificar(Derechos::ModuloGeneral);
+}
+
+bool EditarParametrosDePagos(QWidget *padre)
+{
+    if (!PuedeEditarParametrosDePagos())
+        return false;
+    DialogoRegistrado<ITFParametrosProyecto> parametros(Ventanas::TFParametrosProyecto, padre);
+    if (!parametros)
+        return false;
+    parametros->Inicializar(false, false, true, false);
+    if (parametros.Ejecutar() != QDialog::Accepted)
+        return false;
+    if (DM)
+        DM->RecargarVariablesGlobales();
+    MostrarInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
+    return true;
+}
+
+bool PuedeEmitirComprobantes(QWidget *padre)
+{
+    DialogoRegistrado<ITFFacturaABM> editor(Ventanas::TFFacturaABM, padre);
+    if (!editor)
+        return false;
+    editor->Inicializar(QStringLiteral("A"), 0);
+    return editor->PuedeEmitir();
 }

@@ -6,11 +6,14 @@
 #include "shell/MenuDePrueba.h"
 
 #include "collections/windows/GeneradorDePagos.h"
+#include "collections/windows/PagoAlquilerABM.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "rentals/engine/EjecucionMasiva.h"
 #include "owners/engine/LiquidacionDesdeConsola.h"
 #include "owners/engine/PagosDeInquilinos.h"
+#include "owners/windows/LiquidacionPropABM.h"
+#include "owners/windows/PagoAPropietarioABM.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -28,6 +31,19 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QLabel>
+#include <QToolButton>
+
+namespace {
+// A point of sale of the agency, as "Puntos de venta AFIP" adds it.
+void PuntoDeVenta(Conexion &c, int idEmpresa)
+{
+    c.Modificar("INSERT INTO Sucursales (NroPuntoVenta, Descripcion, ProxNroFacA, ProxNroFacB, ProxNroFacC, "
+                "ProxNroNCA, ProxNroNCB, ProxNroNCC, ProxNroNDA, ProxNroNDB, ProxNroNDC, ProxNroRecA, ProxNroRecB, "
+                "ProxNroRecC, ProxNroPresup, FacturaE, CUITSuc, EnProduccion, idEmpresa, estado) "
+                "VALUES (1, 'Central', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, '30-71234567-1', 0, :e, 'A')",
+                {{"e", idEmpresa}});
+}
+}
 
 class ConsolaPagosBD : public ConServiciosGrabados<BasePropietariosBD>
 {
@@ -47,6 +63,7 @@ protected:
     {
         Modal::DesengancharTodo();
         SoloLectura = false;
+        FijarConexionPrincipal({});
         ConServiciosGrabados<BasePropietariosBD>::TearDown();
     }
 
@@ -270,6 +287,107 @@ TEST_F(ConsolaPagosBD, DerechosSoloLecturaYContratoTerminado)
     }
 }
 
+// An electronic voucher needs a point of sale. Without one, the console's
+// voucher actions and the payment window's "Factura Electrónica" and
+// "Recibo Electrónico" say where to add it and open nothing: neither the
+// voucher editor nor the window the console would issue it from. With one,
+// each opens its window and, from it, the editor. Nothing is stored (the
+// editor is cancelled).
+TEST_F(ConsolaPagosBD, ComprobantesSinPuntoDeVenta)
+{
+    // The voucher editor works on the program's connection.
+    FijarConexionPrincipal([this] { return &con(); });
+    const int febrero = Cobrado(idAlquiler, 2);
+    TAlquiler alquiler(&con(), idEmpresa);
+    alquiler.Cargar(idAlquiler);
+    TPeriodoMeses p;
+    p.mes = 2;
+    p.anio = 2024;
+    ASSERT_GT(
+        LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), alquiler, febrero, p, Reloj::Hoy(), Clave()), 0);
+
+    QStringList abiertas;
+    Modal::Enganchar("TFFacturaABM", [&](QDialog &) {
+        abiertas << "TFFacturaABM";
+        return int(QDialog::Rejected);
+    });
+    // The windows the console issues from: their voucher action runs.
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+        abiertas << "TFPagoAlquilerABM";
+        auto &pago = static_cast<TFPagoAlquilerABM &>(d);
+        for (QAction *a : {pago.AFacturaElectronica, pago.AReciboElectronico})
+            if (a->isVisible())
+                a->trigger();
+        return int(QDialog::Rejected);
+    });
+    Modal::Enganchar("TFPagoAPropietarioABM", [&](QDialog &d) {
+        abiertas << "TFPagoAPropietarioABM";
+        auto &pago = static_cast<TFPagoAPropietarioABM &>(d);
+        if (pago.AFacturar->isVisible())
+            pago.AFacturar->trigger();
+        return int(QDialog::Rejected);
+    });
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    const auto enLaFila = [&](int nroPago, void (TFPagosAlquiler::*accion)()) {
+        return [&consola, nroPago, accion] {
+            ASSERT_TRUE(consola.qPagos.Localizar("nroPago", nroPago));
+            consola.AplicarAcciones();
+            (consola.*accion)();
+        };
+    };
+    const auto delPago = [&](bool recibo) {
+        return [&alquiler, this, recibo] {
+            TFPagoAlquilerABM v;
+            v.SetConexion(&con());
+            v.Inicializar('D', enero, &alquiler);
+            if (recibo)
+                v.ModoSoloReciboElectronico();
+            QAction *boton = recibo ? v.AReciboElectronico : v.AFacturaElectronica;
+            ASSERT_TRUE(boton->isVisible());
+            boton->trigger();
+        };
+    };
+    struct Caso {
+        const char *nombre;
+        std::function<void()> disparar;
+        QStringList abre; // with a point of sale
+    };
+    const Caso casos[] = {
+        {"Facturar alquiler", enLaFila(1, &TFPagosAlquiler::AFacturarAlquilerExecute),
+         {"TFPagoAlquilerABM", "TFFacturaABM"}},
+        {"Recibo electrónico", enLaFila(1, &TFPagosAlquiler::AReciboElectronicoExecute),
+         {"TFPagoAlquilerABM", "TFFacturaABM"}},
+        {"Facturar honorarios", enLaFila(2, &TFPagosAlquiler::AFacturarHonorariosExecute),
+         {"TFPagoAPropietarioABM", "TFFacturaABM"}},
+        {"Factura Electrónica", delPago(false), {"TFFacturaABM"}},
+        {"Recibo Electrónico", delPago(true), {"TFFacturaABM"}},
+    };
+    for (const bool conPuntoDeVenta : {false, true}) {
+        if (conPuntoDeVenta)
+            PuntoDeVenta(con(), idEmpresa);
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (conPuntoDeVenta ? " con punto de venta" : " sin punto de venta"));
+            abiertas.clear();
+            mensajes.clear();
+            c.disparar();
+            if (conPuntoDeVenta) {
+                EXPECT_EQ(abiertas, c.abre);
+                continue;
+            }
+            EXPECT_EQ(abiertas, QStringList{});
+            ASSERT_EQ(mensajes.size(), 1u);
+            EXPECT_TRUE(mensajes[0].texto.contains("Menú Cuentas -> Puntos de venta AFIP"))
+                << mensajes[0].texto.toStdString();
+        }
+    }
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idFacturacion IS NOT NULL OR "
+                            "idReciboElectronico IS NOT NULL").toInt(),
+              0);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc WHERE idFacturacion IS NOT NULL").toInt(), 0);
+}
+
 TEST(MensajesConsola, WhatsApp)
 {
     EXPECT_EQ(MensajeDeudaWhatsApp("Ana", "1.500,00", "Calle 1", "Inmobiliaria"),
@@ -347,7 +465,11 @@ class ConsolaPagosPerfilBD : public ConMenu<BasePropietariosBD>
 protected:
     // A profile that may add, modify and delete and sees the contracts list,
     // plus the given menu entries.
-    int Perfil(const QStringList &otras)
+    int Perfil(const QStringList &otras) { return PerfilCon(QStringList{"Alquileres2", "ListadodeAlquileres1"} + otras); }
+
+    // A profile that may add, modify and delete and sees the given entries
+    // and the menus that hold them, as the main menu nests them.
+    int PerfilCon(const QStringList &entradas)
     {
         const QString exe = NombreModuloPrograma();
         if (con().Escalar("SELECT COUNT(*) FROM Menu_Items").toInt() == 0)
@@ -357,12 +479,82 @@ protected:
         con().Modificar("INSERT INTO Grupos (idGrupo, Grupo, permiteAlta, permiteModificacion, permiteBaja) "
                         "VALUES (:g, :n, 1, 1, 1)",
                         {{"g", grupo}, {"n", QString("Cobranzas %1").arg(grupo)}});
-        const QStringList entradas = QStringList{"Alquileres2", "ListadodeAlquileres1"} + otras;
-        for (const QString &e : entradas)
+        QStringList conMenus;
+        for (const QString &e : entradas) {
+            QStringList camino;
+            EXPECT_TRUE(Camino(CatalogoMenuPrincipal(), e, camino)) << e.toStdString();
+            for (const QString &n : camino)
+                if (!conMenus.contains(n))
+                    conMenus << n;
+        }
+        for (const QString &e : conMenus)
             con().Modificar("INSERT INTO Grupos_Menu_Items (idGrupo, idModuloExe, MenuItemName) VALUES (:g, :m, :n)",
                             {{"g", grupo}, {"m", modulo}, {"n", e}});
         return grupo;
     }
+
+    // On 20 March 2024, with a point of sale: a contract whose January to
+    // March the tenant paid, February and March handed to the owner and
+    // March's fees invoiced. Its id, 0 when it could not be made.
+    int ContratoLiquidado()
+    {
+        Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+        SerieAgencia(1, 10);
+        PuntoDeVenta(con(), idEmpresa);
+        const int id = ContratoDe("A1", "1000", true);
+        Cobrado(id, 1);
+        const int febrero = Cobrado(id, 2);
+        const int marzo = Cobrado(id, 3);
+        UsuarioActual.idGrupo = 1;
+        TAlquiler a(&con(), idEmpresa);
+        a.Cargar(id);
+        for (const auto &[pago, mes] : {std::pair{febrero, 2}, std::pair{marzo, 3}}) {
+            TPeriodoMeses p;
+            p.mes = mes;
+            p.anio = 2024;
+            if (LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), a, pago, p, Reloj::Hoy(), Clave()) <= 0)
+                return 0;
+        }
+        con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = 999 WHERE idPago = "
+                        "(SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p)",
+                        {{"p", marzo}});
+        return id;
+    }
+
+    // The menus from the top down to the entry `nombre`, the entry last.
+    static bool Camino(const QList<NodoMenu> &nodos, const QString &nombre, QStringList &camino)
+    {
+        for (const NodoMenu &n : nodos) {
+            if (n.separador)
+                continue;
+            camino << n.nombre;
+            if (n.nombre == nombre || Camino(n.hijos, nombre, camino))
+                return true;
+            camino.removeLast();
+        }
+        return false;
+    }
+
+    // The main window with a new user of a profile that sees `entradas`.
+    void IniciarCon(const QStringList &entradas)
+    {
+        const QString alias = QString("cobros%1@nunez.com.ar").arg(++usuarios);
+        Usuario(alias, "Cobros", PerfilCon(entradas));
+        Iniciar(alias);
+    }
+
+    // Records the windows of `clases` shown modally (and cancels them).
+    void Registrar(const QStringList &clases)
+    {
+        for (const QString &clase : clases)
+            Modal::Enganchar(clase, [this, clase](QDialog &) {
+                abiertas << clase;
+                return int(QDialog::Rejected);
+            });
+    }
+
+    int usuarios = 0;
+    QStringList abiertas;
 };
 
 // A user opens a contract's payments from "Listado de todos los alquileres"
@@ -375,27 +567,8 @@ protected:
 // opens and stores nothing.
 TEST_F(ConsolaPagosPerfilBD, CadaAccionDelPropietarioSigueSuEntrada)
 {
-    Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
-    SerieAgencia(1, 10);
-    const int id = ContratoDe("A1", "1000", true);
-    Cobrado(id, 1);
-    const int febrero = Cobrado(id, 2);
-    const int marzo = Cobrado(id, 3);
-    {
-        // February and March handed to the owner; March's fees invoiced.
-        UsuarioActual.idGrupo = 1;
-        TAlquiler a(&con(), idEmpresa);
-        a.Cargar(id);
-        for (const auto &[pago, mes] : {std::pair{febrero, 2}, std::pair{marzo, 3}}) {
-            TPeriodoMeses p;
-            p.mes = mes;
-            p.anio = 2024;
-            ASSERT_GT(LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), a, pago, p, Reloj::Hoy(), Clave()), 0);
-        }
-        con().Modificar("UPDATE PagosAlquilerPropEnc SET idFacturacion = 999 WHERE idPago = "
-                        "(SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p)",
-                        {{"p", marzo}});
-    }
+    const int id = ContratoLiquidado();
+    ASSERT_GT(id, 0);
     enum Derecho { Pago, Liquidar, Deuda };
     struct AccionConsola {
         const char *nombre;
@@ -490,6 +663,188 @@ TEST_F(ConsolaPagosPerfilBD, CadaAccionDelPropietarioSigueSuEntrada)
         EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), pagosAlPropietario);
         EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS NOT NULL").toInt(),
                   2);
+        menu.reset();
+    }
+}
+
+// Every action of the console that opens what an entry of the main menu
+// opens follows that entry, as the profile's stored entries say: with a
+// profile that shows only that entry (and the menus holding it) the action
+// is offered and opens its window; with a profile that shows none of its
+// entries it is not offered and, triggered, opens nothing (those that
+// settle without a window store nothing). The console's other actions are
+// offered whatever entries the profile shows.
+TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
+{
+    const int id = ContratoLiquidado();
+    ASSERT_GT(id, 0);
+    // March's rent and receipt invoiced too.
+    con().Modificar("UPDATE PagosAlquilerEnc SET idFacturacion = 998, idReciboElectronico = 997 "
+                    "WHERE idAlquiler = :a AND nroPago = 3",
+                    {{"a", id}});
+    const QStringList personas{"Altasbajasymodificaciones1"};
+    const QStringList inmuebles{"Altasbajasymodificaciones2", "ListadodeinmueblespublicadosenlaWeb1"};
+    const QStringList contratos{"ListadodeAlquileres1", "Listadodealquilerescondeuda1", "NuevoContrato1"};
+    const QStringList deuda{"Detallededeudaporalquiler1", "Listadodealquilerescondeuda1"};
+    const QStringList liquidaciones{"LIquidacionesaPropietarios1", "AAgendaLiquidaciones1"};
+    using C = TFPagosAlquiler;
+    struct AccionConsola {
+        const char *nombre;
+        int nroPago;           // the row it acts on
+        void (C::*ejecutar)();
+        const char *ventana;   // what it opens (nullptr: it stores without a window)
+        QStringList entradas;  // the entries that open the same
+        bool terminado = false; // offered only once the contract ended
+    };
+    const AccionConsola acciones[] = {
+        {"AParametros", 1, &C::AParametrosExecute, "TFParametrosProyecto", {"Parametros1"}},
+        {"AVerInquilino", 1, &C::AVerInquilinoExecute, "TFPersonaABM", personas},
+        {"AVerPropietario", 1, &C::AVerPropietarioExecute, "TFPersonaABM", personas},
+        {"AGastosFijosInmueble", 1, &C::AGastosFijosInmuebleExecute, "TFInmuebleABM", inmuebles},
+        {"ADetallesInmueble", 1, &C::ADetallesInmuebleExecute, "TFInmuebleABM", inmuebles},
+        {"AModificarInmueble", 1, &C::AModificarInmuebleExecute, "TFInmuebleABM", inmuebles},
+        {"AGastosContrato", 1, &C::AGastosContratoExecute, "TFAlquilerABM", contratos},
+        {"AAjustesEscalonados", 1, &C::AAjustesEscalonadosExecute, "TFAlquilerABM", contratos},
+        {"ADetallesContrato", 1, &C::ADetallesContratoExecute, "TFAlquilerABM", contratos},
+        {"AImprimirContrato", 1, &C::ADetallesContratoExecute, "TFAlquilerABM", contratos},
+        {"AModificarContrato", 1, &C::AModificarContratoExecute, "TFAlquilerABM", contratos},
+        {"ARenovarContrato", 1, &C::ARenovarContratoExecute, "TFAlquilerABM", contratos, true},
+        {"ADeudaInquilino", 1, &C::ADeudaInquilinoExecute, "TFDetalleDeudaAlquiler", deuda},
+        {"ADeudaMail", 1, &C::ADeudaInquilinoExecute, "TFDetalleDeudaAlquiler", deuda},
+        {"AAlarmasAlquiler", 1, &C::MostrarAlarmasExecute, "TFAlarmasDeAlquiler", {"ListadodeAlarmasdeAlquilerActivas1"}},
+        {"APagarAlPropietario", 1, &C::APagarAlPropietarioExecute, "TFPagoAPropietarioABM", {"GenerarNuevoPago1"}},
+        {"AVerPagoPropietario", 2, &C::AVerPagoPropietarioExecute, "TFPagoAPropietarioABM", {"GenerarNuevoPago1"}},
+        {"AFacturarHonorarios", 2, &C::AFacturarHonorariosExecute, "TFPagoAPropietarioABM", {"GenerarNuevoPago1"}},
+        {"AVerFacturaHonorarios", 3, &C::AVerFacturaHonorariosExecute, "TFFacturaABM", {"GenerarNuevoPago1"}},
+        {"AGenerarLiquidacion", 1, &C::AGenerarLiquidacionExecute, "TFLiquidacionPropABM", liquidaciones},
+        {"ANuevaLiquidacion", 1, &C::ANuevaLiquidacionExecute, "TFLiquidacionPropABM", liquidaciones},
+        {"AVerLiquidacion", 2, &C::AVerLiquidacionExecute, "TFLiquidacionPropABM", liquidaciones},
+        {"ALiquidacionAutomatica", 1, &C::ALiquidacionAutomaticaExecute, nullptr, liquidaciones},
+        {"ALiquidacionesSeleccionadas", 1, &C::ALiquidacionesSeleccionadasExecute, nullptr, liquidaciones},
+        {"AEliminarLiquidacion", 2, &C::AEliminarLiquidacionExecute, nullptr, liquidaciones},
+        {"ADeudaPropietario", 1, &C::ADeudaPropietarioExecute, "TFDetalleDuedaPropietario", {"AAgendaLiquidaciones1"}},
+        {"AFacturarAlquiler", 1, &C::AFacturarAlquilerExecute, "TFPagoAlquilerABM", {"FacturarF81"}},
+        {"AReciboElectronico", 1, &C::AReciboElectronicoExecute, "TFPagoAlquilerABM", {"FacturarF81"}},
+        {"AVerFacturaAlquiler", 3, &C::AVerFacturaAlquilerExecute, "TFFacturaABM", {"FacturarF81"}},
+        {"AVerReciboElectronico", 3, &C::AVerReciboElectronicoExecute, "TFFacturaABM", {"FacturarF81"}},
+        {"AGeneradorPagares", 1, &C::AGeneradorPagaresExecute, "TFGeneradorDePagares", {"Generadordepagars1"}},
+        {"AComprobanteGenerico", 1, &C::AComprobanteGenericoExecute, "TFImpresionGenerica",
+         {"Generadordecomprobantes1"}},
+        {"AAvisoProxVto", 1, &C::AAvisoProxVtoExecute, "TFSendWhatsApp", {"EnviarWhatsApp1"}},
+        {"ADeudaWhatsApp", 1, &C::ADeudaWhatsAppExecute, "TFSendWhatsApp", {"EnviarWhatsApp1"}},
+        {"ALiquidacionDisponible", 1, &C::ALiquidacionDisponibleExecute, "TFSendWhatsApp", {"EnviarWhatsApp1"}},
+        {"AEnviarCuponMail", 1, &C::AEnviarCuponMailExecute, "TFSendMail", {"EnviarMail1"}},
+    };
+    QStringList ventanas, entradas;
+    for (const AccionConsola &a : acciones) {
+        if (a.ventana && !ventanas.contains(a.ventana))
+            ventanas << a.ventana;
+        for (const QString &e : a.entradas)
+            if (!entradas.contains(e))
+                entradas << e;
+    }
+    // No entry at all, then each entry alone.
+    QList<QStringList> perfiles{{}};
+    for (const QString &e : entradas)
+        perfiles << QStringList{e};
+    const auto guardado = [&] {
+        return QStringList{con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toString(),
+                           con().Escalar("SELECT COUNT(*) FROM LiquidacionesPropietarios").toString()};
+    };
+    const QStringList antes = guardado();
+    QHash<QString, bool> propias; // the console's own actions, without any entry
+    for (const QStringList &perfil : perfiles) {
+        SCOPED_TRACE(perfil.isEmpty() ? std::string("sin entradas") : perfil.first().toStdString());
+        IniciarCon(perfil);
+        Registrar(ventanas);
+        TFPagosAlquiler c;
+        c.SetConexion(&con());
+        c.Inicializar(id);
+        ASSERT_TRUE(c.qPagos.Localizar("nroPago", 1));
+        c.AplicarAcciones();
+        for (QAction *x : c.findChildren<QAction *>()) {
+            const QString n = x->objectName();
+            if (c.Accion(n) != x ||
+                std::any_of(std::begin(acciones), std::end(acciones), [&](const AccionConsola &a) { return n == a.nombre; }))
+                continue;
+            if (perfil.isEmpty())
+                propias.insert(n, x->isEnabled());
+            else
+                EXPECT_EQ(x->isEnabled(), propias.value(n)) << n.toStdString();
+        }
+        ASSERT_FALSE(propias.isEmpty());
+        for (const AccionConsola &a : acciones) {
+            SCOPED_TRACE(a.nombre);
+            const bool puede = !perfil.isEmpty() && a.entradas.contains(perfil.first());
+            ASSERT_TRUE(c.qPagos.Localizar("nroPago", a.nroPago));
+            c.Alquiler().activo = !a.terminado;
+            c.AplicarAcciones();
+            ASSERT_NE(c.Accion(a.nombre), nullptr);
+            EXPECT_EQ(c.Accion(a.nombre)->isEnabled(), puede);
+            // Triggered where it is offered (those that store without a
+            // window only where they must do nothing), and without entries.
+            if (puede ? !a.ventana : !perfil.isEmpty())
+                continue;
+            abiertas.clear();
+            (c.*a.ejecutar)();
+            EXPECT_EQ(abiertas, puede ? QStringList{a.ventana} : QStringList{});
+            c.Alquiler().activo = true;
+        }
+        menu.reset();
+    }
+    EXPECT_EQ(guardado(), antes);
+}
+
+// The parameters icon of a new payment, of a new owner payment and of a new
+// settlement follows "Parámetros" as the console's "Configuración de
+// parámetros" does; the payment's "Factura Electrónica" follows the entry
+// of the electronic vouchers as the console's invoicing does. Each is
+// offered and opens its window only with its entry.
+TEST_F(ConsolaPagosPerfilBD, LasVentanasDelPagoSiguenLasEntradas)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    SerieAgencia(1, 10);
+    PuntoDeVenta(con(), idEmpresa);
+    const int id = ContratoDe("A1", "1000", true);
+    const int enero = Cobrado(id, 1);
+    for (const QStringList &perfil : {QStringList{}, QStringList{"Parametros1"}, QStringList{"FacturarF81"}}) {
+        SCOPED_TRACE(perfil.isEmpty() ? std::string("sin entradas") : perfil.first().toStdString());
+        const bool parametros = perfil.contains("Parametros1");
+        const bool comprobantes = perfil.contains("FacturarF81");
+        IniciarCon(perfil);
+        Registrar({"TFParametrosProyecto", "TFFacturaABM"});
+        TAlquiler alquiler(&con(), idEmpresa);
+        alquiler.Cargar(id);
+
+        TFPagoAlquilerABM nuevo;
+        nuevo.SetConexion(&con());
+        nuevo.Inicializar('A', 0, &alquiler);
+        TFPagoAPropietarioABM pago;
+        pago.SetConexion(&con());
+        pago.Inicializar("A", 0);
+        TFLiquidacionPropABM liquidacion;
+        liquidacion.SetConexion(&con());
+        liquidacion.Inicializar("A", 0);
+        const std::pair<QToolButton *, std::function<void()>> iconos[] = {
+            {nuevo.BParametros, [&] { nuevo.AParametrosExecute(); }},
+            {pago.BParametros, [&] { pago.AParametrosExecute(); }},
+            {liquidacion.BParametros, [&] { liquidacion.AParametrosExecute(); }},
+        };
+        for (const auto &[icono, abrir] : iconos) {
+            SCOPED_TRACE(icono->window()->metaObject()->className());
+            EXPECT_EQ(icono->isEnabled(), parametros);
+            abiertas.clear();
+            abrir();
+            EXPECT_EQ(abiertas, parametros ? QStringList{"TFParametrosProyecto"} : QStringList{});
+        }
+
+        TFPagoAlquilerABM detalle;
+        detalle.SetConexion(&con());
+        detalle.Inicializar('D', enero, &alquiler);
+        EXPECT_EQ(detalle.AFacturaElectronica->isVisible(), comprobantes);
+        abiertas.clear();
+        detalle.AFacturaElectronicaExecute();
+        EXPECT_EQ(abiertas, comprobantes ? QStringList{"TFFacturaABM"} : QStringList{});
         menu.reset();
     }
 }

@@ -114,6 +114,18 @@ TEST_F(FacturaABMBD, SinPuntosDeVentaLoAvisa)
     EXPECT_EQ(ContarFacturas(), 0);
 }
 
+// An editor that could not open its voucher cannot issue either, point of
+// sale or not: its caller shows nothing after the error it reported.
+TEST_F(FacturaABMBD, SinAbrirNoEmite)
+{
+    Sucursal(1);
+    TFFacturaABM e;
+    e.Inicializar(QStringLiteral("A"), 0); // no connection to read from
+    EXPECT_FALSE(reportes.empty());
+    EXPECT_FALSE(e.PuedeEmitir());
+    EXPECT_TRUE(Editor()->PuedeEmitir());
+}
+
 // The letter follows the client's condition and the kind the counter.
 TEST_F(FacturaABMBD, LetraYNumeroSiguenAlClienteYAlTipo)
 {
