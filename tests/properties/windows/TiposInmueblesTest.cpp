@@ -1,5 +1,7 @@
 #include "properties/ApoyoInmuebles.h"
 
+#include "FrameWork/Componentes/AvisoDeCampo.h"
+#include "FrameWork/Componentes/CampoEntero.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/TarvoSpinEdit.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPointer>
 
 namespace {
@@ -127,12 +130,18 @@ TEST_F(TiposInmueblesBD, ModificarCambiaElIndicePeroNoLaSigla)
               40);
     EXPECT_EQ(Tipos("aplicaTopeFacturableAlq = 1"), 1);
 
-    // An index past what a six-character code holds is refused.
+    // An index past what a six-character code holds is refused beside the
+    // field, which keeps what was typed.
     mensajes.clear();
     w.AModificar->trigger();
     w.dbeIndice->setText(QStringLiteral("12345"));
     w.AAceptarPanelABMExecute();
-    EXPECT_EQ(Textos(), QStringList{"El índice no puede ser mayor que 9999."});
+    const QLabel *nota = AvisoDeCampoVisible(&w);
+    ASSERT_NE(nota, nullptr) << Textos().join("|").toStdString();
+    EXPECT_EQ(nota->text(),
+              MotivosDeTecla::EnteroEscritoFueraDeRango(CampoEntero::Rotulo(w.dbeIndice), "12345", 0, 9999));
+    EXPECT_TRUE(w.PanelVisible());
+    EXPECT_EQ(w.dbeIndice->text(), QStringLiteral("12345"));
     w.ACancelarPanelABMExecute();
     EXPECT_EQ(Tipos("indice = 40"), 1);
 }
