@@ -71,13 +71,15 @@ std::optional<std::pair<qint64, qint64>> rangoDeValidador(const QValidator *v)
     return std::pair<qint64, qint64>{0, tope - 1};
 }
 
-// The smallest and largest numbers the field holds.
-std::pair<qint64, qint64> rango(QWidget *campo)
+// The smallest and largest numbers the field holds: a spin box's range, a
+// line edit's validator's (`sinValidador` when it has none), never more
+// figures than the edit takes.
+std::pair<qint64, qint64> rango(QWidget *campo, std::pair<qint64, qint64> sinValidador = {0, 0})
 {
     if (auto *giro = qobject_cast<QSpinBox *>(campo))
         return {giro->minimum(), giro->maximum()};
     auto *linea = qobject_cast<QLineEdit *>(campo);
-    auto [minimo, maximo] = rangoDeValidador(linea->validator()).value_or(std::pair<qint64, qint64>{0, 0});
+    auto [minimo, maximo] = rangoDeValidador(linea->validator()).value_or(sinValidador);
     // As many figures as the edit takes (a longer number would be cut).
     if (linea->maxLength() < 19) {
         qint64 tope = 1;
@@ -87,24 +89,6 @@ std::pair<qint64, qint64> rango(QWidget *campo)
         minimo = std::max(minimo, -(tope / 10 - 1));
     }
     return {minimo, std::max(minimo, maximo)};
-}
-
-// The numbers a field bound as a whole number holds: its validator's range
-// when it has one, any number otherwise; never more figures than the edit
-// takes.
-std::pair<qint64, qint64> rangoEscrito(QLineEdit *linea)
-{
-    if (rangoDeValidador(linea->validator()))
-        return rango(linea);
-    qint64 minimo = std::numeric_limits<qint64>::min(), maximo = std::numeric_limits<qint64>::max();
-    if (linea->maxLength() < 19) {
-        qint64 tope = 1;
-        for (int i = 0; i < linea->maxLength(); ++i)
-            tope *= 10;
-        maximo = tope - 1;
-        minimo = -(tope / 10 - 1);
-    }
-    return {minimo, maximo};
 }
 
 // The whole number a pasted text reads as (see LeerNumeroPegado); no value
@@ -235,7 +219,9 @@ bool Confirmar(QWidget *campo)
     if (texto.isEmpty())
         return true;
     const std::optional<qint64> valor = LeerNumero(texto);
-    const auto [minimo, maximo] = rangoEscrito(linea);
+    // Bound as a whole number: any number where no validator limits it.
+    const auto [minimo, maximo] =
+        rango(linea, {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()});
     QString motivo;
     if (!valor) {
         motivo = MotivosDeTecla::EnteroIlegible(Rotulo(linea), texto);

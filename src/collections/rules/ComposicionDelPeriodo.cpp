@@ -5,6 +5,7 @@
 #include "plataforma/Errores.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "shell/domain/MesesCubiertos.h"
 
 #include <algorithm>
 
@@ -73,11 +74,23 @@ Importe AlquilerDelPago::ConDescuentos(const Importe &primerMesConDescuentos) co
     return r;
 }
 
+namespace {
+
+// How many contract months a payment covers: nroPago to nroPagoHasta, or
+// nroPago alone.
+int MesesQueCubreElPago(int nroPago, int nroPagoHasta)
+{
+    const MesesCubiertos m = MesesCubiertos::DelPago(nroPago, nroPagoHasta);
+    return m.ultimo - m.primero + 1;
+}
+
+} // namespace
+
 AlquilerDelPago CalcularAlquilerDelPago(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, int mes, int anio,
                                         const std::optional<Importe> &alquilerPrimerMes)
 {
     AlquilerDelPago r;
-    const int meses = nroPagoHasta > nroPago ? nroPagoHasta - nroPago + 1 : 1;
+    const int meses = MesesQueCubreElPago(nroPago, nroPagoHasta);
     for (int k = 0; k < meses; ++k) {
         const Importe renta = k == 0 && alquilerPrimerMes
                                   ? *alquilerPrimerMes
@@ -95,7 +108,7 @@ AlquilerDelPago CalcularAlquilerDelPago(const TAlquiler &alquiler, int nroPago, 
 Importe TopeFacturableDelPago(const TAlquiler &alquiler, int nroPago, int nroPagoHasta,
                               const std::optional<Importe> &topePrimerMes)
 {
-    const int meses = nroPagoHasta > nroPago ? nroPagoHasta - nroPago + 1 : 1;
+    const int meses = MesesQueCubreElPago(nroPago, nroPagoHasta);
     Importe tope;
     for (int k = 0; k < meses; ++k)
         tope += k == 0 && topePrimerMes ? *topePrimerMes
@@ -105,7 +118,7 @@ Importe TopeFacturableDelPago(const TAlquiler &alquiler, int nroPago, int nroPag
 
 Importe ComisionDelPago(const TAlquiler &alquiler, int nroMes, int nroPago, int nroPagoHasta, bool aplicaTope)
 {
-    const int meses = nroPagoHasta > nroPago ? nroPagoHasta - nroPago + 1 : 1;
+    const int meses = MesesQueCubreElPago(nroPago, nroPagoHasta);
     Importe comision = ComisionDelMes(alquiler, nroMes, aplicaTope);
     for (int k = 1; k < meses; ++k)
         comision += ComisionDelMes(alquiler, NroMesDeRenta(alquiler, nroPago + k), aplicaTope);
