@@ -363,10 +363,10 @@ void TFVentas::ACancelarVentaExecute()
     const QDate fecha = cancelacion->DTPFecha();
     const QString motivo = cancelacion->MMotivo();
     if (!GrabarConClave(
-            m_grabacionCancelar, ContenidoAGrabar({idVenta, fecha, motivo}),
+            m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar"), idVenta, fecha, motivo}),
             [&] {
                 Ventas::CancelarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, fecha, motivo,
-                                      m_grabacionCancelar);
+                                      m_grabacionAccion);
             },
             QStringLiteral("la venta no se canceló"),
             QStringLiteral("La cancelación de la venta ya había quedado registrada"),
@@ -374,7 +374,7 @@ void TFVentas::ACancelarVentaExecute()
         AProcesarExecute();
         return;
     }
-    if (!m_grabacionCancelar.YaHecha())
+    if (!m_grabacionAccion.YaHecha())
         MensajeInformacion(QStringLiteral("Se canceló correctamente la venta."));
     AProcesarExecute();
 }
@@ -388,17 +388,17 @@ void TFVentas::AReHabilitarVentaExecute()
         return;
     const int idVenta = IdVentaActual();
     if (!GrabarConClave(
-            m_grabacionReHabilitar, ContenidoAGrabar({idVenta}),
+            m_grabacionAccion, ContenidoAGrabar({QStringLiteral("rehabilitar"), idVenta}),
             [&] {
                 Ventas::ReHabilitarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, Reloj::Hoy(),
-                                         m_grabacionReHabilitar);
+                                         m_grabacionAccion);
             },
             QStringLiteral("la venta no se re habilitó"), QStringLiteral("La venta ya había quedado re habilitada"),
             [this](const std::exception &e) { avisarFallo(e); })) {
         AProcesarExecute();
         return;
     }
-    if (!m_grabacionReHabilitar.YaHecha())
+    if (!m_grabacionAccion.YaHecha())
         MensajeInformacion(QStringLiteral("Se habilitó correctamente la venta."));
     AProcesarExecute();
 }
@@ -449,10 +449,10 @@ void TFVentas::ACancelarEscriturizacionExecute()
         return;
     const int idVenta = IdVentaActual();
     if (!GrabarConClave(
-            m_grabacionCancelarEscritura, ContenidoAGrabar({idVenta}),
+            m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar escritura"), idVenta}),
             [&] {
                 Ventas::CancelarEscritura(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta,
-                                          m_grabacionCancelarEscritura);
+                                          m_grabacionAccion);
             },
             QStringLiteral("la escriturización no se canceló"),
             QStringLiteral("La cancelación de la escriturización ya había quedado registrada"),
@@ -460,7 +460,7 @@ void TFVentas::ACancelarEscriturizacionExecute()
         ActualizarGrilla();
         return;
     }
-    if (!m_grabacionCancelarEscritura.YaHecha())
+    if (!m_grabacionAccion.YaHecha())
         MensajeInformacion(QStringLiteral("Se canceló correctamente la escriturización"));
     ActualizarGrilla();
 }

@@ -72,7 +72,10 @@ private:
     bool abrirEscriturizacion(const QString &modo);
 
     // Each action on the current sale under a save-once key of its own.
-    GrabacionUnica m_grabacionCancelar, m_grabacionReHabilitar, m_grabacionCancelarEscritura;
+    // One key for the row actions, made from the action and the sale: an
+    // attempt of another action replaces it, so an action undone by another
+    // and asked again is done again.
+    GrabacionUnica m_grabacionAccion;
 };
 
 // "Altas, Bajas y modificaciones de reservas de Venta": the agency's sale

@@ -510,8 +510,8 @@ void TFSeguimientoDePagosVenta::AEliminarPagosCuotaExecute()
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
     GrabarConClave(
-        m_grabacionEliminarPagos, ContenidoAGrabar({idFormaDePago}),
-        [&] { m_dm->EliminarPagos(idFormaDePago, m_grabacionEliminarPagos); },
+        m_grabacionAccion, ContenidoAGrabar({QStringLiteral("eliminar pagos"), idFormaDePago}),
+        [&] { m_dm->EliminarPagos(idFormaDePago, m_grabacionAccion); },
         QStringLiteral("los pagos de la cuota no se eliminaron"),
         QStringLiteral("Los pagos de la cuota ya habían quedado eliminados"),
         [this](const std::exception &e) { avisarFallo(e); });
@@ -527,8 +527,8 @@ void TFSeguimientoDePagosVenta::ALiquidarAlPropExecute()
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
     if (!GrabarConClave(
-            m_grabacionLiquidar, ContenidoAGrabar({idFormaDePago}),
-            [&] { m_dm->LiquidarCuota(true, m_grabacionLiquidar); },
+            m_grabacionAccion, ContenidoAGrabar({QStringLiteral("liquidar"), idFormaDePago}),
+            [&] { m_dm->LiquidarCuota(true, m_grabacionAccion); },
             QStringLiteral("la liquidación al propietario no se registró"),
             QStringLiteral("La liquidación al propietario ya había quedado registrada"),
             [this](const std::exception &e) { avisarFallo(e); })) {
@@ -571,8 +571,8 @@ void TFSeguimientoDePagosVenta::ABorrarLiquidacionExecute()
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
     GrabarConClave(
-        m_grabacionBorrarLiquidacion, ContenidoAGrabar({idFormaDePago}),
-        [&] { m_dm->LiquidarCuota(false, m_grabacionBorrarLiquidacion); },
+        m_grabacionAccion, ContenidoAGrabar({QStringLiteral("borrar liquidación"), idFormaDePago}),
+        [&] { m_dm->LiquidarCuota(false, m_grabacionAccion); },
         QStringLiteral("la liquidación al propietario no se eliminó"),
         QStringLiteral("La liquidación al propietario ya había quedado eliminada"),
         [this](const std::exception &e) { avisarFallo(e); });

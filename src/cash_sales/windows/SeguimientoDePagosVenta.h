@@ -113,7 +113,10 @@ private:
     // The actions on the current instalment made from the list, each under
     // a save-once key of its own (the payment and the change are saved by
     // their dialog, under its key).
-    GrabacionUnica m_grabacionLiquidar, m_grabacionBorrarLiquidacion, m_grabacionEliminarPagos;
+    // One key for the instalment actions, made from the action and the
+    // instalment: an attempt of another action replaces it, so an action
+    // undone by another and asked again is done again.
+    GrabacionUnica m_grabacionAccion;
 };
 
 // "Pagos a Cuenta": the payments on account of one instalment (with its

@@ -517,7 +517,6 @@ void TFOrdenesDePagoABM::AEliminarExecute()
 }
 
 void TFOrdenesDePagoABM::accionSobreOrden(const QString &pregunta, const QString &hecho, const QString &yaRegistrado,
-                                          GrabacionUnica &grabacion,
                                           const std::function<void(Conexion &, int, GrabacionUnica &)> &accion)
 {
     const int id = IdActual();
@@ -525,8 +524,9 @@ void TFOrdenesDePagoABM::accionSobreOrden(const QString &pregunta, const QString
         return;
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
+    GrabacionUnica &grabacion = m_grabacionAccion;
     if (!GrabarConClave(
-            grabacion, ContenidoAGrabar({id}), [&] { accion(ConexionDatos(), id, grabacion); },
+            grabacion, ContenidoAGrabar({hecho, id}), [&] { accion(ConexionDatos(), id, grabacion); },
             QStringLiteral("la orden de pago no se modificó"), yaRegistrado,
             [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); })) {
         ActualizarGrilla();
@@ -544,7 +544,7 @@ void TFOrdenesDePagoABM::AAprobarExecute()
         return;
     accionSobreOrden(QStringLiteral("¿Confirma aprobar la orden y enviarla a gastos del consorcio?"),
                      QStringLiteral("La orden fue aprobada"), QStringLiteral("La orden ya había quedado aprobada"),
-                     m_grabacionAprobar, [](Conexion &c, int id, GrabacionUnica &g) {
+                     [](Conexion &c, int id, GrabacionUnica &g) {
                          OrdenesDePago::Aprobar(c, ContextoDeTrabajo::Actual(), id, g);
                      });
 }
@@ -556,7 +556,7 @@ void TFOrdenesDePagoABM::AMarcarPendienteExecute()
         return;
     accionSobreOrden(QStringLiteral("¿Confirma marcar la orden como pendiente y retirarla de gastos del consorcio?"),
                      QStringLiteral("La orden fue marcada como pendiente"),
-                     QStringLiteral("La orden ya había quedado marcada como pendiente"), m_grabacionPendiente,
+                     QStringLiteral("La orden ya había quedado marcada como pendiente"),
                      [](Conexion &c, int id, GrabacionUnica &g) {
                          OrdenesDePago::MarcarPendiente(c, ContextoDeTrabajo::Actual(), id, g);
                      });
@@ -569,7 +569,7 @@ void TFOrdenesDePagoABM::AAnularExecute()
         return;
     accionSobreOrden(
         QStringLiteral("¿Confirma marcar la orden como ANULADA ?"), QStringLiteral("La orden fue marcada como anulada"),
-        QStringLiteral("La orden ya había quedado anulada"), m_grabacionAnular,
+        QStringLiteral("La orden ya había quedado anulada"),
         [](Conexion &c, int id, GrabacionUnica &g) { OrdenesDePago::Anular(c, ContextoDeTrabajo::Actual(), id, g); });
 }
 

@@ -108,12 +108,14 @@ protected:
 
 private:
     // Runs an engine action on the current order after the question, under
-    // the action's save-once key (`grabacion`), shows `hecho` (or
+    // the window's save-once key for its row actions, shows `hecho` (or
     // `yaRegistrado` when an attempt whose confirmation was lost had done it)
     // and reprocesses keeping the position.
     void accionSobreOrden(const QString &pregunta, const QString &hecho, const QString &yaRegistrado,
-                          GrabacionUnica &grabacion,
                           const std::function<void(Conexion &, int, GrabacionUnica &)> &accion);
 
-    GrabacionUnica m_grabacionAprobar, m_grabacionPendiente, m_grabacionAnular;
+    // One key for the row actions, made from the action and the order: an
+    // attempt of another action replaces it, so an action undone by another
+    // and asked again is done again.
+    GrabacionUnica m_grabacionAccion;
 };

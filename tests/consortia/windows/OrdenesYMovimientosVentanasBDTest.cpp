@@ -267,6 +267,41 @@ TEST_F(OrdenesVentanasBD, OrdenDesdeLaLista)
     EXPECT_FALSE(v.AAnular->isEnabled());
 }
 
+// An approval whose answer was lost (the server committed it) is undone by
+// "Marcar pendiente"; approved again, the order is approved again, not taken
+// for the first attempt.
+TEST_F(OrdenesVentanasBD, UnaAprobacionDeshechaSeApruebaOtraVez)
+{
+    Orden(1, "15000");
+    auto &v = AbrirOrdenes();
+    v.CBSoloPendientes->setChecked(false);
+    ASSERT_EQ(v.QTabla->CantidadFilas(), 1);
+    const auto estado = [&] {
+        return Contar("SELECT idEstado FROM CO_OrdenesDePago WHERE idEmpresa = :e", {{"e", idEmpresa}});
+    };
+    Responder(ServicioMensajes::Si);
+    con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+        EXPECT_TRUE(enviar());
+        return false;
+    });
+    v.AAprobarExecute();
+    const int aprobada = estado();
+    EXPECT_NE(aprobada, 1) << "the first attempt was committed";
+    v.ActualizarMenu();
+    ASSERT_TRUE(v.AMarcarPendiente->isEnabled());
+    Responder(ServicioMensajes::Si);
+    v.AMarcarPendienteExecute();
+    EXPECT_EQ(estado(), 1);
+    mensajes.clear();
+    v.ActualizarMenu();
+    ASSERT_TRUE(v.AAprobar->isEnabled());
+    Responder(ServicioMensajes::Si);
+    v.AAprobarExecute();
+    EXPECT_TRUE(Dice("La orden fue aprobada"));
+    EXPECT_EQ(estado(), aprobada);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Egresos"), 1);
+}
+
 TEST_F(OrdenesVentanasBD, OrdenImpresa)
 {
     TFImpresionOrdenDePago impresion;
