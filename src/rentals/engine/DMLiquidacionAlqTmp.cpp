@@ -14,6 +14,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -289,8 +290,12 @@ QString TDMLiquidacionAlqTmp::ContenidoAGrabar() const
                       ContenidoDeDataset(qLiquidacion, {QStringLiteral("hora"), QStringLiteral("idPropietario"),
                                                         QStringLiteral("total")}),
                       ContenidoDeDataset(qLineas), ContenidoDeDataset(qExtras)};
-    for (auto it = m_comisiones.cbegin(); it != m_comisiones.cend(); ++it)
-        texto << QStringLiteral("%1:%2").arg(it.key()).arg(it.value().Crudo());
+    // In the order of their keys: a hash's own order may differ between two
+    // equal contents.
+    QList<int> conComision = m_comisiones.keys();
+    std::sort(conComision.begin(), conComision.end());
+    for (int id : conComision)
+        texto << QStringLiteral("%1:%2").arg(id).arg(m_comisiones.value(id).Crudo());
     return texto.join(QChar(0x1F));
 }
 
