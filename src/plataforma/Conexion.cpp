@@ -932,10 +932,17 @@ void Conexion::FinalizarTransaccion(bool exito)
     bool commitFallo = false;
     QString detalle;
     QSqlError errorCommit;
+    // A test that committed and then took the answer as lost: the outcome is
+    // unknown to the desk on either engine.
+    bool confirmadaSinRespuesta = false;
     if (!condenada) {
         QSqlQuery q(Base());
-        const auto enviarCommit = [&] { return enviar(q, QStringLiteral("COMMIT")); };
         const EnvioDeConfirmacion prueba = std::exchange(m_envioDeConfirmacion, {});
+        const auto enviarCommit = [&] {
+            const bool enviada = enviar(q, QStringLiteral("COMMIT"));
+            confirmadaSinRespuesta = prueba && enviada;
+            return enviada;
+        };
         if (!(prueba ? prueba(enviarCommit) : enviarCommit())) {
             commitFallo = true;
             errorCommit = q.lastError();
@@ -949,7 +956,7 @@ void Conexion::FinalizarTransaccion(bool exito)
         // rollback and the hooks below send statements, and a hook that reads
         // opens a new session in place of one that ended, after which the
         // end is no longer seen.
-        const bool desconocida = commitFallo && !ConfirmacionRevertida(m_motor, errorCommit);
+        const bool desconocida = commitFallo && (confirmadaSinRespuesta || !ConfirmacionRevertida(m_motor, errorCommit));
         const bool perdida = desconocida && sesionTerminadaPor(errorCommit);
         if (perdida) {
             if (detalle.isEmpty())

@@ -240,6 +240,8 @@ public:
     // answered that it committed) and answers as that round trip would: a
     // test ends the session before sending it (nothing committed) or after
     // it (committed, and false: the answer taken as lost with the session).
+    // A COMMIT sent and answered false is of unknown outcome on both engines
+    // (ErrorConexionPerdida at the confirmation), as a lost answer is.
     using EnvioDeConfirmacion = std::function<bool(const std::function<bool()> &enviar)>;
     void EnLaProximaConfirmacionParaPruebas(EnvioDeConfirmacion f) { m_envioDeConfirmacion = std::move(f); }
 

@@ -58,15 +58,10 @@ inline void ComprobarQueSeGrabaUnaVez(Conexion &c, int idEmpresa, const Grabacio
         grabar(g);
         ADD_FAILURE() << "the first attempt did not meet its lost answer";
     } catch (const ErrorBaseDatos &e) {
-        // A COMMIT that fails with no code: the shared server cannot say
-        // whether it was written; the embedded one refused it.
-        if (c.MotorActual() == Motor::PostgreSQL) {
-            const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&e);
-            EXPECT_TRUE(perdida && perdida->AlConfirmar()) << e.TextoCompleto().toStdString();
-        } else {
-            EXPECT_EQ(e.Mensaje(), QStringLiteral("No se pudo confirmar la transacción."))
-                << e.TextoCompleto().toStdString();
-        }
+        // A COMMIT whose answer was lost: the desk cannot know whether it was
+        // written, on either engine.
+        const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&e);
+        EXPECT_TRUE(perdida && perdida->AlConfirmar()) << e.TextoCompleto().toStdString();
     }
     const QStringList despues = caso.estado();
     ASSERT_EQ(despues.size(), antes.size());

@@ -544,13 +544,13 @@ TEST_F(ConexionBD, UnaConfirmacionCortadaConElServidorEnMarchaNoSabeSiSeGraboYRe
         const auto grabar = [&] {
             g.Preparar(QString::number(id));
             Transaccion t(puesto);
-            if (GrabacionUnica::Previa(puesto, empresa, &g)) {
+            if (GrabacionUnica::Previa(puesto, empresa, g)) {
                 t.Confirmar();
                 return;
             }
             puesto.Modificar("INSERT INTO PruebaCorteEspera VALUES (:id, :espera)",
                              {{"id", id}, {"espera", QString::fromLatin1(caso.marca)}});
-            GrabacionUnica::Anotar(puesto, empresa, &g, QStringLiteral("prueba"), id);
+            GrabacionUnica::Anotar(puesto, empresa, g, QStringLiteral("prueba"), id);
             t.Confirmar();
         };
         const qint64 sesion = CorteDeSesion::Sesion(puesto);

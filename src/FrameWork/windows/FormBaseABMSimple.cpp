@@ -324,13 +324,13 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
         const int empresa = ContextoDeTrabajo::Actual().idEmpresa;
         Conexion &c = ConexionDatos();
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, empresa, &m_grabacion)) {
+        if (GrabacionUnica::Previa(c, empresa, m_grabacion)) {
             t.Confirmar();
             return;
         }
         AntesDeAplicar(c, esAlta);
         QTabla->AplicarActualizaciones(c);
-        GrabacionUnica::Anotar(c, empresa, &m_grabacion, QStringLiteral("catálogo"), 0);
+        GrabacionUnica::Anotar(c, empresa, m_grabacion, QStringLiteral("catálogo"), 0);
         t.Confirmar();
     });
     if (!guardado)

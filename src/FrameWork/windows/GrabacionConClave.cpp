@@ -6,18 +6,20 @@
 
 #include <QStringList>
 
-bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido, const std::function<void()> &grabar,
-                    const QString &queNoSeHizo, const QString &yaRegistrado,
-                    const std::function<void(const std::exception &)> &otroFallo)
+bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
+                    const std::function<void(GrabacionUnica &)> &grabar, const PalabrasDeGrabacion &palabras)
 {
     grabacion.Preparar(contenido);
     try {
-        grabar();
-    } catch (const std::exception &e) {
-        if (AvisarConexionPerdida(e, queNoSeHizo))
+        if (palabras.comprobar && !grabacion.Incierta() && !palabras.comprobar())
             return false;
-        if (otroFallo)
-            otroFallo(e);
+        grabar(grabacion);
+    } catch (const std::exception &e) {
+        grabacion.NotarFallo(e);
+        if (AvisarConexionPerdida(e, palabras.queNoSeHizo))
+            return false;
+        if (palabras.otroFallo)
+            palabras.otroFallo(e);
         else
             MostrarAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return false;
@@ -25,7 +27,9 @@ bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido, const s
     const bool yaHecha = grabacion.YaHecha();
     grabacion.Olvidar();
     if (yaHecha)
-        MostrarInformacion(GrabacionUnica::Texto(yaRegistrado));
+        MostrarInformacion(GrabacionUnica::Texto(palabras.yaRegistrado));
+    else if (!palabras.hecho.isEmpty())
+        MostrarInformacion(palabras.hecho);
     return true;
 }
 

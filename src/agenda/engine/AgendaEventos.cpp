@@ -225,7 +225,7 @@ int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join(QLatin1Char('\n')));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -277,7 +277,7 @@ int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &
         c.ModificarUna(QStringLiteral("UPDATE Eventos SET %1 WHERE %2").arg(asignaciones.join(", "), condiciones.join(" AND ")),
                        p);
     }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Eventos"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Eventos"), id);
     t.Confirmar();
     return id;
 }

@@ -104,7 +104,7 @@ void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, cons
 {
     DerechosAgenda::ExigirEscritura(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -141,7 +141,7 @@ void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, cons
     }
     c.ModificarUna(QStringLiteral("UPDATE Eventos SET idEstado = 4 WHERE idEvento = :id AND idEmpresa = :e"),
                    {{"id", idEvento}, {"e", ctx.idEmpresa}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("DerivacionesEventos"), idEvento);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("DerivacionesEventos"), idEvento);
     t.Confirmar();
 }
 

@@ -411,7 +411,7 @@ int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precio
     int id = 0;
     {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
             id = int(grabacion.IdPrevio());
         } else {
             qSolicitud.AplicarActualizaciones(c);
@@ -422,7 +422,7 @@ int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precio
                 q->ParametrosActualizacion().Set(QStringLiteral("idSolicitudTitular"), id);
                 q->AplicarActualizaciones(c);
             }
-            GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("SL_Solicitudes"), id);
+            GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("SL_Solicitudes"), id);
         }
         t.Confirmar();
     }

@@ -132,7 +132,7 @@ DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDa
                    GrabacionUnica &grabacion, std::optional<int> idUltimoVisto)
 {
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
         // Made by the attempt whose confirmation was lost: that closing.
         QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idCierre, nro, fechaIni, horaIni, fechaFin, horaFin, saldoAnt, "
                                                 "totalIngresos, totalEgresos, saldo FROM CierresDeCaja "
@@ -182,7 +182,7 @@ DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDa
     if (!ultimo && nro == 0) {
         // The first closing, number 0, initialises the cash: every open
         // movement is stamped, with zero totals.
-        GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("CierresDeCaja"), d.idCierre);
+        GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("CierresDeCaja"), d.idCierre);
         t.Confirmar();
         return d;
     }
@@ -200,7 +200,7 @@ DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDa
                     {"saldo", d.saldo.AVariant()},
                     {"idCierre", d.idCierre},
                     {"idEmpresa", idEmpresa}});
-    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("CierresDeCaja"), d.idCierre);
+    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("CierresDeCaja"), d.idCierre);
     t.Confirmar();
     return d;
 }

@@ -48,7 +48,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const 
     if (entidad.nombre.trimmed().isEmpty())
         throw ErrorVardelia(QStringLiteral("- Falta indicar el nombre de la entidad."));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -62,7 +62,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const 
                                                 ":e, 'A') RETURNING idRecaudadora"),
                                  p)
                            .toInt();
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("EntidadesRecaudadoras"), id);
+        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("EntidadesRecaudadoras"), id);
         t.Confirmar();
         return id;
     }
@@ -86,7 +86,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const 
                                   "AND COALESCE(porcentajeGanancias, 0) = :o_porc AND COALESCE(enteFiscal, 0) = :o_fiscal "
                                   "AND COALESCE(exclusivoConsorcios, 0) = :o_excl"),
                    p);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("EntidadesRecaudadoras"), idRecaudadora);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("EntidadesRecaudadoras"), idRecaudadora);
     t.Confirmar();
     return idRecaudadora;
 }

@@ -135,13 +135,13 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, const Movimiento &m, int i
     Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Caja,
                               alta ? Derechos::Accion::Alta : Derechos::Accion::Modificacion);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
     if (alta) {
         const int id = Insertar(c, m, ctx.idEmpresa, ctx.usuario.idUsuario);
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("ENTRADA_SALIDA"), id);
+        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ENTRADA_SALIDA"), id);
         t.Confirmar();
         return id;
     }
@@ -178,7 +178,7 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, const Movimiento &m, int i
                     {"idUsuario", ctx.usuario.idUsuario},
                     {"id", idEntradaSalida},
                     {"idEmpresa", ctx.idEmpresa}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("ENTRADA_SALIDA"), idEntradaSalida);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ENTRADA_SALIDA"), idEntradaSalida);
     t.Confirmar();
     return idEntradaSalida;
 }

@@ -108,7 +108,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, con
                        {"idUsuario", ctx.usuario.idUsuario},
                        {"idEmpresa", ctx.idEmpresa}};
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -135,7 +135,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, con
                                       "AND idCierre IS NULL"),
                        valores, MensajeCajaCerrada(false));
     }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Presupuestos"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Presupuestos"), id);
     t.Confirmar();
     return id;
 }

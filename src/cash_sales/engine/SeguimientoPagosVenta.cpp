@@ -317,7 +317,7 @@ void TFDMSeguimientoDePagosVenta::ModificarFormaDePago(const CuotasVenta::Cuota 
         throw ErrorVardelia(errores.join(QLatin1Char('\n')));
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -348,7 +348,7 @@ void TFDMSeguimientoDePagosVenta::ModificarFormaDePago(const CuotasVenta::Cuota 
                    "fechaPago = :fp, fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE "
                        + where,
                    p, otroPago());
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion, QStringLiteral("cuota de venta"), id);
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("cuota de venta"), id);
     t.Confirmar();
 }
 
@@ -364,7 +364,7 @@ QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v
         throw ErrorVardelia(errores.join(QLatin1Char('\n')));
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
         // Recorded by the attempt whose confirmation was lost: its number.
         const QString hecho = numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroRecibo");
         t.Confirmar();
@@ -412,7 +412,7 @@ QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v
     c.ModificarUna("UPDATE FormasDePagoVentas SET " + sets + " WHERE " + where, p, otroPago());
     if (!numero.isEmpty())
         IncrementarNumeroReciboInquilino(c, m_contexto.idEmpresa);
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion, QStringLiteral("pago de cuota de venta"), id);
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("pago de cuota de venta"), id);
     t.Confirmar();
     return numero;
 }
@@ -425,7 +425,7 @@ QString TFDMSeguimientoDePagosVenta::LiquidarCuota(bool conRecibo, GrabacionUnic
         exigir(m_contexto, Derechos::Accion::Baja);
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
         // Done by the attempt whose confirmation was lost: the number it took.
         const QString hecho =
             conRecibo ? numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroReciboProp") : QString();
@@ -463,7 +463,7 @@ QString TFDMSeguimientoDePagosVenta::LiquidarCuota(bool conRecibo, GrabacionUnic
                                   "el seguimiento de pagos."));
     if (!numero.isEmpty())
         IncrementarNumeroReciboPropietario(c, m_contexto.idEmpresa);
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion,
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion,
                            conRecibo ? QStringLiteral("liquidación de cuota de venta")
                                      : QStringLiteral("liquidación de cuota deshecha"),
                            id);
@@ -476,7 +476,7 @@ void TFDMSeguimientoDePagosVenta::EliminarPagos(int idFormaDePago, GrabacionUnic
     exigir(m_contexto, Derechos::Accion::Baja);
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -501,7 +501,7 @@ void TFDMSeguimientoDePagosVenta::EliminarPagos(int idFormaDePago, GrabacionUnic
     if (leerUltimoPagoACuenta(c, idFormaDePago) != ultimoLeido)
         throw ErrorConcurrencia(otroPago());
     c.Modificar("DELETE FROM PagosACuentaDePagoVenta WHERE idPagoVenta = :id", {{"id", idFormaDePago}});
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion, QStringLiteral("pagos de cuota eliminados"),
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("pagos de cuota eliminados"),
                            idFormaDePago);
     t.Confirmar();
 }
@@ -536,7 +536,7 @@ int TFDMSeguimientoDePagosVenta::AgregarPagoACuenta(int idFormaDePago, const Pag
 
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -568,7 +568,7 @@ int TFDMSeguimientoDePagosVenta::AgregarPagoACuenta(int idFormaDePago, const Pag
                               {"u", m_contexto.usuario.idUsuario},
                               {"e", m_contexto.idEmpresa}})
                        .toInt();
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion, QStringLiteral("PagosACuentaDePagoVenta"), id);
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("PagosACuentaDePagoVenta"), id);
     t.Confirmar();
     return id;
 }
@@ -709,7 +709,7 @@ int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos,
 
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -772,7 +772,7 @@ int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos,
                            + where,
                        p, otroPago());
     }
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, &grabacion, QStringLiteral("AjustesPrecioVenta"), idAjuste);
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("AjustesPrecioVenta"), idAjuste);
     t.Confirmar();
     return idAjuste;
 }

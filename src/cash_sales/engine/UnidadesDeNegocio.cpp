@@ -253,7 +253,7 @@ int AgregarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, const Ajuste &ajust
     if (!ajuste.desde.isValid() || !ajuste.hasta.isValid() || ajuste.hasta < ajuste.desde)
         throw ErrorVardelia(QStringLiteral("- La fecha hasta del ajuste no puede ser anterior a la fecha desde."));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -270,7 +270,7 @@ int AgregarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, const Ajuste &ajust
                               {"u", ctx.usuario.idUsuario},
                               {"e", ctx.idEmpresa}})
                        .toInt();
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("AjustesUnidadDeNegocios"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AjustesUnidadDeNegocios"), id);
     t.Confirmar();
     return id;
 }

@@ -359,7 +359,7 @@ int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, st
     const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
         t.Confirmar();
         r.idReserva = int(grabacion.IdPrevio());
         return r.idReserva;
@@ -457,7 +457,7 @@ int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, st
             r.propietarioAlaFecha = propietario;
         });
     }
-    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("ReservasDeVenta"), idReserva);
+    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("ReservasDeVenta"), idReserva);
     t.Confirmar();
     return idReserva;
 }
@@ -475,7 +475,7 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
     const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
         t.Confirmar();
         v.idVenta = int(grabacion.IdPrevio());
         v.idReserva = 0;
@@ -614,7 +614,7 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
             v.idReserva = 0;
         });
     }
-    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("Ventas"), idVenta);
+    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("Ventas"), idVenta);
     t.Confirmar();
     return idVenta;
 }
@@ -744,7 +744,7 @@ void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const
     if (!fecha.isValid())
         throw ErrorVardelia(QStringLiteral("- Debe indicar la fecha de cancelación."));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -759,7 +759,7 @@ void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const
                     {"e", ctx.idEmpresa}},
                    QStringLiteral("La venta ya fue cancelada por otro usuario."));
     devolver(c, ctx.idEmpresa, venta);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("cancelación de venta"), idVenta);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("cancelación de venta"), idVenta);
     t.Confirmar();
 }
 
@@ -797,7 +797,7 @@ void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, co
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -815,7 +815,7 @@ void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, co
         CambiarPropietarioInmueble(c, ctx.idEmpresa, venta.idInmueble, venta.idComprador);
     if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
         CambiarEstadoInmueble(c, ctx.idEmpresa, venta.idInmueble, Vendido);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("rehabilitación de venta"), idVenta);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("rehabilitación de venta"), idVenta);
     t.Confirmar();
 }
 
@@ -843,7 +843,7 @@ int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, cons
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -887,7 +887,7 @@ int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, cons
                        p,
                        QStringLiteral("Otro usuario modificó la escriturización de esta venta. Vuelva a abrirla."));
     }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("EscriturizacionesVentas"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("EscriturizacionesVentas"), id);
     t.Confirmar();
     return id;
 }
@@ -896,7 +896,7 @@ void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, G
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -907,7 +907,7 @@ void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, G
                    "AND idEscriturizacion = :d",
                    {{"v", idVenta}, {"e", ctx.idEmpresa}, {"d", venta.idEscriturizacion}});
     c.Modificar("DELETE FROM EscriturizacionesVentas WHERE idVenta = :v", {{"v", idVenta}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("cancelación de escriturización"), idVenta);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("cancelación de escriturización"), idVenta);
     t.Confirmar();
 }
 

@@ -363,9 +363,7 @@ void TFAjustePrecioVentaABM::AConfirmarAjusteExecute()
         for (const char *campo : {"descripcion", "valorBase", "ajuste", "valorFinal"})
             valores << pasos.Valor(i, QLatin1String(campo));
     if (!GrabarConClave(
-            m_grabacion, ContenidoAGrabar(valores), [&] { m_dm->ConfirmarAjustePrecio(d, m_grabacion); },
-            QStringLiteral("el ajuste de precios no se guardó"),
-            QStringLiteral("El ajuste de precios ya había quedado registrado")))
+            m_grabacion, ContenidoAGrabar(valores), [&](GrabacionUnica &) { m_dm->ConfirmarAjustePrecio(d, m_grabacion); }, {.queNoSeHizo = QStringLiteral("el ajuste de precios no se guardó"), .yaRegistrado = QStringLiteral("El ajuste de precios ya había quedado registrado")}))
         return;
     accept();
 }

@@ -80,12 +80,10 @@ void TFEscriturizacionABM::AAceptarExecute()
             m_grabacion,
             ContenidoAGrabar({m_idVenta, d.idEscriturizacion, d.fecha, d.multaComprador.AVariant(),
                               d.multaVendedor.AVariant(), d.obs}),
-            [&] {
+            [&](GrabacionUnica &) {
                 Ventas::GrabarEscritura(ConexionDeTrabajo(nullptr), ContextoDeTrabajo::Actual(), m_idVenta, m_original,
                                         d, m_grabacion);
-            },
-            QStringLiteral("la escriturización no se guardó"),
-            QStringLiteral("La escriturización ya había quedado registrada")))
+            }, {.queNoSeHizo = QStringLiteral("la escriturización no se guardó"), .yaRegistrado = QStringLiteral("La escriturización ya había quedado registrada")}))
         return;
     accept();
 }

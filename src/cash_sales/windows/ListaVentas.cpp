@@ -364,13 +364,10 @@ void TFVentas::ACancelarVentaExecute()
     const QString motivo = cancelacion->MMotivo();
     if (!GrabarConClave(
             m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar"), idVenta, fecha, motivo}),
-            [&] {
+            [&](GrabacionUnica &) {
                 Ventas::CancelarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, fecha, motivo,
                                       m_grabacionAccion);
-            },
-            QStringLiteral("la venta no se canceló"),
-            QStringLiteral("La cancelación de la venta ya había quedado registrada"),
-            [this](const std::exception &e) { avisarFallo(e); })) {
+            }, {.queNoSeHizo = QStringLiteral("la venta no se canceló"), .yaRegistrado = QStringLiteral("La cancelación de la venta ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
         AProcesarExecute();
         return;
     }
@@ -389,12 +386,10 @@ void TFVentas::AReHabilitarVentaExecute()
     const int idVenta = IdVentaActual();
     if (!GrabarConClave(
             m_grabacionAccion, ContenidoAGrabar({QStringLiteral("rehabilitar"), idVenta}),
-            [&] {
+            [&](GrabacionUnica &) {
                 Ventas::ReHabilitarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, Reloj::Hoy(),
                                          m_grabacionAccion);
-            },
-            QStringLiteral("la venta no se re habilitó"), QStringLiteral("La venta ya había quedado re habilitada"),
-            [this](const std::exception &e) { avisarFallo(e); })) {
+            }, {.queNoSeHizo = QStringLiteral("la venta no se re habilitó"), .yaRegistrado = QStringLiteral("La venta ya había quedado re habilitada"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
         AProcesarExecute();
         return;
     }
@@ -450,13 +445,10 @@ void TFVentas::ACancelarEscriturizacionExecute()
     const int idVenta = IdVentaActual();
     if (!GrabarConClave(
             m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar escritura"), idVenta}),
-            [&] {
+            [&](GrabacionUnica &) {
                 Ventas::CancelarEscritura(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta,
                                           m_grabacionAccion);
-            },
-            QStringLiteral("la escriturización no se canceló"),
-            QStringLiteral("La cancelación de la escriturización ya había quedado registrada"),
-            [this](const std::exception &e) { avisarFallo(e); })) {
+            }, {.queNoSeHizo = QStringLiteral("la escriturización no se canceló"), .yaRegistrado = QStringLiteral("La cancelación de la escriturización ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
         ActualizarGrilla();
         return;
     }

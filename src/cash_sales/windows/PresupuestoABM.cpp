@@ -332,13 +332,12 @@ void TFPresupuestoABM::AAceptarExecute()
             ContenidoAGrabar({m_modo, editado.idPresupuesto, editado.fecha, editado.idPersona, editado.detalle,
                               editado.detalleImportes, editado.total.AVariant(), editado.incluirEnCaja,
                               editado.idRecaudadora}),
-            [&] {
+            [&](GrabacionUnica &) {
                 const int id = Presupuestos::Guardar(con(), ContextoDeTrabajo::Actual(), editado,
                                                      alta ? nullptr : &m_presupuesto, m_grabacion);
                 m_presupuesto = editado;
                 m_presupuesto.idPresupuesto = id;
-            },
-            QStringLiteral("el presupuesto no se guardó"), QStringLiteral("El presupuesto ya había quedado guardado")))
+            }, {.queNoSeHizo = QStringLiteral("el presupuesto no se guardó"), .yaRegistrado = QStringLiteral("El presupuesto ya había quedado guardado")}))
         return;
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el presupuesto, desea imprimirlo?")) ==
         ServicioMensajes::Si)

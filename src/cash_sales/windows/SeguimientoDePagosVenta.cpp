@@ -412,9 +412,7 @@ void TFSeguimientoDePagosVenta::AAsentarPagoExecute()
         CuotasVenta::Cuota pago = valores;
         pago.fechaVto = cuota.fechaVto; // the stored due date (none when it had none)
         return GrabarConClave(
-            grabacion, contenidoDeLaCuota(cuota.idFormaDePago, pago), [&] { m_dm->GrabarPagoCuota(pago, grabacion); },
-            QStringLiteral("el pago no se registró"), QStringLiteral("El pago ya había quedado registrado"),
-            [this](const std::exception &e) { avisarFallo(e); });
+            grabacion, contenidoDeLaCuota(cuota.idFormaDePago, pago), [&](GrabacionUnica &) { m_dm->GrabarPagoCuota(pago, grabacion); }, {.queNoSeHizo = QStringLiteral("el pago no se registró"), .yaRegistrado = QStringLiteral("El pago ya había quedado registrado"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
     });
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted) {
         // A save that failed may have left the list behind.
@@ -472,9 +470,7 @@ void TFSeguimientoDePagosVenta::AModificarPagoExecute()
         intentado = true;
         return GrabarConClave(
             grabacion, contenidoDeLaCuota(cuota.idFormaDePago, valores),
-            [&] { m_dm->ModificarFormaDePago(valores, grabacion); }, QStringLiteral("la cuota no se modificó"),
-            QStringLiteral("El cambio de la cuota ya había quedado registrado"),
-            [this](const std::exception &e) { avisarFallo(e); });
+            [&](GrabacionUnica &) { m_dm->ModificarFormaDePago(valores, grabacion); }, {.queNoSeHizo = QStringLiteral("la cuota no se modificó"), .yaRegistrado = QStringLiteral("El cambio de la cuota ya había quedado registrado"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
     });
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted || intentado)
         refrescar();
@@ -511,10 +507,7 @@ void TFSeguimientoDePagosVenta::AEliminarPagosCuotaExecute()
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
     GrabarConClave(
         m_grabacionAccion, ContenidoAGrabar({QStringLiteral("eliminar pagos"), idFormaDePago}),
-        [&] { m_dm->EliminarPagos(idFormaDePago, m_grabacionAccion); },
-        QStringLiteral("los pagos de la cuota no se eliminaron"),
-        QStringLiteral("Los pagos de la cuota ya habían quedado eliminados"),
-        [this](const std::exception &e) { avisarFallo(e); });
+        [&](GrabacionUnica &) { m_dm->EliminarPagos(idFormaDePago, m_grabacionAccion); }, {.queNoSeHizo = QStringLiteral("los pagos de la cuota no se eliminaron"), .yaRegistrado = QStringLiteral("Los pagos de la cuota ya habían quedado eliminados"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
     refrescar();
 }
 
@@ -528,10 +521,7 @@ void TFSeguimientoDePagosVenta::ALiquidarAlPropExecute()
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
     if (!GrabarConClave(
             m_grabacionAccion, ContenidoAGrabar({QStringLiteral("liquidar"), idFormaDePago}),
-            [&] { m_dm->LiquidarCuota(true, m_grabacionAccion); },
-            QStringLiteral("la liquidación al propietario no se registró"),
-            QStringLiteral("La liquidación al propietario ya había quedado registrada"),
-            [this](const std::exception &e) { avisarFallo(e); })) {
+            [&](GrabacionUnica &) { m_dm->LiquidarCuota(true, m_grabacionAccion); }, {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se registró"), .yaRegistrado = QStringLiteral("La liquidación al propietario ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
         refrescar();
         return;
     }
@@ -572,10 +562,7 @@ void TFSeguimientoDePagosVenta::ABorrarLiquidacionExecute()
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
     GrabarConClave(
         m_grabacionAccion, ContenidoAGrabar({QStringLiteral("borrar liquidación"), idFormaDePago}),
-        [&] { m_dm->LiquidarCuota(false, m_grabacionAccion); },
-        QStringLiteral("la liquidación al propietario no se eliminó"),
-        QStringLiteral("La liquidación al propietario ya había quedado eliminada"),
-        [this](const std::exception &e) { avisarFallo(e); });
+        [&](GrabacionUnica &) { m_dm->LiquidarCuota(false, m_grabacionAccion); }, {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se eliminó"), .yaRegistrado = QStringLiteral("La liquidación al propietario ya había quedado eliminada"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
     refrescar();
 }
 
@@ -820,14 +807,11 @@ void TFPagosACuentaVenta::AAceptarNuevoPagoExecute()
             m_grabacion,
             ContenidoAGrabar({m_idFormaDePago, pago.fecha, pago.saldoAlaFecha.AVariant(), pago.mora.AVariant(),
                               pago.aCuenta.AVariant(), pago.depositadoEnBanco}),
-            [&] { m_dm->AgregarPagoACuenta(m_idFormaDePago, pago, m_grabacion); },
-            QStringLiteral("el pago a cuenta no se registró"),
-            QStringLiteral("El pago a cuenta ya había quedado registrado"),
-            [this](const std::exception &e) {
+            [&](GrabacionUnica &) { m_dm->AgregarPagoACuenta(m_idFormaDePago, pago, m_grabacion); }, {.queNoSeHizo = QStringLiteral("el pago a cuenta no se registró"), .yaRegistrado = QStringLiteral("El pago a cuenta ya había quedado registrado"), .otroFallo = [this](const std::exception &e) {
                 MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
                 if (dynamic_cast<const ErrorConcurrencia *>(&e))
                     PrepararNuevoPago();
-            }))
+            }}))
         PNuevo->hide();
     m_dm->AbrirPagosACuenta(m_idFormaDePago);
     mostrarSaldoTotal();

@@ -861,12 +861,10 @@ void TFReservaDeVentaABM::AAceptarExecute()
         return;
     if (!GrabarConClave(
             m_grabacion, contenidoDeLaReserva(m_reserva, m_cuotas, m_eliminadas),
-            [this] {
+            [this](GrabacionUnica &) {
                 Ventas::GrabarReserva(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_reserva, m_cuotas,
                                       m_eliminadas, m_grabacion);
-            },
-            QStringLiteral("la reserva no se guardó"), QStringLiteral("La reserva ya había quedado registrada"),
-            [this](const std::exception &e) { MostrarError(e); }))
+            }, {.queNoSeHizo = QStringLiteral("la reserva no se guardó"), .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { MostrarError(e); }}))
         return;
     m_eliminadas.clear();
     accept();
@@ -1057,12 +1055,10 @@ void TFVentaABM::AAceptarExecute()
         return;
     if (!GrabarConClave(
             m_grabacion, contenidoDeLaVenta(m_venta, m_cuotas, m_eliminadas),
-            [this] {
+            [this](GrabacionUnica &) {
                 Ventas::GrabarVenta(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_venta, m_cuotas, m_eliminadas,
                                     m_grabacion);
-            },
-            QStringLiteral("la venta no se guardó"), QStringLiteral("La venta ya había quedado registrada"),
-            [this](const std::exception &e) { MostrarError(e); }))
+            }, {.queNoSeHizo = QStringLiteral("la venta no se guardó"), .yaRegistrado = QStringLiteral("La venta ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { MostrarError(e); }}))
         return;
     m_eliminadas.clear();
     accept();

@@ -842,13 +842,11 @@ void TFPanelUnidadesNegocio::AAceptarAjusteExecute()
             ContenidoAGrabar({ajuste.desde, ajuste.hasta, ajuste.porcentajes[0].AVariant(),
                               ajuste.porcentajes[1].AVariant(), ajuste.porcentajes[2].AVariant(),
                               ajuste.porcentajes[3].AVariant()}),
-            [&] {
+            [&](GrabacionUnica &) {
                 UnidadesDeNegocio::AgregarAjuste(m_dm->Con(), ContextoDeTrabajo::Actual(), ajuste, m_grabacionAjuste);
-            },
-            QStringLiteral("el ajuste no se guardó"), QStringLiteral("El ajuste ya había quedado registrado"),
-            [](const std::exception &e) {
+            }, {.queNoSeHizo = QStringLiteral("el ajuste no se guardó"), .yaRegistrado = QStringLiteral("El ajuste ya había quedado registrado"), .otroFallo = [](const std::exception &e) {
                 MostrarErrorInesperado(QStringLiteral("grabar el Ajuste"), TextoDeError(e));
-            }))
+            }}))
         return;
     PAjuste->hide();
     EjecutarMostrandoErrores([this] { ProcesarBalanceUnidadesDeNegocio(); });

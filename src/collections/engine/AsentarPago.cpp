@@ -136,7 +136,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     };
     try {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
             // Stored by the attempt whose confirmation was lost: that
             // payment, and the contract as that posting left it.
             r.idPago = int(grabacion.IdPrevio());
@@ -260,7 +260,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             r.contratoFinalizado = !d.rescisionEfectivizada;
             paso(PasoAsiento::ContratoFinalizado);
         }
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("PagosAlquilerEnc"), idPago);
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosAlquilerEnc"), idPago);
         t.Confirmar();
         r.idPago = idPago;
     } catch (...) {

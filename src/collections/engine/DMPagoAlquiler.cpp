@@ -1134,7 +1134,7 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
 {
     Conexion &c = Base();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -1164,7 +1164,7 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
     GrabarPagosACuenta(idPago, true);
     // The payment is locked: the last row is this one.
     const int idDetalle = UltimoIdPagoACuenta(idPago);
-    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("PagosACuentaDePagoAlquiler"), idDetalle);
+    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosACuentaDePagoAlquiler"), idDetalle);
     t.Confirmar();
     return idDetalle;
 }

@@ -34,7 +34,7 @@ int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlqu
         throw ErrorVardelia(problemas.join('\n'));
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -57,7 +57,7 @@ int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlqu
                        .toInt();
     if (id == 0)
         throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(a.idAlquiler));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("AdelantosAlquiler"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AdelantosAlquiler"), id);
     t.Confirmar();
     return id;
 }
@@ -79,12 +79,12 @@ void AplicarCambiosAdelantos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
     adelantos.ParametrosActualizacion().Set(QStringLiteral("idEmpresa"), ctx.idEmpresa);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
     adelantos.AplicarActualizaciones(c);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("AdelantosAlquiler"), 0);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AdelantosAlquiler"), 0);
     t.Confirmar();
 }
 
@@ -138,7 +138,7 @@ void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
     const QString tabla = TablaConceptosProgramados(cambios.inquilino);
     conceptos.ParametrosActualizacion().Set(QStringLiteral("idEmpresa"), ctx.idEmpresa);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -168,7 +168,7 @@ void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
         c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id AND idEmpresa = :empresa "
                     "AND idCierre IS NULL AND idCierreCO IS NULL",
                     {{"id", idCaja}, {"empresa", ctx.idEmpresa}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, tabla, 0);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, tabla, 0);
     t.Confirmar();
 }
 
@@ -250,7 +250,7 @@ void GrabarNumerosDeRecibos(Conexion &c, const ContextoDeTrabajo &ctx, int idRec
         }
     }
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -268,7 +268,7 @@ void GrabarNumerosDeRecibos(Conexion &c, const ContextoDeTrabajo &ctx, int idRec
                            condiciones.join(" AND "),
                        p);
     }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion,
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion,
                            idRecaudadora > 0 ? QStringLiteral("EntidadesRecaudadoras") : QStringLiteral("Parametros"),
                            idRecaudadora > 0 ? idRecaudadora : idParametro);
     t.Confirmar();

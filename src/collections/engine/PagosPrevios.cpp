@@ -157,7 +157,7 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados(GrabacionUnica &grabacio
 
     QList<int> ids;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
         // Stored by the attempt whose confirmation was lost: its payments.
         QSqlQuery q = c.Ejecutar("SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
                                  "ON (A.idAlquiler = P.idAlquiler) WHERE P.idAlquiler = :idAlquiler "
@@ -199,7 +199,7 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados(GrabacionUnica &grabacio
         dm->MarcarGastosContratoPagados(idPago, LeerFecha(q.Valor("fecha")));
         ids << idPago;
     }
-    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("PagosAlquilerEnc"), ids.value(0));
+    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosAlquilerEnc"), ids.value(0));
     t.Confirmar();
     return ids;
 }

@@ -179,7 +179,7 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
         throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
     const int empresa = ctx.idEmpresa;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, empresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, empresa, grabacion)) {
         // Made by the attempt whose confirmation was lost: that closing.
         const auto hecho = LeerCierre(c, empresa, int(grabacion.IdPrevio()));
         if (!hecho)
@@ -241,7 +241,7 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
     if (!d.aprobado)
         escribirTotales(c, empresa, d.idCierre);
     const auto guardado = LeerCierre(c, empresa, d.idCierre);
-    GrabacionUnica::Anotar(c, empresa, &grabacion, QStringLiteral("CierresDeCajaConsorcios"), d.idCierre);
+    GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("CierresDeCajaConsorcios"), d.idCierre);
     t.Confirmar();
     return *guardado;
 }

@@ -76,7 +76,7 @@ int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorc
     std::vector<int> resueltas;
     try {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+        if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
             t.Confirmar();
             return int(grabacion.IdPrevio());
         }
@@ -108,7 +108,7 @@ int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorc
             unidades.Publicar();
         }
         unidades.AplicarActualizaciones(c);
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_Consorcios"), id);
+        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_Consorcios"), id);
         t.Confirmar();
         return id;
     } catch (...) {

@@ -269,7 +269,7 @@ void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMo
 {
     ExigirEscrituraConsorcios(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -287,6 +287,6 @@ void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMo
                     {QStringLiteral("calculaba"), calculaba ? 1 : 0}},
                    QStringLiteral("Otro usuario modificó o saldó el movimiento mientras tanto. Vuelva a abrir la "
                                   "cuenta de la unidad."));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("cálculo de intereses"), idMovimiento);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("cálculo de intereses"), idMovimiento);
     t.Confirmar();
 }

@@ -131,7 +131,7 @@ int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, co
     const bool excluirDeCaja = ctx.parametros.manejaMovimientosExcluidos();
     const QString hora = HoraActual();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -171,7 +171,7 @@ int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, co
                                    " 1, :hoy, :idUsuario, :idEmpresa, 'A')"),
                     datosEspejo(ctx, id, espejo, hora));
     }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_Egresos"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_Egresos"), id);
     t.Confirmar();
     return id;
 }
@@ -186,7 +186,7 @@ void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, co
     const bool supervisor = ctx.usuario.supervisorConsorcios;
     const QString hora = HoraActual();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -221,7 +221,7 @@ void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, co
                                " estado = 'M' WHERE idEgresoCO = :idEgreso AND idEmpresa = :idEmpresa"
                                " AND idCierre IS NULL AND idCierreCO IS NULL"),
                 datosEspejo(ctx, idEgreso, espejo, hora));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_Egresos"), idEgreso);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_Egresos"), idEgreso);
     t.Confirmar();
 }
 
@@ -264,7 +264,7 @@ int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, 
     ExigirAltaConsorcios(ctx);
     const Parametros p{{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return 0;
     }
@@ -289,7 +289,7 @@ int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, 
                      {QStringLiteral("concepto"), concepto},
                      {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
                      {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("copia de conceptos de gastos"), idConsorcio);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("copia de conceptos de gastos"), idConsorcio);
     t.Confirmar();
     return int(conceptos.size());
 }

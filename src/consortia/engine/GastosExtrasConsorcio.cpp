@@ -83,7 +83,7 @@ int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const Da
     ExigirAltaConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -100,7 +100,7 @@ int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const Da
                                             ":idEmpresa, 'A') RETURNING idGastoExtra"),
                              p)
                        .toInt();
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_GastosExtrasConsorcio"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_GastosExtrasConsorcio"), id);
     t.Confirmar();
     return id;
 }
@@ -111,7 +111,7 @@ void Modificar(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoExtra, cons
     ExigirModificacionConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -126,7 +126,7 @@ void Modificar(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoExtra, cons
                                   "AND idCierre IS NULL AND fecha = :fechaOriginal "
                                   "AND descripcion = :descripcionOriginal AND COALESCE(monto, 0) = :montoOriginal"),
                    p, textoCerrado());
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_GastosExtrasConsorcio"), idGastoExtra);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_GastosExtrasConsorcio"), idGastoExtra);
     t.Confirmar();
 }
 

@@ -708,7 +708,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica 
     const int empresa = m_ctx.idEmpresa;
     const int usuario = m_ctx.usuario.idUsuario;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, empresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, empresa, grabacion)) {
         t.Confirmar();
         idLiquidacion = int(grabacion.IdPrevio());
         return idLiquidacion;
@@ -933,7 +933,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica 
         }
         usos.Terminar();
     }
-    GrabacionUnica::Anotar(c, empresa, &grabacion, QStringLiteral("CO_Liquidaciones"), id);
+    GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("CO_Liquidaciones"), id);
     t.Confirmar();
     idLiquidacion = id;
     return id;

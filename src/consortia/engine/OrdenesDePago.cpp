@@ -241,7 +241,7 @@ DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &
     r.concepto = d.concepto.trimmed();
     r.idEstado = Pendiente;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         // Saved by the attempt whose confirmation was lost: that order.
         const DatosOrden hecha = LeerOrden(c, ctx.idEmpresa, int(grabacion.IdPrevio()));
         t.Confirmar();
@@ -322,7 +322,7 @@ DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &
                                       "AND idEmpresa = :idEmpresa AND idCierre IS NULL AND idEstado <> 2"),
                        p, textoCambiada());
     }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("CO_OrdenesDePago"), r.idOrden);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_OrdenesDePago"), r.idOrden);
     t.Confirmar();
     return r;
 }
@@ -463,7 +463,7 @@ void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUn
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -474,7 +474,7 @@ void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUn
     if (!AprobarSiPendiente(c, ctx, idOrden))
         throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no está pendiente: otro usuario la aprobó o "
                                                "la modificó."));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("aprobación de orden de pago"), idOrden);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("aprobación de orden de pago"), idOrden);
     t.Confirmar();
 }
 
@@ -499,7 +499,7 @@ void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, Gra
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -507,7 +507,7 @@ void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, Gra
         throw ErrorVardelia(QStringLiteral("El gasto de la orden de pago ya fue liquidado."));
     if (!DevolverAPendienteSiLibre(c, ctx, idOrden))
         throw ErrorConcurrencia(textoCambiada());
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("orden de pago a pendiente"), idOrden);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("orden de pago a pendiente"), idOrden);
     t.Confirmar();
 }
 
@@ -515,7 +515,7 @@ void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUni
 {
     ExigirModificacionConsorcios(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -551,7 +551,7 @@ void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUni
                     {QStringLiteral("idOrden"), idOrden},
                     {QStringLiteral("idEmpresa"), ctx.idEmpresa}},
                    textoCambiada());
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("anulación de orden de pago"), idOrden);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("anulación de orden de pago"), idOrden);
     t.Confirmar();
 }
 
@@ -569,7 +569,7 @@ int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor,
     if (limpio.size() > 100)
         throw ErrorVardelia(QStringLiteral("El nombre del proveedor no puede superar los 100 caracteres."));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -596,7 +596,7 @@ int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor,
                         {QStringLiteral("original"), nombreOriginal}},
                        QStringLiteral("Otro usuario modificó o eliminó este proveedor. Vuelva a abrirlo."));
     }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Proveedores"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Proveedores"), id);
     t.Confirmar();
     return id;
 }

@@ -187,7 +187,7 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
     }
     const TParametros &par = m_ctx.parametros;
     Transaccion t(m_c);
-    if (GrabacionUnica::Previa(m_c, m_ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(m_c, m_ctx.idEmpresa, grabacion)) {
         // Recorded by the attempt whose confirmation was lost: that payment,
         // before any check that would take it for another desk's.
         PagoUnidadRegistrado hecho{int(grabacion.IdPrevio()), {}};
@@ -316,7 +316,7 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
         else if (serie == Serie::Agencia)
             IncrementarNumeroReciboInquilino(m_c, m_ctx.idEmpresa);
     }
-    GrabacionUnica::Anotar(m_c, m_ctx.idEmpresa, &grabacion, QStringLiteral("CO_PagosMovimiento"), idPago);
+    GrabacionUnica::Anotar(m_c, m_ctx.idEmpresa, grabacion, QStringLiteral("CO_PagosMovimiento"), idPago);
     t.Confirmar();
     return {idPago, nro};
 }

@@ -972,8 +972,7 @@ void TFConsorcioABM::AAceptarExecute()
     if (MostrarValidacion(ValidarDatos()))
         return;
     if (!GrabarConClave(
-            m_grabacion, contenidoDelConsorcio(qConsorcio, qUnidades, SEDecimales->value()), [this] { guardar(); },
-            QStringLiteral("el consorcio no se guardó"), QStringLiteral("El consorcio ya había quedado guardado")))
+            m_grabacion, contenidoDelConsorcio(qConsorcio, qUnidades, SEDecimales->value()), [this](GrabacionUnica &) { guardar(); }, {.queNoSeHizo = QStringLiteral("el consorcio no se guardó"), .yaRegistrado = QStringLiteral("El consorcio ya había quedado guardado")}))
         return;
     accept();
 }

@@ -324,12 +324,10 @@ void TFEgresosConsorciosABM::ACargarUltimaExecute()
     int copiados = 0;
     if (!GrabarConClave(
             m_grabacionCopia, ContenidoAGrabar({m_idConsorcio, Reloj::Hoy()}),
-            [&] {
+            [&](GrabacionUnica &) {
                 copiados = CopiarConceptosUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idConsorcio,
                                                             Reloj::Hoy(), m_grabacionCopia);
-            },
-            QStringLiteral("los gastos de la última liquidación no se cargaron"),
-            QStringLiteral("Los gastos de la última liquidación ya habían quedado cargados")))
+            }, {.queNoSeHizo = QStringLiteral("los gastos de la última liquidación no se cargaron"), .yaRegistrado = QStringLiteral("Los gastos de la última liquidación ya habían quedado cargados")}))
         return;
     if (copiados == 0 && !m_grabacionCopia.YaHecha()) {
         MensajeInformacion(QStringLiteral("No se registran liquidaciones anteriores"));
@@ -467,14 +465,13 @@ void TFEgresoConsorcioABM::AAceptarExecute()
                           d.extra.AVariant(), d.fondo.AVariant(), d.otros.AVariant(), d.excluido});
     const bool guardado = GrabarConClave(
         m_grabacion, contenido,
-        [&] {
+        [&](GrabacionUnica &) {
             Conexion &c = ConexionDeTrabajo(m_conexion);
             if (m_alta)
                 m_idEgreso = AgregarEgreso(c, ContextoDeTrabajo::Actual(), m_idConsorcio, d, m_grabacion);
             else
                 ModificarEgreso(c, ContextoDeTrabajo::Actual(), m_idEgreso, d, m_grabacion);
-        },
-        QStringLiteral("el gasto no se guardó"), QStringLiteral("El gasto ya había quedado registrado"));
+        }, {.queNoSeHizo = QStringLiteral("el gasto no se guardó"), .yaRegistrado = QStringLiteral("El gasto ya había quedado registrado")});
     if (guardado)
         accept();
 }

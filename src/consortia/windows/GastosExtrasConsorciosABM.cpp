@@ -332,7 +332,7 @@ void TFGastoExtraConsorcioABM::AAceptarExecute()
         ContenidoAGrabar({m_alta, m_idConsorcio, m_idGastoExtra, d.fecha, d.descripcion, d.monto.AVariant()});
     const bool guardado = GrabarConClave(
         m_grabacion, contenido,
-        [&] {
+        [&](GrabacionUnica &) {
             Conexion &c = ConexionDeTrabajo(m_conexion);
             if (m_alta)
                 m_idGastoExtra =
@@ -340,8 +340,7 @@ void TFGastoExtraConsorcioABM::AAceptarExecute()
             else
                 GastosExtrasConsorcio::Modificar(c, ContextoDeTrabajo::Actual(), m_idGastoExtra, m_original, d,
                                                  m_grabacion);
-        },
-        QStringLiteral("el movimiento no se guardó"), QStringLiteral("El movimiento ya había quedado registrado"));
+        }, {.queNoSeHizo = QStringLiteral("el movimiento no se guardó"), .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado")});
     if (guardado)
         accept();
 }

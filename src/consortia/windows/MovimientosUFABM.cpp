@@ -442,12 +442,10 @@ void TFMovimientosUFABM::AAceptarCalculoExecute()
     const Importe capital = FECapital->GetImporte();
     if (!GrabarConClave(
             m_grabacionCalculo, ContenidoAGrabar({idMovimiento, calculaba, true, capital.AVariant()}),
-            [&] {
+            [&](GrabacionUnica &) {
                 CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idMovimiento,
                                         calculaba, true, capital, m_grabacionCalculo);
-            },
-            QStringLiteral("el cálculo de intereses no se guardó"),
-            QStringLiteral("El cálculo de intereses ya había quedado guardado")))
+            }, {.queNoSeHizo = QStringLiteral("el cálculo de intereses no se guardó"), .yaRegistrado = QStringLiteral("El cálculo de intereses ya había quedado guardado")}))
         return;
     PCalculo->hide();
     CargarMovimientos();
@@ -465,12 +463,10 @@ void TFMovimientosUFABM::ANoCalcularInteresesExecute()
     const bool calculaba = l->calcularIntereses;
     if (!GrabarConClave(
             m_grabacionCalculo, ContenidoAGrabar({idMovimiento, calculaba, false}),
-            [&] {
+            [&](GrabacionUnica &) {
                 CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idMovimiento,
                                         calculaba, false, Importe(), m_grabacionCalculo);
-            },
-            QStringLiteral("el cálculo de intereses no se guardó"),
-            QStringLiteral("El cálculo de intereses ya había quedado guardado")))
+            }, {.queNoSeHizo = QStringLiteral("el cálculo de intereses no se guardó"), .yaRegistrado = QStringLiteral("El cálculo de intereses ya había quedado guardado")}))
         return;
     CargarMovimientos();
 }

@@ -239,13 +239,10 @@ void TFOrdenDePagoABM::AAceptarExecute()
             m_grabacion,
             ContenidoAGrabar({m_modo, d.idOrden, d.idConsorcio, d.idProveedor, d.fecha, d.nroFactura, d.idTipoGasto,
                               d.concepto, d.total.AVariant()}),
-            [&] {
+            [&](GrabacionUnica &) {
                 m_guardada = OrdenesDePago::Guardar(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), d,
                                                     modificacion ? &m_original : nullptr, m_grabacion);
-            },
-            QStringLiteral("la orden de pago no se guardó"),
-            QStringLiteral("La orden de pago ya había quedado registrada"),
-            [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); }))
+            }, {.queNoSeHizo = QStringLiteral("la orden de pago no se guardó"), .yaRegistrado = QStringLiteral("La orden de pago ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); }}))
         return;
     ENroOrden->setText(QString::number(m_guardada.nroOrden));
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente la orden de pago ¿ desea imprimir su recibo ?"))
@@ -526,9 +523,7 @@ void TFOrdenesDePagoABM::accionSobreOrden(const QString &pregunta, const QString
         return;
     GrabacionUnica &grabacion = m_grabacionAccion;
     if (!GrabarConClave(
-            grabacion, ContenidoAGrabar({hecho, id}), [&] { accion(ConexionDatos(), id, grabacion); },
-            QStringLiteral("la orden de pago no se modificó"), yaRegistrado,
-            [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); })) {
+            grabacion, ContenidoAGrabar({hecho, id}), [&](GrabacionUnica &) { accion(ConexionDatos(), id, grabacion); }, {.queNoSeHizo = QStringLiteral("la orden de pago no se modificó"), .yaRegistrado = yaRegistrado, .otroFallo = [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); }})) {
         ActualizarGrilla();
         return;
     }

@@ -451,11 +451,10 @@ bool TFPagosMovimiento::GrabarPagoParcial()
     d.idUltimoPago = m_linea.idUltimoPago;
     if (!GrabarConClave(
             m_grabacion, contenidoDelPago(d),
-            [&] {
+            [&](GrabacionUnica &) {
                 PagosUnidadFuncional pagos(conexion(), ContextoDeTrabajo::Actual());
                 m_ultimo = pagos.RegistrarParcial(d, m_grabacion);
-            },
-            QStringLiteral("el pago no se registró"), QStringLiteral("El pago ya había quedado registrado")))
+            }, {.queNoSeHizo = QStringLiteral("el pago no se registró"), .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")}))
         return false;
     PPagoParcial->hide();
     try {
@@ -642,11 +641,10 @@ void TFPagoUnidadFuncional::AAceptarExecute()
     d.nroReciboTipeado = Cerrado.ENroRecibo->text();
     if (!GrabarConClave(
             m_grabacion, contenidoDelPago(d),
-            [&] {
+            [&](GrabacionUnica &) {
                 PagosUnidadFuncional pagos(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual());
                 m_pago = pagos.RegistrarTotal(d, m_grabacion);
-            },
-            QStringLiteral("el pago no se registró"), QStringLiteral("El pago ya había quedado registrado")))
+            }, {.queNoSeHizo = QStringLiteral("el pago no se registró"), .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")}))
         return;
     accept();
 }

@@ -154,7 +154,7 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
                             + problemas.join(QLatin1Char('\n')));
 
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         // Stored by the attempt whose confirmation was lost: the voucher as
         // it was written then.
         const ComprobanteGuardado previo = LeerComprobante(c, ctx, int(grabacion.IdPrevio()));
@@ -266,7 +266,7 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
 
     if (!electronico)
         GrabarProximoNumero(c, ctx, enc.idSucursal, tipo, enc.letra, numero);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("FacturasEnc"), idFactura);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("FacturasEnc"), idFactura);
     t.Confirmar();
 
     enc.idFactura = idFactura;
@@ -507,7 +507,7 @@ int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool 
     CompletarAuditoria(q, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
     q.Publicar();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -515,7 +515,7 @@ int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool 
         ComprobarCambioDeAmbiente(c, ctx, idSucursal, LeerBooleano(q.Valor(QStringLiteral("EnProduccion")), false));
     q.AplicarActualizaciones(c);
     const int id = nueva ? LeerEntero(q.Valor(QStringLiteral("idSucursal")), 0) : idSucursal;
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Sucursales"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Sucursales"), id);
     t.Confirmar();
     return id;
 }

@@ -668,7 +668,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
     const QDate hoy = Reloj::Hoy();
     NumeroReciboPropietario numero;
     int idPago = 0;
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
         // Stored by the attempt whose confirmation was lost: the same
         // composition, under the number it took then.
         idPago = int(grabacion.IdPrevio());
@@ -711,7 +711,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
                         "VALUES (:idPago, :descripcion, :monto)",
                         {{"idPago", idPago}, {"descripcion", i.descripcion.left(250)}, {"monto", Dinero(i.monto)}});
         AvanzarNumeroReciboPropietario(c, m_ctx, numero);
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("PagosAlquilerPropEnc"), idPago);
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosAlquilerPropEnc"), idPago);
         tr.Confirmar();
     }
 

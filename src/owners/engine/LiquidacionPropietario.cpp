@@ -435,7 +435,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
     const int idMoneda = m_rentas->GetIdMoneda() > 0 ? m_rentas->GetIdMoneda() : 1;
     const QString idCondIVA = m_datos.idCondIVA.trimmed().left(2);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
         // Stored by the attempt whose confirmation was lost.
         t.Confirmar();
         m_idLiquidacion = int(grabacion.IdPrevio());
@@ -544,7 +544,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
             "INSERT INTO EgresosLiquidacion (idLiquidacion, descripcion, monto) "
             "VALUES (:idLiquidacion, :descripcion, :monto)",
             {{"idLiquidacion", idLiquidacion}, {"descripcion", e.descripcion.left(50)}, {"monto", Dinero(e.monto)}});
-    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("LiquidacionesPropietarios"), idLiquidacion);
+    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("LiquidacionesPropietarios"), idLiquidacion);
     t.Confirmar();
     m_idLiquidacion = idLiquidacion;
     return idLiquidacion;

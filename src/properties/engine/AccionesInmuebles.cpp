@@ -178,7 +178,7 @@ void ReingresarInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmuebl
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     const Parametros clave{{QStringLiteral("idInmueble"), idInmueble}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -217,6 +217,6 @@ void ReingresarInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmuebl
         c.Modificar(QStringLiteral("DELETE FROM OperacionesDeInmueble WHERE idInmueble = :idInmueble"
                                    " AND idEmpresa = :idEmpresa"),
                     clave);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("ReingresosDeInmuebles"), idInmueble);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ReingresosDeInmuebles"), idInmueble);
     t.Confirmar();
 }

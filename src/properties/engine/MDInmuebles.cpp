@@ -745,7 +745,7 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
         Conexion &c = ConexionDatos();
         Transaccion t(c);
         MudanzaImagenes mudanza(*this);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
             // Written by the attempt whose answer was lost: its pictures go
             // where the code it got says, as that attempt moved them.
             id = int(grabacion.IdPrevio());
@@ -791,7 +791,7 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
             q->ParametrosActualizacion().Set(QStringLiteral("idInmuebleTitular"), id);
             q->AplicarActualizaciones(c);
         }
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("Inmuebles"), id);
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("Inmuebles"), id);
         t.Confirmar();
         mudanza.Confirmar();
     } catch (...) {

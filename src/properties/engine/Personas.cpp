@@ -78,7 +78,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qPersona, Datase
     CompletarAuditoria(qPersona, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
 
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -88,7 +88,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qPersona, Datase
         throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código de la persona guardada."));
     qSeguimientos.ParametrosActualizacion().Set(QStringLiteral("idPersonaTitular"), id);
     qSeguimientos.AplicarActualizaciones(c);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Personas"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Personas"), id);
     t.Confirmar();
     return id;
 }

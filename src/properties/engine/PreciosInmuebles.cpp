@@ -132,7 +132,7 @@ int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<Precio
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     int modificados = 0;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -152,7 +152,7 @@ int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<Precio
         ++modificados;
     }
     // Recorded with how many prices it changed, which a repeat answers.
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("OperacionesDeInmueble"), modificados);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("OperacionesDeInmueble"), modificados);
     t.Confirmar();
     return modificados;
 }

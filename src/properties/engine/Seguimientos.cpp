@@ -65,12 +65,12 @@ void Aplicar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, int modulo, 
     if (huboBajas)
         Derechos::ExigirBaja(ctx, modulo);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
     q.AplicarActualizaciones(c);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("SeguimientosDeInmueble"), 0);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("SeguimientosDeInmueble"), 0);
     t.Confirmar();
 }
 

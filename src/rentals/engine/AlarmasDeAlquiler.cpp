@@ -43,7 +43,7 @@ void GuardarAlarmasDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idA
     Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     q.Publicar();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -62,7 +62,7 @@ void GuardarAlarmasDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idA
             throw ErrorVardelia(QStringLiteral("El tipo de alarma no pertenece a la inmobiliaria."));
     }
     q.AplicarActualizaciones(c);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("AlarmasDeAlquiler"), idAlquiler);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AlarmasDeAlquiler"), idAlquiler);
     t.Confirmar();
 }
 

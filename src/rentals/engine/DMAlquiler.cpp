@@ -600,7 +600,7 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
     const int idGasto = LeerEntero(qGastos.Valor(QStringLiteral("idGasto")), 0);
     {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
             // Recorded by the attempt whose confirmation was lost: its number.
             numero = LeerTexto(c.Escalar("SELECT numRecibo FROM GastosNuevoAlquiler WHERE idGasto = :idGasto "
                                          "AND idEmpresa = :idEmpresa",
@@ -630,7 +630,7 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
                        p,
                        QStringLiteral("Otro usuario cobró, cerró en caja o eliminó este gasto. Vuelva a abrir el "
                                       "contrato."));
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("GastosNuevoAlquiler"), idGasto);
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("GastosNuevoAlquiler"), idGasto);
         t.Confirmar();
     }
     qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
@@ -809,13 +809,13 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     Transaccion t(c);
     int id = 0;
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
         // Stored by the attempt whose confirmation was lost: the cache holds
         // what it wrote (keys and receipt numbers included).
         id = int(grabacion.IdPrevio());
     } else {
         id = grabarContrato(c);
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, &grabacion, QStringLiteral("Alquileres"), id);
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("Alquileres"), id);
     }
     t.Confirmar();
 

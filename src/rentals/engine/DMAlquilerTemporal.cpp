@@ -494,7 +494,7 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
         // Stored by the attempt whose confirmation was lost (whose nights
         // the checks below would find taken).
         t.Confirmar();
@@ -544,7 +544,7 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
         q->ParametrosActualizacion().Set(QStringLiteral("idAlquilerPadre"), id);
         q->AplicarActualizaciones(c);
     }
-    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("AlquilerTemporalEnc"), id);
+    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("AlquilerTemporalEnc"), id);
     t.Confirmar();
 
     m_idGuardado = id;

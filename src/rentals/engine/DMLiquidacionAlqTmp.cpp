@@ -311,7 +311,7 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
         // Stored by the attempt whose confirmation was lost.
         t.Confirmar();
         m_idLiquidacion = int(grabacion.IdPrevio());
@@ -347,7 +347,7 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
         q->ParametrosActualizacion().Set(QStringLiteral("idLiquidacionPadre"), id);
         q->AplicarActualizaciones(c);
     }
-    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("LiquidacionAlqTmpEnc"), id);
+    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("LiquidacionAlqTmpEnc"), id);
     t.Confirmar();
     m_idLiquidacion = id;
 }

@@ -28,7 +28,7 @@ int AjustarGastosFijos(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoFij
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     Transaccion t(c);
     const int idEmpresa = ctx.idEmpresa;
-    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -57,7 +57,7 @@ int AjustarGastosFijos(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoFij
         ++modificados;
     }
     // An adjustment writes many rows: what it names is how many.
-    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("GastosFijosDeInmueble"), modificados);
+    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("GastosFijosDeInmueble"), modificados);
     t.Confirmar();
     return modificados;
 }

@@ -45,7 +45,7 @@ void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlq
 {
     Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -96,7 +96,7 @@ void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlq
                                " topeFacturable = :topeFacturable, porcComisionFacturable = :porcComisionFacturable"
                                " where idInmueble = :idInmueble and idOperacion = 1 and idEmpresa = :idEmpresa"),
                 po);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Alquileres"), idAlquiler);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Alquileres"), idAlquiler);
     t.Confirmar();
 }
 

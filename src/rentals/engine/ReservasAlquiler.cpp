@@ -190,7 +190,7 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString 
     const int idEmpresa = ctx.idEmpresa;
     const QDate hoy = Reloj::Hoy();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
         // Stored by the attempt whose confirmation was lost.
         const int id = int(grabacion.IdPrevio());
         const QVariant caja = c.Escalar(QStringLiteral("SELECT idEntradaSalida FROM ReservasDeAlquiler "
@@ -271,7 +271,7 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString 
         }
     }
     grabarGastos(c, idReserva, r.gastos);
-    GrabacionUnica::Anotar(c, idEmpresa, &grabacion, QStringLiteral("ReservasDeAlquiler"), idReserva);
+    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("ReservasDeAlquiler"), idReserva);
     t.Confirmar();
     r.idReserva = idReserva;
     r.idEntradaSalida = idEntradaSalida;

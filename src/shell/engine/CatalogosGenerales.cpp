@@ -50,7 +50,7 @@ int AgregarAtributoDinamico(Conexion &c, const ContextoDeTrabajo &ctx, int modul
 {
     Derechos::ExigirAlta(ctx, modulo);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -63,7 +63,7 @@ int AgregarAtributoDinamico(Conexion &c, const ContextoDeTrabajo &ctx, int modul
                                    {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
                                    {QStringLiteral("idEmpresa"), ctx.idEmpresa},
                                    {QStringLiteral("estado"), QStringLiteral("A")}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("AtributosDinamicos"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AtributosDinamicos"), id);
     t.Confirmar();
     return int(id);
 }

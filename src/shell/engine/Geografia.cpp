@@ -37,7 +37,7 @@ int AgregarHijo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &tabla,
     // Key and row in one transaction, the table locked from the key's read
     // to the commit: two desks adding at once never take the same key.
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -45,7 +45,7 @@ int AgregarHijo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &tabla,
     c.Modificar(QStringLiteral("INSERT INTO %1 (%2, Nombre, %3) VALUES (:clave, :nombre, :padre)")
                     .arg(nombreTabla, clave, QLatin1String(catalogo->campoPadre)),
                 {{QStringLiteral("clave"), id}, {QStringLiteral("nombre"), nombre}, {QStringLiteral("padre"), idPadre}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, nombreTabla, id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, nombreTabla, id);
     t.Confirmar();
     return id;
 }
@@ -73,13 +73,13 @@ int GuardarBarrio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qBarrios, 
     CompletarAuditoria(qBarrios, QLatin1Char('A'), ctx);
     qBarrios.Publicar();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
     qBarrios.AplicarActualizaciones(c);
     const int id = LeerEntero(qBarrios.Valor(QStringLiteral("idBarrio")), 0);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Barrios"), id);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Barrios"), id);
     t.Confirmar();
     return id;
 }

@@ -148,7 +148,7 @@ UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const Da
 {
     Transaccion t(c);
     exigirAdministrador(c, ctx, Derechos::Accion::Alta);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         // Added by the attempt whose answer was lost: a temporary password
         // shown then never reached the desk, so it gets a new one.
         UsuarioCreado r;
@@ -181,7 +181,7 @@ UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const Da
          {"cambiar", d.claveTemporal ? 1 : 0}});
     if (id.isNull())
         throw ErrorBaseDatos(QStringLiteral("No se pudo leer la clave del nuevo usuario."));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("Usuarios"), id.toLongLong());
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Usuarios"), id.toLongLong());
     t.Confirmar();
     r.idUsuario = id.toInt();
     if (d.claveTemporal)
@@ -275,7 +275,7 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
     exigirAdministrador(c, ctx, Derechos::Accion::Modificacion);
     // Stored by the attempt whose answer was lost: its own change is not
     // taken for another desk's.
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, &grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
         t.Confirmar();
         return;
     }
@@ -329,7 +329,7 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
         c.ModificarUna("delete from GruposEmpresa_Menu_Items where idEmpresa = :e and idGrupo = :g"
                        " and idModuloExe = :m and LOWER(MenuItemName) = :n",
                        delItem(item));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, &grabacion, QStringLiteral("GruposEmpresa"), nuevos.idGrupo);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("GruposEmpresa"), nuevos.idGrupo);
     t.Confirmar();
 }
 

@@ -425,11 +425,11 @@ bool TFParametros::Grabar()
         Transaccion t(c);
         // Written by an attempt whose answer was lost: its own change would
         // otherwise be taken for another desk's.
-        if (!GrabacionUnica::Previa(c, empresa, &m_grabacion)) {
+        if (!GrabacionUnica::Previa(c, empresa, m_grabacion)) {
             m_datos->GrabarEmpresa();
             m_datos->GrabarParametros();
             GrabarAdicionales();
-            GrabacionUnica::Anotar(c, empresa, &m_grabacion, QStringLiteral("Parametros"), 0);
+            GrabacionUnica::Anotar(c, empresa, m_grabacion, QStringLiteral("Parametros"), 0);
         }
         t.Confirmar();
     } catch (const std::exception &e) {

@@ -376,12 +376,10 @@ TEST_F(GrabacionUnicaBD, LaMismaClaveGrabaUnaVezYOtroContenidoTraeOtra)
     EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, g);
     EXPECT_FALSE(g.YaHecha());
     EXPECT_EQ(Entradas(), 3);
-    // Without a key, saves go on as always.
+    // A key never prepared is refused, and nothing is written.
     GrabacionUnica sinClave;
-    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, sinClave);
-    EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, sinClave);
-    EXPECT_FALSE(sinClave.YaHecha());
-    EXPECT_EQ(Entradas(), 5);
+    EXPECT_THROW(EntradasSalidas::Grabar(con(), Contexto(), Entrada(), 0, {}, sinClave), ErrorVardelia);
+    EXPECT_EQ(Entradas(), 3);
 }
 
 // A save that failed wrote its key nowhere: the same key saves at the next
@@ -403,9 +401,9 @@ TEST_F(GrabacionUnicaBD, UnaGrabacionQueFallaNoAnotaSuClaveYCadaAgenciaVeLasSuya
 
     const int otra = OtraEmpresa();
     Transaccion t(con());
-    EXPECT_FALSE(GrabacionUnica::Previa(con(), otra, &g));
+    EXPECT_FALSE(GrabacionUnica::Previa(con(), otra, g));
     EXPECT_FALSE(g.YaHecha());
-    EXPECT_TRUE(GrabacionUnica::Previa(con(), idEmpresa, &g));
+    EXPECT_TRUE(GrabacionUnica::Previa(con(), idEmpresa, g));
 }
 
 // Every keyed save of the cash, twice under one key: stored once, the
@@ -476,10 +474,16 @@ TEST_F(GrabacionUnicaBD, FueraDeUnaTransaccionSeRechaza)
 {
     GrabacionUnica g;
     g.Preparar(QStringLiteral("x"));
-    EXPECT_THROW(GrabacionUnica::Previa(con(), idEmpresa, &g), ErrorBaseDatos);
-    EXPECT_THROW(GrabacionUnica::Anotar(con(), idEmpresa, &g, QStringLiteral("x"), 1), ErrorBaseDatos);
-    // Without a key nothing is asked.
+    EXPECT_THROW(GrabacionUnica::Previa(con(), idEmpresa, g), ErrorBaseDatos);
+    EXPECT_THROW(GrabacionUnica::Anotar(con(), idEmpresa, g, QStringLiteral("x"), 1), ErrorBaseDatos);
+    // A key never prepared is refused inside a transaction too.
     GrabacionUnica sin;
-    EXPECT_FALSE(GrabacionUnica::Previa(con(), idEmpresa, &sin));
-    EXPECT_FALSE(GrabacionUnica::Previa(con(), idEmpresa, nullptr));
+    Transaccion t(con());
+    try {
+        GrabacionUnica::Previa(con(), idEmpresa, sin);
+        ADD_FAILURE() << "a key never prepared was taken";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoSinClave());
+    }
+    EXPECT_THROW(GrabacionUnica::Anotar(con(), idEmpresa, sin, QStringLiteral("x"), 1), ErrorVardelia);
 }
