@@ -956,7 +956,8 @@ void Conexion::FinalizarTransaccion(bool exito)
         // rollback and the hooks below send statements, and a hook that reads
         // opens a new session in place of one that ended, after which the
         // end is no longer seen.
-        const bool desconocida = commitFallo && (confirmadaSinRespuesta || !ConfirmacionRevertida(m_motor, errorCommit));
+        const bool desconocida =
+            commitFallo && (confirmadaSinRespuesta || !ConfirmacionRevertida(m_motor, errorCommit));
         const bool perdida = desconocida && sesionTerminadaPor(errorCommit);
         if (perdida) {
             if (detalle.isEmpty())

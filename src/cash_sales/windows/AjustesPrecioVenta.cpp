@@ -362,8 +362,10 @@ void TFAjustePrecioVentaABM::AConfirmarAjusteExecute()
     for (int i = 0; i < pasos.CantidadFilas(); ++i)
         for (const char *campo : {"descripcion", "valorBase", "ajuste", "valorFinal"})
             valores << pasos.Valor(i, QLatin1String(campo));
-    if (!GrabarConClave(
-            m_grabacion, ContenidoAGrabar(valores), [&](GrabacionUnica &) { m_dm->ConfirmarAjustePrecio(d, m_grabacion); }, {.queNoSeHizo = QStringLiteral("el ajuste de precios no se guardó"), .yaRegistrado = QStringLiteral("El ajuste de precios ya había quedado registrado")}))
+    if (!GrabarConClave(m_grabacion, ContenidoAGrabar(valores),
+                        [&](GrabacionUnica &) { m_dm->ConfirmarAjustePrecio(d, m_grabacion); },
+                        {.queNoSeHizo = QStringLiteral("el ajuste de precios no se guardó"),
+                         .yaRegistrado = QStringLiteral("El ajuste de precios ya había quedado registrado")}))
         return;
     accept();
 }

@@ -76,14 +76,15 @@ void TFEscriturizacionABM::AAceptarExecute()
         return;
     }
     const Ventas::DatosEscritura d = Escritura();
-    if (!GrabarConClave(
-            m_grabacion,
-            ContenidoAGrabar({m_idVenta, d.idEscriturizacion, d.fecha, d.multaComprador.AVariant(),
-                              d.multaVendedor.AVariant(), d.obs}),
-            [&](GrabacionUnica &) {
-                Ventas::GrabarEscritura(ConexionDeTrabajo(nullptr), ContextoDeTrabajo::Actual(), m_idVenta, m_original,
-                                        d, m_grabacion);
-            }, {.queNoSeHizo = QStringLiteral("la escriturización no se guardó"), .yaRegistrado = QStringLiteral("La escriturización ya había quedado registrada")}))
+    if (!GrabarConClave(m_grabacion,
+                        ContenidoAGrabar({m_idVenta, d.idEscriturizacion, d.fecha, d.multaComprador.AVariant(),
+                                          d.multaVendedor.AVariant(), d.obs}),
+                        [&](GrabacionUnica &) {
+                            Ventas::GrabarEscritura(ConexionDeTrabajo(nullptr), ContextoDeTrabajo::Actual(), m_idVenta,
+                                                    m_original, d, m_grabacion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("la escriturización no se guardó"),
+                         .yaRegistrado = QStringLiteral("La escriturización ya había quedado registrada")}))
         return;
     accept();
 }

@@ -362,12 +362,14 @@ void TFVentas::ACancelarVentaExecute()
     const int idVenta = IdVentaActual();
     const QDate fecha = cancelacion->DTPFecha();
     const QString motivo = cancelacion->MMotivo();
-    if (!GrabarConClave(
-            m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar"), idVenta, fecha, motivo}),
-            [&](GrabacionUnica &) {
-                Ventas::CancelarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, fecha, motivo,
-                                      m_grabacionAccion);
-            }, {.queNoSeHizo = QStringLiteral("la venta no se canceló"), .yaRegistrado = QStringLiteral("La cancelación de la venta ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
+    if (!GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar"), idVenta, fecha, motivo}),
+                        [&](GrabacionUnica &) {
+                            Ventas::CancelarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, fecha, motivo,
+                                                  m_grabacionAccion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("la venta no se canceló"),
+                         .yaRegistrado = QStringLiteral("La cancelación de la venta ya había quedado registrada"),
+                         .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
         AProcesarExecute();
         return;
     }
@@ -384,12 +386,14 @@ void TFVentas::AReHabilitarVentaExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RE HABILITAR la venta ?")) != ServicioMensajes::Si)
         return;
     const int idVenta = IdVentaActual();
-    if (!GrabarConClave(
-            m_grabacionAccion, ContenidoAGrabar({QStringLiteral("rehabilitar"), idVenta}),
-            [&](GrabacionUnica &) {
-                Ventas::ReHabilitarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, Reloj::Hoy(),
-                                         m_grabacionAccion);
-            }, {.queNoSeHizo = QStringLiteral("la venta no se re habilitó"), .yaRegistrado = QStringLiteral("La venta ya había quedado re habilitada"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
+    if (!GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("rehabilitar"), idVenta}),
+                        [&](GrabacionUnica &) {
+                            Ventas::ReHabilitarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta,
+                                                     Reloj::Hoy(), m_grabacionAccion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("la venta no se re habilitó"),
+                         .yaRegistrado = QStringLiteral("La venta ya había quedado re habilitada"),
+                         .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
         AProcesarExecute();
         return;
     }
@@ -448,7 +452,10 @@ void TFVentas::ACancelarEscriturizacionExecute()
             [&](GrabacionUnica &) {
                 Ventas::CancelarEscritura(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta,
                                           m_grabacionAccion);
-            }, {.queNoSeHizo = QStringLiteral("la escriturización no se canceló"), .yaRegistrado = QStringLiteral("La cancelación de la escriturización ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
+            },
+            {.queNoSeHizo = QStringLiteral("la escriturización no se canceló"),
+             .yaRegistrado = QStringLiteral("La cancelación de la escriturización ya había quedado registrada"),
+             .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
         ActualizarGrilla();
         return;
     }

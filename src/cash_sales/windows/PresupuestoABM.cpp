@@ -327,17 +327,18 @@ void TFPresupuestoABM::AAceptarExecute()
         return;
     const Presupuestos::Presupuesto editado = PresupuestoEditado();
     const bool alta = m_modo == QLatin1String("A");
-    if (!GrabarConClave(
-            m_grabacion,
-            ContenidoAGrabar({m_modo, editado.idPresupuesto, editado.fecha, editado.idPersona, editado.detalle,
-                              editado.detalleImportes, editado.total.AVariant(), editado.incluirEnCaja,
-                              editado.idRecaudadora}),
-            [&](GrabacionUnica &) {
-                const int id = Presupuestos::Guardar(con(), ContextoDeTrabajo::Actual(), editado,
-                                                     alta ? nullptr : &m_presupuesto, m_grabacion);
-                m_presupuesto = editado;
-                m_presupuesto.idPresupuesto = id;
-            }, {.queNoSeHizo = QStringLiteral("el presupuesto no se guardó"), .yaRegistrado = QStringLiteral("El presupuesto ya había quedado guardado")}))
+    if (!GrabarConClave(m_grabacion,
+                        ContenidoAGrabar({m_modo, editado.idPresupuesto, editado.fecha, editado.idPersona,
+                                          editado.detalle, editado.detalleImportes, editado.total.AVariant(),
+                                          editado.incluirEnCaja, editado.idRecaudadora}),
+                        [&](GrabacionUnica &) {
+                            const int id = Presupuestos::Guardar(con(), ContextoDeTrabajo::Actual(), editado,
+                                                                 alta ? nullptr : &m_presupuesto, m_grabacion);
+                            m_presupuesto = editado;
+                            m_presupuesto.idPresupuesto = id;
+                        },
+                        {.queNoSeHizo = QStringLiteral("el presupuesto no se guardó"),
+                         .yaRegistrado = QStringLiteral("El presupuesto ya había quedado guardado")}))
         return;
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el presupuesto, desea imprimirlo?")) ==
         ServicioMensajes::Si)

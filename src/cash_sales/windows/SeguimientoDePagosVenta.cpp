@@ -411,8 +411,11 @@ void TFSeguimientoDePagosVenta::AAsentarPagoExecute()
         intentado = true;
         CuotasVenta::Cuota pago = valores;
         pago.fechaVto = cuota.fechaVto; // the stored due date (none when it had none)
-        return GrabarConClave(
-            grabacion, contenidoDeLaCuota(cuota.idFormaDePago, pago), [&](GrabacionUnica &) { m_dm->GrabarPagoCuota(pago, grabacion); }, {.queNoSeHizo = QStringLiteral("el pago no se registró"), .yaRegistrado = QStringLiteral("El pago ya había quedado registrado"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
+        return GrabarConClave(grabacion, contenidoDeLaCuota(cuota.idFormaDePago, pago),
+                              [&](GrabacionUnica &) { m_dm->GrabarPagoCuota(pago, grabacion); },
+                              {.queNoSeHizo = QStringLiteral("el pago no se registró"),
+                               .yaRegistrado = QStringLiteral("El pago ya había quedado registrado"),
+                               .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
     });
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted) {
         // A save that failed may have left the list behind.
@@ -468,9 +471,11 @@ void TFSeguimientoDePagosVenta::AModificarPagoExecute()
     bool intentado = false;
     dialogo.SetGrabar([&](const CuotasVenta::Cuota &valores, GrabacionUnica &grabacion) {
         intentado = true;
-        return GrabarConClave(
-            grabacion, contenidoDeLaCuota(cuota.idFormaDePago, valores),
-            [&](GrabacionUnica &) { m_dm->ModificarFormaDePago(valores, grabacion); }, {.queNoSeHizo = QStringLiteral("la cuota no se modificó"), .yaRegistrado = QStringLiteral("El cambio de la cuota ya había quedado registrado"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
+        return GrabarConClave(grabacion, contenidoDeLaCuota(cuota.idFormaDePago, valores),
+                              [&](GrabacionUnica &) { m_dm->ModificarFormaDePago(valores, grabacion); },
+                              {.queNoSeHizo = QStringLiteral("la cuota no se modificó"),
+                               .yaRegistrado = QStringLiteral("El cambio de la cuota ya había quedado registrado"),
+                               .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
     });
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted || intentado)
         refrescar();
@@ -505,9 +510,11 @@ void TFSeguimientoDePagosVenta::AEliminarPagosCuotaExecute()
         != ServicioMensajes::Si)
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
-    GrabarConClave(
-        m_grabacionAccion, ContenidoAGrabar({QStringLiteral("eliminar pagos"), idFormaDePago}),
-        [&](GrabacionUnica &) { m_dm->EliminarPagos(idFormaDePago, m_grabacionAccion); }, {.queNoSeHizo = QStringLiteral("los pagos de la cuota no se eliminaron"), .yaRegistrado = QStringLiteral("Los pagos de la cuota ya habían quedado eliminados"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
+    GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("eliminar pagos"), idFormaDePago}),
+                   [&](GrabacionUnica &) { m_dm->EliminarPagos(idFormaDePago, m_grabacionAccion); },
+                   {.queNoSeHizo = QStringLiteral("los pagos de la cuota no se eliminaron"),
+                    .yaRegistrado = QStringLiteral("Los pagos de la cuota ya habían quedado eliminados"),
+                    .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
     refrescar();
 }
 
@@ -519,9 +526,11 @@ void TFSeguimientoDePagosVenta::ALiquidarAlPropExecute()
     if (LeerBooleano(q.Valor("liquidado"), false))
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
-    if (!GrabarConClave(
-            m_grabacionAccion, ContenidoAGrabar({QStringLiteral("liquidar"), idFormaDePago}),
-            [&](GrabacionUnica &) { m_dm->LiquidarCuota(true, m_grabacionAccion); }, {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se registró"), .yaRegistrado = QStringLiteral("La liquidación al propietario ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
+    if (!GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("liquidar"), idFormaDePago}),
+                        [&](GrabacionUnica &) { m_dm->LiquidarCuota(true, m_grabacionAccion); },
+                        {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se registró"),
+                         .yaRegistrado = QStringLiteral("La liquidación al propietario ya había quedado registrada"),
+                         .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
         refrescar();
         return;
     }
@@ -560,9 +569,11 @@ void TFSeguimientoDePagosVenta::ABorrarLiquidacionExecute()
         != ServicioMensajes::Si)
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
-    GrabarConClave(
-        m_grabacionAccion, ContenidoAGrabar({QStringLiteral("borrar liquidación"), idFormaDePago}),
-        [&](GrabacionUnica &) { m_dm->LiquidarCuota(false, m_grabacionAccion); }, {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se eliminó"), .yaRegistrado = QStringLiteral("La liquidación al propietario ya había quedado eliminada"), .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
+    GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("borrar liquidación"), idFormaDePago}),
+                   [&](GrabacionUnica &) { m_dm->LiquidarCuota(false, m_grabacionAccion); },
+                   {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se eliminó"),
+                    .yaRegistrado = QStringLiteral("La liquidación al propietario ya había quedado eliminada"),
+                    .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
     refrescar();
 }
 
@@ -803,15 +814,17 @@ void TFPagosACuentaVenta::AAceptarNuevoPagoExecute()
         return;
     const TFDMSeguimientoDePagosVenta::PagoACuenta pago{DTPFecha->date(), m_saldoALaFecha, MFEMora->GetImporte(),
                                                         MFEACuenta->GetImporte(), CBDepositado->isChecked()};
-    if (GrabarConClave(
-            m_grabacion,
-            ContenidoAGrabar({m_idFormaDePago, pago.fecha, pago.saldoAlaFecha.AVariant(), pago.mora.AVariant(),
-                              pago.aCuenta.AVariant(), pago.depositadoEnBanco}),
-            [&](GrabacionUnica &) { m_dm->AgregarPagoACuenta(m_idFormaDePago, pago, m_grabacion); }, {.queNoSeHizo = QStringLiteral("el pago a cuenta no se registró"), .yaRegistrado = QStringLiteral("El pago a cuenta ya había quedado registrado"), .otroFallo = [this](const std::exception &e) {
-                MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-                if (dynamic_cast<const ErrorConcurrencia *>(&e))
-                    PrepararNuevoPago();
-            }}))
+    if (GrabarConClave(m_grabacion,
+                       ContenidoAGrabar({m_idFormaDePago, pago.fecha, pago.saldoAlaFecha.AVariant(),
+                                         pago.mora.AVariant(), pago.aCuenta.AVariant(), pago.depositadoEnBanco}),
+                       [&](GrabacionUnica &) { m_dm->AgregarPagoACuenta(m_idFormaDePago, pago, m_grabacion); },
+                       {.queNoSeHizo = QStringLiteral("el pago a cuenta no se registró"),
+                        .yaRegistrado = QStringLiteral("El pago a cuenta ya había quedado registrado"),
+                        .otroFallo = [this](const std::exception &e) {
+                            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+                            if (dynamic_cast<const ErrorConcurrencia *>(&e))
+                                PrepararNuevoPago();
+                        }}))
         PNuevo->hide();
     m_dm->AbrirPagosACuenta(m_idFormaDePago);
     mostrarSaldoTotal();

@@ -859,12 +859,14 @@ void TFReservaDeVentaABM::AAceptarExecute()
     TFDialogoBaseMDI::AAceptarExecute();
     if (m_modo == QLatin1String("D") || MostrarValidacion(Validar()))
         return;
-    if (!GrabarConClave(
-            m_grabacion, contenidoDeLaReserva(m_reserva, m_cuotas, m_eliminadas),
-            [this](GrabacionUnica &) {
-                Ventas::GrabarReserva(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_reserva, m_cuotas,
-                                      m_eliminadas, m_grabacion);
-            }, {.queNoSeHizo = QStringLiteral("la reserva no se guardó"), .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { MostrarError(e); }}))
+    if (!GrabarConClave(m_grabacion, contenidoDeLaReserva(m_reserva, m_cuotas, m_eliminadas),
+                        [this](GrabacionUnica &) {
+                            Ventas::GrabarReserva(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_reserva,
+                                                  m_cuotas, m_eliminadas, m_grabacion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("la reserva no se guardó"),
+                         .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada"),
+                         .otroFallo = [this](const std::exception &e) { MostrarError(e); }}))
         return;
     m_eliminadas.clear();
     accept();
@@ -1053,12 +1055,14 @@ void TFVentaABM::AAceptarExecute()
     TFDialogoBaseMDI::AAceptarExecute();
     if (m_modo == QLatin1String("D") || MostrarValidacion(Validar()))
         return;
-    if (!GrabarConClave(
-            m_grabacion, contenidoDeLaVenta(m_venta, m_cuotas, m_eliminadas),
-            [this](GrabacionUnica &) {
-                Ventas::GrabarVenta(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_venta, m_cuotas, m_eliminadas,
-                                    m_grabacion);
-            }, {.queNoSeHizo = QStringLiteral("la venta no se guardó"), .yaRegistrado = QStringLiteral("La venta ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { MostrarError(e); }}))
+    if (!GrabarConClave(m_grabacion, contenidoDeLaVenta(m_venta, m_cuotas, m_eliminadas),
+                        [this](GrabacionUnica &) {
+                            Ventas::GrabarVenta(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_venta, m_cuotas,
+                                                m_eliminadas, m_grabacion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("la venta no se guardó"),
+                         .yaRegistrado = QStringLiteral("La venta ya había quedado registrada"),
+                         .otroFallo = [this](const std::exception &e) { MostrarError(e); }}))
         return;
     m_eliminadas.clear();
     accept();

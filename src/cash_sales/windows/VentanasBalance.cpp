@@ -837,16 +837,19 @@ void TFPanelUnidadesNegocio::AAceptarAjusteExecute()
     ajuste.hasta = dtpAjusteHasta->date();
     for (int i = 0; i < 4; ++i)
         ajuste.porcentajes[size_t(i)] = FEPorcentajes[i]->GetImporte();
-    if (!GrabarConClave(
-            m_grabacionAjuste,
-            ContenidoAGrabar({ajuste.desde, ajuste.hasta, ajuste.porcentajes[0].AVariant(),
-                              ajuste.porcentajes[1].AVariant(), ajuste.porcentajes[2].AVariant(),
-                              ajuste.porcentajes[3].AVariant()}),
-            [&](GrabacionUnica &) {
-                UnidadesDeNegocio::AgregarAjuste(m_dm->Con(), ContextoDeTrabajo::Actual(), ajuste, m_grabacionAjuste);
-            }, {.queNoSeHizo = QStringLiteral("el ajuste no se guardó"), .yaRegistrado = QStringLiteral("El ajuste ya había quedado registrado"), .otroFallo = [](const std::exception &e) {
-                MostrarErrorInesperado(QStringLiteral("grabar el Ajuste"), TextoDeError(e));
-            }}))
+    if (!GrabarConClave(m_grabacionAjuste,
+                        ContenidoAGrabar({ajuste.desde, ajuste.hasta, ajuste.porcentajes[0].AVariant(),
+                                          ajuste.porcentajes[1].AVariant(), ajuste.porcentajes[2].AVariant(),
+                                          ajuste.porcentajes[3].AVariant()}),
+                        [&](GrabacionUnica &) {
+                            UnidadesDeNegocio::AgregarAjuste(m_dm->Con(), ContextoDeTrabajo::Actual(), ajuste,
+                                                             m_grabacionAjuste);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el ajuste no se guardó"),
+                         .yaRegistrado = QStringLiteral("El ajuste ya había quedado registrado"),
+                         .otroFallo = [](const std::exception &e) {
+                             MostrarErrorInesperado(QStringLiteral("grabar el Ajuste"), TextoDeError(e));
+                         }}))
         return;
     PAjuste->hide();
     EjecutarMostrandoErrores([this] { ProcesarBalanceUnidadesDeNegocio(); });

@@ -971,8 +971,10 @@ void TFConsorcioABM::AAceptarExecute()
         return;
     if (MostrarValidacion(ValidarDatos()))
         return;
-    if (!GrabarConClave(
-            m_grabacion, contenidoDelConsorcio(qConsorcio, qUnidades, SEDecimales->value()), [this](GrabacionUnica &) { guardar(); }, {.queNoSeHizo = QStringLiteral("el consorcio no se guardó"), .yaRegistrado = QStringLiteral("El consorcio ya había quedado guardado")}))
+    if (!GrabarConClave(m_grabacion, contenidoDelConsorcio(qConsorcio, qUnidades, SEDecimales->value()),
+                        [this](GrabacionUnica &) { guardar(); },
+                        {.queNoSeHizo = QStringLiteral("el consorcio no se guardó"),
+                         .yaRegistrado = QStringLiteral("El consorcio ya había quedado guardado")}))
         return;
     accept();
 }

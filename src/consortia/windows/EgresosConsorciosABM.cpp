@@ -327,7 +327,9 @@ void TFEgresosConsorciosABM::ACargarUltimaExecute()
             [&](GrabacionUnica &) {
                 copiados = CopiarConceptosUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idConsorcio,
                                                             Reloj::Hoy(), m_grabacionCopia);
-            }, {.queNoSeHizo = QStringLiteral("los gastos de la última liquidación no se cargaron"), .yaRegistrado = QStringLiteral("Los gastos de la última liquidación ya habían quedado cargados")}))
+            },
+            {.queNoSeHizo = QStringLiteral("los gastos de la última liquidación no se cargaron"),
+             .yaRegistrado = QStringLiteral("Los gastos de la última liquidación ya habían quedado cargados")}))
         return;
     if (copiados == 0 && !m_grabacionCopia.YaHecha()) {
         MensajeInformacion(QStringLiteral("No se registran liquidaciones anteriores"));
@@ -463,15 +465,18 @@ void TFEgresoConsorcioABM::AAceptarExecute()
     const QString contenido =
         ContenidoAGrabar({m_alta, m_idConsorcio, m_idEgreso, d.fecha, d.concepto, d.comunes.AVariant(),
                           d.extra.AVariant(), d.fondo.AVariant(), d.otros.AVariant(), d.excluido});
-    const bool guardado = GrabarConClave(
-        m_grabacion, contenido,
-        [&](GrabacionUnica &) {
-            Conexion &c = ConexionDeTrabajo(m_conexion);
-            if (m_alta)
-                m_idEgreso = AgregarEgreso(c, ContextoDeTrabajo::Actual(), m_idConsorcio, d, m_grabacion);
-            else
-                ModificarEgreso(c, ContextoDeTrabajo::Actual(), m_idEgreso, d, m_grabacion);
-        }, {.queNoSeHizo = QStringLiteral("el gasto no se guardó"), .yaRegistrado = QStringLiteral("El gasto ya había quedado registrado")});
+    const bool guardado =
+        GrabarConClave(m_grabacion, contenido,
+                       [&](GrabacionUnica &) {
+                           Conexion &c = ConexionDeTrabajo(m_conexion);
+                           if (m_alta)
+                               m_idEgreso =
+                                   AgregarEgreso(c, ContextoDeTrabajo::Actual(), m_idConsorcio, d, m_grabacion);
+                           else
+                               ModificarEgreso(c, ContextoDeTrabajo::Actual(), m_idEgreso, d, m_grabacion);
+                       },
+                       {.queNoSeHizo = QStringLiteral("el gasto no se guardó"),
+                        .yaRegistrado = QStringLiteral("El gasto ya había quedado registrado")});
     if (guardado)
         accept();
 }

@@ -340,7 +340,9 @@ void TFGastoExtraConsorcioABM::AAceptarExecute()
             else
                 GastosExtrasConsorcio::Modificar(c, ContextoDeTrabajo::Actual(), m_idGastoExtra, m_original, d,
                                                  m_grabacion);
-        }, {.queNoSeHizo = QStringLiteral("el movimiento no se guardó"), .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado")});
+        },
+        {.queNoSeHizo = QStringLiteral("el movimiento no se guardó"),
+         .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado")});
     if (guardado)
         accept();
 }

@@ -440,12 +440,13 @@ void TFMovimientosUFABM::AAceptarCalculoExecute()
     const int idMovimiento = l->idMovimiento;
     const bool calculaba = l->calcularIntereses;
     const Importe capital = FECapital->GetImporte();
-    if (!GrabarConClave(
-            m_grabacionCalculo, ContenidoAGrabar({idMovimiento, calculaba, true, capital.AVariant()}),
-            [&](GrabacionUnica &) {
-                CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idMovimiento,
-                                        calculaba, true, capital, m_grabacionCalculo);
-            }, {.queNoSeHizo = QStringLiteral("el cálculo de intereses no se guardó"), .yaRegistrado = QStringLiteral("El cálculo de intereses ya había quedado guardado")}))
+    if (!GrabarConClave(m_grabacionCalculo, ContenidoAGrabar({idMovimiento, calculaba, true, capital.AVariant()}),
+                        [&](GrabacionUnica &) {
+                            CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(),
+                                                    idMovimiento, calculaba, true, capital, m_grabacionCalculo);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el cálculo de intereses no se guardó"),
+                         .yaRegistrado = QStringLiteral("El cálculo de intereses ya había quedado guardado")}))
         return;
     PCalculo->hide();
     CargarMovimientos();
@@ -461,12 +462,13 @@ void TFMovimientosUFABM::ANoCalcularInteresesExecute()
         return;
     const int idMovimiento = l->idMovimiento;
     const bool calculaba = l->calcularIntereses;
-    if (!GrabarConClave(
-            m_grabacionCalculo, ContenidoAGrabar({idMovimiento, calculaba, false}),
-            [&](GrabacionUnica &) {
-                CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idMovimiento,
-                                        calculaba, false, Importe(), m_grabacionCalculo);
-            }, {.queNoSeHizo = QStringLiteral("el cálculo de intereses no se guardó"), .yaRegistrado = QStringLiteral("El cálculo de intereses ya había quedado guardado")}))
+    if (!GrabarConClave(m_grabacionCalculo, ContenidoAGrabar({idMovimiento, calculaba, false}),
+                        [&](GrabacionUnica &) {
+                            CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(),
+                                                    idMovimiento, calculaba, false, Importe(), m_grabacionCalculo);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el cálculo de intereses no se guardó"),
+                         .yaRegistrado = QStringLiteral("El cálculo de intereses ya había quedado guardado")}))
         return;
     CargarMovimientos();
 }

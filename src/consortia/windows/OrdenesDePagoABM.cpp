@@ -235,14 +235,19 @@ void TFOrdenDePagoABM::AAceptarExecute()
         return;
     const OrdenesDePago::DatosOrden d = Datos();
     const bool modificacion = m_modo == QLatin1String("M");
-    if (!GrabarConClave(
-            m_grabacion,
-            ContenidoAGrabar({m_modo, d.idOrden, d.idConsorcio, d.idProveedor, d.fecha, d.nroFactura, d.idTipoGasto,
-                              d.concepto, d.total.AVariant()}),
-            [&](GrabacionUnica &) {
-                m_guardada = OrdenesDePago::Guardar(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), d,
-                                                    modificacion ? &m_original : nullptr, m_grabacion);
-            }, {.queNoSeHizo = QStringLiteral("la orden de pago no se guardó"), .yaRegistrado = QStringLiteral("La orden de pago ya había quedado registrada"), .otroFallo = [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); }}))
+    if (!GrabarConClave(m_grabacion,
+                        ContenidoAGrabar({m_modo, d.idOrden, d.idConsorcio, d.idProveedor, d.fecha, d.nroFactura,
+                                          d.idTipoGasto, d.concepto, d.total.AVariant()}),
+                        [&](GrabacionUnica &) {
+                            m_guardada =
+                                OrdenesDePago::Guardar(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), d,
+                                                       modificacion ? &m_original : nullptr, m_grabacion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("la orden de pago no se guardó"),
+                         .yaRegistrado = QStringLiteral("La orden de pago ya había quedado registrada"),
+                         .otroFallo = [this](const std::exception &e) {
+                             MensajeAdvertencia(VentanasOrdenesDePago::textoError(e));
+                         }}))
         return;
     ENroOrden->setText(QString::number(m_guardada.nroOrden));
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente la orden de pago ¿ desea imprimir su recibo ?"))
@@ -522,8 +527,13 @@ void TFOrdenesDePagoABM::accionSobreOrden(const QString &pregunta, const QString
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
     GrabacionUnica &grabacion = m_grabacionAccion;
-    if (!GrabarConClave(
-            grabacion, ContenidoAGrabar({hecho, id}), [&](GrabacionUnica &) { accion(ConexionDatos(), id, grabacion); }, {.queNoSeHizo = QStringLiteral("la orden de pago no se modificó"), .yaRegistrado = yaRegistrado, .otroFallo = [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); }})) {
+    if (!GrabarConClave(grabacion, ContenidoAGrabar({hecho, id}),
+                        [&](GrabacionUnica &) { accion(ConexionDatos(), id, grabacion); },
+                        {.queNoSeHizo = QStringLiteral("la orden de pago no se modificó"),
+                         .yaRegistrado = yaRegistrado,
+                         .otroFallo = [this](const std::exception &e) {
+                             MensajeAdvertencia(VentanasOrdenesDePago::textoError(e));
+                         }})) {
         ActualizarGrilla();
         return;
     }

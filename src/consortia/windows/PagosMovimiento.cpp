@@ -449,12 +449,13 @@ bool TFPagosMovimiento::GrabarPagoParcial()
     d.idCierre = cierreElegido(Cerrado, m_cerrado);
     d.nroReciboTipeado = Cerrado.ENroRecibo->text();
     d.idUltimoPago = m_linea.idUltimoPago;
-    if (!GrabarConClave(
-            m_grabacion, contenidoDelPago(d),
-            [&](GrabacionUnica &) {
-                PagosUnidadFuncional pagos(conexion(), ContextoDeTrabajo::Actual());
-                m_ultimo = pagos.RegistrarParcial(d, m_grabacion);
-            }, {.queNoSeHizo = QStringLiteral("el pago no se registró"), .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")}))
+    if (!GrabarConClave(m_grabacion, contenidoDelPago(d),
+                        [&](GrabacionUnica &) {
+                            PagosUnidadFuncional pagos(conexion(), ContextoDeTrabajo::Actual());
+                            m_ultimo = pagos.RegistrarParcial(d, m_grabacion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el pago no se registró"),
+                         .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")}))
         return false;
     PPagoParcial->hide();
     try {
@@ -639,12 +640,13 @@ void TFPagoUnidadFuncional::AAceptarExecute()
     d.codTransBanco = CodTrans();
     d.idCierre = GetIdCierre();
     d.nroReciboTipeado = Cerrado.ENroRecibo->text();
-    if (!GrabarConClave(
-            m_grabacion, contenidoDelPago(d),
-            [&](GrabacionUnica &) {
-                PagosUnidadFuncional pagos(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual());
-                m_pago = pagos.RegistrarTotal(d, m_grabacion);
-            }, {.queNoSeHizo = QStringLiteral("el pago no se registró"), .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")}))
+    if (!GrabarConClave(m_grabacion, contenidoDelPago(d),
+                        [&](GrabacionUnica &) {
+                            PagosUnidadFuncional pagos(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual());
+                            m_pago = pagos.RegistrarTotal(d, m_grabacion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el pago no se registró"),
+                         .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")}))
         return;
     accept();
 }
