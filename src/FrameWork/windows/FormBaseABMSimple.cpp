@@ -1,5 +1,7 @@
 #include "FrameWork/windows/FormBaseABMSimple.h"
 
+#include "FrameWork/windows/GrabacionConClave.h"
+
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
@@ -315,45 +317,29 @@ void TFFormBaseABMSimple::ACancelarPanelABMExecute()
 
 void TFFormBaseABMSimple::AAceptarPanelABMExecute()
 {
-    const bool guardado = GuardarPanel([this](bool esAlta) {
-        if (QTabla->EnEdicion()) {
-            MarcarAuditoria(*QTabla, esAlta ? QLatin1Char('A') : QLatin1Char('M'));
-            QTabla->Publicar();
-        }
-        m_grabacion.Preparar(contenidoDeLaFila(esAlta));
+    const bool guardado = guardarPanel(true, [this](bool esAlta, GrabacionUnica &grabacion) {
         const int empresa = ContextoDeTrabajo::Actual().idEmpresa;
         Conexion &c = ConexionDatos();
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, empresa, m_grabacion)) {
+        if (GrabacionUnica::Previa(c, empresa, grabacion)) {
             t.Confirmar();
             return;
         }
         AntesDeAplicar(c, esAlta);
         QTabla->AplicarActualizaciones(c);
-        GrabacionUnica::Anotar(c, empresa, m_grabacion, QStringLiteral("catálogo"), 0);
+        GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("catálogo"), 0);
         t.Confirmar();
     });
-    if (!guardado)
-        return;
-    if (m_grabacion.YaHecha()) {
+    if (guardado && m_grabacion.YaHecha()) {
         // The row as it was stored then, in place of the one still waiting.
         QTabla->CancelarActualizaciones();
         RefrescarLista(true);
     }
-    cerrarGrabacion();
 }
 
 bool TFFormBaseABMSimple::GuardarPanelConClave(const std::function<void(bool, GrabacionUnica &)> &guardar)
 {
-    const bool guardado = GuardarPanel([this, &guardar](bool esAlta) {
-        if (QTabla->EnEdicion())
-            QTabla->Publicar();
-        m_grabacion.Preparar(contenidoDeLaFila(esAlta));
-        guardar(esAlta, m_grabacion);
-    });
-    if (guardado)
-        cerrarGrabacion();
-    return guardado;
+    return guardarPanel(false, guardar);
 }
 
 QString TFFormBaseABMSimple::contenidoDeLaFila(bool esAlta)
@@ -370,15 +356,7 @@ QString TFFormBaseABMSimple::contenidoDeLaFila(bool esAlta)
     return contenido.join(QChar(0x1F));
 }
 
-void TFFormBaseABMSimple::cerrarGrabacion()
-{
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El registro ya había quedado guardado")));
-}
-
-bool TFFormBaseABMSimple::GuardarPanel(const std::function<void(bool esAlta)> &guardar)
+bool TFFormBaseABMSimple::guardarPanel(bool auditar, const std::function<void(bool, GrabacionUnica &)> &guardar)
 {
     m_guardado = false;
     if (!PanelVisible())
@@ -404,20 +382,28 @@ bool TFFormBaseABMSimple::GuardarPanel(const std::function<void(bool esAlta)> &g
         MensajeAdvertencia(e.Mensaje());
         return false;
     }
-    try {
-        guardar(esAlta);
-    } catch (const ErrorConcurrencia &e) {
-        // The edit stays in the panel; the user may cancel and reopen the row.
-        MensajeAdvertencia(e.Mensaje());
-        return false;
-    } catch (const ErrorVardelia &e) {
-        if (AvisarConexionPerdida(e, QStringLiteral("los cambios no se guardaron")))
-            return false;
+    if (QTabla->EnEdicion()) {
+        if (auditar)
+            MarcarAuditoria(*QTabla, esAlta ? QLatin1Char('A') : QLatin1Char('M'));
+        QTabla->Publicar();
+    }
+    const auto otroFallo = [this](const std::exception &e) {
+        // Another desk changed the row: its own words; the edit stays in the
+        // panel, and the user may cancel and reopen the row.
+        if (const auto *otroPuesto = dynamic_cast<const ErrorConcurrencia *>(&e)) {
+            MensajeAdvertencia(otroPuesto->Mensaje());
+            return;
+        }
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. ¡Verifique que los datos sean correctos y "
                                           "que los códigos no se repitan!\n\n")
                            + TextoDeError(e));
+    };
+    if (!GrabarConClave(m_grabacion, contenidoDeLaFila(esAlta),
+                        [&](GrabacionUnica &grabacion) { guardar(esAlta, grabacion); },
+                        {.queNoSeHizo = QStringLiteral("los cambios no se guardaron"),
+                         .yaRegistrado = QStringLiteral("El registro ya había quedado guardado"),
+                         .otroFallo = otroFallo}))
         return false;
-    }
     m_guardado = true;
     OcultarPanelEdicion();
     DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());

@@ -109,17 +109,15 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     // Sets whether the last save was written (descendants that refuse a save).
     void SetGuardado(bool guardado) { m_guardado = guardado; }
-    // The panel's save around `guardar` (told whether the row is new): the
-    // panel's checks (edits confirmed, mandatory fields) and the right asked
-    // first; a refusal or a failure is shown and keeps the panel open.
-    // Returns true when it saved (the panel is hidden then).
-    bool GuardarPanel(const std::function<void(bool esAlta)> &guardar);
     // The panel's save through the descendant's engine instead of QTabla's
-    // statements, under the list's key: the edit is posted to QTabla, the
-    // key prepared from the row as QTabla's own save prepares it, and
-    // `guardar` (told whether the row is new) hands it to the engine. A save
-    // the key found done says that it had been recorded. As GuardarPanel,
-    // true when it saved (now or by an earlier attempt).
+    // statements, under the list's key (the window kit's keyed step): the
+    // panel's checks (edits confirmed, mandatory fields) and the right asked
+    // first, the edit posted to QTabla, the key prepared from the row as
+    // QTabla's own save prepares it, and `guardar` (told whether the row is
+    // new) hands it to the engine. A refusal or a failure is shown and keeps
+    // the panel open; a save the key found done says that it had been
+    // recorded. True when it saved, now or by an earlier attempt (the panel
+    // is hidden then).
     bool GuardarPanelConClave(const std::function<void(bool esAlta, GrabacionUnica &grabacion)> &guardar);
     // The delete of the current row around `eliminar`, after the question and
     // the right; a refusal is shown (a delete left in QTabla's cache is
@@ -131,9 +129,9 @@ private:
     // What the panel's save writes, as a text for the key: the row's values
     // but the keys a failed insert may have been given.
     QString contenidoDeLaFila(bool esAlta);
-    // After a save done: a new key for the next one; a save the key found
-    // done says so.
-    void cerrarGrabacion();
+    // The panel's save (GuardarPanelConClave), the row marked for the audit
+    // first when `auditar`.
+    bool guardarPanel(bool auditar, const std::function<void(bool esAlta, GrabacionUnica &grabacion)> &guardar);
 
     QFormLayout *m_layoutEdicion = nullptr;
     QString m_tituloEntidad;

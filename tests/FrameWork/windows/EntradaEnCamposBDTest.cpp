@@ -13,6 +13,7 @@
 #include "FrameWork/Componentes/FlEdit.h"
 #include "FrameWork/Componentes/PegadoEnCampo.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "FrameWork/Componentes/TarvoMemo.h"
 #include "FrameWork/Componentes/TarvoSpinEdit.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
@@ -70,10 +71,10 @@ enum class Entrada {
 };
 
 // A dialog with the kit's value fields, in this tab order.
-class DialogoDeCampos : public TFDialogoBase
+class DialogoDeCamposEnBase : public TFDialogoBase
 {
 public:
-    DialogoDeCampos()
+    DialogoDeCamposEnBase()
     {
         auto *l = new QVBoxLayout(AreaCliente());
         l->addWidget(new QLineEdit);
@@ -105,7 +106,7 @@ public:
 };
 
 struct Fila {
-    const char *campo; // a field of DialogoDeCampos, or "window › field"
+    const char *campo; // a field of DialogoDeCamposEnBase, or "window › field"
     Entrada entrada;
     // Typed key by key through the window, as X11 sends them (":" and "/"
     // after Shift pressed alone); "[Supr]" is Delete (with its text U+007F),
@@ -380,7 +381,7 @@ protected:
         std::map<QString, Abrir> v;
         for (const char *nombre : {"importe", "entero", "cantidad", "numero", "porcentaje", "fecha", "hora"})
             v[nombre] = [nombre](Entrada entrada, const Usa &usar) {
-                DialogoDeCampos d;
+                DialogoDeCamposEnBase d;
                 QWidget *campo = d.findChild<QWidget *>(nombre);
                 EXPECT_TRUE(Activar(d));
                 // Given by the window once open, as most windows do.

@@ -1,0 +1,129 @@
+// Every editor that saves under a save-once key, saved as the user saves it
+// while the server's answer to the COMMIT is lost: on the embedded database
+// the answer taken as lost once the COMMIT is written; on a server the
+// desk's session ended before the COMMIT is sent, once it is written, or
+// (when the test server names one) while the COMMIT waits for a synchronous
+// standby. The window says the save may or may not have been recorded and
+// keeps what was typed; "Aceptar" again in the same window stores it exactly
+// once, says so in the step's words when the first had been written, and
+// ends as after a save. And two openings of the same editor saving the same
+// thing on purpose store it twice.
+#include "FrameWork/windows/EditoresDelPuesto.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class EditoresConClaveBD : public EditoresDelPuesto
+{
+protected:
+    // The lines of what was said that tell a save of unknown outcome.
+    static bool DiceQuePuedeHaberQuedado(const QStringList &lineas)
+    {
+        return lineas.contains(ErrorConexionPerdida::TextoAlConfirmar())
+               || lineas.contains(ErrorConexionPerdida::TextoSinConfirmacion());
+    }
+    // The information and warnings said, but for the save found done.
+    QStringList OtrosAvisos(const QString &yaRegistrada) const
+    {
+        QStringList otros;
+        for (const MensajeGrabado &m : mensajes)
+            if (m.tipo != ServicioMensajes::Tipo::Pregunta
+                && !(m.texto.startsWith(yaRegistrada) && m.texto.contains(QStringLiteral("ya había quedado"))))
+                otros << m.texto;
+        for (const ReporteMensajes &r : reportes)
+            otros << r.lineas.join('\n');
+        return otros;
+    }
+};
+
+} // namespace
+
+TEST_F(EditoresConClaveBD, UnaGrabacionSinRespuestaQuedaUnaVezAlRepetirla)
+{
+    enum class Corte { AntesDelCommit, DespuesDelCommit, EsperandoLaReplica };
+    struct ModoDeCorte {
+        Corte corte;
+        const char *nombre;
+        bool grabada; // the cut save was written
+    };
+    QList<ModoDeCorte> cortes{{Corte::DespuesDelCommit, ", después del COMMIT", true}};
+    if (EsPostgres()) {
+        cortes.prepend({Corte::AntesDelCommit, ", antes del COMMIT", false});
+        if (CorteDeSesion::ServidorConReplicaSincronica(observador))
+            cortes.append({Corte::EsperandoLaReplica, ", esperando la réplica", true});
+    }
+    const QList<EditorConClave> editores = EditoresConClave();
+    int n = 0;
+    for (const ModoDeCorte &corte : cortes) {
+        for (const EditorConClave &editor : editores) {
+            SCOPED_TRACE(std::string(editor.nombre) + corte.nombre);
+            const int antes = Contar(editor.cuenta);
+            resultado = -1;
+            bool grabo = false;
+            editor.abrir(*this, ++n, [&](const std::function<void()> &grabar) {
+                grabo = true;
+                Olvidar();
+                if (corte.corte == Corte::EsperandoLaReplica) {
+                    const qint64 sesion = CorteDeSesion::Sesion(con());
+                    con().Modificar("SET synchronous_commit = on");
+                    CorteDeSesion::CorteAlConfirmar espera(Perfil(), UsuarioPg(), sesion,
+                                                           CorteDeSesion::CorteAlConfirmar::Espera::Replica);
+                    grabar();
+                    const auto r = espera.Esperar();
+                    EXPECT_TRUE(r.cortada) << r.error.toStdString();
+                } else {
+                    CortarAlConfirmar(corte.corte != Corte::AntesDelCommit);
+                    grabar();
+                }
+                QStringList lineas = Dicho();
+                EXPECT_TRUE(DiceQuePuedeHaberQuedado(lineas)) << lineas.join('\n').toStdString();
+                EXPECT_EQ(Contar(editor.cuenta), antes + (corte.grabada ? 1 : 0));
+
+                // "Aceptar" again, once the server answers.
+                Olvidar();
+                grabar();
+                lineas = Dicho();
+                EXPECT_FALSE(lineas.filter(QRegularExpression("^Se perdió la conexión")).size())
+                    << lineas.join('\n').toStdString();
+                const bool dichoYaRegistrada = std::any_of(lineas.begin(), lineas.end(), [&](const QString &l) {
+                    return l.startsWith(editor.yaRegistrada) && l.contains("ya había quedado")
+                           && l.endsWith(QStringLiteral("no se volvió a grabar."));
+                });
+                EXPECT_EQ(dichoYaRegistrada, corte.grabada) << lineas.join('\n').toStdString();
+                if (corte.grabada) {
+                    // The step's words and nothing more.
+                    const QStringList otros = OtrosAvisos(editor.yaRegistrada);
+                    EXPECT_TRUE(otros.isEmpty()) << otros.join("\n--\n").toStdString();
+                }
+            });
+            EXPECT_TRUE(grabo) << "the editor did not open";
+            EXPECT_EQ(Contar(editor.cuenta), antes + 1) << "stored once";
+            EXPECT_EQ(resultado, 1) << "the editor ends as after a save";
+        }
+    }
+}
+
+TEST_F(EditoresConClaveBD, DosGrabacionesQueridasQuedanDos)
+{
+    int n = 1000;
+    for (const EditorConClave &editor : EditoresConClave()) {
+        SCOPED_TRACE(editor.nombre);
+        const int antes = Contar(editor.cuenta);
+        ++n;
+        for (int vez = 1; vez <= 2; ++vez) {
+            resultado = -1;
+            bool grabo = false;
+            editor.abrir(*this, n, [&](const std::function<void()> &grabar) {
+                grabo = true;
+                Olvidar();
+                grabar();
+                const QStringList lineas = Dicho();
+                EXPECT_FALSE(lineas.join('\n').contains("ya había quedado")) << lineas.join('\n').toStdString();
+            });
+            EXPECT_TRUE(grabo) << "the editor did not open at opening " << vez;
+            EXPECT_EQ(resultado, 1) << "opening " << vez;
+        }
+        EXPECT_EQ(Contar(editor.cuenta), antes + 2) << "each save meant is stored";
+    }
+}

@@ -1,0 +1,214 @@
+#pragma once
+// The desk's keyed editors, each opened on data of its own and saved as the
+// user saves it (its button pressed from the event loop), for the tests that
+// cut the connection under a save: one row per editor that saves under a
+// save-once key, gathered from each subsystem's file.
+#include "apoyo/ClaveDeGrabacion.h"
+#include "apoyo/CorteDeSesion.h"
+#include "apoyo/ErroresEnEventos.h"
+#include "apoyo/ServiciosGrabados.h"
+#include "consortia/DatosConsorcioMotor.h"
+#include "invoicing/ApoyoFacturacionMotor.h"
+#include "owners/DatosPropietarios.h"
+
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "plataforma/GrabacionUnica.h"
+#include "plataforma/Reloj.h"
+#include "plataforma/ui/Aplicacion.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QTimer>
+#include <QVariant>
+
+#include <functional>
+
+using BaseEditoresDelPuesto = FacturacionDePrueba<ConDatosDeConsorcio<ConServiciosGrabados<BasePropietariosBD>>>;
+
+// Hands the editor's save, as the user presses it, to the test: the test
+// arranges the cut, calls it (as often as it wants) and reads what was said.
+using ConVentana = std::function<void(const std::function<void()> &grabar)>;
+
+class EditoresDelPuesto;
+
+// One keyed editor.
+struct EditorConClave {
+    const char *nombre;
+    // Opens the editor on the data of fixture `n`, built at the first
+    // opening of `n` (EditoresDelPuesto::UnaVez) and found again at the
+    // next: two openings of one `n` are two saves of the same thing, meant
+    // twice. Hands `conVentana` the editor's save, fills in `resultado` how
+    // the editor ended (1: closed, or as after a save; 0: kept open) and
+    // returns once the editor is gone.
+    std::function<void(EditoresDelPuesto &f, int n, const ConVentana &conVentana)> abrir;
+    // Counts what one save stores (through the observer's connection).
+    QString cuenta;
+    // The start of what the editor says of a save found done by an earlier
+    // attempt ("El pago ya había quedado registrado").
+    QString yaRegistrada;
+};
+
+// Each subsystem's keyed editors, in the files beside its window tests.
+QList<EditorConClave> EditoresDeCatalogos();
+QList<EditorConClave> EditoresDeInicio();
+QList<EditorConClave> EditoresDeInmuebles();
+QList<EditorConClave> EditoresDeAlquileres();
+QList<EditorConClave> EditoresDeCobranzas();
+QList<EditorConClave> EditoresDePropietarios();
+QList<EditorConClave> EditoresDeFacturacion();
+QList<EditorConClave> EditoresDeConsorcios();
+QList<EditorConClave> EditoresDeAgenda();
+// Last: its closings take the cash movements the others left.
+QList<EditorConClave> EditoresDeCajaYVentas();
+
+// Every keyed editor of the desk.
+inline QList<EditorConClave> EditoresConClave()
+{
+    return EditoresDeCatalogos() + EditoresDeInicio() + EditoresDeInmuebles() + EditoresDeAlquileres()
+           + EditoresDeCobranzas() + EditoresDePropietarios() + EditoresDeFacturacion() + EditoresDeConsorcios()
+           + EditoresDeAgenda() + EditoresDeCajaYVentas();
+}
+
+// The editor named `nombre` among EditoresConClave().
+inline EditorConClave EditorLlamado(const char *nombre)
+{
+    for (const EditorConClave &e : EditoresConClave())
+        if (qstrcmp(e.nombre, nombre) == 0)
+            return e;
+    ADD_FAILURE() << "no keyed editor named " << nombre;
+    return {};
+}
+
+// The desk: the agency's data on the engine of the run, a user with every
+// right, the parameters as the program loads them, messages recorded, and
+// an observer's connection of its own that counts (and, on a server, cuts
+// the desk's session).
+class EditoresDelPuesto : public BaseEditoresDelPuesto
+{
+public:
+    void SetUp() override
+    {
+        BaseEditoresDelPuesto::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        // What the program shows of an error no window caught.
+        AplicacionVardelia::FijarAviso(nullptr);
+        FijarConexionPrincipal([this] { return &con(); });
+        respuesta = ServicioMensajes::Si;
+        UsuarioActual.idUsuario = con()
+                                      .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
+                                               "VALUES ('Cajera', 'cajera@x.com', 'x', 1, :e) RETURNING idUsuario",
+                                               {{"e", idEmpresa}})
+                                      .toInt();
+        // The parameters as the program loads them, which also reloads them
+        // after every rollback: a read on the desk's connection that opens a
+        // new session in place of one that ended.
+        con().Modificar("UPDATE Parametros SET habilitarCierreCaja = 1 WHERE idEmpresa = :e", {{"e", idEmpresa}});
+        CargarParametros(con());
+        ASSERT_TRUE(ParametrosEmpresa.habilitarCierreCaja);
+        observador.Abrir(Perfil(), UsuarioPg());
+    }
+    void TearDown() override
+    {
+        Modal::DesengancharTodo();
+        FijarConexionPrincipal({});
+        FallarSiUnErrorEscapaDeUnEvento();
+        observador.Cerrar();
+        BaseEditoresDelPuesto::TearDown();
+    }
+
+    // Runs `f` as a click runs it: from the event loop, whose report of an
+    // error no window caught is the program's.
+    static void ComoElUsuario(const std::function<void()> &f)
+    {
+        bool llamada = false;
+        QTimer::singleShot(0, qApp, [&] {
+            llamada = true;
+            f();
+        });
+        QDeadlineTimer limite(60000);
+        while (!llamada && !limite.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(llamada);
+    }
+
+    int Contar(const QString &sql) { return observador.Escalar(sql).toInt(); }
+
+    // What the windows said, line by line.
+    QStringList Dicho() const
+    {
+        QStringList t;
+        for (const MensajeGrabado &m : mensajes)
+            t << m.texto.split('\n');
+        for (const ReporteMensajes &r : reportes)
+            t << r.lineas;
+        return t;
+    }
+    void Olvidar()
+    {
+        mensajes.clear();
+        reportes.clear();
+    }
+
+    // The value `crear` gives for `clave`, made at its first call and given
+    // again at the next: the data of a fixture that two openings share.
+    QVariant UnaVez(const QString &clave, const std::function<QVariant()> &crear)
+    {
+        const auto hecho = m_hechos.constFind(clave);
+        if (hecho != m_hechos.constEnd())
+            return *hecho;
+        const QVariant v = crear();
+        m_hechos.insert(clave, v);
+        return v;
+    }
+    // How many times `clave` was opened, this one included.
+    int Apertura(const QString &clave) { return ++m_aperturas[clave]; }
+
+    // The next confirmation of the desk's transaction is cut. On a server
+    // the session ends before the COMMIT is sent (nothing written) or once
+    // it is written (its answer lost); on the embedded database the COMMIT
+    // is written and its answer taken as lost.
+    void CortarAlConfirmar(bool despuesDelCommit)
+    {
+        if (!EsPostgres()) {
+            con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+                EXPECT_TRUE(enviar());
+                return false;
+            });
+            return;
+        }
+        const qint64 sesion = CorteDeSesion::Sesion(con());
+        con().EnLaProximaConfirmacionParaPruebas([this, sesion, despuesDelCommit](const std::function<bool()> &enviar) {
+            bool confirmada = false;
+            if (despuesDelCommit)
+                confirmada = enviar();
+            CorteDeSesion::Terminar(observador, sesion);
+            if (!despuesDelCommit)
+                confirmada = enviar();
+            EXPECT_EQ(confirmada, despuesDelCommit);
+            return false;
+        });
+    }
+
+    // The desk's connection, for helpers of the rows.
+    using BaseEditoresDelPuesto::con;
+    // The rows open their editors with the fixture's own helpers.
+    friend QList<EditorConClave> EditoresDeCatalogos();
+    friend QList<EditorConClave> EditoresDeInicio();
+    friend QList<EditorConClave> EditoresDeInmuebles();
+    friend QList<EditorConClave> EditoresDeAlquileres();
+    friend QList<EditorConClave> EditoresDeCobranzas();
+    friend QList<EditorConClave> EditoresDePropietarios();
+    friend QList<EditorConClave> EditoresDeFacturacion();
+    friend QList<EditorConClave> EditoresDeConsorcios();
+    friend QList<EditorConClave> EditoresDeAgenda();
+    friend QList<EditorConClave> EditoresDeCajaYVentas();
+
+    Conexion observador{QStringLiteral("Observador")};
+    int resultado = -1; // how the last editor ended (1: as after a save), where its row tells it
+
+private:
+    QHash<QString, QVariant> m_hechos;
+    QHash<QString, int> m_aperturas;
+};

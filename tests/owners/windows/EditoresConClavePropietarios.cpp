@@ -1,0 +1,68 @@
+// The owners' keyed editors, for the table of the desk's keyed editors.
+#include "FrameWork/windows/EditoresDelPuesto.h"
+
+#include "owners/windows/AlquileresNoPagosAprop.h"
+#include "owners/windows/LiquidacionPropABM.h"
+#include "owners/windows/PagoAPropietarioABM.h"
+
+QList<EditorConClave> EditoresDePropietarios()
+{
+    return {
+        // An owner payment of the first rent collected and not yet paid to
+        // the owner (a contract with May and June collected).
+        {"pago al propietario",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
+             f.UnaVez(QStringLiteral("contrato PP%1").arg(n), [&] {
+                 const int id = f.ContratoDe(QStringLiteral("PP%1").arg(n));
+                 f.Cobrado(id, 5);
+                 f.Cobrado(id, 6);
+                 return id;
+             });
+             Modal::Enganchar("TFAlquileresNoPagosAprop", [](QDialog &d) {
+                 auto &lista = static_cast<TFAlquileresNoPagosAprop &>(d);
+                 lista.MarcarFilas({0});
+                 lista.AAceptarExecute();
+                 return lista.result();
+             });
+             TFPagoAPropietarioABM v;
+             v.SetConexion(&f.con());
+             v.Inicializar("A", 0);
+             v.SetPropietario(f.propietario);
+             v.ASeleccionarAlquileresExecute();
+             ASSERT_EQ(v.Datos().Alquileres().size(), 1u);
+             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
+             f.resultado = v.result();
+         },
+         "SELECT COUNT(*) FROM PagosAlquilerPropEnc", "El pago al propietario ya había quedado registrado"},
+
+        // An owner settlement of one collected rent (May, then June at a
+        // second opening), generated in its editor, posted with "Asentar
+        // Liquidación". Counted with its owner payment, the stamp of its rent
+        // and its fee row, once.
+        {"liquidación al propietario",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
+             const QVariantList pagos = f.UnaVez(QStringLiteral("contrato LP%1").arg(n), [&] {
+                                             const int id = f.ContratoDe(QStringLiteral("LP%1").arg(n));
+                                             return QVariantList{f.Cobrado(id, 5), f.Cobrado(id, 6)};
+                                         }).toList();
+             const int k = std::min<int>(f.Apertura(QStringLiteral("liquidación LP%1").arg(n)), pagos.size());
+             TFLiquidacionPropABM v;
+             v.SetConexion(&f.con());
+             v.Inicializar("A", 0);
+             v.SetPropietario(f.propietario);
+             v.SetPeriodo({4 + k, 2024, 0, 0});
+             v.SeleccionarAlquileres(pagos.at(k - 1).toInt());
+             ASSERT_TRUE(v.GenerarLiquidacion());
+             v.SetPreguntarImprimir(false);
+             conVentana([&] { f.ComoElUsuario([&] { v.AAsentarLiquidacionExecute(); }); });
+             f.resultado = v.result();
+         },
+         "SELECT COUNT(*) FROM LiquidacionesPropietarios L WHERE (SELECT COUNT(*) FROM PagosAlquilerPropEnc P "
+         "WHERE P.idLiquidacion = L.idLiquidacion) = 1 AND (SELECT COUNT(*) FROM PagosAlquilerEnc T INNER JOIN "
+         "PagosAlquilerPropEnc P ON (P.idPago = T.idPagoApropietario) WHERE P.idLiquidacion = L.idLiquidacion) = 1 "
+         "AND (SELECT COUNT(*) FROM EgresosLiquidacion E WHERE E.idLiquidacion = L.idLiquidacion) = 1",
+         "La liquidación ya había quedado registrada"},
+    };
+}
