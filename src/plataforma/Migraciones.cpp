@@ -3,6 +3,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/FuncionesBase.h"
+#include "plataforma/HonorariosDeLiquidacion.h"
 #include "plataforma/Reloj.h"
 
 #include <QDir>
@@ -20,6 +21,21 @@ static void registrarRecursosEsquema()
 
 namespace Migraciones {
 
+namespace {
+// The steps in C++ of the program's scripts, by version.
+std::function<void(Conexion &)> pasoEnCodigo(int version)
+{
+    switch (version) {
+    case 180:
+        return [](Conexion &c) { LlenarHonorariosRetenidosDeVariasFacturas(c, false); };
+    case 185:
+        return [](Conexion &c) { LlenarHonorariosRetenidosDeVariasFacturas(c, true); };
+    default:
+        return {};
+    }
+}
+}
+
 std::vector<Migracion> Disponibles()
 {
     registrarRecursosEsquema();
@@ -34,7 +50,8 @@ std::vector<Migracion> Disponibles()
         QFile f(dir.filePath(a));
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        r.push_back({m.captured(1).toInt(), m.captured(2), QString::fromUtf8(f.readAll())});
+        const int version = m.captured(1).toInt();
+        r.push_back({version, m.captured(2), QString::fromUtf8(f.readAll()), pasoEnCodigo(version)});
     }
     std::sort(r.begin(), r.end(), [](const Migracion &a, const Migracion &b) { return a.version < b.version; });
     return r;
@@ -194,6 +211,8 @@ void AplicarLista(Conexion &c, const std::vector<Migracion> &lista, bool instala
         if (aplicadas.contains(m.version))
             continue;
         c.EjecutarGuion(Traducir(m.texto, pg));
+        if (m.paso)
+            m.paso(c);
         c.Modificar("INSERT INTO VersionEsquema (version, nombre, fechaAplicada) VALUES (:v, :n, :f)",
                     {{"v", m.version}, {"n", m.nombre}, {"f", Reloj::Ahora().toString(Qt::ISODate)}});
         aplico = true;

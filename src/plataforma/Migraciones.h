@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <vector>
 
 class Conexion;
@@ -8,12 +9,16 @@ class Conexion;
 // applied at connect, each once and in its own transaction, and recorded in the
 // table VersionEsquema. One text serves both engines: the type words @PK@,
 // @MONEY@, @FLAG@, @DATE@, @DATETIME@, @FLOAT@ and @BLOB@ are replaced per engine.
+// What a script cannot say in the SQL both engines run (an amount shared by
+// largest remainder) is a step in C++ over portable queries, run after the
+// script in its transaction; the script says what the step does.
 namespace Migraciones {
 
 struct Migracion {
     int version = 0;
     QString nombre;
     QString texto;
+    std::function<void(Conexion &)> paso; // empty: the script alone
 };
 
 // The scripts this program carries, in order.

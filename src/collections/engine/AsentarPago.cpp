@@ -120,6 +120,10 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             motivos << QStringLiteral("- El saldo a favor usado no puede superar el total del pago: ") +
                            FormatearImporte(std::max(Importe(), sinCredito), 2);
     }
+    // A new payment never runs past the contract's last payment, whatever
+    // the window offered.
+    if (nuevo && PagoMasAllaDelContrato(a, d.nroPago, nroPagoHasta, EsUltimoMesDelContrato(d.mes, d.anio)))
+        motivos << MotivoPagoMasAllaDelContrato();
     const Importe recibido = LeerImporte(qPagoEnc.Valor("aCuenta"));
     motivos << MotivosContraImporteRecibido(recibido, total);
     if (!motivos.isEmpty())

@@ -425,9 +425,8 @@ DeudaDeAlquiler CalcularDeuda(const ContratoParaDeuda &contrato, const QDate &fe
     int ultimoDebido = a.CuotasVencidasAl(fechaCalculo) + 1;
     if (contrato.datos.TieneRescision() && contrato.datos.nroPagoRescision > 0)
         ultimoDebido = std::min(ultimoDebido, contrato.datos.nroPagoRescision);
-    else if (!a.sinLimite && a.duracionContrato > 0)
-        ultimoDebido = std::min(ultimoDebido,
-                                a.duracionContrato + (EsUltimoDiaDelMes(a.FechaFinContrato(true)) ? 0 : 1));
+    else if (const int ultimoDelContrato = NroUltimoPagoDelContrato(a); ultimoDelContrato > 0)
+        ultimoDebido = std::min(ultimoDebido, ultimoDelContrato);
 
     auto agregarMes = [&](int n) {
         if (++mes > 12) {

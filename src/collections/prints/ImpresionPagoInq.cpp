@@ -273,7 +273,9 @@ void TFImpresionPagoInqGenerico::construir()
     etiqueta(t, {0, 79, 30, 6}, QStringLiteral("Propietario:"), 12, true, QStringLiteral("QRLTituloPropietario"));
     memo(t, {30, 79, W - 30, 6}, 12, false, QStringLiteral("QRLPropietario"));
     etiqueta(t, {0, 86, 60, 6}, QStringLiteral("Correspondiente al mes de :"), 12, true);
-    memo(t, {60, 86, W - 60 - 62, 6}, 12, false, QStringLiteral("QRperiodo"));
+    // A period of several months that does not fit takes a smaller font,
+    // clear of "Alquiler :".
+    etiqueta(t, {60, 86, W - 60 - 64, 6}, QString(), 12, false, QStringLiteral("QRperiodo")).Encoger();
     etiqueta(t, {W - 62, 86, 27, 6}, QStringLiteral("Alquiler :"), 12, true, QStringLiteral("QRLTextAlquiler"));
     etiqueta(t, {W - 35, 86, 35, 6}, QString(), 12, false, QStringLiteral("QRAlq")).Alinear(Qt::AlignRight | Qt::AlignTop);
     etiqueta(t, {0, 95, 50, 6}, QStringLiteral("Otros conceptos:"), 12, true, QStringLiteral("QRLDescOtros"))

@@ -357,9 +357,12 @@ void TFImpresionPagoInqFormato::dibujarTablaDeLineas()
     m_filasImpresas = m.filas;
     Banda &d = QuickRep1.Detalle();
     d.alto = 5;
+    // A long description (the rent's row names its months and the whole
+    // address) wraps and its row grows.
     d.Campo({2, 0, W - 46, 5}, QStringLiteral("detalle"))
         .Nombre(QStringLiteral("QRDetalle"))
-        .Fuente(FamiliaInforme(), 9);
+        .Fuente(FamiliaInforme(), 9)
+        .Envolver();
     d.Campo({W - 42, 0, 40, 5}, QStringLiteral("importe"))
         .Nombre(QStringLiteral("QRImporte"))
         .Fuente(FamiliaInforme(), 9)
@@ -428,7 +431,8 @@ void TFImpresionPagoInqFormato::dibujarTalon(Banda &b, double x0, double w, cons
         const FilaRecibo &f = m_filasImpresas[i];
         const double y = yg + 5.5 + i * 5;
         const QString idx = QStringLiteral("[%1]").arg(i);
-        etiquetaEn(b, {x0 + 2, y, w - 34, 5}, f.descripcion, 7, false, n("QRConcepto") + idx);
+        // Six fixed rows: a concept too long for its row takes a smaller font.
+        etiquetaEn(b, {x0 + 2, y, w - 34, 5}, f.descripcion, 7, false, n("QRConcepto") + idx).Encoger();
         if (f.conMonto)
             etiquetaEn(b, {x0 + w - 30, y, 28, 5}, FormatearDinero(f.monto), 7, false, n("QRImporte") + idx).Derecha();
     }

@@ -32,7 +32,6 @@
 
 #include <QDir>
 #include <algorithm>
-#include <functional>
 #include <QPrinter>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -137,29 +136,39 @@ UltimoMesDelPago ultimoMesDelPago(const EncabezadoPago &e, int n)
     return {n + std::max(0, e.nroPagoHasta - e.nroPago), e.mesHasta, e.anioHasta};
 }
 
-// The months a payment covers, each written by `mes` as the receipt writes
-// a month of its own: that one month, or its first and last joined by " a "
-// ("Octubre de 2026 a Diciembre de 2026").
-QString mesesDelPago(const EncabezadoPago &e, const std::function<QString(int, int)> &mes)
+// Two months, or two years, of a range.
+const QLatin1String kEntreMeses(" ... ");
+
+// A month, or the first and last of a range (mesHasta 0: one month), each
+// month by `nombre`, then `antesDelAnio` and the year; both years when they
+// differ.
+QString unirMeses(int mes, int anio, int mesHasta, int anioHasta, QString (*nombre)(int),
+                  const QString &antesDelAnio)
+{
+    if (mesHasta <= 0)
+        return nombre(mes) + antesDelAnio + QString::number(anio);
+    QString t = nombre(mes) + kEntreMeses + nombre(mesHasta) + antesDelAnio + QString::number(anio);
+    if (anioHasta > 0 && anioHasta != anio)
+        t += kEntreMeses + QString::number(anioHasta);
+    return t;
+}
+
+// The contract month a payment's rent, cap and notices are of: the
+// contract's last month number in the month the contract ends, else the
+// payment's number.
+int nroMesDelRecibo(const EncabezadoPago &e, const TAlquiler &alquiler, const TFDMPagoAlquiler &dm)
+{
+    return dm.EsUltimoMesDelContrato(e.mes, e.anio) && alquiler.duracionContrato > 0 ? alquiler.duracionContrato
+                                                                                    : e.nroPago;
+}
+
+// The texts that name the months of a stored payment, n being its own
+// contract month.
+TextosDelPeriodoPago textosDelPago(const EncabezadoPago &e, int n)
 {
     if (!esRango(e))
-        return mes(e.mes, e.anio);
-    return mes(e.mes, e.anio) + QStringLiteral(" a ") + mes(e.mesHasta, e.anioHasta);
-}
-
-// The contract months a payment covers, n being its own: "6", or "6 a 8".
-QString numerosDelPago(const EncabezadoPago &e, int n)
-{
-    const int ultimo = ultimoMesDelPago(e, n).n;
-    return ultimo == n ? QString::number(n) : QString::number(n) + QStringLiteral(" a ") + QString::number(ultimo);
-}
-
-// The period: "Marzo de 2024", or "Marzo de 2024 a Mayo de 2024".
-QString textoPeriodo(const EncabezadoPago &e)
-{
-    return mesesDelPago(e, [](int mes, int anio) {
-        return MesEnLetras(mes) + QStringLiteral(" de ") + QString::number(anio);
-    });
+        return TextosDelPeriodoDelPago(n, 0, e.mes, e.anio, 0, 0);
+    return TextosDelPeriodoDelPago(n, ultimoMesDelPago(e, n).n, e.mes, e.anio, e.mesHasta, e.anioHasta);
 }
 
 // The commission of every month the payment covers (n its own contract month).
@@ -200,21 +209,19 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
     const Importe imprimibles = dm.TotalGastosImprimibles(o.idPago);
     const Importe cobrado = e.aCuenta - imprimibles;
 
+    const int n = nroMesDelRecibo(e, alquiler, dm);
     auto r = std::make_unique<TFImpresionPagoInqGenerico>(&c);
     r->SetEncabezado(inq.Nombre, inq.Direccion, fecha, NombreLocalidad(inq.idLocalidad, &c), inq.CUIT, QString(),
                      e.numRecibo);
     const QString concepto =
         e.saldoUsadoCtaCte > Importe() ? QStringLiteral("SALDO ALQUILER") : QStringLiteral("ALQUILER");
-    r->SetDatosPago(palabras(moneda, cobrado), concepto, textoPeriodo(e), alquiler.GetNombrePropietario());
+    r->SetDatosPago(palabras(moneda, cobrado), concepto, textosDelPago(e, n).periodo, alquiler.GetNombrePropietario());
     if (o.idPagoACuenta > 0) {
         r->SetPagoACuenta(o.idPagoACuenta, moneda);
     } else {
         r->SetTotalRecibo(cobrado);
         r->SetSaldoPendiente(SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, Reloj::Hoy()));
     }
-    const int n = dm.EsUltimoMesDelContrato(e.mes, e.anio) && alquiler.duracionContrato > 0
-                      ? alquiler.duracionContrato
-                      : e.nroPago;
     r->SetDetalle(o.idPago, alquiler, n, e.mes, e.anio, FormatearImporte(e.montoAlquiler, 2),
                   [&](bool aplicaTope) { return comisionDelPago(e, alquiler, n, aplicaTope); });
     if (e.montoMora > Importe())
@@ -314,8 +321,8 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         if (l.imprimible)
             imprimibles += l.monto;
     const Importe cobrado = familia ? e.aCuenta - imprimibles : e.aCuenta;
-    const int n = dm.EsUltimoMesDelContrato(e.mes, e.anio) && alquiler.duracionContrato > 0 ? alquiler.duracionContrato
-                                                                                            : e.nroPago;
+    const int n = nroMesDelRecibo(e, alquiler, dm);
+    const TextosDelPeriodoPago textos = textosDelPago(e, n);
     const bool aplicaTope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &c);
     // The payment's cap: each month's, summed over the months it covers.
     const Importe tope = topeDelPago(e, alquiler, n);
@@ -340,7 +347,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
                       alquiler.Inmueble.piso + QStringLiteral(" Dto:") + alquiler.Inmueble.dpto;
     m.propietario = alquiler.GetNombrePropietario();
     m.verPropietario = f == F::DobleFA || f == F::GenericoA5 || P.verPropImpInquilino;
-    m.periodo = textoPeriodo(e);
+    m.periodo = textos.periodo;
     m.alquiler = e.montoAlquiler;
     m.montoEnLetras = palabras(moneda, cobrado);
     m.total = cobrado;
@@ -356,7 +363,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         const QString letras = ImporteEnLetras(e.aCuenta).trimmed() + QStringLiteral(" . _____");
         m.montoEnLetras = m.montoEnLetrasRecibi = letras;
         if (alquiler.duracionContrato > 0)
-            m.mesDe = QStringLiteral("Mes %1 de %2").arg(numerosDelPago(e, n)).arg(alquiler.duracionContrato);
+            m.mesDe = QStringLiteral("Mes %1 de %2").arg(textos.numeros).arg(alquiler.duracionContrato);
         const QString textoAlq =
             QStringLiteral("Alquiler mes de ") + m.periodo + QLatin1Char(' ') + alquiler.Inmueble.GetDireccionCompleta();
         m.filas.push_back(FilaConMonto(textoAlq, e.montoAlquiler, 0));
@@ -401,17 +408,13 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
                                                                    QStringLiteral("tel: ")),
                                           NombreLocalidad(EmpresaActual->idLocalidad, &c)});
         m.emision = Reloj::Ahora();
-        m.cuota = numerosDelPago(e, n);
+        m.cuota = textos.numeros;
         m.carpeta = QString::number(alquiler.numCarpeta);
         m.vencimiento = FormatearFecha(alquiler.FechaFinContrato(true));
         m.totalEncabezado = e.aCuenta;
         const Importe r = aplicaTope ? tope : e.montoAlquiler;
-        const QString meses =
-            mesesDelPago(e, [](int mes, int anio) {
-                return NombreMes(mes) + QLatin1Char(' ') + QString::number(anio);
-            });
-        m.filas.push_back(
-            FilaConMonto(QStringLiteral("Alq. [") + meses + QStringLiteral("] en: ") + alquiler.Inmueble.direccion, r));
+        m.filas.push_back(FilaConMonto(
+            QStringLiteral("Alq. [") + textos.meses + QStringLiteral("] en: ") + alquiler.Inmueble.direccion, r));
         for (const LineaPagoRecibo &l : lineas)
             m.filas.push_back(FilaConMonto(l.descripcion, l.monto));
         if (e.montoMora > Importe())
@@ -548,8 +551,8 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         if (alquiler.numCarpeta > 0)
             m.carpeta = QString::number(alquiler.numCarpeta);
         m.pago = alquiler.sinLimite || alquiler.duracionContrato <= 0
-                     ? numerosDelPago(e, n)
-                     : numerosDelPago(e, n) + QStringLiteral(" / ") + QString::number(alquiler.duracionContrato);
+                     ? textos.numeros
+                     : textos.numeros + QStringLiteral(" / ") + QString::number(alquiler.duracionContrato);
     } else if (f == F::DobleFA) {
         m.carpeta = QString::number(alquiler.numCarpeta);
     }
@@ -681,6 +684,19 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
 }
 
 } // namespace
+
+TextosDelPeriodoPago TextosDelPeriodoDelPago(int nroMes, int nroMesHasta, int mes, int anio, int mesHasta,
+                                             int anioHasta)
+{
+    const bool rango = mesHasta > 0 && nroMesHasta > nroMes;
+    if (!rango)
+        mesHasta = anioHasta = 0;
+    TextosDelPeriodoPago t;
+    t.periodo = unirMeses(mes, anio, mesHasta, anioHasta, &MesEnLetras, QStringLiteral(" de "));
+    t.meses = unirMeses(mes, anio, mesHasta, anioHasta, &NombreMes, QStringLiteral(" "));
+    t.numeros = rango ? QString::number(nroMes) + kEntreMeses + QString::number(nroMesHasta) : QString::number(nroMes);
+    return t;
+}
 
 QString CortadoParaCorreo(const QString &texto)
 {

@@ -59,11 +59,30 @@ int NroMesDeRenta(const TAlquiler &alquiler, int nroPago)
     return duracion > 0 && !alquiler.sinLimite ? std::min(nroPago, duracion) : nroPago;
 }
 
+int NroUltimoPagoDelContrato(const TAlquiler &alquiler)
+{
+    if (alquiler.sinLimite || alquiler.duracionContrato <= 0)
+        return 0;
+    return alquiler.duracionContrato + (EsUltimoDiaDelMes(alquiler.FechaFinContrato(true)) ? 0 : 1);
+}
+
 int NroPagoAGrabar(const TAlquiler &alquiler, int nroPago, bool ultimoMes)
 {
-    if (!ultimoMes)
-        return nroPago;
-    return alquiler.duracionContrato + (EsUltimoDiaDelMes(alquiler.FechaFinContrato(true)) ? 0 : 1);
+    const int ultimo = NroUltimoPagoDelContrato(alquiler);
+    return ultimoMes && ultimo > 0 ? ultimo : nroPago;
+}
+
+bool PagoMasAllaDelContrato(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, bool ultimoMes)
+{
+    const int ultimo = NroUltimoPagoDelContrato(alquiler);
+    if (ultimo <= 0)
+        return false;
+    return (!ultimoMes && nroPago > alquiler.duracionContrato) || nroPagoHasta > ultimo;
+}
+
+QString MotivoPagoMasAllaDelContrato()
+{
+    return QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");
 }
 
 Importe AlquilerDelPago::ConDescuentos(const Importe &primerMesConDescuentos) const
@@ -298,9 +317,8 @@ QStringList MotivosContraMesGarantizado(const TAlquiler &a, int nroPago, int nro
                                         bool yaPagado)
 {
     QStringList r;
-    if (!a.sinLimite && a.duracionContrato > 0 && !ultimoMes &&
-        (nroPago > a.duracionContrato || nroPagoHasta > a.duracionContrato + 1))
-        r << QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");
+    if (PagoMasAllaDelContrato(a, nroPago, nroPagoHasta, ultimoMes))
+        r << MotivoPagoMasAllaDelContrato();
     if (yaPagado)
         r << QStringLiteral("- Está intentando asentar un mes que ya fue previamente generado, por favor verifique "
                             "el historial de pagos del contrato.");

@@ -129,10 +129,22 @@ struct ComposicionDelPeriodo {
 // payment after the last month of a contract that ends inside a month is
 // charged at that last month's rent.
 int NroMesDeRenta(const TAlquiler &alquiler, int nroPago);
+// The number of the contract's last payment: its length in months, one more
+// when its end date (FechaFinContrato(true)) is not the last day of its
+// month (a contract from the 1st for 24 months ends with payment 24, one
+// from the 15th with payment 25). 0 for a contract without limit or without
+// a length: its payments have no last number.
+int NroUltimoPagoDelContrato(const TAlquiler &alquiler);
 // The number payment nroPago is stored with: in the month the contract ends
-// (ultimoMes), the contract's length, one more when the contract ends inside
-// that month.
+// (ultimoMes), the contract's last payment number.
 int NroPagoAGrabar(const TAlquiler &alquiler, int nroPago, bool ultimoMes);
+// A payment nroPago (to nroPagoHasta for a range; 0: one month) runs past the
+// contract: out of a month that is not the contract's last one, its number
+// is above the contract's length, or a range goes beyond the contract's last
+// payment. Never for a contract without limit or without a length.
+bool PagoMasAllaDelContrato(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, bool ultimoMes);
+// Its line for the checks of a payment.
+QString MotivoPagoMasAllaDelContrato();
 
 // The rent and the due dates of a tenant payment of one month or of several
 // months (a range: contract months nroPago to nroPagoHasta, the first of
@@ -206,8 +218,8 @@ ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDe
                                       const PeriodoDeCobro &periodo);
 
 // Why a month the agency guarantees cannot be composed as payment nroPago
-// ("- " lines, empty when it can): it lies beyond the contract's length (not
-// its last month), or a payment of the contract already covers it.
+// ("- " lines, empty when it can): it runs past the contract
+// (PagoMasAllaDelContrato), or a payment of the contract already covers it.
 // nroPagoHasta is the last payment number of a range (0: one month).
 QStringList MotivosContraMesGarantizado(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, bool ultimoMes,
                                         bool yaPagado);

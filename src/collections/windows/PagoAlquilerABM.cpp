@@ -449,7 +449,8 @@ void TFPagoAlquilerABM::InicializarPagoGarantizado(QChar modo, int idPago, int n
         SENroPago->setRange(1, std::max(100, nroPago));
         SENroPago->setValue(nroPago);
         CBNroPagoHasta->clear();
-        for (int n = 1; n <= std::max(alquiler->duracionContrato, nroPago); ++n)
+        const int ultimo = NroUltimoPagoDelContrato(*alquiler);
+        for (int n = 1; n <= std::max(ultimo > 0 ? ultimo : alquiler->duracionContrato, nroPago); ++n)
             CBNroPagoHasta->addItem(QString::number(n), n);
         CBNroPagoHasta->setCurrentIndex(CBNroPagoHasta->findData(nroPago));
         CBMes->setCurrentIndex(mes - 1);
@@ -579,9 +580,10 @@ void TFPagoAlquilerABM::prepararNuevo()
     SEAnio->setValue(p.anio);
     m_fechaProxVto = p.fechaProxVto;
     m_rescision = p.rescisionEfectivizada;
-    const int ultimo = m_alquiler->sinLimite || m_alquiler->duracionContrato <= 0
-                           ? 100
-                           : m_alquiler->duracionContrato + 1;
+    // A range ends with the contract's last payment; a contract without
+    // limit offers up to 100.
+    const int ultimoDelContrato = NroUltimoPagoDelContrato(*m_alquiler);
+    const int ultimo = ultimoDelContrato > 0 ? ultimoDelContrato : 100;
     CBNroPagoHasta->clear();
     for (int n = p.nroPago + 1; n <= ultimo; ++n)
         CBNroPagoHasta->addItem(QString::number(n), n);
@@ -943,9 +945,8 @@ QStringList TFPagoAlquilerABM::ValidarDatos()
     QStringList problemas;
     const int mes = CBMes->currentIndex() + 1, anio = SEAnio->value();
     const TAlquiler &a = *m_alquiler;
-    if (!a.sinLimite && a.duracionContrato > 0 && !m_dm->EsUltimoMesDelContrato(mes, anio) &&
-        (nroPago() > a.duracionContrato || (esRango() && nroPagoHasta() > a.duracionContrato + 1)))
-        problemas << QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");
+    if (PagoMasAllaDelContrato(a, nroPago(), nroPagoHasta(), m_dm->EsUltimoMesDelContrato(mes, anio)))
+        problemas << MotivoPagoMasAllaDelContrato();
     if (m_modo == 'A') {
         const auto [mesHasta, anioHasta] = mesYAnioMas(mes, anio, esRango() ? nroPagoHasta() - nroPago() : 0);
         if (m_dm->ExistePagoDelMes(mes, anio, esRango() ? mesHasta : 0, esRango() ? anioHasta : 0))

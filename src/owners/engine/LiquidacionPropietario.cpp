@@ -9,6 +9,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
+#include "plataforma/HonorariosDeLiquidacion.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -373,22 +374,18 @@ Importe TLiquidacionPropietario::HonorariosRetenidos(int idFactura) const
 {
     Importe filas;
     for (const EgresoLiquidacion &e : m_egresos)
-        if (e.descripcion.trimmed() == QLatin1String("Honorarios"))
+        if (EsFilaDeHonorarios(e.descripcion))
             filas += e.monto;
-    std::vector<Importe> pesos;
-    Importe comision;
+    std::vector<Importe> comisiones;
     int posicion = -1;
     for (const FacturaLiquidacion &f : m_facturas) {
         if (f.idFactura == idFactura)
-            posicion = int(pesos.size());
-        pesos.push_back(f.comision);
-        comision += f.comision;
+            posicion = int(comisiones.size());
+        comisiones.push_back(f.comision);
     }
     if (posicion < 0)
         return {};
-    if (comision.EsCero())
-        return posicion == 0 ? filas : Importe();
-    return RepartirImporte(filas, pesos, comision, Importe::Decimales).at(size_t(posicion));
+    return HonorariosRetenidosPorFactura(filas, comisiones).at(size_t(posicion));
 }
 
 Importe TLiquidacionPropietario::TotalIngresos() const

@@ -168,7 +168,9 @@ public:
     // The fees the settlement withholds for invoice idFactura: its fee rows
     // ("Honorarios") shared among the invoices in proportion to each one's
     // commission (all to the first when none has any), so that its owner
-    // payments hand over together what the settlement pays for them.
+    // payments hand over together what the settlement pays for them; the
+    // schema fills payments stored before by the same rule
+    // (HonorariosRetenidosPorFactura).
     Importe HonorariosRetenidos(int idFactura) const;
 
     // Incomes less expenses.

@@ -22,21 +22,10 @@ WHERE idLiquidacion IS NOT NULL
   AND (SELECT COUNT(*) FROM PagosAlquilerPropEnc P
        WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion) = 1;
 
--- A settlement of several invoices whose fee rows are the commissions its
--- rents stored plus each invoice's VAT: each invoice withheld its own.
-UPDATE PagosAlquilerPropEnc SET honorariosRetenidos = COALESCE(ivaHonorarios, 0) + (
-    SELECT SUM(R.comision) FROM RentasPagoPropietario R WHERE R.idPagoAlquilerProp = PagosAlquilerPropEnc.idPago)
-WHERE idLiquidacion IS NOT NULL
-  AND COALESCE(detalleLibre, 0) = 0
-  AND (SELECT COUNT(*) FROM PagosAlquilerPropEnc P
-       WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion) > 1
-  AND NOT EXISTS (SELECT 1 FROM PagosAlquilerPropEnc P
-                  WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion
-                    AND NOT EXISTS (SELECT 1 FROM RentasPagoPropietario R WHERE R.idPagoAlquilerProp = P.idPago))
-  AND (SELECT SUM(R.comision) FROM RentasPagoPropietario R
-       INNER JOIN PagosAlquilerPropEnc P ON (P.idPago = R.idPagoAlquilerProp)
-       WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion)
-    + (SELECT SUM(COALESCE(P.ivaHonorarios, 0)) FROM PagosAlquilerPropEnc P
-       WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion)
-    = (SELECT SUM(E.monto) FROM EgresosLiquidacion E
-       WHERE E.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion AND RTRIM(E.descripcion) = 'Honorarios');
+-- A settlement of several invoices shared its fee rows among its invoices as
+-- the posting shares them, in proportion to each invoice's commission (its
+-- rents' stored commissions plus its VAT) by largest remainder, a fee row
+-- changed by hand included and none left withholding nothing: the step in
+-- C++ of this script (Migraciones::LlenarHonorariosRetenidosDeVariasFacturas)
+-- fills those. One whose payments are a free detail, or do not all keep
+-- their rents while it has fee rows, keeps the billable fees above.

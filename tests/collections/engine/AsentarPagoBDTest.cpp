@@ -168,6 +168,50 @@ TEST_F(AsentarPagoBD, ElUltimoMesTerminaElContrato)
     }
 }
 
+// A range never runs past the contract's last payment, whatever the caller
+// hands in: a contract of 24 months from January 1, 2024 ends with payment
+// 24 (December 2025). January 2024 to payment 25 is refused whole; to 24 it
+// is posted, 24 months of 1000, and ends the contract.
+TEST_F(AsentarPagoBD, UnRangoTerminaEnElUltimoPagoDelContrato)
+{
+    const int idAlquiler = ContratoDeEnero();
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(idAlquiler);
+    const QString antes = Estado(idAlquiler);
+    for (const int hasta : {25, 24}) {
+        SCOPED_TRACE(hasta);
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+        dm.SetAlquiler(&a);
+        const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
+        ASSERT_EQ(p.nroPago, 1);
+        dm.ArmarLineasDelPeriodo(p.nroPago, p.mes, p.anio, hasta);
+        TFDMPagoAlquiler::DatosAsiento d = Datos(p);
+        const QDate ultimo = QDate(2024, 1, 1).addMonths(hasta - 1);
+        d.multiple = true;
+        d.nroPagoHasta = hasta;
+        d.mesHasta = ultimo.month();
+        d.anioHasta = ultimo.year();
+        d.total = dm.CalcularTotales(p.nroPago, hasta, Importe());
+        EXPECT_EQ(d.total, I(std::to_string(1000 * hasta).c_str()));
+        if (hasta == 25) {
+            try {
+                dm.AsentarPago(d, UnaClave());
+                ADD_FAILURE() << "stored";
+            } catch (const ErrorVardelia &e) {
+                EXPECT_TRUE(e.Mensaje().contains("- No puede indicar un mes de pago mayor a la duración del contrato."))
+                    << e.what();
+            }
+            EXPECT_EQ(Estado(idAlquiler), antes);
+            continue;
+        }
+        const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(d, UnaClave());
+        EXPECT_TRUE(r.contratoFinalizado);
+        EXPECT_EQ(con().Escalar("SELECT nroPagoHasta FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}).toInt(),
+                  24);
+        EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}), I("24000"));
+    }
+}
+
 // The credit of the tenant's own account pays part of the month: one exit
 // movement linked to the payment with the payment's own number (the counter
 // moves once) and the balance used up. A contract invoiced electronically

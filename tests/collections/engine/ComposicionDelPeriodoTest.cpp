@@ -184,32 +184,80 @@ TEST(ComposicionDelPeriodo, GastosLeidosYTiposQueFaltan)
     }
 }
 
+// The contract's last payment: its months, one more when it ends inside a
+// month (whatever day it starts on, a month's last day ends it whole).
+TEST(ComposicionDelPeriodo, UltimoPagoDelContrato)
+{
+    struct Caso {
+        QDate inicio;
+        int duracion;
+        bool sinLimite;
+        int ultimo;
+    };
+    const Caso casos[] = {
+        {QDate(2026, 11, 1), 24, false, 24},  // ends on October 31, 2028
+        {QDate(2024, 1, 15), 24, false, 25},  // ends on January 14, 2026
+        {QDate(2024, 4, 16), 12, false, 13},  // ends on April 15, 2025
+        {QDate(2024, 3, 1), 12, false, 12},   // ends on February 28, 2025
+        {QDate(2024, 1, 31), 1, false, 2},    // ends on February 28, 2024 (29 days)
+        {QDate(2024, 1, 31), 12, false, 13},  // ends on January 30, 2025
+        {QDate(2024, 1, 1), 24, true, 0},     // without limit: no last payment
+        {QDate(2024, 1, 15), 0, false, 0},    // without a length
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.inicio.toString(Qt::ISODate).toStdString() + " " + std::to_string(c.duracion));
+        TAlquiler a;
+        a.fecha = c.inicio;
+        a.duracionContrato = c.duracion;
+        a.sinLimite = c.sinLimite;
+        EXPECT_EQ(NroUltimoPagoDelContrato(a), c.ultimo);
+        // The contract's last month is stored with that number (a contract
+        // without one keeps the number it is given).
+        EXPECT_EQ(NroPagoAGrabar(a, 7, true), c.ultimo > 0 ? c.ultimo : 7);
+        EXPECT_EQ(NroPagoAGrabar(a, 7, false), 7);
+    }
+}
+
+// A payment that runs past the contract is refused, with the same line the
+// payment entry gives: a month after the contract's length (not its last
+// month), or a range beyond the contract's last payment (13 for the contract
+// from April 16, 12 for one from May 1), also one starting in the last
+// month.
 TEST(ComposicionDelPeriodo, MotivosContraElMesGarantizado)
 {
     const QString mayor = "- No puede indicar un mes de pago mayor a la duración del contrato.";
+    EXPECT_EQ(MotivoPagoMasAllaDelContrato(), mayor);
     const QString generado = "- Está intentando asentar un mes que ya fue previamente generado, por favor verifique "
                              "el historial de pagos del contrato.";
     struct Caso {
         const char *nombre;
+        int dia; // the contract's start day, April 16 or May 1
         int nroPago, nroPagoHasta;
         bool ultimoMes, sinLimite, yaPagado;
         QStringList motivos;
     };
     const Caso casos[] = {
-        {"dentro del contrato", 12, 0, false, false, false, {}},
-        {"después del contrato", 13, 0, false, false, false, {mayor}},
-        {"el mes en que termina", 13, 0, true, false, false, {}},
-        {"sin límite", 40, 0, false, true, false, {}},
-        {"rango hasta el mes siguiente al último", 11, 13, false, false, false, {}},
-        {"rango más allá", 11, 14, false, false, false, {mayor}},
-        {"ya pagado y después del contrato", 13, 0, false, false, true, {mayor, generado}},
+        {"dentro del contrato", 16, 12, 0, false, false, false, {}},
+        {"después del contrato", 16, 13, 0, false, false, false, {mayor}},
+        {"el mes en que termina", 16, 13, 0, true, false, false, {}},
+        {"sin límite", 16, 40, 0, false, true, false, {}},
+        {"rango hasta el mes en que termina", 16, 11, 13, false, false, false, {}},
+        {"rango más allá", 16, 11, 14, false, false, false, {mayor}},
+        {"rango desde el mes en que termina", 16, 13, 14, true, false, false, {mayor}},
+        {"ya pagado y después del contrato", 16, 13, 0, false, false, true, {mayor, generado}},
+        {"desde el 1°: rango hasta el último mes", 1, 11, 12, false, false, false, {}},
+        {"desde el 1°: rango un mes más allá", 1, 11, 13, false, false, false, {mayor}},
+        {"desde el 1°: sin límite", 1, 11, 40, false, true, false, {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         TAlquiler a = ContratoDelPeriodo();
+        if (c.dia == 1)
+            a.fecha = QDate(2024, 5, 1);
         a.sinLimite = c.sinLimite;
         const QStringList motivos = MotivosContraMesGarantizado(a, c.nroPago, c.nroPagoHasta, c.ultimoMes, c.yaPagado);
         EXPECT_EQ(motivos.join('|').toStdString(), c.motivos.join('|').toStdString());
+        EXPECT_EQ(PagoMasAllaDelContrato(a, c.nroPago, c.nroPagoHasta, c.ultimoMes), c.motivos.contains(mayor));
     }
 }
 

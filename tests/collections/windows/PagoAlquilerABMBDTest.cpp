@@ -648,6 +648,76 @@ TEST_F(PagoAlquilerABMBD, TopeAplicadoDeVariosMeses)
     EXPECT_TRUE(detalle);
 }
 
+// "Pagar varios meses" reaches the contract's last payment and no further.
+// 24 months of 240 000 from November 1, 2026 end on October 31, 2028:
+// "Hasta:" offers payments 4 to 24 (October 2028), and January 2027
+// (payment 3) to it is 22 months, 5 280 000. From November 15 the contract
+// ends on November 14, 2028, inside the month of its payment 25. A range
+// past the last payment (put in by hand: the combo offers none) is refused
+// on "Asentar pago" and stores nothing; the range to the last one is posted.
+TEST_F(PagoAlquilerABMBD, VariosMesesHastaElUltimoPagoDelContrato)
+{
+    Reloj::Fijar(QDateTime(QDate(2027, 1, 5), QTime(10, 0)));
+    RegistrarImpresionReciboInquilino([](QWidget *, TFDMPagoAlquiler &, int, bool) {});
+    Responder(7);
+    struct Caso {
+        int dia;
+        int ultimo;
+        const char *mesUltimo;
+        const char *total;
+    };
+    const Caso casos[] = {{1, 24, "Octubre de 2028", "5280000"}, {15, 25, "Noviembre de 2028", nullptr}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.dia);
+        DatosContrato dc;
+        dc.fecha = QDate(2026, 11, c.dia);
+        dc.fechaPrimerVto = QDate(2026, 11, 10);
+        dc.monto = "240000";
+        DatosInmueble di;
+        di.codigo = QString("VU%1").arg(c.dia);
+        const int contrato = ContratoCompleto(dc, di);
+        for (int n = 1; n <= 2; ++n)
+            PagoCompleto(contrato, {.nroPago = n, .mes = 10 + n, .anio = 2026, .fecha = QDate(2026, 10 + n, 5),
+                                    .fechaProxVto = QDate(2026, 11, 10).addMonths(n), .total = "240000",
+                                    .aCuenta = "240000"});
+        const Parametros pc{{"a", contrato}};
+        TAlquiler a(&con(), idEmpresa);
+        a.Cargar(contrato);
+        mensajes.clear();
+        reportes.clear();
+        TFPagoAlquilerABM v;
+        v.SetConexion(&con());
+        v.Inicializar('A', 0, &a);
+        ASSERT_EQ(v.SENroPago->value(), 3);
+        ASSERT_EQ(v.CBMes->currentIndex(), 0);
+        ASSERT_GT(v.CBNroPagoHasta->count(), 0);
+        EXPECT_EQ(v.CBNroPagoHasta->itemData(0).toInt(), 4);
+        EXPECT_EQ(v.CBNroPagoHasta->itemData(v.CBNroPagoHasta->count() - 1).toInt(), c.ultimo);
+        v.CBVariosMeses->setChecked(true);
+        v.CBNroPagoHasta->setCurrentIndex(v.CBNroPagoHasta->count() - 1);
+        EXPECT_EQ(v.LMesHasta->text(), c.mesUltimo);
+        if (c.total)
+            EXPECT_EQ(v.Total(), I(c.total));
+
+        v.CBNroPagoHasta->addItem(QString::number(c.ultimo + 1), c.ultimo + 1);
+        v.CBNroPagoHasta->setCurrentIndex(v.CBNroPagoHasta->count() - 1);
+        v.AAceptarExecute();
+        EXPECT_NE(v.result(), QDialog::Accepted);
+        EXPECT_TRUE(Textos().contains("- No puede indicar un mes de pago mayor a la duración del contrato."))
+            << Textos().join('\n').toStdString();
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a", pc).toInt(), 2);
+
+        v.CBNroPagoHasta->setCurrentIndex(v.CBNroPagoHasta->findData(c.ultimo));
+        v.AAceptarExecute();
+        EXPECT_EQ(v.result(), QDialog::Accepted) << Textos().join('\n').toStdString();
+        EXPECT_EQ(con().Escalar("SELECT MAX(nroPagoHasta) FROM PagosAlquilerEnc WHERE idAlquiler = :a", pc).toInt(),
+                  c.ultimo);
+        if (c.total)
+            EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 3", pc),
+                      I(c.total));
+    }
+}
+
 // Another desk pays January while this desk's console is open: read again
 // (here after "Nuevo Pago" is left), the console shows the payment and the
 // next due date it left.

@@ -188,6 +188,17 @@ protected:
         return t;
     }
 
+    // The texts a layout may cut (names, addresses, descriptions, messages):
+    // every other one must fit its place.
+    static const QRegularExpression &TextosLibres()
+    {
+        static const QRegularExpression libres(
+            "^(QRLSenior|QRLDomicilio|QRLLocalidad|QRLNombreEmpresa|QRLEmpresa|QRLDatosEmpresa[AB]|QRLTelefonos?|"
+            "QRLInmueble|QRLDireccion.*|QRLMontoEnLetras|QROtrosConceptosDesc|QRLMensaje.*|QRLObs.*|QRLConcepto.*|"
+            "QRLPropietario|QRLDescripcion.*)\\d*(\\[\\d+\\])?$");
+        return libres;
+    }
+
     int idAlquiler = 0;
     TParametros m_parametros;
     std::shared_ptr<TEmpresa> m_empresa;
@@ -973,15 +984,11 @@ TEST_F(ReciboInquilinoBD, NingunTextoChocaConOtroConLosValoresMasLargos)
     Linea(id, "Descuento por pintura del frente", "-1000");
     Mensaje("Recuerde pagar antes del día 10 de cada mes para evitar los intereses por mora", -1);
 
-    static const QRegularExpression libres(
-        "^(QRLSenior|QRLDomicilio|QRLLocalidad|QRLNombreEmpresa|QRLEmpresa|QRLDatosEmpresa[AB]|QRLTelefonos?|"
-        "QRLInmueble|QRLDireccion.*|QRLMontoEnLetras|QROtrosConceptosDesc|QRLMensaje.*|QRLObs.*|QRLConcepto.*|"
-        "QRLPropietario|QRLDescripcion.*)\\d*(\\[\\d+\\])?$");
     for (const int formato : {1, 7, 8, 9, 10, 11, 12, 13}) {
         ParametrosEmpresa.idFormatoImpPagoInq = formato;
         auto r = Recibo(id);
         ASSERT_TRUE(r) << formato;
-        const QStringList choques = ChoquesInforme::EnPaginas(r->Maquetar(), libres);
+        const QStringList choques = ChoquesInforme::EnPaginas(r->Maquetar(), TextosLibres());
         EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques) << "\nformato " << formato;
     }
 }
@@ -1235,34 +1242,34 @@ TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
          "7.500,00"},
         // 2 x 150 000 + 16 000 (166 000 when one month's cap was printed).
         {"dos meses del mismo tope", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "416000", "416000",
-         "16000", "0", "", "300.000,00", "316.000,00", "ALQUILER", "300000", "100000", false, "6 a 7",
-         "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025", "15.000,00"},
+         "16000", "0", "", "300.000,00", "316.000,00", "ALQUILER", "300000", "100000", false, "6 ... 7",
+         "Diciembre ... Enero 2024 ... 2025", "Diciembre ... Enero de 2024 ... 2025", "15.000,00"},
         // 150 000 + 160 000 + 16 000.
         {"dos meses, el ajuste en el segundo", conAjuste, true, 6, 7, 12, 2024, "200000", "150000", "436000",
-         "436000", "16000", "0", "", "310.000,00", "326.000,00", "ALQUILER", "310000", "110000", false, "6 a 7",
-         "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025", "15.500,00"},
+         "436000", "16000", "0", "", "310.000,00", "326.000,00", "ALQUILER", "310000", "110000", false, "6 ... 7",
+         "Diciembre ... Enero 2024 ... 2025", "Diciembre ... Enero de 2024 ... 2025", "15.500,00"},
         {"tres meses con el ajuste adentro", conAjuste, true, 5, 7, 11, 2024, "200000", "150000", "620000", "620000",
-         "0", "0", "", "460.000,00", "460.000,00", "ALQUILER", "460000", "160000", false, "5 a 7",
-         "Noviembre 2024 a Enero 2025", "Noviembre de 2024 a Enero de 2025", "23.000,00"},
+         "0", "0", "", "460.000,00", "460.000,00", "ALQUILER", "460000", "160000", false, "5 ... 7",
+         "Noviembre ... Enero 2024 ... 2025", "Noviembre ... Enero de 2024 ... 2025", "23.000,00"},
         {"el ajuste en el primero", conAjuste, true, 7, 8, 1, 2025, "220000", "160000", "440000", "440000", "0",
-         "0", "", "320.000,00", "320.000,00", "ALQUILER", "320000", "120000", false, "7 a 8",
-         "Enero 2025 a Febrero 2025", "Enero de 2025 a Febrero de 2025", "16.000,00"},
+         "0", "", "320.000,00", "320.000,00", "ALQUILER", "320000", "120000", false, "7 ... 8",
+         "Enero ... Febrero 2025", "Enero ... Febrero de 2025", "16.000,00"},
         // 250 000 received of 416 000: below the receipt's 316 000 (above
         // the 166 000 of one month's cap, which read "ALQUILER").
         {"pagado en parte", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "416000", "250000", "16000", "0",
-         "", "300.000,00", "250.000,00", "PAGO A CUENTA", "300000", "100000", true, "6 a 7",
-         "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025", "15.000,00"},
+         "", "300.000,00", "250.000,00", "PAGO A CUENTA", "300000", "100000", true, "6 ... 7",
+         "Diciembre ... Enero 2024 ... 2025", "Diciembre ... Enero de 2024 ... 2025", "15.000,00"},
         // 100 000 of the tenant's credit used: 316 000 - 100 000.
         {"con saldo a favor", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "316000", "316000", "16000",
-         "100000", "", "300.000,00", "216.000,00", "ALQUILER", "300000", "100000", false, "6 a 7",
-         "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025", "15.000,00"},
+         "100000", "", "300.000,00", "216.000,00", "ALQUILER", "300000", "100000", false, "6 ... 7",
+         "Diciembre ... Enero 2024 ... 2025", "Diciembre ... Enero de 2024 ... 2025", "15.000,00"},
         // A payment on account of 200 000, below the receipt's total.
         {"pago a cuenta", sinAjuste, true, 6, 7, 12, 2024, "200000", "150000", "416000", "216000", "16000", "0",
-         "200000", "300.000,00", "200.000,00", "PAGO A CUENTA", "300000", "100000", false, "6 a 7",
-         "Diciembre 2024 a Enero 2025", "Diciembre de 2024 a Enero de 2025", "15.000,00"},
+         "200000", "300.000,00", "200.000,00", "PAGO A CUENTA", "300000", "100000", false, "6 ... 7",
+         "Diciembre ... Enero 2024 ... 2025", "Diciembre ... Enero de 2024 ... 2025", "15.000,00"},
         {"tipo sin tope", sinAjuste, false, 6, 7, 12, 2024, "200000", "150000", "416000", "416000", "16000", "0", "",
-         "400.000,00", "416.000,00", "ALQUILER", "400000", "", false, "6 a 7", "Diciembre 2024 a Enero 2025",
-         "Diciembre de 2024 a Enero de 2025", "20.000,00"},
+         "400.000,00", "416.000,00", "ALQUILER", "400000", "", false, "6 ... 7", "Diciembre ... Enero 2024 ... 2025",
+         "Diciembre ... Enero de 2024 ... 2025", "20.000,00"},
     };
     ParametrosEmpresa.reciboInqFormaDePago = true;
     for (const Caso &c : casos) {
@@ -1375,6 +1382,86 @@ TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
                 EXPECT_EQ(fg->Texto("QRLtotalRecibo").toStdString(),
                           FormatearImporte(I(c.filaAlquiler) + I(c.mora), 2).toStdString())
                     << c.caso;
+        }
+    }
+}
+
+// ------------------------------------------------------------ months of a payment
+
+// Every layout names the months of a payment as the generic receipt does:
+// one month alone; several by their first and last month joined by " ... "
+// ("Marzo ... Mayo de 2024", both years when they differ), the stubs' rent
+// row the same without "de", and the contract months that name them
+// ("Pago:", "Cuota Nro.", "Mes n de") as "3 ... 5". The longest range
+// (September 2024 to December 2025) fits every layout.
+TEST_F(ReciboInquilinoBD, MesesDeUnPagoEnCadaFormato)
+{
+    struct Caso {
+        const char *caso;
+        int nroPago, nroPagoHasta; // 0: one month
+        int mes, anio;
+        const char *periodo, *meses, *numeros;
+    };
+    const Caso casos[] = {
+        {"un mes", 3, 0, 3, 2024, "Marzo de 2024", "Marzo 2024", "3"},
+        {"el mismo año", 3, 5, 3, 2024, "Marzo ... Mayo de 2024", "Marzo ... Mayo 2024", "3 ... 5"},
+        {"dos años", 12, 13, 12, 2024, "Diciembre ... Enero de 2024 ... 2025", "Diciembre ... Enero 2024 ... 2025",
+         "12 ... 13"},
+        {"el más largo", 9, 24, 9, 2024, "Septiembre ... Diciembre de 2024 ... 2025",
+         "Septiembre ... Diciembre 2024 ... 2025", "9 ... 24"},
+    };
+    const QString direccion =
+        con()
+            .Escalar("SELECT I.direccion FROM Inmuebles I JOIN Alquileres A ON A.idInmueble = I.idInmueble "
+                     "WHERE A.idAlquiler = :a",
+                     {{"a", idAlquiler}})
+            .toString();
+    for (const Caso &c : casos) {
+        DatosPago p;
+        p.nroPago = c.nroPago;
+        p.mes = c.mes;
+        p.anio = c.anio;
+        const int meses = c.nroPagoHasta > 0 ? c.nroPagoHasta - c.nroPago + 1 : 1;
+        if (c.nroPagoHasta > 0) {
+            const QDate hasta = QDate(c.anio, c.mes, 1).addMonths(meses - 1);
+            p.nroPagoHasta = c.nroPagoHasta;
+            p.mesHasta = hasta.month();
+            p.anioHasta = hasta.year();
+        }
+        p.fecha = QDate(2024, 3, 12);
+        p.fechaProxVto = QDate(c.anio, c.mes, 10).addMonths(meses);
+        const std::string total = std::to_string(1000 * meses);
+        p.total = p.aCuenta = total.c_str();
+        const int id = PagoCompleto(idAlquiler, p);
+        const QString periodo = QString::fromUtf8(c.periodo);
+        const QString numeros = QString::fromUtf8(c.numeros);
+
+        for (const int formato : {1, 6, 7, 8, 9, 10, 11, 12, 13}) {
+            SCOPED_TRACE(std::string(c.caso) + " formato " + std::to_string(formato));
+            ParametrosEmpresa.idFormatoImpPagoInq = formato;
+            auto r = Recibo(id);
+            switch (formato) {
+            case 7: {
+                EXPECT_EQ(r->Texto("QRLMesDe"), QStringLiteral("Mes %1 de 24").arg(numeros));
+                auto *tabla = dynamic_cast<TFImpresionPagoInqFormato *>(r.get());
+                ASSERT_NE(tabla, nullptr);
+                ASSERT_FALSE(tabla->FilasImpresas().empty());
+                const QString fila = tabla->FilasImpresas().front().descripcion;
+                EXPECT_TRUE(fila.startsWith(QStringLiteral("Alquiler mes de %1 ").arg(periodo))) << fila.toStdString();
+                break;
+            }
+            case 8:
+                EXPECT_EQ(r->Texto("QRConcepto[0]"),
+                          QStringLiteral("Alq. [%1] en: %2").arg(QString::fromUtf8(c.meses), direccion));
+                EXPECT_EQ(r->Texto("QRLCuota"), numeros);
+                break;
+            default:
+                EXPECT_EQ(r->Texto("QRperiodo"), periodo);
+                if (formato == 10)
+                    EXPECT_EQ(r->Texto("QRLPago"), numeros + QStringLiteral(" / 24"));
+            }
+            const QStringList choques = ChoquesInforme::EnPaginas(r->Maquetar(), TextosLibres());
+            EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
         }
     }
 }

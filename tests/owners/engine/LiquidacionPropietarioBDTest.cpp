@@ -5,6 +5,7 @@
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/functions/Empresa.h"
+#include "cash_sales/engine/CajaAlquileres.h"
 #include "owners/engine/LiquidacionDesdeConsola.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "owners/engine/PagosDeInquilinos.h"
@@ -20,6 +21,38 @@
 #include <memory>
 
 namespace {
+
+// The first fill of the fees withheld, as databases brought up to date by
+// it ran it: a settlement of several invoices got its own commissions only
+// when they added up to its fee rows.
+const QString PrimerLlenadoDeRetenidos = QStringLiteral(R"(
+UPDATE PagosAlquilerPropEnc SET honorariosRetenidos = honorariosInmo
+WHERE honorariosRetenidos IS NULL;
+
+UPDATE PagosAlquilerPropEnc SET honorariosRetenidos = COALESCE((
+    SELECT SUM(E.monto) FROM EgresosLiquidacion E
+    WHERE E.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion AND RTRIM(E.descripcion) = 'Honorarios'), 0)
+WHERE idLiquidacion IS NOT NULL
+  AND (SELECT COUNT(*) FROM PagosAlquilerPropEnc P
+       WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion) = 1;
+
+UPDATE PagosAlquilerPropEnc SET honorariosRetenidos = COALESCE(ivaHonorarios, 0) + (
+    SELECT SUM(R.comision) FROM RentasPagoPropietario R WHERE R.idPagoAlquilerProp = PagosAlquilerPropEnc.idPago)
+WHERE idLiquidacion IS NOT NULL
+  AND COALESCE(detalleLibre, 0) = 0
+  AND (SELECT COUNT(*) FROM PagosAlquilerPropEnc P
+       WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion) > 1
+  AND NOT EXISTS (SELECT 1 FROM PagosAlquilerPropEnc P
+                  WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion
+                    AND NOT EXISTS (SELECT 1 FROM RentasPagoPropietario R WHERE R.idPagoAlquilerProp = P.idPago))
+  AND (SELECT SUM(R.comision) FROM RentasPagoPropietario R
+       INNER JOIN PagosAlquilerPropEnc P ON (P.idPago = R.idPagoAlquilerProp)
+       WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion)
+    + (SELECT SUM(COALESCE(P.ivaHonorarios, 0)) FROM PagosAlquilerPropEnc P
+       WHERE P.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion)
+    = (SELECT SUM(E.monto) FROM EgresosLiquidacion E
+       WHERE E.idLiquidacion = PagosAlquilerPropEnc.idLiquidacion AND RTRIM(E.descripcion) = 'Honorarios');
+)");
 
 class LiquidacionPropietarioBD : public BasePropietariosBD
 {
@@ -727,23 +760,32 @@ TEST_F(LiquidacionPropietarioBD, LaMismaClaveAsientaUnaSolaVez)
 
 // Owner payments stored before the fees withheld had a column of their own
 // read, once the schema is brought up to date, what their settlement
-// withheld: a settlement of one invoice its fee row (none left: nothing);
-// one of several invoices whose fee row adds up the commissions its rents
-// stored, each invoice its own with its VAT; a payment of the editor what
-// it billed. Rent 1 000, cap 800, commission 5 %, billable 2,5 %: 50
-// withheld, 20 billed.
+// withheld, as the posting shares it: a settlement of one invoice its fee
+// row (none left: nothing); one of several invoices its fee rows in
+// proportion to each invoice's commission with its VAT (each its own when
+// the fee row adds them up; a fee row changed by hand shared alike, to the
+// last decimal; none left: nothing); a payment of the editor what it billed.
+// Rent 1 000, cap 800, commission 5 %, billable 2,5 %: 50 withheld, 20
+// billed (rent 2 000: 100 withheld, 20 billed). What the owner payments of a
+// settlement hand over then adds up to what it paid, in the payment's
+// figures and in the rental cash book.
 TEST_F(LiquidacionPropietarioBD, LosPagosGuardadosAntesLeenLoQueRetuvoSuLiquidacion)
 {
     SwitchDelTope(true);
     EmpresaActual->facturaIva = true;
-    const auto liquidar = [&](const QList<int> &pagos, int porFactura, bool sinFilaDeHonorarios, const char *iva) {
+    // `filaDeHonorarios`: the fee row as generated (nullptr), taken out
+    // (""), or changed by hand to that amount before posting.
+    const auto liquidar = [&](const QList<int> &pagos, int porFactura, const char *filaDeHonorarios, const char *iva) {
         TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
         l.Rentas().AgregarPagosElegidos(pagos);
         TLiquidacionPropietario::DatosGeneracion d = Datos(3, 0, porFactura);
         d.porcIva = I(iva);
         l.Generar(d);
-        if (sinFilaDeHonorarios)
+        if (filaDeHonorarios) {
             l.QuitarEgreso(int(l.Egresos().size()) - 1);
+            if (*filaDeHonorarios)
+                l.AgregarEgreso("Honorarios", I(filaDeHonorarios));
+        }
         return l.Asentar({}, Clave());
     };
     const auto pagosDe = [&](int idLiquidacion) {
@@ -756,17 +798,27 @@ TEST_F(LiquidacionPropietarioBD, LosPagosGuardadosAntesLeenLoQueRetuvoSuLiquidac
         return ids;
     };
     int n = 0;
-    const auto cobrado = [&] { return Cobrado(ContratoDe(QString("M%1").arg(++n), "1000", false, "800"), 3); };
+    const auto cobrado = [&](const char *renta = "1000") {
+        return Cobrado(ContratoDe(QString("M%1").arg(++n), renta, false, "800"), 3, renta);
+    };
     struct Caso {
         const char *nombre;
-        QList<int> pagos;
-        QList<const char *> retenidos; // per owner payment
+        int idLiquidacion;
+        QList<const char *> retenidos; // per owner payment, by invoice
     };
-    // 21 % on the billable 20 of each invoice: 4,20 more withheld.
     const Caso casos[] = {
-        {"una factura", pagosDe(liquidar({cobrado()}, 9999, false, "0")), {"50"}},
-        {"una factura sin fila de honorarios", pagosDe(liquidar({cobrado()}, 9999, true, "0")), {"0"}},
-        {"dos facturas con IVA", pagosDe(liquidar({cobrado(), cobrado()}, 1, false, "21")), {"54.2", "54.2"}},
+        {"una factura", liquidar({cobrado()}, 9999, nullptr, "0"), {"50"}},
+        {"una factura sin fila de honorarios", liquidar({cobrado()}, 9999, "", "0"), {"0"}},
+        // 21 % on the billable 20 of each invoice: 4,20 more withheld.
+        {"dos facturas con IVA", liquidar({cobrado(), cobrado()}, 1, nullptr, "21"), {"54.2", "54.2"}},
+        // 150 changed to 120: shared 50 to 100.
+        {"dos facturas, fila de honorarios cambiada", liquidar({cobrado(), cobrado("2000")}, 1, "120", "0"),
+         {"40", "80"}},
+        {"dos facturas sin fila de honorarios", liquidar({cobrado(), cobrado("2000")}, 1, "", "0"), {"0", "0"}},
+        // 150 changed to 100 among three equal commissions: the spare unit of
+        // the last decimal to the last invoice.
+        {"tres facturas, fila de honorarios cambiada", liquidar({cobrado(), cobrado(), cobrado()}, 1, "100", "0"),
+         {"33.3333", "33.3333", "33.3334"}},
     };
     TDMPagoAPropietario editor(ContextoDeTrabajo::Actual(), &con());
     editor.AbrirEncabezado(0);
@@ -780,26 +832,205 @@ TEST_F(LiquidacionPropietarioBD, LosPagosGuardadosAntesLeenLoQueRetuvoSuLiquidac
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        ASSERT_EQ(c.pagos.size(), c.retenidos.size());
-        for (int i = 0; i < c.pagos.size(); ++i)
-            EXPECT_EQ(retenidos(c.pagos[i]), I(c.retenidos[i])) << "as posted";
+        const QList<int> pagos = pagosDe(c.idLiquidacion);
+        ASSERT_EQ(pagos.size(), c.retenidos.size());
+        for (int i = 0; i < pagos.size(); ++i)
+            EXPECT_EQ(retenidos(pagos[i]), I(c.retenidos[i])) << "as posted";
     }
 
     // As an earlier version left them, then brought up to date.
     con().Modificar("UPDATE PagosAlquilerPropEnc SET honorariosRetenidos = NULL");
-    QString datos;
+    Migraciones::Migracion llenado;
     for (const Migraciones::Migracion &m : Migraciones::Disponibles())
         if (m.nombre == QLatin1String("honorarios_retenidos"))
-            datos = Migraciones::Traducir(m.texto, con().MotorActual() == Motor::PostgreSQL);
+            llenado = m;
+    QString datos = Migraciones::Traducir(llenado.texto, con().MotorActual() == Motor::PostgreSQL);
     ASSERT_TRUE(datos.contains("ALTER TABLE PagosAlquilerPropEnc ADD COLUMN honorariosRetenidos"));
     datos.remove(QRegularExpression("ALTER TABLE PagosAlquilerPropEnc ADD COLUMN honorariosRetenidos[^;]*;"));
-    con().EjecutarGuion(datos);
+    ASSERT_TRUE(llenado.paso) << "the settlements of several invoices are shared in C++";
+    {
+        Transaccion t(con());
+        con().EjecutarGuion(datos);
+        llenado.paso(con());
+        t.Confirmar();
+    }
+    Dataset caja;
+    CajaAlquileres::AbrirPagosAPropietarios(caja, con(), ContextoDeTrabajo::Actual(),
+                                            {-1, QDate(2024, 1, 1), QDate(2024, 12, 31)});
+    const auto enCaja = [&](int idPago, const char *campo) {
+        for (int i = 0; i < caja.CantidadFilas(); ++i)
+            if (caja.Valor(i, "idPago").toInt() == idPago)
+                return Importe::DesdeVariant(caja.Valor(i, QString::fromLatin1(campo)));
+        ADD_FAILURE() << "owner payment " << idPago << " not in the rental cash book";
+        return Importe();
+    };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        for (int i = 0; i < c.pagos.size(); ++i)
-            EXPECT_EQ(retenidos(c.pagos[i]), I(c.retenidos[i])) << "brought up to date";
+        const QList<int> pagos = pagosDe(c.idLiquidacion);
+        Importe entregado;
+        for (int i = 0; i < pagos.size(); ++i) {
+            EXPECT_EQ(retenidos(pagos[i]), I(c.retenidos[i])) << "brought up to date";
+            TDMPagoAPropietario pago(ContextoDeTrabajo::Actual(), &con());
+            pago.AbrirEncabezado(pagos[i]);
+            pago.AbrirDeducciones(pagos[i]);
+            const CifrasPagoPropietario cifras = pago.CifrasGuardadas();
+            EXPECT_EQ(cifras.honorarios, I(c.retenidos[i]));
+            EXPECT_EQ(enCaja(pagos[i], "Honorarios"), cifras.honorarios);
+            EXPECT_EQ(enCaja(pagos[i], "Monto"), cifras.pagar);
+            entregado += cifras.pagar;
+        }
+        EXPECT_EQ(entregado, ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l",
+                                        {{"l", c.idLiquidacion}}));
     }
     EXPECT_EQ(retenidos(delEditor), I("20"));
+}
+
+// A database brought up to date by the first fill of the fees withheld,
+// which gave each invoice of a settlement of several its own commission only
+// when they added up to the fee row and otherwise left the billable fees.
+// The next version fills again exactly those: the settlement of the
+// earlier version with its fee row changed from 20 000 to 18 000 (two rents
+// of 200 000, commission 10 000 each, billable 10 000 and, under a cap of
+// 150 000, 7 500) paid 382 000, which its owner payments read as 190 000 +
+// 192 500 until they withhold 9 000 each; one with its fee row taken out
+// withheld nothing. Left as they are: a settlement whose fee row adds up
+// the commissions, one of one invoice, one posted since (already shared),
+// one whose payment lost its rents (which invoice withheld what cannot be
+// told), and a payment of the editor. A second run changes nothing.
+TEST_F(LiquidacionPropietarioBD, LasLiquidacionesQueElPrimerLlenadoDejoConLosFacturablesSeCorrigen)
+{
+    SwitchDelTope(true);
+    const auto liquidar = [&](const QList<int> &pagos, int porFactura, const char *filaDeHonorarios) {
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+        l.Rentas().AgregarPagosElegidos(pagos);
+        l.Generar(Datos(3, 0, porFactura));
+        if (filaDeHonorarios) {
+            l.QuitarEgreso(int(l.Egresos().size()) - 1);
+            if (*filaDeHonorarios)
+                l.AgregarEgreso("Honorarios", I(filaDeHonorarios));
+        }
+        const int id = l.Asentar({}, Clave());
+        QList<int> ids;
+        QSqlQuery q = con().Ejecutar("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l ORDER BY "
+                                     "idFactura",
+                                     {{"l", id}});
+        while (q.next())
+            ids << q.value(0).toInt();
+        return std::make_pair(id, ids);
+    };
+    int n = 0;
+    const auto cobrado = [&](const char *renta = "1000") {
+        return Cobrado(ContratoDe(QString("V%1").arg(++n), renta, false, "800"), 3, renta);
+    };
+    const auto grande = [&](const char *tope) {
+        const int p = Cobrado(ContratoDe(QString("G%1").arg(++n), "200000", false, tope), 3, "200000");
+        con().Modificar("UPDATE PagosAlquilerEnc SET porcComisionFacturable = :cf WHERE idPago = :p",
+                        {{"cf", Dinero("5")}, {"p", p}});
+        return p;
+    };
+
+    const auto [cambiada, pagosCambiada] = liquidar({grande("0"), grande("150000")}, 1, "18000");
+    EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", cambiada}}),
+              I("382000"));
+    const auto sinFila = liquidar({cobrado(), cobrado()}, 1, "").second;
+    const auto exacta = liquidar({cobrado(), cobrado()}, 1, nullptr).second;
+    const auto unaFactura = liquidar({cobrado()}, 9999, "40").second;
+    const auto sinRentas = liquidar({cobrado(), cobrado()}, 1, "90").second;
+    con().Modificar("DELETE FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p", {{"p", sinRentas.first()}});
+    TDMPagoAPropietario editor(ContextoDeTrabajo::Actual(), &con());
+    editor.AbrirEncabezado(0);
+    editor.AgregarPagosElegidos({cobrado()});
+    const int delEditor = editor.Asentar(Asiento(3), UnaClave());
+
+    // The earlier version stored no fees withheld; the first fill ran then.
+    con().Modificar("UPDATE PagosAlquilerPropEnc SET honorariosRetenidos = NULL");
+    con().EjecutarGuion(PrimerLlenadoDeRetenidos);
+    // Posted since.
+    const auto despues = liquidar({cobrado(), cobrado("2000")}, 1, "120").second;
+
+    const auto retenidos = [&](int idPago) {
+        return ImporteSQL("SELECT honorariosRetenidos FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", idPago}});
+    };
+    // What the rental cash book says each owner payment handed over.
+    const auto entregado = [&](int idPago) {
+        Dataset caja;
+        CajaAlquileres::AbrirPagosAPropietarios(caja, con(), ContextoDeTrabajo::Actual(),
+                                                {-1, QDate(2024, 1, 1), QDate(2024, 12, 31)});
+        for (int i = 0; i < caja.CantidadFilas(); ++i)
+            if (caja.Valor(i, "idPago").toInt() == idPago)
+                return Importe::DesdeVariant(caja.Valor(i, "Monto"));
+        ADD_FAILURE() << "owner payment " << idPago << " not in the rental cash book";
+        return Importe();
+    };
+    ASSERT_EQ(pagosCambiada.size(), 2);
+    EXPECT_EQ(entregado(pagosCambiada[0]), I("190000")) << "as the first fill left it";
+    EXPECT_EQ(entregado(pagosCambiada[1]), I("192500"));
+    for (int p : sinFila)
+        EXPECT_EQ(retenidos(p), I("20"));
+    EXPECT_EQ(retenidos(despues[0]), I("40"));
+    EXPECT_EQ(retenidos(despues[1]), I("80"));
+
+    // Every owner payment's columns, by key; the fees withheld apart.
+    struct Fila {
+        QString columnas;
+        QString retenidos;
+        bool operator==(const Fila &) const = default;
+    };
+    const auto filas = [&] {
+        QMap<int, Fila> r;
+        QSqlQuery q = con().Ejecutar("SELECT * FROM PagosAlquilerPropEnc ORDER BY idPago");
+        while (q.next()) {
+            Fila f;
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QString valor = q.value(i).isNull() ? QStringLiteral("<nulo>") : q.value(i).toString();
+                if (q.record().fieldName(i).compare("honorariosRetenidos", Qt::CaseInsensitive) == 0)
+                    f.retenidos = valor;
+                else
+                    f.columnas += q.record().fieldName(i) + "=" + valor + ";";
+            }
+            r.insert(q.value(q.record().indexOf("idPago")).toInt(), f);
+        }
+        return r;
+    };
+    const QMap<int, Fila> antes = filas();
+    const QString estadoAntes = Estado();
+    const auto aplicarLaCorreccion = [&] {
+        con().Modificar("DELETE FROM VersionEsquema WHERE version = 185");
+        Migraciones::Aplicar(con());
+        EXPECT_EQ(Migraciones::VersionActual(con()), Migraciones::UltimaVersion());
+    };
+    aplicarLaCorreccion();
+
+    const QHash<int, const char *> esperados = {
+        {pagosCambiada[0], "9000"}, {pagosCambiada[1], "9000"}, {sinFila[0], "0"}, {sinFila[1], "0"}};
+    const QMap<int, Fila> ahora = filas();
+    ASSERT_EQ(ahora.keys(), antes.keys());
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+        SCOPED_TRACE(it.key());
+        EXPECT_EQ(ahora[it.key()].columnas, it->columnas);
+        if (esperados.contains(it.key()))
+            EXPECT_EQ(retenidos(it.key()), I(esperados[it.key()]));
+        else
+            EXPECT_EQ(ahora[it.key()].retenidos, it->retenidos) << "left as it was";
+    }
+    EXPECT_EQ(Estado(), estadoAntes);
+    EXPECT_EQ(entregado(pagosCambiada[0]) + entregado(pagosCambiada[1]), I("382000"));
+    for (int p : pagosCambiada) {
+        EXPECT_EQ(entregado(p), I("191000"));
+        TDMPagoAPropietario pago(ContextoDeTrabajo::Actual(), &con());
+        pago.AbrirEncabezado(p);
+        pago.AbrirDeducciones(p);
+        EXPECT_EQ(pago.CifrasGuardadas().honorarios, I("9000"));
+        EXPECT_EQ(pago.CifrasGuardadas().pagar, I("191000"));
+    }
+    for (int p : exacta)
+        EXPECT_EQ(retenidos(p), I("50"));
+    EXPECT_EQ(retenidos(unaFactura[0]), I("40"));
+    EXPECT_EQ(retenidos(sinRentas[0]), I("20")) << "its billable fees";
+    EXPECT_EQ(retenidos(delEditor), I("20"));
+
+    aplicarLaCorreccion();
+    EXPECT_EQ(filas(), ahora) << "a second run changes nothing";
 }
 
 // A property type that does not apply the billable cap: rent 1 000, cap 800

@@ -1,0 +1,9 @@
+-- The first fill of honorariosRetenidos gave each owner payment of a
+-- settlement of several invoices its own commission only when the
+-- commissions its rents stored added up to the settlement's fee rows; any
+-- other (a fee row changed or removed by hand before posting) kept the
+-- billable fees, so its payments did not add up to what the settlement
+-- paid. The step in C++ of this script fills those payments again as the
+-- posting shares the fee rows (Migraciones::LlenarHonorariosRetenidosDeVariasFacturas):
+-- only the settlements that fill left so, whose payments all still hold
+-- their billable fees; every other payment stays as it is.
