@@ -313,7 +313,7 @@ void Conexion::avisarSesion(EstadoSesion estado)
 std::function<bool(int)> Conexion::PruebaDeAdmision() const
 {
     if (m_motor != Motor::PostgreSQL || !QSqlDatabase::contains(m_nombre))
-        return [](int) { return true; };
+        return [caida = m_caidaSimulada](int) { return !caida->load(); };
     const QSqlDatabase db = Base();
     const QString servidor = db.hostName();
     const int puerto = PuertoPostgresEfectivo(db.port() > 0 ? db.port() : 0);
@@ -383,12 +383,30 @@ void Conexion::notarSesionPerdida()
     avisarSesion(EstadoSesion::Perdida);
 }
 
+void Conexion::SimularServidorCaidoParaPruebas(bool caido)
+{
+    m_caidaSimulada->store(caido);
+}
+
 void Conexion::asegurarSesion()
 {
     if (!Conectada())
         throw ErrorBaseDatos("No hay conexión con la base de datos.");
-    if (m_motor != Motor::PostgreSQL)
+    if (m_motor != Motor::PostgreSQL) {
+        // The embedded database standing for a server that went away.
+        if (m_caidaSimulada->load()) {
+            if (!m_sesionPerdida) {
+                m_detallePerdida = QStringLiteral("El servidor cerró la sesión de este puesto.");
+                notarSesionPerdida();
+            }
+            fallar(ErrorConexionPerdida(m_detallePerdida));
+        }
+        if (m_sesionPerdida) {
+            m_sesionPerdida = false;
+            avisarSesion(EstadoSesion::Restablecida);
+        }
         return;
+    }
     const bool fija = m_nivel > 0 || m_retenciones > 0;
     if (!m_sesionPerdida) {
         // Inside a transaction the statement itself finds a session that ended.

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -244,6 +245,13 @@ public:
     // (ErrorConexionPerdida at the confirmation), as a lost answer is.
     using EnvioDeConfirmacion = std::function<bool(const std::function<bool()> &enviar)>;
     void EnLaProximaConfirmacionParaPruebas(EnvioDeConfirmacion f) { m_envioDeConfirmacion = std::move(f); }
+    // For tests on the embedded database: stands for a server that ended the
+    // desk's session and does not let it in while `caido` holds. Every
+    // statement then throws ErrorConexionPerdida (the session noted lost),
+    // and PruebaDeAdmision answers false; once it no longer holds, the next
+    // statement finds the session back (EstadoSesion::Restablecida) and the
+    // check answers true.
+    void SimularServidorCaidoParaPruebas(bool caido);
 
 private:
     friend class ConsultaRepetible;
@@ -292,6 +300,7 @@ private:
     void avisarSesion(EstadoSesion estado);
     qint64 m_sentencias = 0;
     EnvioDeConfirmacion m_envioDeConfirmacion;
+    std::shared_ptr<std::atomic<bool>> m_caidaSimulada = std::make_shared<std::atomic<bool>>(false);
     std::vector<std::function<void()>> m_alConfirmar;
     std::vector<std::function<void()>> m_alRevertir;
     std::vector<std::function<void()>> m_siempreAlRevertir;

@@ -1,10 +1,13 @@
 // The consortia's keyed editors, for the table of the desk's keyed editors.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
 #include "consortia/windows/PagosMovimiento.h"
+
+#include <QLineEdit>
 
 QList<EditorConClave> EditoresDeConsorcios()
 {
