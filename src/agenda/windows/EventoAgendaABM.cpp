@@ -2,6 +2,7 @@
 #include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "agenda/engine/DerivacionesAgenda.h"
 #include "agenda/windows/PanelEvento.h"
 #include "agenda/windows/ApoyoAgenda.h"
@@ -215,21 +216,17 @@ void TFEventoAgendaABM::AAceptarExecute()
         return;
     if (MostrarValidacion(PDetalles->Validar()))
         return;
-    try {
-        const DatosEvento e = PDetalles->Datos();
-        const bool nuevo = m_modo == QLatin1String("A") || m_modo == QLatin1String("C");
-        m_grabacion.Preparar(ContenidoDeEvento(e));
-        m_idGuardado = GuardarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), e, nuevo ? nullptr : &m_original,
-                                     m_grabacion);
-    } catch (const std::exception &e) {
-        if (!AvisarConexionPerdida(e, QStringLiteral("el evento no se guardó")))
-            MostrarErrorDeAgenda(e);
+    const DatosEvento e = PDetalles->Datos();
+    const bool nuevo = m_modo == QLatin1String("A") || m_modo == QLatin1String("C");
+    if (!GrabarConClave(m_grabacion, ContenidoDeEvento(e),
+                        [&](GrabacionUnica &grabacion) {
+                            m_idGuardado = GuardarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), e,
+                                                         nuevo ? nullptr : &m_original, grabacion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el evento no se guardó"),
+                         .yaRegistrado = QStringLiteral("El evento ya había quedado registrado"),
+                         .otroFallo = MostrarErrorDeAgenda}))
         return;
-    }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El evento ya había quedado registrado")));
     accept();
 }
 
@@ -281,23 +278,21 @@ void TFEventoAgendaABM::ADelegarExecute()
         return;
     if (!Preguntar(QStringLiteral("¿Confirma derivar la tarea a los usuarios seleccionados?")))
         return;
-    QStringList contenido{QString::number(m_idEvento), DTPFechaDerivacion->date().toString(Qt::ISODate),
-                          QString::number(CBRecibirRespuesta->isChecked())};
+    const QDate fecha = DTPFechaDerivacion->date();
+    const bool recibirRespuesta = CBRecibirRespuesta->isChecked();
+    QVariantList contenido{m_idEvento, fecha, recibirRespuesta};
     for (int u : m_elegidos)
-        contenido << QString::number(u);
-    m_grabacionDerivacion.Preparar(contenido.join(QChar(0x1F)));
-    try {
-        DerivarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idEvento, DTPFechaDerivacion->date(),
-                      CBRecibirRespuesta->isChecked(), m_elegidos, m_grabacionDerivacion);
-    } catch (const std::exception &e) {
-        if (!AvisarConexionPerdida(e, QStringLiteral("la tarea no se derivó")))
-            MostrarErrorDeAgenda(e);
+        contenido << u;
+    if (!GrabarConClave(m_grabacionDerivacion, ContenidoAGrabar(contenido),
+                        [&](GrabacionUnica &grabacion) {
+                            DerivarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idEvento, fecha,
+                                          recibirRespuesta, m_elegidos, grabacion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("la tarea no se derivó"),
+                         .yaRegistrado = QStringLiteral("La derivación ya había quedado registrada"),
+                         .hecho = QStringLiteral("La tarea fue derivada correctamente."),
+                         .otroFallo = MostrarErrorDeAgenda}))
         return;
-    }
-    const bool yaHecha = m_grabacionDerivacion.YaHecha();
-    m_grabacionDerivacion.Olvidar();
     m_idGuardado = m_idEvento;
-    MostrarInformacion(yaHecha ? GrabacionUnica::Texto(QStringLiteral("La derivación ya había quedado registrada"))
-                               : QStringLiteral("La tarea fue derivada correctamente."));
     accept();
 }

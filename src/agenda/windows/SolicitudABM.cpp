@@ -9,6 +9,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "agenda/engine/SolicitudesCoincidencias.h"
 #include "agenda/prints/SolicitudesImpresiones.h"
@@ -787,17 +788,12 @@ void TFSolicitudABM::AAceptarExecute()
     const Importe hasta = rango ? EPrecioHasta->GetImporte() : Importe();
     if (MostrarValidacion(m_dm->Validar(rango, hasta, desde)))
         return;
-    try {
-        m_grabacion.Preparar(m_dm->ContenidoAGrabar(rango, hasta, desde, DTPFecha->date()));
-        m_dm->GrabarSolicitud(rango, hasta, desde, DTPFecha->date(), m_grabacion);
-    } catch (const std::exception &e) {
-        if (!AvisarConexionPerdida(e, QStringLiteral("la solicitud no se guardó")))
-            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    const QDate fecha = DTPFecha->date();
+    if (!GrabarConClave(
+            m_grabacion, m_dm->ContenidoAGrabar(rango, hasta, desde, fecha),
+            [&](GrabacionUnica &grabacion) { m_dm->GrabarSolicitud(rango, hasta, desde, fecha, grabacion); },
+            {.queNoSeHizo = QStringLiteral("la solicitud no se guardó"),
+             .yaRegistrado = QStringLiteral("La solicitud ya había quedado registrada")}))
         return;
-    }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La solicitud ya había quedado registrada")));
     accept();
 }

@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -56,13 +57,6 @@ void TFAltaGeografia::Inicializar(const QString &modo, int idPadre)
     AAceptar->setEnabled(true);
 }
 
-int TFAltaGeografia::guardar(const QString &nombre)
-{
-    m_grabacion.Preparar(QString::number(m_idPadre) + QChar(0x1F) + nombre);
-    return Geografia::AgregarHijo(ConexionDatos(), ContextoDeTrabajo::Actual(), m_def.tabla, m_idPadre, nombre,
-                                  m_grabacion);
-}
-
 void TFAltaGeografia::AAceptarExecute()
 {
     if (m_modo != QLatin1String("A"))
@@ -72,19 +66,19 @@ void TFAltaGeografia::AAceptarExecute()
         MensajeInformacion(m_def.faltaNombre);
         return;
     }
-    try {
-        m_idNuevo = guardar(nombre);
-    } catch (const std::exception &e) {
-        m_idNuevo = 0;
-        if (!AvisarConexionPerdida(e, QStringLiteral("no se agregó")))
-            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    m_idNuevo = 0;
+    int id = 0;
+    if (!GrabarConClave(
+            m_grabacion, ContenidoAGrabar({m_def.tabla, m_idPadre, nombre}),
+            [&](GrabacionUnica &grabacion) {
+                id = Geografia::AgregarHijo(ConexionDatos(), ContextoDeTrabajo::Actual(), m_def.tabla, m_idPadre,
+                                            nombre, grabacion);
+            },
+            {.queNoSeHizo = QStringLiteral("no se agregó"),
+             .yaRegistrado =
+                 QStringLiteral("La %1 %2 ya había quedado registrada").arg(m_def.titulo.mid(6).toLower(), nombre)}))
         return;
-    }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(
-            QStringLiteral("La %1 %2 ya había quedado registrada").arg(m_def.titulo.mid(6).toLower(), nombre)));
+    m_idNuevo = id;
     accept();
 }
 

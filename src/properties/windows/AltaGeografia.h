@@ -51,8 +51,6 @@ public slots:
     void AAceptarExecute() override;
 
 private:
-    int guardar(const QString &nombre);
-
     DefinicionAltaGeografia m_def;
     Conexion *m_conexion = nullptr;
     QString m_modo;

@@ -9,6 +9,7 @@
 #include "FrameWork/Componentes/EnlaceCampos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -513,7 +514,7 @@ bool TFInmuebleABM::validarDatos()
     return false;
 }
 
-void TFInmuebleABM::grabarInmueble()
+void TFInmuebleABM::prepararInmueble()
 {
     Dataset &q = m_dm->qInmueble;
     q.Editar();
@@ -528,11 +529,6 @@ void TFInmuebleABM::grabarInmueble()
         setValor(QStringLiteral("idEstado"), EstadosInmueble.Disponible);
     CompletarAuditoria(q, m_modo.at(0));
     q.Publicar();
-    m_grabacion.Preparar(m_modo + QChar(0x1F) + QString::number(m_idInmueble) + QChar(0x1F)
-                         + m_dm->ContenidoAGrabar(ParametrosEmpresa.verAtributosDinamicos,
-                                                  ParametrosEmpresa.verTasacionInmueble));
-    m_idInmueble = m_dm->Grabar(m_modo.at(0), ParametrosEmpresa.verAtributosDinamicos,
-                                ParametrosEmpresa.verTasacionInmueble, m_grabacion);
 }
 
 void TFInmuebleABM::AAceptarExecute()
@@ -552,35 +548,50 @@ void TFInmuebleABM::AAceptarExecute()
         SetSolapa(SolapaOperaciones);
         return;
     }
-    const QString propuesto = m_codigo;
+    const QString accion = QStringLiteral("grabar el Inmueble");
+    const QStringList consejos{
+        QStringLiteral("Por favor intente cerrando la ventana de carga del inmueble e ingresando nuevamente."),
+        QStringLiteral("Si usted estaba cargando imágenes, intente cargar el inmueble sin imágenes, guardarlo y "
+                       "luego ingresar en modo modificación para cargar sus imágenes.")};
     try {
-        grabarInmueble();
-    } catch (const ErrorCodigoInmueble &e) {
-        MostrarValidacion({QStringLiteral("- ") + e.Mensaje(),
-                           QStringLiteral("- Si el error persiste, ingrese al menú Inmuebles -> Tipos de inmuebles e "
-                                          "incremente el campo índice en 1 para el tipo de inmueble: ")
-                               + DBMLCBTipo->Texto()});
-        return;
+        prepararInmueble();
     } catch (const std::exception &e) {
-        MostrarErrorInesperado(
-            QStringLiteral("grabar el Inmueble"), e,
-            {QStringLiteral("Por favor intente cerrando la ventana de carga del inmueble e ingresando nuevamente."),
-             QStringLiteral("Si usted estaba cargando imágenes, intente cargar el inmueble sin imágenes, guardarlo y "
-                            "luego ingresar en modo modificación para cargar sus imágenes.")});
+        MostrarErrorInesperado(accion, e, consejos);
         return;
     }
+    const QString propuesto = m_codigo;
+    const bool atributos = ParametrosEmpresa.verAtributosDinamicos;
+    const bool comparables = ParametrosEmpresa.verTasacionInmueble;
+    const auto otroFallo = [&](const std::exception &e) {
+        if (const auto *codigo = dynamic_cast<const ErrorCodigoInmueble *>(&e)) {
+            MostrarValidacion({QStringLiteral("- ") + codigo->Mensaje(),
+                               QStringLiteral("- Si el error persiste, ingrese al menú Inmuebles -> Tipos de "
+                                              "inmuebles e incremente el campo índice en 1 para el tipo de inmueble: ")
+                                   + DBMLCBTipo->Texto()});
+            return;
+        }
+        MostrarErrorInesperado(accion, e, consejos);
+    };
+    // What is saved: the property and its sub-records as they stand, without
+    // the keys and the code the save itself gives.
+    if (!GrabarConClave(m_grabacion,
+                        ContenidoAGrabar({m_modo, m_idInmueble, m_dm->ContenidoAGrabar(atributos, comparables)}),
+                        [&](GrabacionUnica &grabacion) {
+                            m_idInmueble = m_dm->Grabar(m_modo.at(0), atributos, comparables, grabacion);
+                        },
+                        {.queNoSeHizo = NoSePudo(accion),
+                         .yaRegistrado = QStringLiteral("El inmueble ya había quedado registrado"),
+                         .otroFallo = otroFallo}))
+        return;
     const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El inmueble ya había quedado registrado")));
     if (m_modo == QLatin1String("A")) {
         m_codigo = valor(QStringLiteral("codigo")).toString();
-        if (!propuesto.isEmpty() && propuesto != m_codigo)
+        if (!yaHecha && !propuesto.isEmpty() && propuesto != m_codigo)
             MensajeInformacion(QStringLiteral("Mientras cargaba el inmueble se guardó otro del mismo tipo con el código ")
                                + propuesto + QStringLiteral(".\nEste inmueble se guardó con el código ") + m_codigo
                                + QStringLiteral("."));
     }
-    if (sinOperaciones)
+    if (sinOperaciones && !yaHecha)
         MensajeAdvertencia(QStringLiteral("¡Atención! Usted no definió operaciones para el inmueble.\n"
                                           "No podrá Alquilar ni Vender el inmueble hasta que no defina operaciones.\n"
                                           "Podrá definirlas ingresando en modo modificación."));

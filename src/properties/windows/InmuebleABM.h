@@ -395,7 +395,8 @@ private:
     void cargarValoresPorDefecto();
     void cargarInmueble();
     bool validarDatos();
-    void grabarInmueble();
+    // The values the form sets on the property row before it is saved.
+    void prepararInmueble();
     void aplicarParametros();
     void aplicarPermisos();
     void aplicarSoloLectura();

@@ -6,6 +6,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -341,31 +342,28 @@ void TFAjustesPreciosInmuebles::AAceptarExecute()
                                            "se puede deshacer."))
         != ServicioMensajes::Si)
         return;
-    int modificados = 0;
-    try {
-        QList<PreciosInmuebles::PrecioNuevo> precios;
-        QStringList contenido;
-        for (int i = 0; i < qAjustes.CantidadFilas(); ++i) {
-            precios.append({qAjustes.Valor(i, QStringLiteral("idInmueble")),
-                            qAjustes.Valor(i, QStringLiteral("idoperacion")), qAjustes.Valor(i, QStringLiteral("precio")),
-                            qAjustes.Valor(i, QStringLiteral("PrecioOriginal"))});
-            const PreciosInmuebles::PrecioNuevo &p = precios.constLast();
-            contenido << p.idInmueble.toString() << p.idOperacion.toString() << p.precio.toString()
-                      << p.original.toString();
-        }
-        m_grabacion.Preparar(contenido.join(QChar(0x1F)));
-        modificados = PreciosInmuebles::GuardarPrecios(conexion(), ContextoDeTrabajo::Actual(), precios, m_grabacion);
-    } catch (const ErrorVardelia &e) {
-        if (!AvisarConexionPerdida(e, QStringLiteral("los precios no se modificaron")))
-            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-        return;
+    // What is saved: each price as adjusted, with the price it was read as.
+    QList<PreciosInmuebles::PrecioNuevo> precios;
+    QVariantList valores;
+    for (int i = 0; i < qAjustes.CantidadFilas(); ++i) {
+        precios.append({qAjustes.Valor(i, QStringLiteral("idInmueble")),
+                        qAjustes.Valor(i, QStringLiteral("idoperacion")), qAjustes.Valor(i, QStringLiteral("precio")),
+                        qAjustes.Valor(i, QStringLiteral("PrecioOriginal"))});
+        const PreciosInmuebles::PrecioNuevo &p = precios.constLast();
+        valores << p.idInmueble << p.idOperacion << p.precio << p.original;
     }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
+    int modificados = 0;
+    if (!GrabarConClave(m_grabacion, ContenidoAGrabar(valores),
+                        [&](GrabacionUnica &grabacion) {
+                            modificados = PreciosInmuebles::GuardarPrecios(conexion(), ContextoDeTrabajo::Actual(),
+                                                                           precios, grabacion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("los precios no se modificaron"),
+                         .yaRegistrado = QStringLiteral("El ajuste de precios ya había quedado registrado")}))
+        return;
     m_modificados = modificados;
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El ajuste de precios ya había quedado registrado")));
-    else
+    // How many prices changed is known only once they are written.
+    if (!m_grabacion.YaHecha())
         MensajeInformacion(modificados == 1 ? QStringLiteral("Se modificó 1 precio.")
                                             : QStringLiteral("Se modificaron %1 precios.").arg(modificados));
     accept();

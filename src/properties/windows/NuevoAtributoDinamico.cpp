@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -57,18 +58,18 @@ void TFNuevoAtributoDinamico::AAceptarExecute()
         MensajeInformacion(QStringLiteral("Debe indicar el tipo del nuevo atributo."));
         return;
     }
-    m_grabacion.Preparar(descripcion + QChar(0x1F) + DBLTipo->KeyValue().toString());
-    try {
-        m_idAtributo = CatalogosGenerales::AgregarAtributoDinamico(ConexionDeTrabajo(m_conexion),
-                                                                   ContextoDeTrabajo::Actual(), ModulosSistema.Inmuebles,
-                                                                   descripcion, DBLTipo->KeyValue().toInt(), m_grabacion);
-    } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("guardar el nuevo atributo"), e);
+    const int idTipo = DBLTipo->KeyValue().toInt();
+    if (!GrabarConClave(m_grabacion, ContenidoAGrabar({descripcion, idTipo}),
+                        [&](GrabacionUnica &grabacion) {
+                            m_idAtributo = CatalogosGenerales::AgregarAtributoDinamico(
+                                ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), ModulosSistema.Inmuebles,
+                                descripcion, idTipo, grabacion);
+                        },
+                        {.queNoSeHizo = NoSePudo(QStringLiteral("guardar el nuevo atributo")),
+                         .yaRegistrado = QStringLiteral("El atributo ya había quedado registrado"),
+                         .otroFallo = [](const std::exception &e) {
+                             MostrarErrorInesperado(QStringLiteral("guardar el nuevo atributo"), e);
+                         }}))
         return;
-    }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El atributo ya había quedado registrado")));
     accept();
 }

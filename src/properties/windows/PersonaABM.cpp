@@ -10,6 +10,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ValidacionesVentana.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -519,31 +520,23 @@ void TFPersonaABM::AAceptarExecute()
         DBECuit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
-        guardar();
-    } catch (const std::exception &e) {
-        if (!AvisarConexionPerdida(e, QStringLiteral("la persona no se guardó")))
-            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-        return;
-    }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La persona ya había quedado registrada")));
-    accept();
-}
-
-void TFPersonaABM::guardar()
-{
     // What is saved: the person as typed and its notes, without the keys
     // and the name the save itself fills in.
-    m_grabacion.Preparar(QStringList{m_modo, QString::number(m_idPersona), NombrePersona(),
-                                     ContenidoDeDataset(qPersona, {QStringLiteral("idPersona"), QStringLiteral("Nombre")}),
-                                     ContenidoDeDataset(qSeguimientos, {QStringLiteral("idSeguimientoPersona"),
-                                                                        QStringLiteral("idPersona")})}
-                             .join(QChar(0x1F)));
-    m_idGuardado = Personas::Guardar(ConexionDatos(), ContextoDeTrabajo::Actual(), qPersona, qSeguimientos,
-                                     m_modo == QLatin1String("A"), m_idPersona, NombrePersona(), m_grabacion);
+    const bool nueva = m_modo == QLatin1String("A");
+    const QString nombre = NombrePersona();
+    const QString contenido = ContenidoAGrabar(
+        {m_modo, m_idPersona, nombre,
+         ContenidoDeDataset(qPersona, {QStringLiteral("idPersona"), QStringLiteral("Nombre")}),
+         ContenidoDeDataset(qSeguimientos, {QStringLiteral("idSeguimientoPersona"), QStringLiteral("idPersona")})});
+    if (!GrabarConClave(m_grabacion, contenido,
+                        [&](GrabacionUnica &grabacion) {
+                            m_idGuardado = Personas::Guardar(ConexionDatos(), ContextoDeTrabajo::Actual(), qPersona,
+                                                             qSeguimientos, nueva, m_idPersona, nombre, grabacion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("la persona no se guardó"),
+                         .yaRegistrado = QStringLiteral("La persona ya había quedado registrada")}))
+        return;
+    accept();
 }
 
 void TFPersonaABM::AModificarExecute()

@@ -139,7 +139,6 @@ private:
     bool puedeGuardar() const;
     bool puedeEditarSeguimientos() const;
     QVariant clave(const QString &campo) const;
-    void guardar();
 
     Conexion *m_conexion = nullptr;
     EnlaceCampos *m_enlace = nullptr;

@@ -7,6 +7,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -157,25 +158,24 @@ void TFReIngresoInmueble::AAceptarExecute()
                                            "disponibles?"))
         != ServicioMensajes::Si)
         return;
-    m_grabacion.Preparar(QStringList{QString::number(m_idInmueble), DTPFecha->date().toString(Qt::ISODate),
-                                     MObservaciones->toPlainText().trimmed(),
-                                     QString::number(CBEliminarOperaciones->isChecked())}
-                             .join(QChar(0x1F)));
-    try {
-        ReingresarInmueble(conexion(), ContextoDeTrabajo::Actual(), m_idInmueble,
-                           QDateTime(DTPFecha->date(), QTime(0, 0)), MObservaciones->toPlainText().trimmed(),
-                           CBEliminarOperaciones->isChecked(), m_grabacion);
-    } catch (const ErrorReingreso &e) {
-        MensajeAdvertencia(e.Mensaje());
+    const QDateTime fecha(DTPFecha->date(), QTime(0, 0));
+    const QString obs = MObservaciones->toPlainText().trimmed();
+    const bool eliminarOperaciones = CBEliminarOperaciones->isChecked();
+    if (!GrabarConClave(m_grabacion, ContenidoAGrabar({m_idInmueble, fecha, obs, eliminarOperaciones}),
+                        [&](GrabacionUnica &grabacion) {
+                            ReingresarInmueble(conexion(), ContextoDeTrabajo::Actual(), m_idInmueble, fecha, obs,
+                                               eliminarOperaciones, grabacion);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el inmueble no se re ingresó"),
+                         .yaRegistrado = QStringLiteral("El re ingreso ya había quedado registrado"),
+                         .otroFallo = [this](const std::exception &e) {
+                             // A re-entry the rules refuse, in its own words.
+                             if (const auto *rechazo = dynamic_cast<const ErrorReingreso *>(&e))
+                                 MensajeAdvertencia(rechazo->Mensaje());
+                             else
+                                 MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n")
+                                                    + TextoDeError(e));
+                         }}))
         return;
-    } catch (const std::exception &e) {
-        if (!AvisarConexionPerdida(e, QStringLiteral("el inmueble no se re ingresó")))
-            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-        return;
-    }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El re ingreso ya había quedado registrado")));
     accept();
 }

@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/Derechos.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
@@ -223,22 +224,19 @@ void TFSeguimientosDeInmueble::AEliminarExecute()
 void TFSeguimientosDeInmueble::AAplicarCambiosExecute()
 {
     // What is saved: the notes as they stand (a new one's key is the save's).
-    m_grabacion.Preparar(QString::number(m_idInmueble) + QChar(0x1F) + QString::number(m_huboBajas) + QChar(0x1F)
-                         + ContenidoDeDataset(qSeguimientos, {QStringLiteral("idSeguimientoInmueble")}));
-    try {
-        Seguimientos::Aplicar(ConexionDatos(), ContextoDeTrabajo::Actual(), qSeguimientos, ModulosSistema.Inmuebles,
-                              m_huboBajas, m_grabacion);
-    } catch (const std::exception &e) {
-        if (!AvisarConexionPerdida(e, QStringLiteral("los seguimientos no se guardaron")))
-            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+    const QString contenido = ContenidoAGrabar(
+        {m_idInmueble, m_huboBajas, ContenidoDeDataset(qSeguimientos, {QStringLiteral("idSeguimientoInmueble")})});
+    if (!GrabarConClave(
+            m_grabacion, contenido,
+            [&](GrabacionUnica &grabacion) {
+                Seguimientos::Aplicar(ConexionDatos(), ContextoDeTrabajo::Actual(), qSeguimientos,
+                                      ModulosSistema.Inmuebles, m_huboBajas, grabacion);
+            },
+            {.queNoSeHizo = QStringLiteral("los seguimientos no se guardaron"),
+             .yaRegistrado = QStringLiteral("La actualización de los seguimientos ya había quedado registrada")}))
         return;
-    }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
     m_cambiosPendientes = false;
     m_huboBajas = false;
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("Los seguimientos ya habían quedado registrados")));
     accept();
 }
 

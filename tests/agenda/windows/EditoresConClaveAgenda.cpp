@@ -1,8 +1,14 @@
 // The agenda's keyed editors, for the table of the desk's keyed editors.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
+#include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "agenda/engine/AgendaEventos.h"
 #include "agenda/windows/EventoAgendaABM.h"
 #include "agenda/windows/PanelEvento.h"
+#include "agenda/windows/SolicitudABM.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+
+#include <QListWidget>
 
 QList<EditorConClave> EditoresDeAgenda()
 {
@@ -19,5 +25,63 @@ QList<EditorConClave> EditoresDeAgenda()
              f.resultado = e.result() == QDialog::Accepted ? 1 : 0;
          },
          "SELECT COUNT(*) FROM Eventos", "El evento ya había quedado registrado"},
+
+        // A task of the user's agenda delegated to another user ("Derivar
+        // tarea": the user chosen, "Delegar tarea"). A second opening
+        // delegates it to the same user again.
+        {"derivación de tarea",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             const QVariantList datos =
+                 f.UnaVez(QStringLiteral("tarea %1").arg(n), [&] {
+                      const int responsable =
+                          f.con()
+                              .Escalar("INSERT INTO Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa) "
+                                       "VALUES (:n, :a, 'x', 1, :e) RETURNING idUsuario",
+                                       {{"n", QStringLiteral("Bruno %1").arg(n)},
+                                        {"a", QStringLiteral("bruno%1@x.com").arg(n)},
+                                        {"e", f.idEmpresa}})
+                              .toInt();
+                      DatosEvento d;
+                      d.fecha = Reloj::Hoy();
+                      d.hora = QStringLiteral("09:00");
+                      d.descripcion = QStringLiteral("Tasar Mitre %1").arg(n);
+                      d.idUsuario = UsuarioActual.idUsuario;
+                      GrabacionUnica g;
+                      g.Preparar(d.descripcion);
+                      const int evento = GuardarEvento(f.con(), ContextoDeTrabajo::Actual(), d, nullptr, g);
+                      return QVariantList{evento, responsable};
+                  }).toList();
+             TFEventoAgendaABM e;
+             e.SetConexion(&f.con());
+             e.Inicializar("X", datos.at(0).toInt());
+             for (int i = 0; i < e.LBUsuarios->count(); ++i)
+                 if (e.LBUsuarios->item(i)->data(Qt::UserRole).toInt() == datos.at(1).toInt())
+                     e.LBUsuarios->setCurrentRow(i);
+             e.Button1Click();
+             ASSERT_EQ(e.UsuariosElegidos(), QList<int>{datos.at(1).toInt()});
+             conVentana([&] { f.ComoElUsuario([&] { e.ADelegarExecute(); }); });
+             f.resultado = e.result() == QDialog::Accepted ? 1 : 0;
+         },
+         "SELECT COUNT(*) FROM DerivacionesEventos", "La derivación ya había quedado registrada"},
+
+        // A search request ("Nueva Solicitud"): its applicant and the kind of
+        // property wanted.
+        {"solicitud de búsqueda",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             const int solicitante = f.UnaVez(QStringLiteral("solicitante %1").arg(n), [&] {
+                                          return f.Persona(QStringLiteral("Solicitante %1").arg(n));
+                                      }).toInt();
+             TFSolicitudABM e;
+             e.SetConexion(&f.con());
+             e.Inicializar(QStringLiteral("A"), 0);
+             e.Dm().AsignarSolicitante(solicitante);
+             const int casa = e.DBLTipo->findText(QStringLiteral("Casa"));
+             ASSERT_GE(casa, 0);
+             e.DBLTipo->setCurrentIndex(casa);
+             emit e.DBLTipo->activated(casa);
+             conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
+             f.resultado = e.result() == QDialog::Accepted ? 1 : 0;
+         },
+         "SELECT COUNT(*) FROM SL_Solicitudes", "La solicitud ya había quedado registrada"},
     };
 }
