@@ -17,6 +17,13 @@ namespace {
 class EditoresConClaveBD : public EditoresDelPuesto
 {
 protected:
+    // What the step says of a save found done ("… ya había quedado
+    // registrado", "… ya habían quedado registrados").
+    static bool DiceYaHecha(const QString &texto)
+    {
+        static const QRegularExpression yaHecha(QStringLiteral("ya hab[íi]an? quedad[oa]s?"));
+        return texto.contains(yaHecha);
+    }
     // The lines of what was said that tell a save of unknown outcome.
     static bool DiceQuePuedeHaberQuedado(const QStringList &lineas)
     {
@@ -29,7 +36,7 @@ protected:
         QStringList otros;
         for (const MensajeGrabado &m : mensajes)
             if (m.tipo != ServicioMensajes::Tipo::Pregunta
-                && !(m.texto.startsWith(yaRegistrada) && m.texto.contains(QStringLiteral("ya había quedado"))))
+                && !(m.texto.startsWith(yaRegistrada) && DiceYaHecha(m.texto)))
                 otros << m.texto;
         for (const ReporteMensajes &r : reportes)
             otros << r.lineas.join('\n');
@@ -87,7 +94,7 @@ TEST_F(EditoresConClaveBD, UnaGrabacionSinRespuestaQuedaUnaVezAlRepetirla)
                 EXPECT_FALSE(lineas.filter(QRegularExpression("^Se perdió la conexión")).size())
                     << lineas.join('\n').toStdString();
                 const bool dichoYaRegistrada = std::any_of(lineas.begin(), lineas.end(), [&](const QString &l) {
-                    return l.startsWith(editor.yaRegistrada) && l.contains("ya había quedado")
+                    return l.startsWith(editor.yaRegistrada) && DiceYaHecha(l)
                            && l.endsWith(QStringLiteral("no se volvió a grabar."));
                 });
                 EXPECT_EQ(dichoYaRegistrada, corte.grabada) << lineas.join('\n').toStdString();
@@ -119,7 +126,7 @@ TEST_F(EditoresConClaveBD, DosGrabacionesQueridasQuedanDos)
                 Olvidar();
                 grabar();
                 const QStringList lineas = Dicho();
-                EXPECT_FALSE(lineas.join('\n').contains("ya había quedado")) << lineas.join('\n').toStdString();
+                EXPECT_FALSE(DiceYaHecha(lineas.join('\n'))) << lineas.join('\n').toStdString();
             });
             EXPECT_TRUE(grabo) << "the editor did not open at opening " << vez;
             EXPECT_EQ(resultado, 1) << "opening " << vez;
