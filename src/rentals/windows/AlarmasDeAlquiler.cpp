@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/Derechos.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -263,18 +264,22 @@ void TFAlarmasDeAlquiler::AAceptarExecute()
         accept();
         return;
     }
+    const QString accion = QStringLiteral("guardar las alarmas del alquiler");
     try {
         qAlarmas.Publicar();
-        m_grabacion.Preparar(ContenidoDeDataset(qAlarmas));
-        GuardarAlarmasDeAlquiler(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_alquiler->idAlquiler,
-                                 qAlarmas, m_grabacion);
     } catch (const std::exception &e) {
-        MostrarErrorInesperado(QStringLiteral("guardar las alarmas del alquiler"), e);
+        MostrarErrorInesperado(accion, e);
         return;
     }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("Las alarmas ya habían quedado registradas")));
-    m_grabacion.Olvidar();
+    if (!GrabarConClave(m_grabacion, ContenidoDeDataset(qAlarmas),
+                        [this](GrabacionUnica &g) {
+                            GuardarAlarmasDeAlquiler(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(),
+                                                     m_alquiler->idAlquiler, qAlarmas, g);
+                        },
+                        {.queNoSeHizo = NoSePudo(accion),
+                         .yaRegistrado = QStringLiteral("La lista de alarmas ya había quedado registrada"),
+                         .otroFallo = [accion](const std::exception &e) { MostrarErrorInesperado(accion, e); }}))
+        return;
     accept();
 }
 

@@ -13,6 +13,7 @@
 #include "FrameWork/Componentes/TarvoSpinEdit.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -927,27 +928,23 @@ void TFAlquilerABM::AAsentarGastoPagoExecute()
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
     const TDMAlquiler::DatosGasto d = dialogo.Datos();
+    const bool generarRecibo = dialogo.GenerarRecibo();
     QString numero;
     // The same payment of the same expense is one save while its outcome
     // is unknown.
-    m_grabacionPagoGasto.Preparar(QStringList{QString::number(LeerEntero(m_dm->qGastos.Valor(QStringLiteral("idGasto")), 0)),
-                                              d.fechaPago.toString(Qt::ISODate),
-                                              QString::number(d.montoPagado.Crudo()),
-                                              QString::number(d.cobrarEnNroPago),
-                                              QString::number(dialogo.GenerarRecibo())}
-                                      .join(QChar(0x1F)));
-    try {
-        numero = m_dm->RegistrarPagoGasto(d.fechaPago, d.montoPagado, d.cobrarEnNroPago, dialogo.GenerarRecibo(),
-                                          m_grabacionPagoGasto);
-    } catch (const std::exception &e) {
-        AvisarFallo(e, QStringLiteral("el pago del gasto no se registró"));
+    if (!GrabarConClave(m_grabacionPagoGasto,
+                        ContenidoAGrabar({m_dm->qGastos.Valor(QStringLiteral("idGasto")), d.fechaPago,
+                                          d.montoPagado.AVariant(), d.cobrarEnNroPago, generarRecibo}),
+                        [&](GrabacionUnica &g) {
+                            numero = m_dm->RegistrarPagoGasto(d.fechaPago, d.montoPagado, d.cobrarEnNroPago,
+                                                              generarRecibo, g);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el pago del gasto no se registró"),
+                         .yaRegistrado = QStringLiteral("El pago del gasto ya había quedado registrado")}))
         return;
-    }
-    if (m_grabacionPagoGasto.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El pago del gasto ya había quedado registrado")));
-    m_grabacionPagoGasto.Olvidar();
     CalcularTotalesGastos();
-    if (dialogo.GenerarRecibo() && !m_dm->GastoEsperaRecibo() && numero.isEmpty()
+    // A payment found done was said so, and nothing more.
+    if (generarRecibo && !m_grabacionPagoGasto.YaHecha() && !m_dm->GastoEsperaRecibo() && numero.isEmpty()
         && LeerTexto(m_dm->qGastos.Valor(QStringLiteral("numRecibo"))).trimmed().isEmpty())
         MensajeInformacion(QStringLiteral("La numeración de recibos no está configurada: el pago se registró sin número "
                                           "de recibo."));
@@ -1170,20 +1167,14 @@ void TFAlquilerABM::AAceptarExecute()
         MostrarReporte(lineas);
         return;
     }
-    m_grabacion.Preparar(m_dm->ContenidoAGrabar());
-    try {
-        m_dm->Grabar(m_grabacion);
-    } catch (const std::exception &e) {
-        AvisarFallo(e, Modo() == ModoEdicion::Alta ? QStringLiteral("el contrato no se registró")
-                                                   : QStringLiteral("los cambios del contrato no se registraron"));
+    const bool alta = Modo() == ModoEdicion::Alta;
+    if (!GrabarConClave(m_grabacion, m_dm->ContenidoAGrabar(), [this](GrabacionUnica &g) { m_dm->Grabar(g); },
+                        {.queNoSeHizo = alta ? QStringLiteral("el contrato no se registró")
+                                             : QStringLiteral("los cambios del contrato no se registraron"),
+                         .yaRegistrado = alta ? QStringLiteral("El contrato ya había quedado registrado")
+                                              : QStringLiteral("La modificación del contrato ya había quedado "
+                                                               "registrada")}))
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(Modo() == ModoEdicion::Alta
-                                                     ? QStringLiteral("El contrato ya había quedado registrado")
-                                                     : QStringLiteral("Los cambios del contrato ya habían quedado "
-                                                                      "registrados")));
-    m_grabacion.Olvidar();
     // The property lists open show the property's new state.
     if (m_dm->HayInmueble())
         AvisosDeCambios::InmueblesCambiados({m_dm->Inmueble.idInmueble});

@@ -44,6 +44,7 @@ public:
     void CargarGastosDeReserva(Dataset &datos) override;
     void BloquearInmuebleEInquilino() override;
     int GetIdAlquilerNuevo() const override { return m_dm->IdGuardado(); }
+    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
 
     TDMAlquiler &Datos() { return *m_dm; }
     ModoEdicion Modo() const override { return m_dm->Modo(); }

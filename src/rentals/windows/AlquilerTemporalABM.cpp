@@ -12,6 +12,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/windows/FormBaseBuscar.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
@@ -839,32 +840,23 @@ void TFAlquilerTemporalABM::AAceptarExecute()
         return;
     if (!m_enlace->ConfirmarTodo())
         return;
-    m_grabacion.Preparar(m_dm->ContenidoAGrabar());
-    // The same stay sent again after its outcome was unknown: the engine
-    // answers first whether it had been recorded, where these checks would
-    // find its nights taken by that stay itself. It had passed them.
-    if (m_claveIncierta.isEmpty() || m_grabacion.Clave() != m_claveIncierta) {
-        QStringList lineas;
-        try {
-            lineas = m_dm->Validar();
-        } catch (const std::exception &e) {
-            MostrarErrorInesperado(QStringLiteral("comprobar el alquiler temporal"), e);
-            return;
-        }
-        if (MostrarValidacion(lineas))
-            return;
-    }
-    try {
-        m_dm->Grabar(m_grabacion);
-    } catch (const std::exception &e) {
-        const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&e);
-        m_claveIncierta = perdida && perdida->AlConfirmar() ? m_grabacion.Clave() : QString();
-        AvisarFallo(e, QStringLiteral("el alquiler temporal no se registró"));
+    if (!GrabarConClave(m_grabacion, m_dm->ContenidoAGrabar(), [this](GrabacionUnica &g) { m_dm->Grabar(g); },
+                        {.queNoSeHizo = QStringLiteral("el alquiler temporal no se registró"),
+                         .yaRegistrado = QStringLiteral("El alquiler temporal ya había quedado registrado"),
+                         // Skipped for the same stay sent again after its
+                         // outcome was unknown: these checks would find its
+                         // nights taken by that stay itself, and it had passed
+                         // them. The engine answers first.
+                         .comprobar = [this] {
+                             QStringList lineas;
+                             try {
+                                 lineas = m_dm->Validar();
+                             } catch (const std::exception &e) {
+                                 MostrarErrorInesperado(QStringLiteral("comprobar el alquiler temporal"), e);
+                                 return false;
+                             }
+                             return !MostrarValidacion(lineas);
+                         }}))
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El alquiler temporal ya había quedado registrado")));
-    m_grabacion.Olvidar();
-    m_claveIncierta.clear();
     accept();
 }

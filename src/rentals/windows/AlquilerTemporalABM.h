@@ -49,6 +49,9 @@ public:
 
     TDMAlquilerTemporal &Datos() { return *m_dm; }
     int GetIdAlquiler() const { return m_dm->IdGuardado(); }
+    // After OK: the save had been recorded by an earlier attempt whose answer
+    // was lost; the editor said so, and its caller says nothing more.
+    bool GrabadoAntes() const { return m_grabacion.YaHecha(); }
     ModoEdicion Modo() const override { return m_dm->Modo(); }
 
     // --- design
@@ -153,8 +156,6 @@ private:
     void olvidarInmueble() override;
 
     TDMAlquilerTemporal *m_dm = nullptr;
-    // Kept while a save's outcome is unknown: it is not stored twice;
-    // m_claveIncierta is the key of a save cut while the server confirmed it.
+    // Kept while a save's outcome is unknown: it is not stored twice.
     GrabacionUnica m_grabacion;
-    QString m_claveIncierta;
 };

@@ -532,7 +532,8 @@ void TFAlquileres::ANuevoContratoExecute()
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
         return;
     refrescar(editor.GetIdAlquilerNuevo());
-    MostrarInformacion(QStringLiteral("Se generó correctamente el nuevo contrato de alquiler."));
+    if (!editor.GrabadoAntes())
+        MostrarInformacion(QStringLiteral("Se generó correctamente el nuevo contrato de alquiler."));
     if (RegistroVentanas::Existe(Ventanas::TFPagosAlquiler))
         abrirPagos(editor.GetIdAlquilerNuevo());
 }
@@ -551,7 +552,8 @@ void TFAlquileres::AModificarContratoExecute()
     if (Modal::Ejecutar(editor) != QDialog::Accepted)
         return;
     refrescar(id);
-    MostrarInformacion(QStringLiteral("Se modificó correctamente el contrato de alquiler."));
+    if (!editor.GrabadoAntes())
+        MostrarInformacion(QStringLiteral("Se modificó correctamente el contrato de alquiler."));
 }
 
 void TFAlquileres::ADetalleContratoExecute()

@@ -683,6 +683,7 @@ bool TFAlquileresTemporales::editar(const QString &modo, const std::function<voi
     if (preparar)
         preparar(editor);
     const bool guardado = Modal::Ejecutar(editor) == QDialog::Accepted;
+    m_grabadoAntes = guardado && editor.GrabadoAntes();
     if (guardado && modo == QLatin1String("A"))
         refrescar(editor.GetIdAlquiler());
     return guardado;
@@ -696,7 +697,7 @@ void TFAlquileresTemporales::tras(bool guardado, bool conCalendario, const QStri
         refrescar(idAlquiler);
     if (conCalendario)
         AGenerarCalendarioExecute();
-    if (!mensaje.isEmpty())
+    if (!mensaje.isEmpty() && !m_grabadoAntes)
         MostrarInformacion(mensaje);
 }
 

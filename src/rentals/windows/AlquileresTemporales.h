@@ -117,8 +117,13 @@ private:
     void refrescar(int idAlquiler);
     // Opens the editor on the current stay; true when it was saved.
     bool editar(const QString &modo, const std::function<void(TFAlquilerTemporalABM &)> &preparar);
+    // After editar: the list and the calendar read again, and `mensaje` said,
+    // unless the editor found its save recorded by an earlier attempt (it said
+    // so itself).
     void tras(bool guardado, bool conCalendario, const QString &mensaje, int idAlquiler);
 
     std::vector<Temporarios::Estadia> m_reservas;
     bool m_listo = false;
+    // The last editar's save had been recorded by an earlier attempt.
+    bool m_grabadoAntes = false;
 };

@@ -6,6 +6,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -181,38 +182,40 @@ void TFHistorialRenegociaciones::ANuevaNegociacionExecute()
     dialogo.Inicializar(QStringLiteral("A"), m_alquiler.GetIdMoneda(), m_aplicaTope);
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
         return;
+    // The invoiced share is not shown, and the cap only when the property
+    // type applies it: what is not shown stays as the contract has it.
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    const int idAlquiler = m_alquiler.idAlquiler;
+    const QDate fecha = dialogo.Fecha();
+    TerminosAlquiler vigentes;
     try {
-        // The invoiced share is not shown, and the cap only when the property
-        // type applies it: what is not shown stays as the contract has it.
-        const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
-        const TerminosAlquiler vigentes = TerminosVigentes(ConexionDeTrabajo(m_conexion), ctx, m_alquiler.idAlquiler);
-        TerminosAlquiler nuevos;
-        nuevos.precio = dialogo.MFEPrecio->GetImporte();
-        nuevos.idMoneda = dialogo.IdMoneda();
-        nuevos.porcComisionInmo = dialogo.FEComision->GetImporte();
-        nuevos.ajuste = Importe();
-        nuevos.obs = dialogo.Observaciones();
-        nuevos.porcComisionFacturable = vigentes.porcComisionFacturable;
-        nuevos.topeFacturable = m_aplicaTope ? dialogo.MFETopeActual->GetImporte() : vigentes.topeFacturable;
-        m_grabacion.Preparar(QStringList{QString::number(m_alquiler.idAlquiler), dialogo.Fecha().toString(Qt::ISODate),
-                                         QString::number(nuevos.precio.Crudo()), QString::number(nuevos.idMoneda),
-                                         QString::number(nuevos.porcComisionInmo.Crudo()), nuevos.obs,
-                                         QString::number(nuevos.porcComisionFacturable.Crudo()),
-                                         QString::number(nuevos.topeFacturable.Crudo())}
-                                 .join(QChar(0x1F)));
-        RegistrarRenegociacion(ConexionDeTrabajo(m_conexion), ctx, m_alquiler.idAlquiler, dialogo.Fecha(), nuevos,
-                               m_grabacion);
+        vigentes = TerminosVigentes(ConexionDeTrabajo(m_conexion), ctx, idAlquiler);
     } catch (const std::exception &e) {
         AvisarFallo(e, QStringLiteral("la renegociación no se registró"));
         return;
     }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
+    TerminosAlquiler nuevos;
+    nuevos.precio = dialogo.MFEPrecio->GetImporte();
+    nuevos.idMoneda = dialogo.IdMoneda();
+    nuevos.porcComisionInmo = dialogo.FEComision->GetImporte();
+    nuevos.ajuste = Importe();
+    nuevos.obs = dialogo.Observaciones();
+    nuevos.porcComisionFacturable = vigentes.porcComisionFacturable;
+    nuevos.topeFacturable = m_aplicaTope ? dialogo.MFETopeActual->GetImporte() : vigentes.topeFacturable;
+    if (!GrabarConClave(m_grabacion,
+                        ContenidoAGrabar({idAlquiler, fecha, nuevos.precio.AVariant(), nuevos.idMoneda,
+                                          nuevos.porcComisionInmo.AVariant(), nuevos.ajuste.AVariant(), nuevos.obs,
+                                          nuevos.porcComisionFacturable.AVariant(), nuevos.topeFacturable.AVariant()}),
+                        [&](GrabacionUnica &g) {
+                            RegistrarRenegociacion(ConexionDeTrabajo(m_conexion), ctx, idAlquiler, fecha, nuevos, g);
+                        },
+                        {.queNoSeHizo = QStringLiteral("la renegociación no se registró"),
+                         .yaRegistrado = QStringLiteral("La renegociación ya había quedado registrada"),
+                         .hecho = QStringLiteral("¡Se realizó la renegociación con éxito!")}))
+        return;
     m_cambios = true;
     MostrarNegociacionActual();
     abrirHistorial();
-    MensajeInformacion(yaHecha ? GrabacionUnica::Texto(QStringLiteral("La renegociación ya había quedado registrada"))
-                               : QStringLiteral("¡Se realizó la renegociación con éxito!"));
 }
 
 void TFHistorialRenegociaciones::AEliminarNegociacionExecute()

@@ -7,6 +7,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
@@ -278,16 +279,20 @@ void TFInformeGastosExtrasACobrar::AAjusteMasivoExecute()
     if (!AAjusteMasivo->isEnabled())
         return;
     int modificados = 0;
+    bool antes = false;
     {
         TFAjusteMasivoGF ajuste(this);
         ajuste.SetConexion(&ConexionDatos());
         if (Modal::Ejecutar(ajuste) != QDialog::Accepted)
             return;
         modificados = ajuste.Modificados();
+        antes = ajuste.GrabadoAntes();
     }
-    MensajeInformacion(QStringLiteral("¡Se actualizaron los precios correctamente!\n") +
-                       (modificados == 1 ? QStringLiteral("Se modificó 1 gasto fijo.")
-                                         : QStringLiteral("Se modificaron %1 gastos fijos.").arg(modificados)));
+    // An adjustment found applied was said so by the dialog, and nothing more.
+    if (!antes)
+        MensajeInformacion(QStringLiteral("¡Se actualizaron los precios correctamente!\n")
+                           + (modificados == 1 ? QStringLiteral("Se modificó 1 gasto fijo.")
+                                               : QStringLiteral("Se modificaron %1 gastos fijos.").arg(modificados)));
     PosicionGuardada posicion(*qInforme);
     AProcesarExecute();
 }
@@ -336,17 +341,15 @@ void TFAjusteMasivoGF::AAceptarExecute()
                             + QStringLiteral(" ?"))
         != ServicioMensajes::Si)
         return;
-    m_grabacion.Preparar(QStringList{DBLGasto->KeyValue().toString(), QString::number(porcentaje.Crudo())}.join(
-        QChar(0x1F)));
-    try {
-        m_modificados = GastosExtras::AjustarGastosFijos(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(),
-                                                         DBLGasto->KeyValue().toInt(), porcentaje, m_grabacion);
-    } catch (const ErrorVardelia &e) {
-        AvisarFallo(e, QStringLiteral("el ajuste no se realizó"));
+    const int idGastoFijoGenerico = DBLGasto->KeyValue().toInt();
+    if (!GrabarConClave(m_grabacion, ContenidoAGrabar({idGastoFijoGenerico, porcentaje.AVariant()}),
+                        [&](GrabacionUnica &g) {
+                            m_modificados = GastosExtras::AjustarGastosFijos(ConexionDeTrabajo(m_conexion),
+                                                                             ContextoDeTrabajo::Actual(),
+                                                                             idGastoFijoGenerico, porcentaje, g);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el ajuste no se realizó"),
+                         .yaRegistrado = QStringLiteral("El ajuste ya había quedado registrado")}))
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El ajuste ya había quedado registrado")));
-    m_grabacion.Olvidar();
     accept();
 }

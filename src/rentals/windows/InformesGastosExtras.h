@@ -91,6 +91,9 @@ public:
     TDBTarvoLookupComboBox *DBLGasto = nullptr; // "Tipo de gasto:"
     TTarvoFloatEdit *FEAjuste = nullptr;        // "% de ajuste:"
     int Modificados() const { return m_modificados; }
+    // After OK: the adjustment had been applied by an earlier attempt whose
+    // answer was lost; the dialog said so.
+    bool GrabadoAntes() const { return m_grabacion.YaHecha(); }
 
 public slots:
     void AAceptarExecute() override;

@@ -7,6 +7,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
@@ -391,16 +392,10 @@ void TFLiquidacionAlqTmpABM::AAsentarLiquidacionExecute()
     m_dm->SetObs(MObs->toPlainText());
     if (MostrarValidacion(m_dm->Validar()))
         return;
-    m_grabacion.Preparar(m_dm->ContenidoAGrabar());
-    try {
-        m_dm->Grabar(m_grabacion);
-    } catch (const std::exception &e) {
-        AvisarFallo(e, QStringLiteral("la liquidación no se registró"));
+    if (!GrabarConClave(m_grabacion, m_dm->ContenidoAGrabar(), [this](GrabacionUnica &g) { m_dm->Grabar(g); },
+                        {.queNoSeHizo = QStringLiteral("la liquidación no se registró"),
+                         .yaRegistrado = QStringLiteral("La liquidación ya había quedado registrada")}))
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La liquidación ya había quedado registrada")));
-    m_grabacion.Olvidar();
     accept();
 }
 

@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/windows/FormBaseBuscar.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
@@ -590,27 +591,21 @@ void TFReservaDeAlquilerABM::AAceptarExecute()
     if (MostrarValidacion(ReservasAlquiler::Validar(m_reserva, ECodigoInm->text())))
         return;
     // What is stored: the reservation as typed, with its expense lines.
-    QStringList contenido{QString::number(m_reserva.idReserva), m_reserva.fecha.toString(Qt::ISODate),
-                          m_reserva.fechaFirmaContrato.toString(Qt::ISODate), QString::number(m_reserva.idPersona),
-                          QString::number(m_reserva.idMartillero), QString::number(m_reserva.idInmueble),
-                          QString::number(m_reserva.montoReserva.Crudo()), m_reserva.obs,
-                          QString::number(m_reserva.incluirEnCaja), QString::number(m_reserva.idRecaudadora)};
+    QVariantList contenido;
+    contenido << m_reserva.idReserva << m_reserva.fecha << m_reserva.fechaFirmaContrato << m_reserva.idPersona
+              << m_reserva.idMartillero << m_reserva.idInmueble << m_reserva.montoReserva.AVariant() << m_reserva.obs
+              << m_reserva.incluirEnCaja << m_reserva.idRecaudadora;
     for (const ReservasAlquiler::Gasto &g : m_reserva.gastos)
-        contenido << QString::number(g.idTipo) << g.descripcion << QString::number(g.monto.Crudo())
-                  << g.fechaVto.toString(Qt::ISODate) << g.fechaPago.toString(Qt::ISODate)
-                  << QString::number(g.montoPagado.Crudo()) << QString::number(g.pagado)
-                  << QString::number(g.cobrarEnNroPago);
-    m_grabacion.Preparar(contenido.join(QChar(0x1F)));
-    try {
-        ReservasAlquiler::Grabar(conexion(), ContextoDeTrabajo::Actual(), m_reserva, m_inmueble.GetDireccionCompleta(),
-                                 m_grabacion);
-    } catch (const std::exception &e) {
-        AvisarFallo(e, QStringLiteral("la reserva no se registró"));
+        contenido << g.idTipo << g.descripcion << g.monto.AVariant() << g.fechaVto << g.fechaPago
+                  << g.montoPagado.AVariant() << g.pagado << g.cobrarEnNroPago;
+    if (!GrabarConClave(m_grabacion, ContenidoAGrabar(contenido),
+                        [this](GrabacionUnica &g) {
+                            ReservasAlquiler::Grabar(conexion(), ContextoDeTrabajo::Actual(), m_reserva,
+                                                     m_inmueble.GetDireccionCompleta(), g);
+                        },
+                        {.queNoSeHizo = QStringLiteral("la reserva no se registró"),
+                         .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada")}))
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La reserva ya había quedado registrada")));
-    m_grabacion.Olvidar();
     accept();
 }
 

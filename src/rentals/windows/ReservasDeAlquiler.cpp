@@ -160,7 +160,7 @@ void TFReservasDeAlquiler::AAgregarExecute()
     TFReservaDeAlquilerABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("A"), 0);
-    if (AgregarConEditor(editor))
+    if (AgregarConEditor(editor) && !editor.GrabadoAntes())
         MensajeInformacion(QStringLiteral("Se generó correctamente la nueva reserva de alquiler."));
 }
 
@@ -176,7 +176,7 @@ void TFReservasDeAlquiler::AModificarExecute()
     TFReservaDeAlquilerABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("M"), IdReservaActual());
-    if (ModificarConEditor(editor))
+    if (ModificarConEditor(editor) && !editor.GrabadoAntes())
         MensajeInformacion(QStringLiteral("Se modificó correctamente la reserva"));
 }
 
@@ -250,6 +250,7 @@ void TFReservasDeAlquiler::AGenerarContratoAlquilerExecute()
     const ReservasAlquiler::Reserva reserva = ReservasAlquiler::Cargar(ConexionDatos(), ContextoDeTrabajo::Actual(), idReserva);
     const QString codigo = LeerTexto(QTabla->Valor(QStringLiteral("codigo"))).trimmed();
     int idAlquiler = 0;
+    bool antes = false;
     {
         std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFAlquilerABM, this));
         auto *editor = dynamic_cast<ITFAlquilerABM *>(ventana.get());
@@ -272,8 +273,10 @@ void TFReservasDeAlquiler::AGenerarContratoAlquilerExecute()
             return;
         }
         idAlquiler = editor->GetIdAlquilerNuevo();
+        antes = editor->GrabadoAntes();
     }
-    MensajeInformacion(QStringLiteral("Se generó correctamente el nuevo contrato de alquiler."));
+    if (!antes)
+        MensajeInformacion(QStringLiteral("Se generó correctamente el nuevo contrato de alquiler."));
     if (idAlquiler > 0) {
         std::unique_ptr<QDialog> consola(CrearDialogoRegistrado(Ventanas::TFPagosAlquiler, this));
         if (auto *pagos = dynamic_cast<ITFPagosAlquiler *>(consola.get())) {
