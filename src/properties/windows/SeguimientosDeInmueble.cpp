@@ -233,7 +233,7 @@ void TFSeguimientosDeInmueble::AAplicarCambiosExecute()
                                       ModulosSistema.Inmuebles, m_huboBajas, grabacion);
             },
             {.queNoSeHizo = QStringLiteral("los seguimientos no se guardaron"),
-             .yaRegistrado = QStringLiteral("La actualización de los seguimientos ya había quedado registrada")}))
+             .yaRegistrado = QStringLiteral("Los seguimientos ya habían quedado registrados")}))
         return;
     m_cambiosPendientes = false;
     m_huboBajas = false;

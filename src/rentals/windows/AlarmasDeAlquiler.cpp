@@ -277,7 +277,7 @@ void TFAlarmasDeAlquiler::AAceptarExecute()
                                                      m_alquiler->idAlquiler, qAlarmas, g);
                         },
                         {.queNoSeHizo = NoSePudo(accion),
-                         .yaRegistrado = QStringLiteral("La lista de alarmas ya había quedado registrada"),
+                         .yaRegistrado = QStringLiteral("Las alarmas ya habían quedado registradas"),
                          .otroFallo = [accion](const std::exception &e) { MostrarErrorInesperado(accion, e); }}))
         return;
     accept();

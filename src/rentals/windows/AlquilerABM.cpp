@@ -1172,8 +1172,8 @@ void TFAlquilerABM::AAceptarExecute()
                         {.queNoSeHizo = alta ? QStringLiteral("el contrato no se registró")
                                              : QStringLiteral("los cambios del contrato no se registraron"),
                          .yaRegistrado = alta ? QStringLiteral("El contrato ya había quedado registrado")
-                                              : QStringLiteral("La modificación del contrato ya había quedado "
-                                                               "registrada")}))
+                                              : QStringLiteral("Los cambios del contrato ya habían quedado "
+                                                               "registrados")}))
         return;
     // The property lists open show the property's new state.
     if (m_dm->HayInmueble())

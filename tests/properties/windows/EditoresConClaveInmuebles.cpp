@@ -118,7 +118,7 @@ QList<EditorConClave> EditoresDeInmuebles()
              f.resultado = v.result() == QDialog::Accepted ? 1 : 0;
          },
          "SELECT COUNT(*) FROM SeguimientosDeInmueble",
-         "La actualización de los seguimientos ya había quedado registrada"},
+         "Los seguimientos ya habían quedado registrados"},
 
         // "Ajuste masivo de precios": 10 % on the current price of the
         // available properties of one owner (one house, rented at 1000), and

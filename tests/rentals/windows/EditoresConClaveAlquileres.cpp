@@ -166,7 +166,7 @@ QList<EditorConClave> EditoresDeAlquileres()
              f.ComoElUsuario([&] { lista.AModificarContratoExecute(); });
          },
          "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Certificación de firmas'",
-         "La modificación del contrato ya había quedado registrada"},
+         "Los cambios del contrato ya habían quedado registrados"},
 
         // "Asentar pago" of an expense of a stored contract (its expenses
         // page), with its receipt: the first of two expenses, the second at
@@ -271,7 +271,7 @@ QList<EditorConClave> EditoresDeAlquileres()
              });
              f.resultado = v.result();
          },
-         "SELECT COUNT(*) FROM AlarmasDeAlquiler", "La lista de alarmas ya había quedado registrada"},
+         "SELECT COUNT(*) FROM AlarmasDeAlquiler", "Las alarmas ya habían quedado registradas"},
 
         // "Ajuste masivo de precios" of the charges to collect: +100 % to a
         // kind of fixed expense whose four expenses are 1, 2, 4 and 8. Each
