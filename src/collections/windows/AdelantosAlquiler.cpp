@@ -7,6 +7,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/windows/ApoyoVentanasCobranzas.h"
@@ -108,27 +109,25 @@ void TFPagoAdelantoAlquiler::AAceptarExecute()
     if (MostrarValidacion(ValidarAdelanto(a)))
         return;
     Conexion &c = ConexionDeTrabajo(m_conexion);
-    try {
-        // An advance for a month already paid would never be applied.
-        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
-        dm.SetAlquiler(m_alquiler);
-        if (dm.ExistePagoDelMes(a.mes, a.anio)
-            && MensajeConfirmacion(QStringLiteral("El mes indicado ya fue pagado y el adelanto no se aplicará a su "
-                                                  "cobro.\n¿ Desea registrar igualmente el adelanto ?"))
-                   != ServicioMensajes::Si)
-            return;
-        m_grabacion.Preparar(QStringList{QString::number(a.idAlquiler), a.fecha.toString(Qt::ISODate), a.descripcion,
-                                         QString::number(a.monto.Crudo()), QString::number(a.mes),
-                                         QString::number(a.anio), QString::number(a.depositadoEnBanco)}
-                                 .join(QChar(0x1F)));
-        m_idAdelanto = GrabarAdelanto(c, ContextoDeTrabajo::Actual(), a, m_grabacion);
-    } catch (const std::exception &e) {
-        AvisarFallo(e, QStringLiteral("el adelanto no se registró"));
+    const bool hecho = GrabarConClave(
+        m_grabacion,
+        ContenidoAGrabar(
+            {a.idAlquiler, a.fecha, a.descripcion, a.monto.AVariant(), a.mes, a.anio, a.depositadoEnBanco}),
+        [&](GrabacionUnica &g) { m_idAdelanto = GrabarAdelanto(c, ContextoDeTrabajo::Actual(), a, g); },
+        {.queNoSeHizo = QStringLiteral("el adelanto no se registró"),
+         .yaRegistrado = QStringLiteral("El adelanto ya había quedado registrado"),
+         .comprobar = [&] {
+             // An advance for a month already paid would never be applied.
+             TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
+             dm.SetAlquiler(m_alquiler);
+             return !dm.ExistePagoDelMes(a.mes, a.anio)
+                    || MensajeConfirmacion(QStringLiteral("El mes indicado ya fue pagado y el adelanto no se "
+                                                          "aplicará a su cobro.\n¿ Desea registrar igualmente el "
+                                                          "adelanto ?"))
+                           == ServicioMensajes::Si;
+         }});
+    if (!hecho)
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El adelanto ya había quedado registrado")));
-    m_grabacion.Olvidar();
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == ServicioMensajes::Si) {
         TFImpresionGenerica impresion(this);
         impresion.SetDestinatario(m_alquiler->Inquilino.Nombre, m_alquiler->Inquilino.Direccion, QString());
@@ -294,17 +293,13 @@ void TFAdelantosDeAlquiler::AImprimirExecute()
 
 void TFAdelantosDeAlquiler::AAplicarCambiosExecute()
 {
-    try {
-        // What is applied: the advances the list keeps.
-        m_grabacion.Preparar(ContenidoDeDataset(qAdelantos));
-        AplicarCambiosAdelantos(conexion(), ContextoDeTrabajo::Actual(), qAdelantos, m_grabacion);
-    } catch (const std::exception &e) {
-        AvisarFallo(e, QStringLiteral("los cambios no se registraron"));
+    // What is applied: the advances the list keeps.
+    if (!GrabarConClave(
+            m_grabacion, ContenidoDeDataset(qAdelantos),
+            [&](GrabacionUnica &g) { AplicarCambiosAdelantos(conexion(), ContextoDeTrabajo::Actual(), qAdelantos, g); },
+            {.queNoSeHizo = QStringLiteral("los cambios no se registraron"),
+             .yaRegistrado = QStringLiteral("La eliminación de los adelantos ya había quedado registrada")}))
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("Los cambios ya habían quedado registrados")));
-    m_grabacion.Olvidar();
     m_huboCambios = m_huboCambios || m_pendientes;
     m_pendientes = false;
     accept();

@@ -7,6 +7,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -630,30 +631,29 @@ void TFConceptosProgramados::AAplicarCambiosExecute()
 {
     if (!m_alquiler)
         return;
-    try {
-        CambiosConceptos cambios;
-        cambios.inquilino = m_inquilino;
-        cambios.titulo = m_alquiler->GetTitulo();
-        cambios.huboBajas = m_huboBajas;
-        for (auto it = m_cajasPendientes.cbegin(); it != m_cajasPendientes.cend(); ++it)
-            cambios.cajas.insert(it.key(), it->idRecaudadora);
-        cambios.cajasABorrar = m_cajasABorrar;
-        // What is applied: the concepts the list keeps and the cash rows
-        // to write or delete.
-        QStringList contenido{ContenidoDeDataset(qConceptos), QString::number(m_huboBajas)};
-        for (auto it = cambios.cajas.cbegin(); it != cambios.cajas.cend(); ++it)
-            contenido << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
-        for (int idCaja : cambios.cajasABorrar)
-            contenido << QString::number(idCaja);
-        m_grabacion.Preparar(contenido.join(QChar(0x1F)));
-        AplicarCambiosConceptos(conexion(), ContextoDeTrabajo::Actual(), qConceptos, cambios, m_grabacion);
-    } catch (const std::exception &e) {
-        AvisarFallo(e, QStringLiteral("los cambios no se registraron"));
+    CambiosConceptos cambios;
+    cambios.inquilino = m_inquilino;
+    cambios.titulo = m_alquiler->GetTitulo();
+    cambios.huboBajas = m_huboBajas;
+    for (auto it = m_cajasPendientes.cbegin(); it != m_cajasPendientes.cend(); ++it)
+        cambios.cajas.insert(it.key(), it->idRecaudadora);
+    cambios.cajasABorrar = m_cajasABorrar;
+    // What is applied: the concepts the list keeps and the cash rows to
+    // write or delete.
+    QVariantList contenido{ContenidoDeDataset(qConceptos), cambios.inquilino, cambios.titulo, cambios.huboBajas};
+    for (auto it = cambios.cajas.cbegin(); it != cambios.cajas.cend(); ++it)
+        contenido << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
+    for (int idCaja : cambios.cajasABorrar)
+        contenido << idCaja;
+    if (!GrabarConClave(
+            m_grabacion, ContenidoAGrabar(contenido),
+            [&](GrabacionUnica &g) {
+                AplicarCambiosConceptos(conexion(), ContextoDeTrabajo::Actual(), qConceptos, cambios, g);
+            },
+            {.queNoSeHizo = QStringLiteral("los cambios no se registraron"),
+             .yaRegistrado = QStringLiteral("La actualización de los conceptos programados ya había quedado "
+                                            "registrada")}))
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("Los cambios ya habían quedado registrados")));
-    m_grabacion.Olvidar();
     m_cambiosPendientes = false;
     m_huboBajas = false;
     m_cajasPendientes.clear();

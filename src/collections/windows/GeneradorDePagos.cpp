@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/windows/ApoyoVentanasCobranzas.h"
@@ -191,17 +192,15 @@ void TFGeneradorDePagos::AAceptarExecute()
         MensajeInformacion(QStringLiteral("Debe generar los pagos previos antes de confirmarlos."));
         return;
     }
-    try {
-        Derechos::ExigirAlta(ModulosSistema.Alquileres);
-        // What is stored: every month as generated and shown.
-        m_grabacion.Preparar(ContenidoDeDataset(m_generador->CDSPagosGenerados));
-        m_grabados = m_generador->GrabarPagosGenerados(m_grabacion);
-    } catch (const std::exception &e) {
-        AvisarFallo(e, QStringLiteral("los pagos previos no se registraron"));
+    // What is stored: every month as generated and shown.
+    if (!GrabarConClave(
+            m_grabacion, ContenidoDeDataset(m_generador->CDSPagosGenerados),
+            [&](GrabacionUnica &g) {
+                Derechos::ExigirAlta(ModulosSistema.Alquileres);
+                m_grabados = m_generador->GrabarPagosGenerados(g);
+            },
+            {.queNoSeHizo = QStringLiteral("los pagos previos no se registraron"),
+             .yaRegistrado = QStringLiteral("La generación de los pagos previos ya había quedado registrada")}))
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("Los pagos previos ya habían quedado registrados")));
-    m_grabacion.Olvidar();
     accept();
 }

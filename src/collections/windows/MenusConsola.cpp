@@ -8,6 +8,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/Mensajes.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -114,20 +115,11 @@ const QHash<QString, AperturaDelMenu> &AperturasDeLasAcciones()
     return aperturas;
 }
 
-// The key of the settlement of tenant payment idPago: kept while what it
-// posts (the payment, its date and period) stays the same.
-GrabacionUnica &claveDeLiquidacion(QHash<int, GrabacionUnica> &claves, int idPago, const QDate &fecha,
-                                    const TPeriodoMeses &p)
+// What the settlement of tenant payment idPago posts: the payment, its date
+// and period. Its key is kept while that stays the same.
+QString contenidoDeLiquidacion(int idPago, const QDate &fecha, const TPeriodoMeses &p)
 {
-    GrabacionUnica &g = claves[idPago];
-    g.Preparar(QStringLiteral("%1/%2/%3/%4/%5/%6")
-                   .arg(idPago)
-                   .arg(fecha.toString(Qt::ISODate))
-                   .arg(p.mes)
-                   .arg(p.anio)
-                   .arg(p.mesHasta)
-                   .arg(p.anioHasta));
-    return g;
+    return ContenidoAGrabar({idPago, fecha, p.mes, p.anio, p.mesHasta, p.anioHasta});
 }
 
 // The settlement editor on a new settlement of the owner, on `conexion`.
@@ -809,21 +801,26 @@ void TFPagosAlquiler::ALiquidacionAutomaticaExecute()
 {
     if (!sigueSuEntrada("ALiquidacionAutomatica"))
         return;
-    if (qPagos.Vacio() || !qPagos.EsNulo("idPagoApropietario"))
+    if (qPagos.Vacio())
         return;
     const int idPago = filaActual().idPago;
-    try {
-        Derechos::ExigirAlta(ModulosSistema.Alquileres);
-        const QDate fecha = LeerFecha(qPagos.Valor("fecha"));
-        GrabacionUnica &clave = claveDeLiquidacion(*m_clavesLiquidacion, idPago, fecha, periodoDeLaFila());
-        LiquidarPagoAlPropietario(conexion(), ContextoDeTrabajo::Actual(), m_alquiler, idPago, periodoDeLaFila(), fecha,
-                                  clave);
-        if (clave.YaHecha())
-            MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La liquidación ya había quedado registrada")));
+    const QDate fecha = LeerFecha(qPagos.Valor("fecha"));
+    const TPeriodoMeses periodo = periodoDeLaFila();
+    GrabacionUnica &clave = (*m_clavesLiquidacion)[idPago];
+    if (GrabarConClave(clave, contenidoDeLiquidacion(idPago, fecha, periodo),
+                       [&](GrabacionUnica &g) {
+                           Derechos::ExigirAlta(ModulosSistema.Alquileres);
+                           LiquidarPagoAlPropietario(conexion(), ContextoDeTrabajo::Actual(), m_alquiler, idPago,
+                                                     periodo, fecha, g);
+                       },
+                       {.queNoSeHizo = {},
+                        .yaRegistrado = QStringLiteral("La liquidación ya había quedado registrada"),
+                        // A row already handed to the owner is left as it is; its
+                        // own settlement, when the outcome is unknown, is the
+                        // engine's to tell.
+                        .comprobar = [this] { return qPagos.EsNulo("idPagoApropietario"); },
+                        .otroFallo = [this](const std::exception &e) { AvisarOperacionFallida(*this, e); }}))
         m_clavesLiquidacion->remove(idPago);
-    } catch (const std::exception &e) {
-        AvisarOperacionFallida(*this, e);
-    }
     refrescarGrilla();
 }
 
@@ -921,8 +918,11 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
         [pendientes, fallas, liquidadas, c, alquiler, ctx, claves](int i) -> EjecucionMasiva::TrabajoEnHilo {
             const Pendiente &p = pendientes->at(i);
             try {
-                LiquidarPagoAlPropietario(*c, ctx, *alquiler, p.idPago, p.periodo, p.fecha,
-                                          claveDeLiquidacion(*claves, p.idPago, p.fecha, p.periodo));
+                // A bulk run tells its failures in its summary, not one by
+                // one: each row keeps its own key.
+                GrabacionUnica &clave = (*claves)[p.idPago];
+                clave.Preparar(contenidoDeLiquidacion(p.idPago, p.fecha, p.periodo));
+                LiquidarPagoAlPropietario(*c, ctx, *alquiler, p.idPago, p.periodo, p.fecha, clave);
                 claves->remove(p.idPago);
                 ++*liquidadas;
             } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "collections/windows/ApoyoVentanasCobranzas.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -117,44 +118,42 @@ void TFModificarNumerosRecibos::AAceptarExecute()
         if (!CampoEntero::Confirmar(e))
             return;
     Conexion &c = conexion();
-    try {
-        const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
-        ctx.ExigirEscritura(Derechos::ModuloGeneral, Derechos::Accion::Modificacion);
-        struct Serie {
-            bool inquilinos;
-            QLineEdit *sucursal;
-            QLineEdit *numero;
-        };
-        for (const Serie &s : {Serie{true, ESucursalInq, EReciboInq}, Serie{false, ESucursalProp, EReciboProp}}) {
-            const QVariant sucursal = valorDe(s.sucursal);
-            const QVariant numero = valorDe(s.numero);
-            if (sucursal.isNull() || numero.isNull())
-                continue;
-            const qint64 emitido = ::UltimoNumeroEmitido(c, ctx, s.inquilinos, sucursal.toInt(), m_idRecaudadora);
-            if (numero.toLongLong() < emitido
-                && MensajeConfirmacion(QString("¡Atención! El número indicado (%1) es menor al último número ya "
-                                               "emitido en esa serie (%2), por lo que se repetirán números de "
-                                               "recibo.\n¿ Desea grabarlo igualmente ?")
-                                           .arg(numero.toLongLong())
-                                           .arg(emitido))
-                       != ServicioMensajes::Si)
-                return;
-        }
-        const NumerosDeRecibos nuevos{valorDe(ESucursalInq), valorDe(EReciboInq), valorDe(ESucursalProp),
-                                      valorDe(EReciboProp)};
-        m_grabacion.Preparar(QStringList{QString::number(m_idRecaudadora), nuevos.sucursalInq.toString(),
-                                         nuevos.reciboInq.toString(), nuevos.sucursalProp.toString(),
-                                         nuevos.reciboProp.toString()}
-                                 .join(QChar(0x1F)));
-        GrabarNumerosDeRecibos(c, ctx, m_idRecaudadora, m_idParametro, nuevos, m_leidos, m_grabacion);
-    } catch (const std::exception &e) {
-        AvisarFallo(e, QStringLiteral("los números de recibo no se registraron"));
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    const NumerosDeRecibos nuevos{valorDe(ESucursalInq), valorDe(EReciboInq), valorDe(ESucursalProp),
+                                  valorDe(EReciboProp)};
+    const bool hecho = GrabarConClave(
+        m_grabacion,
+        ContenidoAGrabar({m_idRecaudadora, m_idParametro, nuevos.sucursalInq, nuevos.reciboInq, nuevos.sucursalProp,
+                          nuevos.reciboProp}),
+        [&](GrabacionUnica &g) { GrabarNumerosDeRecibos(c, ctx, m_idRecaudadora, m_idParametro, nuevos, m_leidos, g); },
+        {.queNoSeHizo = QStringLiteral("los números de recibo no se registraron"),
+         .yaRegistrado = QStringLiteral("La numeración de los recibos ya había quedado registrada"),
+         .comprobar = [&] {
+             ctx.ExigirEscritura(Derechos::ModuloGeneral, Derechos::Accion::Modificacion);
+             struct Serie {
+                 bool inquilinos;
+                 const QVariant &sucursal;
+                 const QVariant &numero;
+             };
+             for (const Serie &s : {Serie{true, nuevos.sucursalInq, nuevos.reciboInq},
+                                    Serie{false, nuevos.sucursalProp, nuevos.reciboProp}}) {
+                 if (s.sucursal.isNull() || s.numero.isNull())
+                     continue;
+                 const qint64 emitido =
+                     ::UltimoNumeroEmitido(c, ctx, s.inquilinos, s.sucursal.toInt(), m_idRecaudadora);
+                 if (s.numero.toLongLong() < emitido
+                     && MensajeConfirmacion(QString("¡Atención! El número indicado (%1) es menor al último número "
+                                                    "ya emitido en esa serie (%2), por lo que se repetirán números "
+                                                    "de recibo.\n¿ Desea grabarlo igualmente ?")
+                                                .arg(s.numero.toLongLong())
+                                                .arg(emitido))
+                            != ServicioMensajes::Si)
+                     return false;
+             }
+             return true;
+         }});
+    if (!hecho)
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(
-            GrabacionUnica::Texto(QStringLiteral("Los números de recibo ya habían quedado registrados")));
-    m_grabacion.Olvidar();
     if (EsConexionPrincipal(c))
         CargarParametros(c);
     accept();

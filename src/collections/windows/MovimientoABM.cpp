@@ -6,6 +6,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "collections/windows/ApoyoVentanasCobranzas.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -236,48 +237,33 @@ MovimientoCtaCte TFMovimientoABM::Movimiento() const
 
 QString TFMovimientoABM::contenido(const MovimientoCtaCte &m)
 {
-    return QStringList{QString(m.modo),
-                       QString::number(m.modo == 'A' ? 0 : m.idMovimiento),
-                       QString(m.tipo),
-                       QString::number(m.idPersona),
-                       QString::number(m.idConsorcio),
-                       QString::number(m.idUnidadFuncional),
-                       m.fecha.toString(Qt::ISODate),
-                       m.concepto,
-                       QString::number(m.monto.Crudo()),
-                       QString::number(m.depositadoEnBanco),
-                       m.codTransBanco,
-                       QString::number(m.generarNroRecibo),
-                       m.nroRecibo,
-                       QString::number(m.idPagoAlquiler),
-                       QString::number(m.idLiquidacionCO),
-                       QString::number(m.generarCaja),
-                       QString::number(m.idRecaudadora)}
-        .join(QChar(0x1F));
+    return ContenidoAGrabar({QString(m.modo), m.modo == 'A' ? 0 : m.idMovimiento, QString(m.tipo), m.idPersona,
+                             m.idConsorcio, m.idUnidadFuncional, m.fecha, m.concepto, m.monto.AVariant(),
+                             m.depositadoEnBanco, m.codTransBanco, m.generarNroRecibo, m.nroRecibo, m.idPagoAlquiler,
+                             m.idLiquidacionCO, m.generarCaja, m.idRecaudadora});
 }
 
 void TFMovimientoABM::AAceptarExecute()
 {
     TFDialogoBaseMDI::AAceptarExecute();
     MovimientoCtaCte m = Movimiento();
-    try {
-        if (MostrarValidacion(ValidarMovimiento(m)))
-            return;
-        Derechos::ExigirEscritura(modulo(), m.modo == 'A' ? Derechos::Accion::Alta : Derechos::Accion::Modificacion);
-        m_grabacion.Preparar(contenido(m));
-        if (MostrarValidacion(GrabarMovimiento(conexion(), ContextoDeTrabajo::Actual(), m, m_grabacion)))
-            return;
-    } catch (const std::exception &e) {
-        // What was typed stays for the next try; a connection lost while the
-        // server confirmed it says that the movement may have been recorded.
-        AvisarFallo(e, QStringLiteral("el movimiento no se registró"));
+    if (MostrarValidacion(ValidarMovimiento(m)))
         return;
-    }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
+    // What was typed stays for the next try.
+    QStringList rechazos;
+    if (!GrabarConClave(m_grabacion, contenido(m),
+                        [&](GrabacionUnica &g) {
+                            Derechos::ExigirEscritura(modulo(), m.modo == 'A' ? Derechos::Accion::Alta
+                                                                              : Derechos::Accion::Modificacion);
+                            rechazos = GrabarMovimiento(conexion(), ContextoDeTrabajo::Actual(), m, g);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el movimiento no se registró"),
+                         .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado")}))
+        return;
+    // Refused by the engine: nothing was written.
+    if (MostrarValidacion(rechazos))
+        return;
     m_movimiento = m;
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El movimiento ya había quedado registrado")));
     if (m_preguntarImprimir
         && MensajeConfirmacion(QStringLiteral("Se generó correctamente el movimiento, ¿desea imprimir un comprobante?"))
                == ServicioMensajes::Si)

@@ -8,6 +8,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VersionesDeSesion.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -932,14 +933,6 @@ void TFPagoAlquilerABM::editarNumeros()
 
 // ------------------------------------------------------------------ posting
 
-namespace {
-// What a lost connection left undone, for its message.
-QString pagoNoRegistrado()
-{
-    return QStringLiteral("el pago no se registró");
-}
-}
-
 QStringList TFPagoAlquilerABM::ValidarDatos()
 {
     QStringList problemas;
@@ -982,53 +975,36 @@ void TFPagoAlquilerABM::AAceptarExecute()
         return;
     }
     m_dm->qPagoEnc.SetValor("aCuenta", Dinero(ImporteRecibidoAGrabar(EPagado->GetImporte(), m_total)));
-    m_grabacion.Preparar(contenidoDelAsiento());
-    // The same posting sent again after its outcome was unknown: the engine
-    // answers first whether it had been recorded, and the checks below would
-    // find that posting's own payment instead. It had passed them.
-    const bool repeticion = !m_claveIncierta.isEmpty() && m_grabacion.Clave() == m_claveIncierta;
-    if (!repeticion) {
-        // The checks read the contract's payments: a database that fails
-        // here leaves the window as it was, nothing posted.
-        try {
-            if (MostrarValidacion(ValidarDatos()))
-                return;
-        } catch (const std::exception &e) {
-            AvisarFallo(e, pagoNoRegistrado());
-            return;
-        }
-        if (!m_dm->CubreGastosExtras()) {
-            ofrecerAdelanto();
-            return;
-        }
-    }
     asentar();
 }
 
-QString TFPagoAlquilerABM::contenidoDelAsiento() const
+QString TFPagoAlquilerABM::contenidoDelAsiento(const TFDMPagoAlquiler::DatosAsiento &d) const
 {
-    const TFDMPagoAlquiler::DatosAsiento d = datosAsiento();
-    QStringList texto{QString(d.modo),
-                      QString::number(m_modo == 'A' ? 0 : m_idPago),
-                      QString::number(d.nroPago),
-                      QString::number(d.mes),
-                      QString::number(d.anio),
-                      QString::number(d.multiple),
-                      QString::number(d.nroPagoHasta),
-                      d.fecha.toString(Qt::ISODate),
-                      d.fechaProxVto.toString(Qt::ISODate),
-                      QString::number(d.total.Crudo()),
-                      QString::number(d.saldoUsadoCtaCte.Crudo()),
-                      QString::number(EPagado->GetImporte().Crudo()),
-                      QString::number(EMora->GetImporte().Crudo()),
-                      QString::number(CBDepositado->isChecked()),
-                      MObs->toPlainText(),
-                      CBLetra->currentText()};
+    QVariantList valores{QString(d.modo),
+                         m_modo == 'A' ? 0 : m_idPago,
+                         d.nroPago,
+                         d.mes,
+                         d.anio,
+                         d.multiple,
+                         d.nroPagoHasta,
+                         d.mesHasta,
+                         d.anioHasta,
+                         d.fecha,
+                         d.fechaProxVto,
+                         d.total.AVariant(),
+                         d.saldoUsadoCtaCte.AVariant(),
+                         d.rescisionEfectivizada,
+                         d.pagoGarantizado,
+                         EPagado->GetImporte().AVariant(),
+                         EMora->GetImporte().AVariant(),
+                         CBDepositado->isChecked(),
+                         MObs->toPlainText(),
+                         CBLetra->currentText()};
     // Its lines and vouchers as composed; the posting fills in their
     // payment's key.
-    texto << ContenidoDeDataset(m_dm->qPagoDet, {QStringLiteral("idPagoAlquiler")})
-          << ContenidoDeDataset(m_dm->qComprobantes, {QStringLiteral("idPagoAlquiler")});
-    return texto.join(QChar(0x1F));
+    valores << ContenidoDeDataset(m_dm->qPagoDet, {QStringLiteral("idPagoAlquiler")})
+            << ContenidoDeDataset(m_dm->qComprobantes, {QStringLiteral("idPagoAlquiler")});
+    return ContenidoAGrabar(valores);
 }
 
 bool TFPagoAlquilerABM::ofrecerAdelanto()
@@ -1073,34 +1049,39 @@ void TFPagoAlquilerABM::asentar()
 {
     const TFDMPagoAlquiler::DatosAsiento d = datosAsiento();
     TFDMPagoAlquiler::ResultadoAsiento r;
-    try {
-        if (m_modo == 'M')
-            Derechos::ExigirModificacion(ModulosSistema.Alquileres);
-        else
-            Derechos::ExigirAlta(ModulosSistema.Alquileres);
-        m_dm->SetObs(MObs->toPlainText());
-        m_dm->qPagoEnc.SetValor("depositadoEnBanco", CBDepositado->isChecked());
-        r = m_dm->AsentarPago(d, m_grabacion);
-    } catch (const std::exception &e) {
-        // A connection lost while the server confirmed the posting leaves
-        // it unknown: "Aceptar" again asks the engine first.
-        const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&e);
-        m_claveIncierta = perdida && perdida->AlConfirmar() ? m_grabacion.Clave() : QString();
-        AvisarFallo(e, pagoNoRegistrado());
+    const bool hecho = GrabarConClave(m_grabacion, contenidoDelAsiento(d),
+                                      [&](GrabacionUnica &g) {
+                                          if (m_modo == 'M')
+                                              Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+                                          else
+                                              Derechos::ExigirAlta(ModulosSistema.Alquileres);
+                                          m_dm->SetObs(MObs->toPlainText());
+                                          m_dm->qPagoEnc.SetValor("depositadoEnBanco", CBDepositado->isChecked());
+                                          r = m_dm->AsentarPago(d, g);
+                                      },
+                                      {.queNoSeHizo = QStringLiteral("el pago no se registró"),
+                                       .yaRegistrado = QStringLiteral("El pago ya había quedado registrado"),
+                                       // The checks read the contract's payments: they would find the
+                                       // payment of a posting whose outcome is unknown.
+                                       .comprobar = [this] {
+                                           if (MostrarValidacion(ValidarDatos()))
+                                               return false;
+                                           if (!m_dm->CubreGastosExtras()) {
+                                               ofrecerAdelanto();
+                                               return false;
+                                           }
+                                           return true;
+                                       }});
+    if (!hecho)
         return; // the window stays open with the same figures
-    }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    m_claveIncierta.clear();
     m_idPago = r.idPago;
     m_contratoFinalizado = r.contratoFinalizado;
     m_rescision = r.rescisionEfectivizada;
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El pago ya había quedado registrado")));
     if (HayImpresionReciboInquilino() &&
         MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?")) == 6)
         imprimir(true);
-    if (m_contratoFinalizado)
+    // Said of a posting done now; one found done says only that.
+    if (m_contratoFinalizado && !m_grabacion.YaHecha())
         MensajeInformacion(QStringLiteral("¡Ha finalizado el contrato! El inmueble quedará disponible para una nueva "
                                           "operación."));
     accept();

@@ -202,7 +202,7 @@ private:
     void asentar();
     TFDMPagoAlquiler::DatosAsiento datosAsiento() const;
     // What a posting stores, to tell a repeat from another posting.
-    QString contenidoDelAsiento() const;
+    QString contenidoDelAsiento(const TFDMPagoAlquiler::DatosAsiento &d) const;
     bool grabarGarantizado();
     void imprimir(bool conCopias);
     void construirSalidas();
@@ -225,10 +225,8 @@ private:
     Conexion *m_conexion = nullptr;
     TAlquiler *m_alquiler = nullptr;
     // Kept while a posting's outcome is unknown: the payment is not stored
-    // twice; m_claveIncierta is the key of a posting cut while the server
-    // confirmed it.
+    // twice.
     GrabacionUnica m_grabacion;
-    QString m_claveIncierta;
     QChar m_modo = 'A';
     int m_idPago = 0;
     Importe m_total;

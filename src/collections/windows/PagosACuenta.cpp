@@ -7,6 +7,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/windows/Mensajes.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -310,33 +311,31 @@ void TFPagosACuenta::AAceptarNuevoExecute()
     recalcular(false);
     if (MostrarValidacion(MotivosContraPagoACuenta(m_propuesta.aCuenta, m_propuesta.saldoUnificado)))
         return;
+    const bool depositado = CBDepositado->isChecked();
+    const QDate fecha = DTPFecha->date();
     // What is recorded: the month, the date and the figures shown.
-    m_grabacion.Preparar(QStringList{QString::number(m_idPago), QString::number(m_ultimoAlProponer),
-                                     DTPFecha->date().toString(Qt::ISODate), QString::number(CBDepositado->isChecked()),
-                                     QString::number(m_propuesta.saldo.Crudo()), QString::number(m_propuesta.mora.Crudo()),
-                                     QString::number(m_propuesta.aCuenta.Crudo())}
-                             .join(QChar(0x1F)));
-    try {
-        m_dm->AsentarPagoACuenta(m_idPago, m_ultimoAlProponer, CBDepositado->isChecked(), DTPFecha->date(),
-                                 m_propuesta, m_grabacion);
-    } catch (const ErrorConcurrencia &e) {
-        // Another desk's payment changed the balance: the new one is
-        // proposed again from the month as it is now.
-        AvisarFallo(e, QStringLiteral("el pago a cuenta no se registró"));
-        PNuevo->hide();
-        refrescar();
+    if (!GrabarConClave(m_grabacion,
+                        ContenidoAGrabar({m_idPago, m_ultimoAlProponer, depositado, fecha, m_propuesta.fechaVto,
+                                          m_propuesta.saldo.AVariant(), m_propuesta.mora.AVariant(),
+                                          m_propuesta.aCuenta.AVariant(), m_propuesta.saldoUnificado.AVariant()}),
+                        [&](GrabacionUnica &g) {
+                            m_dm->AsentarPagoACuenta(m_idPago, m_ultimoAlProponer, depositado, fecha, m_propuesta, g);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el pago a cuenta no se registró"),
+                         .yaRegistrado = QStringLiteral("El pago a cuenta ya había quedado registrado"),
+                         .otroFallo = [this](const std::exception &e) {
+                             AvisarFallo(e);
+                             // Another desk's payment changed the balance: the new
+                             // one is proposed again from the month as it is now.
+                             // Otherwise the panel keeps what was typed.
+                             if (dynamic_cast<const ErrorConcurrencia *>(&e)) {
+                                 PNuevo->hide();
+                                 refrescar();
+                             }
+                         }}))
         return;
-    } catch (const std::exception &e) {
-        // The panel keeps what was typed for the next try.
-        AvisarFallo(e, QStringLiteral("el pago a cuenta no se registró"));
-        return;
-    }
     m_huboCambios = true;
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
     PNuevo->hide();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El pago a cuenta ya había quedado registrado")));
     refrescar();
 }
 

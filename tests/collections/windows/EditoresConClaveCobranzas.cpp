@@ -3,17 +3,38 @@
 
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
+#include "collections/engine/DMPagoAlquiler.h"
+#include "collections/windows/AdelantosAlquiler.h"
+#include "collections/windows/ConceptosProgramados.h"
+#include "collections/windows/GeneradorDePagos.h"
+#include "collections/windows/ModificarNumerosRecibos.h"
 #include "collections/windows/MovimientoABM.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/windows/PagosACuenta.h"
 #include "collections/windows/PagosAlquiler.h"
+#include "owners/engine/PagosDeInquilinos.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
 
 QList<EditorConClave> EditoresDeCobranzas()
 {
+    // A contract from January 1, 2024 of 1000 a month on the property
+    // `codigo`, nothing paid.
+    static const auto ContratoSinPagos = [](EditoresDelPuesto &f, const QString &codigo) {
+        DatosContrato d;
+        d.fecha = QDate(2024, 1, 1);
+        d.fechaPrimerVto = QDate(2024, 1, 10);
+        d.monto = "1000";
+        DatosInmueble inmueble;
+        inmueble.codigo = codigo;
+        return f.ContratoCompleto(d, inmueble);
+    };
     return {
         // "Nuevo Pago" of a contract's console: the month it proposes, with a
         // line of a fixed expense; a second opening proposes the next month.
@@ -99,5 +120,207 @@ QList<EditorConClave> EditoresDeCobranzas()
              f.resultado = v.PNuevo->isHidden() ? 1 : 0;
          },
          "SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler", "El pago a cuenta ya había quedado registrado"},
+
+        // "Adelanto a Cuenta" of 150,00 for March, typed for a contract
+        // with nothing paid.
+        {"adelanto",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 2, 10), QTime(10, 0)));
+             const int idAlquiler = f.UnaVez(QStringLiteral("contrato AD%1").arg(n), [&] {
+                                         return ContratoSinPagos(f, QStringLiteral("AD%1").arg(n));
+                                     }).toInt();
+             TAlquiler a(&f.con(), f.idEmpresa);
+             a.Cargar(idAlquiler);
+             TFPagoAdelantoAlquiler v;
+             v.SetConexion(&f.con());
+             v.InicializarConDatos(&a, QStringLiteral("Adelanto %1").arg(n), Importe::DesdeEntero(150), 2, 2024);
+             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
+             f.resultado = v.result();
+         },
+         "SELECT COUNT(*) FROM AdelantosAlquiler", "El adelanto ya había quedado registrado"},
+
+        // "Adelantos del Alquiler": the first advance of the list deleted,
+        // written by "Aplicar cambios"; a second opening deletes the other.
+        // Counted as the advances gone of the two each contract had.
+        {"eliminación de adelantos",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 2, 10), QTime(10, 0)));
+             const int idAlquiler = f.UnaVez(QStringLiteral("contrato BX%1").arg(n), [&] {
+                                         const int id = ContratoSinPagos(f, QStringLiteral("BX%1").arg(n));
+                                         f.Adelanto(id, "100", 3, 2024);
+                                         f.Adelanto(id, "120", 4, 2024);
+                                         return id;
+                                     }).toInt();
+             TAlquiler a(&f.con(), f.idEmpresa);
+             a.Cargar(idAlquiler);
+             TFAdelantosDeAlquiler lista;
+             lista.SetConexion(&f.con());
+             lista.Inicializar(&a);
+             ASSERT_FALSE(lista.qAdelantos.Vacio());
+             lista.AEliminarExecute(); // asked, and confirmed
+             conVentana([&] { f.ComoElUsuario([&] { lista.AAplicarCambiosExecute(); }); });
+             f.resultado = lista.result();
+         },
+         "SELECT COALESCE(SUM(2 - (SELECT COUNT(*) FROM AdelantosAlquiler D WHERE D.idAlquiler = A.idAlquiler)), 0) "
+         "FROM Alquileres A JOIN Inmuebles I ON I.idInmueble = A.idInmueble WHERE I.codigo LIKE 'BX%'",
+         "La eliminación de los adelantos ya había quedado registrada"},
+
+        // "Generador de pagos previos de Inquilino": payment 1 (January)
+        // generated and confirmed; a second opening generates payment 2.
+        {"pagos previos",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
+             const int idAlquiler = f.UnaVez(QStringLiteral("contrato GP%1").arg(n), [&] {
+                                         return ContratoSinPagos(f, QStringLiteral("GP%1").arg(n));
+                                     }).toInt();
+             const int k = f.Apertura(QStringLiteral("pagos previos GP%1").arg(n));
+             TAlquiler a(&f.con(), f.idEmpresa);
+             a.Cargar(idAlquiler);
+             TFGeneradorDePagos v;
+             v.SetConexion(&f.con());
+             v.Inicializar(&a);
+             v.SEDesde->setValue(k);
+             v.SEHasta->setValue(k);
+             v.CBMesDesde->setCurrentIndex(k - 1);
+             v.AGenerarExecute();
+             ASSERT_TRUE(v.AAceptar->isEnabled());
+             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
+             f.resultado = v.result();
+         },
+         "SELECT COUNT(*) FROM PagosAlquilerEnc", "La generación de los pagos previos ya había quedado registrada"},
+
+        // A tenant's programmed concept of 40,00 for March with its cash
+        // exit, added in "Conceptos programados" and written by "Aplicar
+        // cambios"; a second opening adds one for April. Counted with its
+        // cash row.
+        {"conceptos programados",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 2, 10), QTime(10, 0)));
+             const int idAlquiler = f.UnaVez(QStringLiteral("contrato CP%1").arg(n), [&] {
+                                         return ContratoSinPagos(f, QStringLiteral("CP%1").arg(n));
+                                     }).toInt();
+             const int k = f.Apertura(QStringLiteral("conceptos CP%1").arg(n));
+             TAlquiler a(&f.con(), f.idEmpresa);
+             a.Cargar(idAlquiler);
+             Modal::Enganchar("TFConceptoProgramadoABM", [k](QDialog &d) {
+                 auto &e = dynamic_cast<TFConceptoProgramadoABM &>(d);
+                 e.EConcepto->setText(QStringLiteral("Pintura"));
+                 e.EMonto->SetImporte(Importe::DesdeEntero(40));
+                 e.CBMes->setCurrentIndex(1 + k);
+                 e.SEAnio->setValue(2024);
+                 e.CBGenerarCaja->setChecked(true);
+                 e.AAceptarExecute();
+                 return d.result();
+             });
+             TFConceptosProgramadosParaInquilino lista;
+             lista.SetConexion(&f.con());
+             lista.Inicializar(&a);
+             lista.AAgregarExecute();
+             ASSERT_TRUE(lista.HayCambiosPendientes());
+             conVentana([&] { f.ComoElUsuario([&] { lista.AAplicarCambiosExecute(); }); });
+             f.resultado = lista.result();
+         },
+         "SELECT COUNT(*) FROM ConceptosProgramadosInquilinos C JOIN ENTRADA_SALIDA E "
+         "ON E.idEntradaSalida = C.idEntradaSalida",
+         "La actualización de los conceptos programados ya había quedado registrada"},
+
+        // The last tenant receipt number of a collecting entity (none issued
+        // yet) raised by one by hand: the sum of those numbers counts the
+        // saves.
+        {"números de recibo",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             const int idRecaudadora =
+                 f.UnaVez(QStringLiteral("entidad NR%1").arg(n), [&] {
+                      return f.con()
+                          .Escalar("INSERT INTO EntidadesRecaudadoras (Nombre, NumSucursalInq, NumReciboInq, "
+                                   "idEmpresa) VALUES (:n, 5, 0, :e) RETURNING idRecaudadora",
+                                   {{"n", QStringLiteral("Numeración %1").arg(n)}, {"e", f.idEmpresa}})
+                          .toInt();
+                  }).toInt();
+             TFModificarNumerosRecibos v;
+             v.SetConexion(&f.con());
+             v.EditarNumerosRecaudadora(idRecaudadora);
+             ASSERT_EQ(v.ESucursalInq->text(), QStringLiteral("5"));
+             v.EReciboInq->setText(QString::number(v.EReciboInq->text().toInt() + 1));
+             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
+             f.resultado = v.result();
+         },
+         "SELECT COALESCE(SUM(NumReciboInq), 0) FROM EntidadesRecaudadoras WHERE Nombre LIKE 'Numeración %'",
+         "La numeración de los recibos ya había quedado registrada"},
+
+        // "Asentar pago del inquilino" of a guaranteed month the owner was
+        // paid and the tenant was not (April, then May at a second opening).
+        {"Asentar pago del inquilino",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
+             const QVariantList garantizados =
+                 f.UnaVez(QStringLiteral("contrato GA%1").arg(n), [&] {
+                      DatosContrato d;
+                      d.fecha = QDate(2024, 4, 16);
+                      d.fechaPrimerVto = QDate(2024, 5, 10);
+                      d.monto = "1000";
+                      DatosInmueble inmueble;
+                      inmueble.codigo = QStringLiteral("GA%1").arg(n);
+                      const int id = f.ContratoCompleto(d, inmueble);
+                      f.con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 "
+                                        "WHERE idAlquiler = :a",
+                                        {{"a", id}});
+                      TAlquiler a(&f.con(), f.idEmpresa);
+                      a.Cargar(id);
+                      QVariantList pagos;
+                      for (int k = 1; k <= 2; ++k) {
+                          TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &f.con());
+                          dm.SetAlquiler(&a);
+                          EXPECT_TRUE(dm.ComponerPagoGarantizado(k, 3 + k, 2024, Reloj::Hoy()).hecho);
+                          Transaccion t(f.con());
+                          pagos << GrabarAlquilerGarantizado(
+                              f.con(), ContextoDeTrabajo::Actual(),
+                              PagoDesdeCopiaGarantizada(f.con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet), 0);
+                          t.Confirmar();
+                      }
+                      return QVariantList{id, pagos};
+                  }).toList();
+             const QVariantList pagos = garantizados.at(1).toList();
+             const int k = std::min<int>(f.Apertura(QStringLiteral("pago del inquilino GA%1").arg(n)), pagos.size());
+             Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &dlg) {
+                 auto &v = dynamic_cast<TFPagoAlquilerABM &>(dlg);
+                 conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
+                 f.resultado = dlg.result();
+                 return dlg.result();
+             });
+             TFPagosAlquiler consola;
+             consola.SetConexion(&f.con());
+             consola.Inicializar(garantizados.at(0).toInt());
+             ASSERT_TRUE(consola.qPagos.Localizar("idPago", pagos.at(k - 1)));
+             f.ComoElUsuario([&] { consola.AAsentarPagoInquilinoExecute(); });
+         },
+         "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE pagado = 1", "El pago ya había quedado registrado"},
+
+        // "Generar liquidación automática" of a collected month of the
+        // console (January, then February at a second opening): ends as
+        // after a save when the row shows the owner's settlement.
+        {"liquidación automática",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             const QVariantList contrato = f.UnaVez(QStringLiteral("contrato LA%1").arg(n), [&] {
+                                                const int id = f.ContratoDe(QStringLiteral("LA%1").arg(n));
+                                                return QVariantList{id, f.Cobrado(id, 1), f.Cobrado(id, 2)};
+                                            }).toList();
+             const int k = std::min(f.Apertura(QStringLiteral("liquidación LA%1").arg(n)), 2);
+             const QVariant idPago = contrato.at(k);
+             TFPagosAlquiler consola;
+             consola.SetConexion(&f.con());
+             consola.Inicializar(contrato.at(0).toInt());
+             ASSERT_TRUE(consola.qPagos.Localizar("idPago", idPago));
+             conVentana([&] {
+                 f.ComoElUsuario([&] {
+                     // The row chosen again, as the grid shows it now.
+                     ASSERT_TRUE(consola.qPagos.Localizar("idPago", idPago));
+                     consola.ALiquidacionAutomaticaExecute();
+                 });
+             });
+             f.resultado = consola.qPagos.Localizar("idPago", idPago) && !consola.qPagos.EsNulo("idPagoApropietario");
+         },
+         "SELECT COUNT(*) FROM LiquidacionesPropietarios", "La liquidación ya había quedado registrada"},
     };
 }
