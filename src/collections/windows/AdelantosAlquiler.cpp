@@ -298,7 +298,7 @@ void TFAdelantosDeAlquiler::AAplicarCambiosExecute()
             m_grabacion, ContenidoDeDataset(qAdelantos),
             [&](GrabacionUnica &g) { AplicarCambiosAdelantos(conexion(), ContextoDeTrabajo::Actual(), qAdelantos, g); },
             {.queNoSeHizo = QStringLiteral("los cambios no se registraron"),
-             .yaRegistrado = QStringLiteral("La eliminación de los adelantos ya había quedado registrada")}))
+             .yaRegistrado = QStringLiteral("Los cambios ya habían quedado registrados")}))
         return;
     m_huboCambios = m_huboCambios || m_pendientes;
     m_pendientes = false;

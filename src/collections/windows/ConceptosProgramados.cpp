@@ -651,8 +651,7 @@ void TFConceptosProgramados::AAplicarCambiosExecute()
                 AplicarCambiosConceptos(conexion(), ContextoDeTrabajo::Actual(), qConceptos, cambios, g);
             },
             {.queNoSeHizo = QStringLiteral("los cambios no se registraron"),
-             .yaRegistrado = QStringLiteral("La actualización de los conceptos programados ya había quedado "
-                                            "registrada")}))
+             .yaRegistrado = QStringLiteral("Los cambios ya habían quedado registrados")}))
         return;
     m_cambiosPendientes = false;
     m_huboBajas = false;

@@ -200,7 +200,7 @@ void TFGeneradorDePagos::AAceptarExecute()
                 m_grabados = m_generador->GrabarPagosGenerados(g);
             },
             {.queNoSeHizo = QStringLiteral("los pagos previos no se registraron"),
-             .yaRegistrado = QStringLiteral("La generación de los pagos previos ya había quedado registrada")}))
+             .yaRegistrado = QStringLiteral("Los pagos previos ya habían quedado registrados")}))
         return;
     accept();
 }

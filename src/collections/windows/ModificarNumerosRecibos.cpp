@@ -127,7 +127,7 @@ void TFModificarNumerosRecibos::AAceptarExecute()
                           nuevos.reciboProp}),
         [&](GrabacionUnica &g) { GrabarNumerosDeRecibos(c, ctx, m_idRecaudadora, m_idParametro, nuevos, m_leidos, g); },
         {.queNoSeHizo = QStringLiteral("los números de recibo no se registraron"),
-         .yaRegistrado = QStringLiteral("La numeración de los recibos ya había quedado registrada"),
+         .yaRegistrado = QStringLiteral("Los números de recibo ya habían quedado registrados"),
          .comprobar = [&] {
              ctx.ExigirEscritura(Derechos::ModuloGeneral, Derechos::Accion::Modificacion);
              struct Serie {

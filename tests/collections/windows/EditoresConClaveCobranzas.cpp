@@ -163,7 +163,7 @@ QList<EditorConClave> EditoresDeCobranzas()
          },
          "SELECT COALESCE(SUM(2 - (SELECT COUNT(*) FROM AdelantosAlquiler D WHERE D.idAlquiler = A.idAlquiler)), 0) "
          "FROM Alquileres A JOIN Inmuebles I ON I.idInmueble = A.idInmueble WHERE I.codigo LIKE 'BX%'",
-         "La eliminación de los adelantos ya había quedado registrada"},
+         "Los cambios ya habían quedado registrados"},
 
         // "Generador de pagos previos de Inquilino": payment 1 (January)
         // generated and confirmed; a second opening generates payment 2.
@@ -187,7 +187,7 @@ QList<EditorConClave> EditoresDeCobranzas()
              conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
              f.resultado = v.result();
          },
-         "SELECT COUNT(*) FROM PagosAlquilerEnc", "La generación de los pagos previos ya había quedado registrada"},
+         "SELECT COUNT(*) FROM PagosAlquilerEnc", "Los pagos previos ya habían quedado registrados"},
 
         // A tenant's programmed concept of 40,00 for March with its cash
         // exit, added in "Conceptos programados" and written by "Aplicar
@@ -222,7 +222,7 @@ QList<EditorConClave> EditoresDeCobranzas()
          },
          "SELECT COUNT(*) FROM ConceptosProgramadosInquilinos C JOIN ENTRADA_SALIDA E "
          "ON E.idEntradaSalida = C.idEntradaSalida",
-         "La actualización de los conceptos programados ya había quedado registrada"},
+         "Los cambios ya habían quedado registrados"},
 
         // The last tenant receipt number of a collecting entity (none issued
         // yet) raised by one by hand: the sum of those numbers counts the
@@ -246,7 +246,7 @@ QList<EditorConClave> EditoresDeCobranzas()
              f.resultado = v.result();
          },
          "SELECT COALESCE(SUM(NumReciboInq), 0) FROM EntidadesRecaudadoras WHERE Nombre LIKE 'Numeración %'",
-         "La numeración de los recibos ya había quedado registrada"},
+         "Los números de recibo ya habían quedado registrados"},
 
         // "Asentar pago del inquilino" of a guaranteed month the owner was
         // paid and the tenant was not (April, then May at a second opening).
