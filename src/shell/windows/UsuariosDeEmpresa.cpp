@@ -36,7 +36,6 @@
 
 namespace {
 
-// Told after a user is given a profile that shows nothing of the agency yet.
 // The temporary password made by the program, to be handed to the user
 // (nothing when the password was typed).
 QString textoClaveTemporal(const QString &clave)
@@ -47,6 +46,7 @@ QString textoClaveTemporal(const QString &clave)
            + "\n\nEntréguesela al usuario: deberá cambiarla la primera vez que ingrese.";
 }
 
+// Told after a user is given a profile that shows nothing of the agency yet.
 QString avisoPerfilSinMenu(Conexion &c, int idGrupo, const QString &perfil)
 {
     try {
