@@ -28,6 +28,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/SendMail.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ValidacionesVentana.h"
 #include "invoicing/interface/RegistroFacturacion.h"
 #include "properties/interface/RegistroPropiedades.h"
@@ -1061,28 +1062,32 @@ void TFFacturaABM::AFacturarExecute()
     const QList<TItemFactura> items = Items();
     // What is stored: the header's values that tell two vouchers apart and
     // every line.
-    QStringList contenido{enc.tipo, enc.letra, QString::number(enc.idSucursal), enc.fecha.toString(Qt::ISODate),
-                          QString::number(enc.idCliente), enc.nombreCliente, enc.obs,
-                          QString::number(enc.total.Crudo())};
+    QVariantList contenido{enc.tipo,      enc.letra,         enc.idSucursal, enc.fecha,
+                           enc.idCliente, enc.nombreCliente, enc.obs,        enc.total.AVariant()};
     for (const TItemFactura &i : items)
-        contenido << i.codigo << i.descripcion << QString::number(i.cantidad) << QString::number(i.Importe.Crudo());
-    m_grabacion.Preparar(contenido.join(QChar(0x1F)));
-    try {
-        Derechos::ExigirAlta(ModulosSistema.Caja);
-        Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), enc, items, m_grabacion);
-    } catch (const std::exception &e) {
-        // A lost connection took no number: the one shown still holds.
-        if (!AvisarConexionPerdida(e, QStringLiteral("el comprobante no se guardó"))) {
-            MensajeAdvertencia(QStringLiteral("No se pudo guardar el comprobante.\n") + TextoDeError(e));
-            CargarProximoNumero();
-        }
+        contenido << i.codigo << i.descripcion << i.cantidad << i.Importe.AVariant();
+    // The voucher found stored is named with the number it took then, which
+    // only the save knows.
+    PalabrasDeGrabacion palabras{.queNoSeHizo = QStringLiteral("el comprobante no se guardó"),
+                                 .yaRegistrado = QStringLiteral("El comprobante ya había quedado registrado"),
+                                 .otroFallo = [this](const std::exception &e) {
+                                     // A failed save took no number: the next one is shown again.
+                                     MensajeAdvertencia(QStringLiteral("No se pudo guardar el comprobante.\n")
+                                                        + TextoDeError(e));
+                                     CargarProximoNumero();
+                                 }};
+    if (!GrabarConClave(
+            m_grabacion, ContenidoAGrabar(contenido),
+            [&](GrabacionUnica &g) {
+                Derechos::ExigirAlta(ModulosSistema.Caja);
+                Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), enc, items, g);
+                if (g.YaHecha())
+                    palabras.yaRegistrado = QStringLiteral("El comprobante %1 ya había quedado registrado")
+                                                .arg(Facturacion::NombreComprobante(enc.tipo, enc.nro));
+            },
+            palabras))
         return;
-    }
     const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El comprobante %1 ya había quedado registrado")
-                                                     .arg(Facturacion::NombreComprobante(enc.tipo, enc.nro))));
     if (sucursalElectronica()) {
         using FacturacionElectronica::EstadoAutorizacion;
         QString motivo;

@@ -7,6 +7,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "invoicing/engine/CertificadosAFIP.h"
 #include "invoicing/engine/GrabacionComprobantes.h"
 #include "invoicing/windows/ControlesFacturacion.h"
@@ -277,31 +278,23 @@ void TFSucursalABM::AAceptarExecute()
         return;
     if (MostrarValidacion(Problemas()))
         return;
-    try {
-        guardar();
-    } catch (const std::exception &e) {
-        if (!AvisarConexionPerdida(e, QStringLiteral("el punto de venta no se guardó")))
-            MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-        return;
-    }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El punto de venta ya había quedado registrado")));
-    accept();
-}
-
-void TFSucursalABM::guardar()
-{
     qSucursal.Editar();
     qSucursal.SetValor(QStringLiteral("Descripcion"), LeerTexto(valor(QStringLiteral("Descripcion"))).trimmed());
     qSucursal.SetValor(QStringLiteral("CUITSuc"), LeerTexto(valor(QStringLiteral("CUITSuc"))).trimmed());
     qSucursal.SetValor(QStringLiteral("fechaVtoCert"), DTPVtoCert->date());
     // What is saved: the point of sale as typed (a new one's key is the save's).
-    m_grabacion.Preparar(m_modo + QChar(0x1F) + QString::number(m_idSucursal) + QChar(0x1F)
-                         + ContenidoDeDataset(qSucursal, {QStringLiteral("idSucursal")}));
-    m_idGuardado = Facturacion::GuardarSucursal(ConexionDatos(), ContextoDeTrabajo::Actual(), qSucursal,
-                                                m_modo == QLatin1String("A"), m_idSucursal, m_grabacion);
+    const QString contenido = ContenidoAGrabar({m_modo, m_idSucursal}) + QChar(0x1F)
+                              + ContenidoDeDataset(qSucursal, {QStringLiteral("idSucursal")});
+    if (!GrabarConClave(m_grabacion, contenido,
+                        [this](GrabacionUnica &g) {
+                            m_idGuardado =
+                                Facturacion::GuardarSucursal(ConexionDatos(), ContextoDeTrabajo::Actual(), qSucursal,
+                                                             m_modo == QLatin1String("A"), m_idSucursal, g);
+                        },
+                        {.queNoSeHizo = QStringLiteral("el punto de venta no se guardó"),
+                         .yaRegistrado = QStringLiteral("El punto de venta ya había quedado registrado")}))
+        return;
+    accept();
 }
 
 void TFSucursalABM::ACertificadoExecute()

@@ -72,7 +72,6 @@ private:
     void construirNumeracion(QWidget *pagina);
     void construirFacturaElectronica(QWidget *pagina);
     void aplicarModo();
-    void guardar();
     QVariant valor(const QString &campo) const;
 
     Conexion *m_conexion = nullptr;

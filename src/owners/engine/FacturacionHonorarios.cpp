@@ -6,6 +6,7 @@
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/CifrasPagoPropietario.h"
@@ -185,7 +186,7 @@ QStringList ValidarFacturaHonorarios(const DatosFacturaHonorarios &d, bool hayIn
 }
 
 FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx,
-                                                 const DatosFacturaHonorarios &d)
+                                                 const DatosFacturaHonorarios &d, GrabacionUnica &grabacion)
 {
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     const QStringList errores = ValidarFacturaHonorarios(d, d.idInmueble > 0);
@@ -194,6 +195,13 @@ FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTr
     const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
+    // Stored by the attempt whose answer was lost: its own number and its
+    // own stamps are not taken for another desk's.
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
+        const FacturaHonorarios previa = LeerFacturaHonorarios(c, ctx, int(grabacion.IdPrevio()));
+        t.Confirmar();
+        return {previa.idFactura, previa.numero, previa.total};
+    }
     bloquearNumeracion(c, idEmpresa);
 
     FacturaHonorariosGrabada r;
@@ -249,6 +257,7 @@ FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTr
                                       "la lista y vuelva a facturar.")
                            .arg(x.numRecibo));
     }
+    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("FacturasPropietariosEnc"), r.idFactura);
     t.Confirmar();
     return r;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class Conexion;
+class GrabacionUnica;
 
 // The agency's own invoices of its fees to an owner: one invoice gathers the
 // owner payments of one owner, one property and one currency whose fees are
@@ -103,8 +104,12 @@ QStringList ValidarFacturaHonorarios(const DatosFacturaHonorarios &d, bool hayIn
 // every owner payment. Refuses (ErrorVardelia / ErrorConcurrencia, nothing
 // written) a typed number that exists, owner payments that another desk
 // invoiced or that changed since they were listed, and an empty invoice.
+// `grabacion`'s key (required: the editor makes it before its first attempt)
+// is recorded with the invoice: a save whose key an earlier attempt recorded
+// writes nothing and checks nothing against the owner payments, answers the
+// invoice written then and grabacion.YaHecha() tells it (GrabacionUnica).
 FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx,
-                                                 const DatosFacturaHonorarios &d);
+                                                 const DatosFacturaHonorarios &d, GrabacionUnica &grabacion);
 
 // The stored invoice of the current agency; ErrorVardelia when it is gone.
 FacturaHonorarios LeerFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);

@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "owners/prints/ImpresionFactPropFE.h"
 #include "plataforma/Conexion.h"
@@ -321,21 +322,36 @@ void TFFacturacionPropietarioABM::AAceptarExecute()
         MostrarReporte(errores);
         return;
     }
+    const DatosFacturaHonorarios d = datos();
+    QVariantList contenido{d.fecha,    d.facturarHasta, d.idPropietario, d.idInmueble,
+                           d.idMoneda, d.sucursal,      d.numero,        d.numeroPropuesto};
+    for (int idPago : d.recibos)
+        contenido << idPago;
     FacturaHonorariosGrabada f;
-    try {
-        f = GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), datos());
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-        CargarRecibos();
+    if (!GrabarConClave(
+            m_grabacion, ContenidoAGrabar(contenido),
+            [&](GrabacionUnica &g) { f = GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), d, g); },
+            {.queNoSeHizo = QStringLiteral("la facturación no se registró"),
+             .yaRegistrado = QStringLiteral("La facturación de honorarios ya había quedado registrada"),
+             .otroFallo = [this](const std::exception &e) {
+                 MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+                 // The owner payments as they are now, to invoice again.
+                 try {
+                     CargarRecibos();
+                 } catch (const std::exception &lectura) {
+                     MostrarErrorInesperado(QStringLiteral("leer los recibos a facturar"), lectura);
+                 }
+             }}))
         return;
-    }
     m_idFactura = f.idFactura;
-    QString texto = QStringLiteral("Se generó correctamente la facturación");
-    if (f.numero != SENumero->value())
-        texto += QStringLiteral("\nEl número %1 fue usado desde otro puesto: se usó el comprobante %2.")
-                     .arg(SENumero->value())
-                     .arg(ComprobanteFacturaHonorarios(SESucursal->value(), f.numero));
-    MensajeInformacion(texto);
+    if (!m_grabacion.YaHecha()) {
+        QString texto = QStringLiteral("Se generó correctamente la facturación");
+        if (f.numero != d.numero)
+            texto += QStringLiteral("\nEl número %1 fue usado desde otro puesto: se usó el comprobante %2.")
+                         .arg(d.numero)
+                         .arg(ComprobanteFacturaHonorarios(d.sucursal, f.numero));
+        MensajeInformacion(texto);
+    }
     accept();
 }
 

@@ -2,6 +2,7 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "owners/engine/FacturacionHonorarios.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -85,4 +86,6 @@ private:
     qint64 m_numeroPropuesto = 0;
     QList<int> m_recibos;
     bool m_cargando = false; // the property rows are being reloaded
+    // Kept while a save's outcome is unknown: the invoice is not stored twice.
+    GrabacionUnica m_grabacion;
 };

@@ -9,6 +9,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
@@ -1140,20 +1141,18 @@ bool TFLiquidacionPropABM::Asentar()
     d.fecha = DTPFecha->date();
     d.depositadoEnBanco = CBDepositado->isChecked();
     d.idRecaudadora = qMax(0, CBRecaudadora->currentData().toInt());
-    try {
-        m_grabacion.Preparar(contenidoAsentado(d));
-        m_idLiquidacion = m_liq->Asentar(d, m_grabacion);
-    } catch (const std::exception &e) {
-        const QString texto = TextoDeError(e);
-        if (texto.startsWith(QLatin1String("- ")))
-            MensajeAdvertencia(texto);
-        else
-            AvisarFallo(e, QStringLiteral("la liquidación no se registró"));
+    if (!GrabarConClave(m_grabacion, contenidoAsentado(d),
+                        [&](GrabacionUnica &g) { m_idLiquidacion = m_liq->Asentar(d, g); },
+                        {.queNoSeHizo = QStringLiteral("la liquidación no se registró"),
+                         .yaRegistrado = QStringLiteral("La liquidación ya había quedado registrada"),
+                         .otroFallo = [this](const std::exception &e) {
+                             // The settlement's own problems are said as they are.
+                             const QString texto = TextoDeError(e);
+                             MensajeAdvertencia(texto.startsWith(QLatin1String("- "))
+                                                    ? texto
+                                                    : QStringLiteral("No se pudo realizar la operación.\n") + texto);
+                         }}))
         return false;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La liquidación ya había quedado registrada")));
-    m_grabacion.Olvidar();
     AvisosDeCambios::PagosDeAlquileresCambiados(m_liq->ContratosDeRentas());
     return true;
 }

@@ -9,6 +9,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/sesion/VersionesDeSesion.h"
 #include "FrameWork/windows/ExportarGrilla.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/windows/ListaComun.h"
@@ -1067,27 +1068,18 @@ void TFPagoAPropietarioABM::AAceptarExecute()
     }
     d.idPropietario = m_propietario.idPersona;
     d.idCondIVA = m_propietario.idCondIVA;
-    // The check reads the owner's payments too: a failure leaves the window
-    // as it was, nothing posted.
-    try {
-        if (MostrarValidacion(m_dm->Validar(d)))
-            return;
-        // What is posted: the header's values, the rents and the total.
-        QStringList contenido{d.fecha.toString(Qt::ISODate), QString::number(d.mes), QString::number(d.anio),
-                              QString::number(d.mesHasta), QString::number(d.anioHasta),
-                              QString::number(d.idPropietario), d.idCondIVA, d.obs,
-                              QString::number(m_dm->CalcularTotales().pagar.Crudo())};
-        for (const FilaRentaPropietario &f : m_dm->Alquileres())
-            contenido << QString::number(f.pago.idPago);
-        m_grabacion.Preparar(contenido.join(QChar(0x1F)));
-        m_dm->Asentar(d, m_grabacion);
-    } catch (const std::exception &e) {
-        AvisarFallo(e, QStringLiteral("el pago al propietario no se registró"));
+    if (MostrarValidacion(m_dm->Validar(d)))
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El pago al propietario ya había quedado registrado")));
-    m_grabacion.Olvidar();
+    // What is posted: the header's values, the rents and the total.
+    QVariantList contenido{d.fecha,     d.mes,       d.anio,
+                           d.mesHasta,  d.anioHasta, d.idPropietario,
+                           d.idCondIVA, d.obs,       m_dm->CalcularTotales().pagar.AVariant()};
+    for (const FilaRentaPropietario &f : m_dm->Alquileres())
+        contenido << f.pago.idPago;
+    if (!GrabarConClave(m_grabacion, ContenidoAGrabar(contenido), [&](GrabacionUnica &g) { m_dm->Asentar(d, g); },
+                        {.queNoSeHizo = QStringLiteral("el pago al propietario no se registró"),
+                         .yaRegistrado = QStringLiteral("El pago al propietario ya había quedado registrado")}))
+        return;
     AvisosDeCambios::PagosDeAlquileresCambiados(m_dm->ContratosDeLasRentas());
     LNroRecibo->setText(m_dm->Encabezado().numRecibo);
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == 6)

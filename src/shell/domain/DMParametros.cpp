@@ -2,8 +2,10 @@
 #include "shell/domain/AjustesEmpresa.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 
 TFDMParametros::TFDMParametros(QObject *parent) : QObject(parent)
 {
@@ -101,6 +103,20 @@ void TFDMParametros::GrabarParametros()
 {
     Publicar(qParametros);
     qParametros.AplicarActualizaciones(*m_conexion);
+}
+
+void TFDMParametros::Grabar(GrabacionUnica &grabacion)
+{
+    Derechos::ExigirModificacion(m_ctx, Derechos::ModuloGeneral);
+    Conexion &c = *m_conexion;
+    Transaccion t(c);
+    if (!GrabacionUnica::Previa(c, m_idEmpresa, grabacion)) {
+        GrabarEmpresa();
+        GrabarParametros();
+        GrabarAdicionales();
+        GrabacionUnica::Anotar(c, m_idEmpresa, grabacion, QStringLiteral("Parametros"), 0);
+    }
+    t.Confirmar();
 }
 
 void TFDMParametros::CancelarTodo()

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class Conexion;
+class GrabacionUnica;
 
 // The agency's own row (Empresa) and the three base settings of its
 // Parametros row (installation folder, backup folder and backup option), held
@@ -47,11 +48,21 @@ public:
     // Posts the edited rows and answers what the save would write, as
     // GrabacionUnica::Preparar takes it (the agency's name as it is stored).
     virtual QString ContenidoAGrabar();
+    // Writes the agency's row, its settings and what a derived module adds
+    // (GrabarAdicionales) in one transaction on Base(), once the right to
+    // modify the general catalogues is checked. `grabacion`'s key (required:
+    // the window makes it before its first attempt) is recorded with them: a
+    // save whose key an earlier attempt recorded writes nothing, so that its
+    // own change is not taken for another desk's, and grabacion.YaHecha()
+    // tells it (GrabacionUnica).
+    void Grabar(GrabacionUnica &grabacion);
 
     // Discards every pending change (the window was cancelled).
     virtual void CancelarTodo();
 
 protected:
+    // Run inside Grabar's transaction after the base rows.
+    virtual void GrabarAdicionales() {}
     static void Publicar(Dataset &d);
     Conexion *m_conexion = nullptr;
     ContextoDeTrabajo m_ctx;

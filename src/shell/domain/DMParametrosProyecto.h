@@ -65,6 +65,10 @@ public:
 
     void CancelarTodo() override;
 
+protected:
+    // The settings of this module, in the base module's save.
+    void GrabarAdicionales() override { GrabarParametrosProyecto(); }
+
 private:
     void abrirFormatos();
     QString m_claveNueva;

@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/EnlaceCampos.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -99,19 +100,19 @@ void TFNuevoBarrio::AAceptarExecute()
         return;
     }
     int id = 0;
-    m_grabacion.Preparar(ContenidoDeDataset(qBarrios, {QStringLiteral("idBarrio"), QStringLiteral("nombre")})
-                         + QChar(0x1F) + nombre);
-    try {
-        id = Geografia::GuardarBarrio(ConexionDatos(), ContextoDeTrabajo::Actual(), qBarrios, nombre, m_grabacion);
-    } catch (const std::exception &e) {
-        // The row stays as typed so the user can retry.
-        MostrarErrorInesperado(QStringLiteral("guardar el nuevo barrio"), e);
+    // The row stays as typed when the save fails, so the user can retry.
+    if (!GrabarConClave(
+            m_grabacion,
+            ContenidoDeDataset(qBarrios, {QStringLiteral("idBarrio"), QStringLiteral("nombre")}) + QChar(0x1F) + nombre,
+            [&](GrabacionUnica &g) {
+                id = Geografia::GuardarBarrio(ConexionDatos(), ContextoDeTrabajo::Actual(), qBarrios, nombre, g);
+            },
+            {.queNoSeHizo = NoSePudo(QStringLiteral("guardar el nuevo barrio")),
+             .yaRegistrado = QStringLiteral("El barrio ya había quedado registrado"),
+             .otroFallo = [](const std::exception &e) {
+                 MostrarErrorInesperado(QStringLiteral("guardar el nuevo barrio"), e);
+             }}))
         return;
-    }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El barrio ya había quedado registrado")));
     m_idBarrio = id;
     accept();
 }

@@ -5,6 +5,7 @@
 #include "FrameWork/Componentes/EnlaceCampos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -60,7 +61,8 @@ TFParametros::TFParametros(QWidget *parent, std::unique_ptr<TFDMParametros> dato
     try {
         if (!DM)
             throw ErrorVardelia("No hay conexión con la base de datos.");
-        m_datos->DataModuleCreate(DM->DBTarvo, ContextoDeTrabajo::Actual());
+        // The program's main connection: DBTarvo of the data module.
+        m_datos->DataModuleCreate(ConexionDeTrabajo(nullptr), ContextoDeTrabajo::Actual());
         DM->AbrirGeografia(true);
         m_abierto = true;
     } catch (const std::exception &e) {
@@ -417,31 +419,19 @@ bool TFParametros::Grabar()
         return false;
     }
 
+    QString contenido;
     try {
-        Derechos::ExigirModificacion(Derechos::ModuloGeneral);
-        m_grabacion.Preparar(m_datos->ContenidoAGrabar());
-        Conexion &c = *m_datos->Base();
-        const int empresa = ContextoDeTrabajo::Actual().idEmpresa;
-        Transaccion t(c);
-        // Written by an attempt whose answer was lost: its own change would
-        // otherwise be taken for another desk's.
-        if (!GrabacionUnica::Previa(c, empresa, m_grabacion)) {
-            m_datos->GrabarEmpresa();
-            m_datos->GrabarParametros();
-            GrabarAdicionales();
-            GrabacionUnica::Anotar(c, empresa, m_grabacion, QStringLiteral("Parametros"), 0);
-        }
-        t.Confirmar();
+        contenido = m_datos->ContenidoAGrabar();
     } catch (const std::exception &e) {
-        if (!AvisarConexionPerdida(e, QStringLiteral("los cambios no se guardaron")))
-            MostrarError("No se pudo realizar la operación.\n" + TextoDeError(e));
+        MostrarError("No se pudo realizar la operación.\n" + TextoDeError(e));
         return false;
     }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MostrarInformacion(GrabacionUnica::Texto(QStringLiteral("Los datos de la empresa ya habían quedado guardados")));
-    return true;
+    return GrabarConClave(m_grabacion, contenido, [this](GrabacionUnica &g) { m_datos->Grabar(g); },
+                          {.queNoSeHizo = QStringLiteral("los cambios no se guardaron"),
+                           .yaRegistrado = QStringLiteral("La configuración de la empresa ya había quedado guardada"),
+                           .otroFallo = [](const std::exception &e) {
+                               MostrarError("No se pudo realizar la operación.\n" + TextoDeError(e));
+                           }});
 }
 
 void TFParametros::done(int r)

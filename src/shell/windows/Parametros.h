@@ -73,8 +73,6 @@ public:
     void AgregarProvincia();
 
 protected:
-    // Run inside the save transaction after the base rows.
-    virtual void GrabarAdicionales() {}
     // Further problems that stop the save.
     virtual QStringList ValidarAdicionales() { return {}; }
     void done(int r) override;

@@ -763,11 +763,6 @@ void TFParametrosProyecto::EliminarAcceso()
     MostrarAccesos();
 }
 
-void TFParametrosProyecto::GrabarAdicionales()
-{
-    DatosProyecto()->GrabarParametrosProyecto();
-}
-
 // ------------------------------------------------------------ example links
 
 namespace {

@@ -95,7 +95,6 @@ public:
     OpcionesFtp OpcionesSincronizacion;
 
 protected:
-    void GrabarAdicionales() override;
     // The collector code and the agreement number: empty (not used) or
     // exactly 5 and 10 digits.
     QStringList ValidarAdicionales() override;

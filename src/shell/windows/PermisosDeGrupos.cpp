@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -228,36 +229,47 @@ bool TFPermisosDeGrupos::HayCambios() const
 
 bool TFPermisosDeGrupos::Guardar()
 {
-    if (m_leidos.idGrupo == 0 || m_leidos.idGrupo == Derechos::GrupoAdministrador)
+    return guardar({});
+}
+
+bool TFPermisosDeGrupos::guardar(const QString &hecho)
+{
+    if (m_leidos.idGrupo == 0 || m_leidos.idGrupo == Derechos::GrupoAdministrador) {
+        if (!hecho.isEmpty())
+            MostrarInformacion(hecho);
         return true;
+    }
+    UsuariosEmpresa::PermisosDeGrupo nuevos = PermisosEditados();
+    for (const QString &i : m_leidos.items)
+        if (!m_items.contains(i))
+            nuevos.items.insert(i);
+    if (!GrabarConClave(
+            m_grabacion, m_leidos.Contenido() + QChar(0x1E) + nuevos.Contenido(),
+            [&](GrabacionUnica &g) {
+                UsuariosEmpresa::GuardarPermisos(ConexionDatos(), ContextoDeTrabajo::Actual(), NombreModuloPrograma(),
+                                                 CatalogoMenuPrincipal(), m_leidos, nuevos, g);
+            },
+            {.queNoSeHizo = QStringLiteral("los permisos no se guardaron"),
+             .yaRegistrado = QStringLiteral("El cambio de los permisos del perfil ya había quedado guardado"),
+             .hecho = hecho,
+             .otroFallo = [](const std::exception &e) {
+                 MostrarAdvertencia("No se pudieron guardar los permisos.\n" + TextoDeError(e));
+             }}))
+        return false;
+    // What is stored now is what the next save starts from.
     try {
-        UsuariosEmpresa::PermisosDeGrupo nuevos = PermisosEditados();
-        for (const QString &i : m_leidos.items)
-            if (!m_items.contains(i))
-                nuevos.items.insert(i);
-        m_grabacion.Preparar(m_leidos.Contenido() + QChar(0x1E) + nuevos.Contenido());
-        UsuariosEmpresa::GuardarPermisos(ConexionDatos(), ContextoDeTrabajo::Actual(), NombreModuloPrograma(),
-                                         CatalogoMenuPrincipal(), m_leidos, nuevos, m_grabacion);
         mostrar(UsuariosEmpresa::LeerPermisos(ConexionDatos(), ContextoDeTrabajo::Actual().idEmpresa,
                                               m_leidos.idGrupo, NombreModuloPrograma()));
-    } catch (const ErrorVardelia &e) {
-        if (!AvisarConexionPerdida(e, QStringLiteral("los permisos no se guardaron")))
-            MostrarAdvertencia("No se pudieron guardar los permisos.\n" + e.TextoCompleto());
-        return false;
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado("leer los permisos del perfil", e);
     }
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
-    if (yaHecha)
-        MostrarInformacion(GrabacionUnica::Texto(QStringLiteral("Los permisos del perfil ya habían quedado guardados")));
     return true;
 }
 
 void TFPermisosDeGrupos::AAceptarExecute()
 {
     TFDialogoBaseMDI::AAceptarExecute();
-    if (Guardar())
-        MostrarInformacion("Se guardaron los permisos del perfil. Sus usuarios los tendrán la próxima vez que "
-                           "ingresen al sistema.");
+    guardar("Se guardaron los permisos del perfil. Sus usuarios los tendrán la próxima vez que ingresen al sistema.");
 }
 
 void TFPermisosDeGrupos::reject()

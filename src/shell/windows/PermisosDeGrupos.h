@@ -59,6 +59,8 @@ protected:
 
 private:
     void cargarGrupos();
+    // Guardar, saying `hecho` once the group's rights are saved now.
+    bool guardar(const QString &hecho);
     void mostrar(const UsuariosEmpresa::PermisosDeGrupo &p);
     void habilitar();
     // Selects the group's row of the list without asking anything.

@@ -7,6 +7,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -34,6 +35,16 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The temporary password made by the program, to be handed to the user
+// (nothing when the password was typed).
+QString textoClaveTemporal(const QString &clave)
+{
+    if (clave.isEmpty())
+        return QString();
+    return "\n\nContraseña temporal: " + clave
+           + "\n\nEntréguesela al usuario: deberá cambiarla la primera vez que ingrese.";
+}
 
 // Told after a user is given a profile that shows nothing of the agency yet.
 QString avisoPerfilSinMenu(Conexion &c, int idGrupo, const QString &perfil)
@@ -363,40 +374,42 @@ void TFUsuarioNuevo::AAceptarExecute()
     d.clave = EClave->text();
     d.confirmacion = EConfirmacion->text();
     UsuariosEmpresa::UsuarioCreado creado;
+    const QString email = d.email.trimmed();
+    // A user found added had a temporary password that never reached the
+    // desk: the save gives a new one, which is said with the words that the
+    // user had been added.
+    PalabrasDeGrabacion palabras{
+        .queNoSeHizo = QStringLiteral("el usuario no se agregó"),
+        .yaRegistrado = QStringLiteral("El usuario ") + email + QStringLiteral(" ya había quedado registrado"),
+        .comprobar = [&] { return !MostrarValidacion(UsuariosEmpresa::ValidarNuevo(ConexionDatos(), d)); },
+        .otroFallo =
+            [](const std::exception &e) { MostrarAdvertencia("No se pudo agregar el usuario.\n" + TextoDeError(e)); }};
     // What is saved (of the password, only a digest).
-    m_grabacion.Preparar(QStringList{d.nombre.trimmed(), d.email.trimmed(), QString::number(d.idGrupo),
-                                     QString::number(d.claveTemporal),
-                                     QString::fromLatin1(QCryptographicHash::hash(d.clave.trimmed().toUtf8(),
-                                                                                  QCryptographicHash::Sha256)
-                                                             .toHex())}
-                             .join(QChar(0x1F)));
-    try {
-        // After an attempt of unknown outcome the engine answers first: it
-        // checks the data again itself.
-        if (!m_incierta && MostrarValidacion(UsuariosEmpresa::ValidarNuevo(ConexionDatos(), d)))
-            return;
-        creado = UsuariosEmpresa::AgregarUsuario(ConexionDatos(), ContextoDeTrabajo::Actual(), d, m_grabacion);
-    } catch (const ErrorVardelia &e) {
-        const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&e);
-        m_incierta = perdida && perdida->AlConfirmar();
-        if (!AvisarConexionPerdida(e, QStringLiteral("el usuario no se agregó")))
-            MostrarAdvertencia("No se pudo agregar el usuario.\n" + e.TextoCompleto());
+    if (!GrabarConClave(
+            m_grabacion,
+            ContenidoAGrabar(
+                {d.nombre.trimmed(), email, d.idGrupo, d.claveTemporal,
+                 QString::fromLatin1(
+                     QCryptographicHash::hash(d.clave.trimmed().toUtf8(), QCryptographicHash::Sha256).toHex())}),
+            [&](GrabacionUnica &g) {
+                creado = UsuariosEmpresa::AgregarUsuario(ConexionDatos(), ContextoDeTrabajo::Actual(), d, g);
+                if (g.YaHecha() && !creado.claveTemporal.isEmpty())
+                    palabras.yaRegistrado = QStringLiteral("El usuario ") + email
+                                            + QStringLiteral(" recibió una contraseña temporal nueva: la anterior no "
+                                                             "llegó a mostrarse.")
+                                            + textoClaveTemporal(creado.claveTemporal)
+                                            + QStringLiteral("\n\nEl usuario ") + email
+                                            + QStringLiteral(" ya había quedado registrado");
+            },
+            palabras))
         return;
-    }
-    m_incierta = false;
-    const bool yaHecha = m_grabacion.YaHecha();
-    m_grabacion.Olvidar();
     m_idUsuario = creado.idUsuario;
-    QString texto = yaHecha ? GrabacionUnica::Texto(QStringLiteral("El usuario ") + d.email.trimmed()
-                                                    + QStringLiteral(" ya había quedado registrado"))
-                            : "Se agregó el usuario " + d.email.trimmed() + ".";
-    // The temporary password is shown once, to be handed to the user; only
-    // its hash is kept.
-    if (!creado.claveTemporal.isEmpty())
-        texto += "\n\nContraseña temporal: " + creado.claveTemporal
-                 + "\n\nEntréguesela al usuario: deberá cambiarla la primera vez que ingrese.";
-    texto += avisoPerfilSinMenu(ConexionDatos(), d.idGrupo, CBPerfil->currentText());
-    MostrarInformacion(texto);
+    if (!m_grabacion.YaHecha()) {
+        // The temporary password is shown once, to be handed to the user;
+        // only its hash is kept.
+        MostrarInformacion("Se agregó el usuario " + email + "." + textoClaveTemporal(creado.claveTemporal)
+                           + avisoPerfilSinMenu(ConexionDatos(), d.idGrupo, CBPerfil->currentText()));
+    }
     done(ResultadoModal::OK);
 }
 

@@ -101,9 +101,6 @@ private:
     bool m_cargado = false;
     // Kept while a save's outcome is unknown: the user is not added twice.
     GrabacionUnica m_grabacion;
-    // The last attempt's outcome is unknown: the window's own check would
-    // find that attempt's user and refuse the repeat.
-    bool m_incierta = false;
 };
 
 // "Cambiar perfil": the group of one user of the agency.

@@ -65,7 +65,7 @@ TEST_F(FacturacionHonorariosBD, NumeroPropuestoYComprobante)
     DatosFacturaHonorarios d = Factura(InmuebleDe(a));
     d.numero = 57;
     d.numeroPropuesto = false;
-    GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), d);
+    GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), d, UnaClave());
     EXPECT_EQ(ProponerNumeroFacturaHonorarios(con(), ContextoDeTrabajo::Actual()), 58);
     EXPECT_EQ(ComprobanteFacturaHonorarios(1, 58), "0001-00000058");
 }
@@ -155,7 +155,7 @@ TEST_F(FacturacionHonorariosBD, GrabarYEliminar)
     const int p2 = PagoProp({Cobrado(a, 3)});
     const int otro = PagoProp({Cobrado(a, 4)}, QDate(2025, 1, 5));
     const FacturaHonorariosGrabada f =
-        GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), Factura(InmuebleDe(a)));
+        GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), Factura(InmuebleDe(a)), UnaClave());
     EXPECT_EQ(f.numero, 1);
     EXPECT_EQ(f.total, I("75"));
     EXPECT_EQ(LeerImporte(Valor("SELECT total FROM FacturasPropietariosEnc WHERE idFactura = :f", {{"f", f.idFactura}})),
@@ -184,32 +184,65 @@ TEST_F(FacturacionHonorariosBD, Rechazos)
     const int b = ContratoDe("B1");
     PagoProp({Cobrado(a, 1)});
     PagoProp({Cobrado(b, 1)});
-    GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), Factura(InmuebleDe(a)));
+    GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), Factura(InmuebleDe(a)), UnaClave());
 
     DatosFacturaHonorarios tipeado = Factura(InmuebleDe(b));
     tipeado.numero = 1;
     tipeado.numeroPropuesto = false;
-    EXPECT_THROW(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), tipeado), ErrorVardelia)
+    EXPECT_THROW(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), tipeado, UnaClave()), ErrorVardelia)
         << "a typed number that exists";
 
     DatosFacturaHonorarios propuesto = Factura(InmuebleDe(b));
     propuesto.numero = 1; // proposed before the other desk saved
     DatosFacturaHonorarios viejo = propuesto;
     viejo.recibos << 12345;
-    EXPECT_THROW(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), viejo), ErrorVardelia)
+    EXPECT_THROW(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), viejo, UnaClave()), ErrorVardelia)
         << "the list changed";
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM FacturasPropietariosEnc").toInt(), 1);
-    EXPECT_EQ(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), propuesto).numero, 2)
+    EXPECT_EQ(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), propuesto, UnaClave()).numero, 2)
         << "the proposed number moves on";
 
     DatosFacturaHonorarios vacia = Factura(InmuebleDe(b));
     EXPECT_TRUE(vacia.recibos.isEmpty());
-    EXPECT_THROW(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), vacia), ErrorVardelia);
+    EXPECT_THROW(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), vacia, UnaClave()), ErrorVardelia);
     EXPECT_EQ(ValidarFacturaHonorarios(DatosFacturaHonorarios{}, false),
               (QStringList{"- Debe indicar el propietario.",
                            "- Debe seleccionar el alquiler que le desea Facturar al propietario.",
                            "- No existen recibos a Facturar.", "- El número de comprobante debe ser mayor que cero.",
                            "- Debe indicar la fecha de la facturación."}));
+}
+
+// The invoice committed with its answer lost, then sent again under its key
+// with what the editor still shows: the owner payments it lists are
+// invoiced now and its number is taken, yet the repeat is not taken for
+// another desk's invoice. It writes nothing (no second invoice, detail row,
+// stamp or number) and answers the invoice the first stored.
+TEST_F(FacturacionHonorariosBD, ConfirmacionPerdidaSeRepiteSinGrabarDosVeces)
+{
+    const int a = ContratoDe("A1");
+    PagoProp({Cobrado(a, 1), Cobrado(a, 2)});
+    PagoProp({Cobrado(a, 3)});
+    FacturaHonorariosGrabada grabada;
+    ComprobarQueSeGrabaUnaVez(
+        con(), idEmpresa,
+        {"factura de honorarios",
+         [&]() -> std::function<qint64(GrabacionUnica &)> {
+             const DatosFacturaHonorarios d = Factura(InmuebleDe(a));
+             EXPECT_EQ(d.recibos.size(), 2);
+             return [&, d](GrabacionUnica &g) {
+                 grabada = GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), d, g);
+                 return qint64(grabada.idFactura);
+             };
+         },
+         [&] {
+             return QStringList{
+                 Valor("SELECT COUNT(*) FROM FacturasPropietariosEnc").toString(),
+                 Valor("SELECT COUNT(*) FROM FacturasPropietariosDet").toString(),
+                 Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc WHERE idFacturaPropietario IS NOT NULL").toString(),
+                 QString::number(ProponerNumeroFacturaHonorarios(con(), ContextoDeTrabajo::Actual()))};
+         }});
+    EXPECT_EQ(grabada.numero, 1);
+    EXPECT_EQ(grabada.total, I("75"));
 }
 
 // Two desks invoice at the same moment, each having proposed the same
@@ -251,7 +284,8 @@ TEST_F(FacturacionHonorariosBD, DosPuestosFacturanALaVez)
                 d.numero = ProponerNumeroFacturaHonorarios(c, ContextoDeTrabajo::Actual());
                 juntos.arrive_and_wait();
                 try {
-                    const FacturaHonorariosGrabada f = GrabarFacturaHonorarios(c, ContextoDeTrabajo::Actual(), d);
+                    const FacturaHonorariosGrabada f =
+                        GrabarFacturaHonorarios(c, ContextoDeTrabajo::Actual(), d, UnaClave());
                     std::lock_guard<std::mutex> l(guarda);
                     numeros << f.numero;
                 } catch (const ErrorVardelia &e) {

@@ -1,7 +1,9 @@
 // The owners' keyed editors, for the table of the desk's keyed editors.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
+#include "owners/engine/FacturacionHonorarios.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
+#include "owners/windows/FacturacionPropietarioABM.h"
 #include "owners/windows/LiquidacionPropABM.h"
 #include "owners/windows/PagoAPropietarioABM.h"
 
@@ -64,5 +66,36 @@ QList<EditorConClave> EditoresDePropietarios()
          "PagosAlquilerPropEnc P ON (P.idPago = T.idPagoApropietario) WHERE P.idLiquidacion = L.idLiquidacion) = 1 "
          "AND (SELECT COUNT(*) FROM EgresosLiquidacion E WHERE E.idLiquidacion = L.idLiquidacion) = 1",
          "La liquidación ya había quedado registrada"},
+
+        // A fee invoice of the owner payments of one property whose fees are
+        // not invoiced: an owner payment of May's rent, and at a second
+        // opening one of June's (May's is invoiced by then). Counted with its
+        // detail row and the stamp of its owner payment, once.
+        {"factura de honorarios",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 7, 20), QTime(10, 0)));
+             const int contrato = f.UnaVez(QStringLiteral("contrato FH%1").arg(n), [&] {
+                                       return f.ContratoDe(QStringLiteral("FH%1").arg(n));
+                                   }).toInt();
+             const int k = f.Apertura(QStringLiteral("factura FH%1").arg(n));
+             f.UnaVez(QStringLiteral("pago FH%1-%2").arg(n).arg(k), [&] {
+                 TDMPagoAPropietario pago(ContextoDeTrabajo::Actual(), &f.con());
+                 pago.AbrirEncabezado(0);
+                 pago.AgregarPagosElegidos({f.Cobrado(contrato, 4 + k)});
+                 return pago.Asentar(f.Asiento(), UnaClave());
+             });
+             TFFacturacionPropietarioABM v;
+             v.SetConexion(&f.con());
+             v.Inicializar("A", 0);
+             v.SetPropietario(f.propietario);
+             ASSERT_TRUE(v.qInmuebles.Localizar("idInmueble", f.InmuebleDe(contrato)));
+             ASSERT_EQ(v.qRecibos.CantidadFilas(), 1);
+             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
+             f.resultado = v.result() == QDialog::Accepted ? 1 : 0;
+         },
+         "SELECT COUNT(*) FROM FacturasPropietariosEnc F WHERE (SELECT COUNT(*) FROM FacturasPropietariosDet D "
+         "WHERE D.idFactura = F.idFactura) = 1 AND (SELECT COUNT(*) FROM PagosAlquilerPropEnc P "
+         "WHERE P.idFacturaPropietario = F.idFactura) = 1",
+         "La facturación de honorarios ya había quedado registrada"},
     };
 }

@@ -134,7 +134,7 @@ TEST_F(FacturacionPropietariosBD, ListaTotalesEliminarYWeb)
         for (const ReciboAFacturar &r :
              RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), propietario, d.idInmueble, 1, d.facturarHasta))
             d.recibos << r.idPago;
-        GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), d);
+        GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), d, UnaClave());
     }
 
     TFFacturacionPropietarios v;

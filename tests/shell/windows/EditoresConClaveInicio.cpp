@@ -1,7 +1,15 @@
 // The shell's keyed editors, for the table of the desk's keyed editors.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
+#include "shell/kit/ModuloDatos.h"
+#include "shell/windows/NuevoBarrio.h"
+#include "shell/windows/ParametrosProyecto.h"
+#include "shell/windows/PermisosDeGrupos.h"
 #include "shell/windows/UsuariosDeEmpresa.h"
+
+#include <QCheckBox>
+#include <algorithm>
+#include <QSpinBox>
 
 QList<EditorConClave> EditoresDeInicio()
 {
@@ -17,9 +25,76 @@ QList<EditorConClave> EditoresDeInicio()
              u.ENombre->setText(QStringLiteral("Vendedor %1").arg(n));
              u.EEmail->setText(QStringLiteral("vendedor%1-%2@x.com").arg(n).arg(k));
              u.CBClaveTemporal->setChecked(true);
-             conVentana([&] { f.ComoElUsuario([&] { u.AAceptarExecute(); }); });
+             conVentana([&] {
+                 f.ComoElUsuario([&] { u.AAceptarExecute(); });
+                 // Added now or found added, the password to hand over is said.
+                 if (u.result() == QDialog::Accepted) {
+                     const QStringList dicho = f.Dicho();
+                     EXPECT_TRUE(std::any_of(dicho.begin(), dicho.end(), [](const QString &l) {
+                         return l.startsWith("Contraseña temporal: ");
+                     })) << dicho.join('\n').toStdString();
+                 }
+             });
              f.resultado = u.result() == QDialog::Accepted ? 1 : 0;
          },
          "SELECT COUNT(*) FROM Usuarios WHERE cambiarClave = 1", "El usuario vendedor"},
+
+        // The rights of a profile the agency had not set yet, one of them
+        // ticked and saved ("Guardar" keeps the window open): the agency's own
+        // setting of the profile, once. A profile is set once, so a second
+        // opening sets another.
+        {"permisos del perfil",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             const int k = f.Apertura(QStringLiteral("perfil %1").arg(n));
+             const int idGrupo =
+                 f.UnaVez(QStringLiteral("perfil %1-%2").arg(n).arg(k), [&] {
+                      return f.con().Escalar("INSERT INTO Grupos (idGrupo, Grupo, permiteAlta, permiteModificacion, "
+                                             "permiteBaja) VALUES ((SELECT MAX(idGrupo) + 1 FROM Grupos), :g, 1, 1, 0) "
+                                             "RETURNING idGrupo",
+                                             {{"g", QStringLiteral("Perfil %1-%2").arg(n).arg(k)}});
+                  }).toInt();
+             TFPermisosDeGrupos p;
+             p.SetConexion(&f.con());
+             ASSERT_TRUE(p.ElegirGrupo(idGrupo));
+             ASSERT_TRUE(p.AAceptar->isEnabled());
+             p.CBDerechos.value("permiteBaja")->setChecked(true);
+             conVentana([&] { f.ComoElUsuario([&] { p.AAceptarExecute(); }); });
+             f.resultado = p.HayCambios() ? 0 : 1;
+         },
+         "SELECT COUNT(*) FROM GruposEmpresa WHERE permiteBaja = 1",
+         "El cambio de los permisos del perfil ya había quedado guardado"},
+
+        // A neighbourhood added to a locality from an editor's "Nuevo Barrio";
+        // two openings add the same name twice.
+        {"barrio",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             TFNuevoBarrio b;
+             b.SetConexion(&f.con());
+             b.Inicializar(QLatin1Char('A'), f.con().Escalar("SELECT MIN(idLocalidad) FROM Localidades").toInt());
+             b.dbeNombre->setText(QStringLiteral("Barrio %1").arg(n));
+             conVentana([&] { f.ComoElUsuario([&] { b.AAceptarExecute(); }); });
+             f.resultado = b.result() == QDialog::Accepted ? 1 : 0;
+         },
+         "SELECT COUNT(*) FROM Barrios", "El barrio ya había quedado registrado"},
+
+        // The agency's settings with the days between backup reminders one
+        // more, saved with the agency's row in one transaction. Counted by
+        // that number, which each save moves on by one.
+        {"parámetros",
+         [](EditoresDelPuesto &f, int, const ConVentana &conVentana) {
+             // The main data module, whose geography lists the window shows;
+             // the window saves on the program's main connection: the desk's.
+             TDM dm;
+             dm.DBTarvo.Abrir(f.Perfil(), f.UsuarioPg());
+             DM = &dm;
+             FijarConexionPrincipal([&f] { return &f.con(); });
+             TFParametrosProyecto v;
+             ASSERT_TRUE(v.Abierto());
+             v.SEDiasRecordatorioBackup->setValue(v.SEDiasRecordatorioBackup->value() + 1);
+             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
+             f.resultado = v.result() == QDialog::Accepted ? 1 : 0;
+         },
+         "SELECT COALESCE(SUM(diasRecordatorioBackup), 0) FROM Parametros",
+         "La configuración de la empresa ya había quedado guardada"},
     };
 }
