@@ -428,7 +428,7 @@ bool TFParametros::Grabar()
     }
     return GrabarConClave(m_grabacion, contenido, [this](GrabacionUnica &g) { m_datos->Grabar(g); },
                           {.queNoSeHizo = QStringLiteral("los cambios no se guardaron"),
-                           .yaRegistrado = QStringLiteral("La configuración de la empresa ya había quedado guardada"),
+                           .yaRegistrado = QStringLiteral("Los datos de la empresa ya habían quedado guardados"),
                            .otroFallo = [](const std::exception &e) {
                                MostrarError("No se pudo realizar la operación.\n" + TextoDeError(e));
                            }});

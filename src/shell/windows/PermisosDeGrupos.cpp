@@ -250,7 +250,7 @@ bool TFPermisosDeGrupos::guardar(const QString &hecho)
                                                  CatalogoMenuPrincipal(), m_leidos, nuevos, g);
             },
             {.queNoSeHizo = QStringLiteral("los permisos no se guardaron"),
-             .yaRegistrado = QStringLiteral("El cambio de los permisos del perfil ya había quedado guardado"),
+             .yaRegistrado = QStringLiteral("Los permisos del perfil ya habían quedado guardados"),
              .hecho = hecho,
              .otroFallo = [](const std::exception &e) {
                  MostrarAdvertencia("No se pudieron guardar los permisos.\n" + TextoDeError(e));

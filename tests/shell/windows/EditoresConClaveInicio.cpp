@@ -62,7 +62,7 @@ QList<EditorConClave> EditoresDeInicio()
              f.resultado = p.HayCambios() ? 0 : 1;
          },
          "SELECT COUNT(*) FROM GruposEmpresa WHERE permiteBaja = 1",
-         "El cambio de los permisos del perfil ya había quedado guardado"},
+         "Los permisos del perfil ya habían quedado guardados"},
 
         // A neighbourhood added to a locality from an editor's "Nuevo Barrio";
         // two openings add the same name twice.
@@ -95,6 +95,6 @@ QList<EditorConClave> EditoresDeInicio()
              f.resultado = v.result() == QDialog::Accepted ? 1 : 0;
          },
          "SELECT COALESCE(SUM(diasRecordatorioBackup), 0) FROM Parametros",
-         "La configuración de la empresa ya había quedado guardada"},
+         "Los datos de la empresa ya habían quedado guardados"},
     };
 }
