@@ -42,6 +42,9 @@ struct PalabrasDeGrabacion {
 // - any other failure goes to `otroFallo`;
 // - a save the key found done says `yaRegistrado` as information;
 // - a save done now says `hecho`, when given.
+// The words are read when each outcome is said, after `grabar` ran: a window
+// whose words name what the save answered (a number, a password) may fill
+// them in from `grabar`.
 // Returns true once the save is done, now or by an earlier attempt
 // (grabacion.YaHecha() tells which); the key is forgotten then, so the next
 // save gets a new one. The window then closes or stays as after any save.
