@@ -10,6 +10,7 @@
 #include "FrameWork/functions/XLSfile.h"
 #include "FrameWork/windows/DialogoCierreCaja.h"
 #include "FrameWork/windows/ExportarGrilla.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/windows/PanelFlotante.h"
 #include "FrameWork/windows/VistasCaja.h"
@@ -404,21 +405,19 @@ void TFCierreCajaConsorcios::AAceptarExecute()
     TFDialogoCierreCajaBase::AAceptarExecute();
     if (!m_dm || !ConfirmarCierre(Validar()))
         return;
-    try {
-        m_grabacion.Preparar(QStringList{ME_NroCierre->text(), m_propuesta.fechaFin.toString(Qt::ISODate),
-                                         m_propuesta.horaFin, QString::number(m_idUltimoVisto)}
-                                 .join(QChar(0x1F)));
-        m_cierre =
-            CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), ME_NroCierre->text().toInt(),
-                                          m_propuesta.fechaFin, m_propuesta.horaFin, m_grabacion, m_idUltimoVisto);
-    } catch (const std::exception &e) {
-        AvisarCierreNoRealizado(e);
+    const int nro = ME_NroCierre->text().toInt();
+    if (!GrabarConClave(
+            m_grabacion, ContenidoAGrabar({nro, m_propuesta.fechaFin, m_propuesta.horaFin, m_idUltimoVisto}),
+            [&](GrabacionUnica &g) {
+                m_cierre = CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), nro,
+                                                         m_propuesta.fechaFin, m_propuesta.horaFin, g, m_idUltimoVisto);
+            },
+            {.queNoSeHizo = CierreNoRealizado(),
+             .yaRegistrado = QStringLiteral("El cierre de caja nro %1 ya había quedado registrado").arg(nro),
+             .otroFallo = [this](const std::exception &e) { AvisarCierreNoRealizado(e); }}))
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El cierre de caja nro %1 ya había quedado registrado")
-                                                     .arg(m_cierre.nro)));
-    m_grabacion.Olvidar();
-    InformarCierre(m_propuesta, m_cierre);
+    // What a closing made now says tells its totals, known only once made.
+    if (!m_grabacion.YaHecha())
+        InformarCierre(m_propuesta, m_cierre);
     accept();
 }

@@ -322,14 +322,14 @@ void TFEgresosConsorciosABM::ACargarUltimaExecute()
         != ServicioMensajes::Si)
         return;
     int copiados = 0;
-    if (!GrabarConClave(
-            m_grabacionCopia, ContenidoAGrabar({m_idConsorcio, Reloj::Hoy()}),
-            [&](GrabacionUnica &) {
-                copiados = CopiarConceptosUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idConsorcio,
-                                                            Reloj::Hoy(), m_grabacionCopia);
-            },
-            {.queNoSeHizo = QStringLiteral("los gastos de la última liquidación no se cargaron"),
-             .yaRegistrado = QStringLiteral("Los gastos de la última liquidación ya habían quedado cargados")}))
+    if (!GrabarConClave(m_grabacionCopia, ContenidoAGrabar({m_idConsorcio, Reloj::Hoy()}),
+                        [&](GrabacionUnica &) {
+                            copiados = CopiarConceptosUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(),
+                                                                        m_idConsorcio, Reloj::Hoy(), m_grabacionCopia);
+                        },
+                        {.queNoSeHizo = QStringLiteral("los gastos de la última liquidación no se cargaron"),
+                         .yaRegistrado = QStringLiteral(
+                             "Los gastos de la última liquidación ya habían quedado cargados")}))
         return;
     if (copiados == 0 && !m_grabacionCopia.YaHecha()) {
         MensajeInformacion(QStringLiteral("No se registran liquidaciones anteriores"));

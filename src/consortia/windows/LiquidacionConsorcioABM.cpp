@@ -12,6 +12,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/InformesConsorcios.h"
@@ -862,21 +863,18 @@ void TFLiquidacionConsorcioABM::AAsentarLiquidacionExecute()
                                + QStringLiteral("\n\n¿ Desea asentar la liquidación de todos modos ?"))
                != ServicioMensajes::Si)
         return;
-    try {
-        // The strip follows the posting's steps and is gone before any message.
-        ProgresoEnCurso progreso(*m_progreso, LiquidacionConsorcio::PasosAsentar);
-        // A consortium has one settlement a month: the month names it.
-        m_grabacion.Preparar(QStringLiteral("%1/%2/%3").arg(m_liq.idConsorcio).arg(m_liq.mes).arg(m_liq.anio));
-        m_liq.Asentar(ConexionDatos(), Reloj::Hoy(), m_grabacion, [&progreso] { progreso.Avanzar(); });
-    } catch (const std::exception &e) {
-        AvisarFallo(e, QStringLiteral("la liquidación del consorcio no se asentó"));
+    // A consortium has one settlement a month: the month names it.
+    if (!GrabarConClave(m_grabacion, ContenidoAGrabar({m_liq.idConsorcio, m_liq.mes, m_liq.anio}),
+                        [this](GrabacionUnica &g) {
+                            // The strip follows the posting's steps and is gone before any message.
+                            ProgresoEnCurso progreso(*m_progreso, LiquidacionConsorcio::PasosAsentar);
+                            m_liq.Asentar(ConexionDatos(), Reloj::Hoy(), g, [&progreso] { progreso.Avanzar(); });
+                        },
+                        {.queNoSeHizo = QStringLiteral("la liquidación del consorcio no se asentó"),
+                         .yaRegistrado = QStringLiteral("La liquidación del consorcio ya había quedado asentada"),
+                         .hecho = QStringLiteral("Se generó correctamente la liquidación del mes al consorcio.")}))
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("La liquidación del consorcio ya había quedado asentada")));
-    m_grabacion.Olvidar();
     accept();
-    MensajeInformacion(QStringLiteral("Se generó correctamente la liquidación del mes al consorcio."));
 }
 
 void TFLiquidacionConsorcioABM::AAsentarPagoExecute()

@@ -518,48 +518,45 @@ void TFOrdenesDePagoABM::AEliminarExecute()
     MensajeInformacion(MensajeEliminacionCorrecta());
 }
 
-void TFOrdenesDePagoABM::accionSobreOrden(const QString &pregunta, const QString &hecho, const QString &yaRegistrado,
+void TFOrdenesDePagoABM::accionSobreOrden(QAction *habilitada, const QString &pregunta, const QString &hecho,
+                                          const QString &yaRegistrado,
                                           const std::function<void(Conexion &, int, GrabacionUnica &)> &accion)
 {
+    // The order's state is read from the database: after an action whose
+    // outcome is unknown it may show that action done, and the engine
+    // answers then whether it was.
+    ActualizarMenu();
+    if (!habilitada->isEnabled() && !m_grabacionAccion.Incierta())
+        return;
     const int id = IdActual();
     if (id <= 0)
         return;
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
-    GrabacionUnica &grabacion = m_grabacionAccion;
-    if (!GrabarConClave(grabacion, ContenidoAGrabar({hecho, id}),
-                        [&](GrabacionUnica &) { accion(ConexionDatos(), id, grabacion); },
-                        {.queNoSeHizo = QStringLiteral("la orden de pago no se modificó"),
-                         .yaRegistrado = yaRegistrado,
-                         .otroFallo = [this](const std::exception &e) {
-                             MensajeAdvertencia(VentanasOrdenesDePago::textoError(e));
-                         }})) {
+    const bool hecha = GrabarConClave(
+        m_grabacionAccion, ContenidoAGrabar({hecho, id}), [&](GrabacionUnica &g) { accion(ConexionDatos(), id, g); },
+        {.queNoSeHizo = QStringLiteral("la orden de pago no se modificó"),
+         .yaRegistrado = yaRegistrado,
+         .hecho = hecho,
+         .otroFallo = [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); }});
+    // An action whose outcome is unknown leaves the list as the user saw it,
+    // so that the same action can be sent again (and is stored once).
+    if (hecha || !m_grabacionAccion.Incierta())
         ActualizarGrilla();
-        return;
-    }
-    if (!grabacion.YaHecha())
-        MensajeInformacion(hecho);
-    ActualizarGrilla();
 }
 
 void TFOrdenesDePagoABM::AAprobarExecute()
 {
-    ActualizarMenu();
-    if (!AAprobar->isEnabled())
-        return;
-    accionSobreOrden(QStringLiteral("¿Confirma aprobar la orden y enviarla a gastos del consorcio?"),
-                     QStringLiteral("La orden fue aprobada"), QStringLiteral("La orden ya había quedado aprobada"),
-                     [](Conexion &c, int id, GrabacionUnica &g) {
-                         OrdenesDePago::Aprobar(c, ContextoDeTrabajo::Actual(), id, g);
-                     });
+    accionSobreOrden(
+        AAprobar, QStringLiteral("¿Confirma aprobar la orden y enviarla a gastos del consorcio?"),
+        QStringLiteral("La orden fue aprobada"), QStringLiteral("La orden ya había quedado aprobada"),
+        [](Conexion &c, int id, GrabacionUnica &g) { OrdenesDePago::Aprobar(c, ContextoDeTrabajo::Actual(), id, g); });
 }
 
 void TFOrdenesDePagoABM::AMarcarPendienteExecute()
 {
-    ActualizarMenu();
-    if (!AMarcarPendiente->isEnabled())
-        return;
-    accionSobreOrden(QStringLiteral("¿Confirma marcar la orden como pendiente y retirarla de gastos del consorcio?"),
+    accionSobreOrden(AMarcarPendiente,
+                     QStringLiteral("¿Confirma marcar la orden como pendiente y retirarla de gastos del consorcio?"),
                      QStringLiteral("La orden fue marcada como pendiente"),
                      QStringLiteral("La orden ya había quedado marcada como pendiente"),
                      [](Conexion &c, int id, GrabacionUnica &g) {
@@ -569,12 +566,9 @@ void TFOrdenesDePagoABM::AMarcarPendienteExecute()
 
 void TFOrdenesDePagoABM::AAnularExecute()
 {
-    ActualizarMenu();
-    if (!AAnular->isEnabled())
-        return;
     accionSobreOrden(
-        QStringLiteral("¿Confirma marcar la orden como ANULADA ?"), QStringLiteral("La orden fue marcada como anulada"),
-        QStringLiteral("La orden ya había quedado anulada"),
+        AAnular, QStringLiteral("¿Confirma marcar la orden como ANULADA ?"),
+        QStringLiteral("La orden fue marcada como anulada"), QStringLiteral("La orden ya había quedado anulada"),
         [](Conexion &c, int id, GrabacionUnica &g) { OrdenesDePago::Anular(c, ContextoDeTrabajo::Actual(), id, g); });
 }
 

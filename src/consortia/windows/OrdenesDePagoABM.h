@@ -110,8 +110,11 @@ private:
     // Runs an engine action on the current order after the question, under
     // the window's save-once key for its row actions, shows `hecho` (or
     // `yaRegistrado` when an attempt whose confirmation was lost had done it)
-    // and reprocesses keeping the position.
-    void accionSobreOrden(const QString &pregunta, const QString &hecho, const QString &yaRegistrado,
+    // and reprocesses keeping the position (but after an attempt whose
+    // outcome is unknown, which leaves the row as it was to be sent again).
+    // `habilitada` is the action's item, which the order's state enables.
+    void accionSobreOrden(QAction *habilitada, const QString &pregunta, const QString &hecho,
+                          const QString &yaRegistrado,
                           const std::function<void(Conexion &, int, GrabacionUnica &)> &accion);
 
     // One key for the row actions, made from the action and the order: an
