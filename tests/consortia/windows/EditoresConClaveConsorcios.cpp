@@ -1,14 +1,10 @@
 // The consortia's keyed editors, for the table of the desk's keyed editors.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
-<<<<<<< HEAD
-#include "FrameWork/Componentes/TarvoFloatEdit.h"
-=======
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
 #include "consortia/engine/CierresCajaConsorcios.h"
->>>>>>> c-consorcios
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/GastosExtrasConsorcio.h"
 #include "consortia/engine/LiquidacionConsorcio.h"
@@ -22,10 +18,6 @@
 #include "consortia/windows/OrdenesDePagoABM.h"
 #include "consortia/windows/PagosMovimiento.h"
 
-<<<<<<< HEAD
-#include <QLineEdit>
-
-=======
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -43,7 +35,6 @@ void CuentaEnElDebito(TFMovimientosUFABM &cuenta, EditoresDelPuesto &f, int idUn
 
 } // namespace
 
->>>>>>> c-consorcios
 QList<EditorConClave> EditoresDeConsorcios()
 {
     // A consortium of the agency named `nombre`, with one unit (number 1,
