@@ -18,6 +18,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 // ---------------------------------------------------------------- Parametros
@@ -532,9 +533,25 @@ void Conexion::lanzar(const QString &accion, const QSqlError &e, const QString &
     fallar(ErrorBaseDatos(accion, detalle));
 }
 
+namespace {
+// Qt's SQL module sets up its table of drivers at the first connection
+// added, and registers the table's clean-up at the end of the application
+// behind a flag it does not guard: two threads adding their first
+// connections at the same moment may both register it, and the clean-up
+// then registers itself again every time it runs, so that the application
+// object is never done being destroyed (the program hangs at exit). The
+// table is set up once, by one thread, before any connection is added.
+void prepararControladoresSQL()
+{
+    static std::once_flag una;
+    std::call_once(una, [] { QSqlDatabase::drivers(); });
+}
+}
+
 void Conexion::Abrir(const PerfilConexion &perfil, const QString &usuario, const QString &clave)
 {
     Cerrar();
+    prepararControladoresSQL();
     m_perfil = perfil;
     m_motor = perfil.motor;
     if (perfil.motor == Motor::SQLite) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <future>
+#include <latch>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -911,7 +912,9 @@ TEST_F(MigracionesBD, ArrancaMientrasOtroPuestoTieneElBloqueoDeEscritura)
 }
 
 // Several programs starting at once on a database that does not exist yet
-// (the embedded one of a new installation): every one of them opens it.
+// (the embedded one of a new installation): every one of them opens it. The
+// starts are let go together, so that the first round also opens the first
+// connections of this process at the same moment.
 TEST_F(ConexionSQLite, VariosArranquesCreanLaBaseALaVez)
 {
     for (int ronda = 0; ronda < 4; ++ronda) {
@@ -920,8 +923,10 @@ TEST_F(ConexionSQLite, VariosArranquesCreanLaBaseALaVez)
         std::mutex guarda;
         QStringList errores;
         std::vector<std::thread> hilos;
+        std::latch salida(4);
         for (int n = 0; n < 4; ++n)
             hilos.emplace_back([&, n] {
+                salida.arrive_and_wait();
                 try {
                     Conexion c(QString("arranque%1").arg(n));
                     c.Abrir(p);

@@ -18,7 +18,6 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "collections/interface/RegistroCobranzas.h"
-#include "rentals/windows/Alquileres.h"
 #include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/AccesoAlSistema.h"
@@ -463,10 +462,6 @@ TEST_F(ConsolaPagosBD, DeudaTrasLaRescision)
 class ConsolaPagosPerfilBD : public ConMenu<BasePropietariosBD>
 {
 protected:
-    // A profile that may add, modify and delete and sees the contracts list,
-    // plus the given menu entries.
-    int Perfil(const QStringList &otras) { return PerfilCon(QStringList{"Alquileres2", "ListadodeAlquileres1"} + otras); }
-
     // A profile that may add, modify and delete and sees the given entries
     // and the menus that hold them, as the main menu nests them.
     int PerfilCon(const QStringList &entradas)
@@ -557,123 +552,15 @@ protected:
     QStringList abiertas;
 };
 
-// A user opens a contract's payments from "Listado de todos los alquileres"
-// with a profile that has one entry of Alquileres › Liquidaciones at a time
-// (or none): each of the console's owner actions is offered, and opens its
-// window, only with the entry it follows — the owner payment, its detail and
-// the fee invoice (issued or shown) "Generar Nuevo Pago"; the settlements
-// "Todas las liquidaciones" or "Liquidaciones por propietarios"; the owner's
-// debt "Liquidaciones por propietarios". Triggered without it, an action
-// opens and stores nothing.
-TEST_F(ConsolaPagosPerfilBD, CadaAccionDelPropietarioSigueSuEntrada)
-{
-    const int id = ContratoLiquidado();
-    ASSERT_GT(id, 0);
-    enum Derecho { Pago, Liquidar, Deuda };
-    struct AccionConsola {
-        const char *nombre;
-        int nroPago;     // the row it acts on
-        Derecho derecho; // what it needs
-        void (TFPagosAlquiler::*ejecutar)();
-        const char *ventana; // what it opens (nullptr: it stores without a window)
-    };
-    const AccionConsola acciones[] = {
-        {"APagarAlPropietario", 1, Pago, &TFPagosAlquiler::APagarAlPropietarioExecute, "TFPagoAPropietarioABM"},
-        {"AVerPagoPropietario", 2, Pago, &TFPagosAlquiler::AVerPagoPropietarioExecute, "TFPagoAPropietarioABM"},
-        {"AFacturarHonorarios", 2, Pago, &TFPagosAlquiler::AFacturarHonorariosExecute, "TFPagoAPropietarioABM"},
-        {"AVerFacturaHonorarios", 3, Pago, &TFPagosAlquiler::AVerFacturaHonorariosExecute, "TFFacturaABM"},
-        {"AGenerarLiquidacion", 1, Liquidar, &TFPagosAlquiler::AGenerarLiquidacionExecute, "TFLiquidacionPropABM"},
-        {"ANuevaLiquidacion", 1, Liquidar, &TFPagosAlquiler::ANuevaLiquidacionExecute, "TFLiquidacionPropABM"},
-        {"AVerLiquidacion", 2, Liquidar, &TFPagosAlquiler::AVerLiquidacionExecute, "TFLiquidacionPropABM"},
-        {"ALiquidacionAutomatica", 1, Liquidar, &TFPagosAlquiler::ALiquidacionAutomaticaExecute, nullptr},
-        {"ALiquidacionesSeleccionadas", 1, Liquidar, &TFPagosAlquiler::ALiquidacionesSeleccionadasExecute, nullptr},
-        {"AEliminarLiquidacion", 2, Liquidar, &TFPagosAlquiler::AEliminarLiquidacionExecute, nullptr},
-        {"ADeudaPropietario", 1, Deuda, &TFPagosAlquiler::ADeudaPropietarioExecute, "TFDetalleDuedaPropietario"},
-    };
-    struct Perfiles {
-        QStringList entradas;
-        bool pago, liquidar, deuda;
-    };
-    const Perfiles perfiles[] = {
-        {{}, false, false, false},
-        {{"Liquidaciones1"}, false, false, false},
-        {{"Liquidaciones1", "LIquidacionesaPropietarios1"}, false, true, false},
-        {{"Liquidaciones1", "AAgendaLiquidaciones1"}, false, true, true},
-        {{"Liquidaciones1", "GenerarNuevoPago1"}, true, false, false},
-        {{"Liquidaciones1", "LiquidaciondeHonorarios1"}, false, false, false},
-    };
-    const char *const ventanas[] = {"TFPagoAPropietarioABM", "TFLiquidacionPropABM", "TFDetalleDuedaPropietario",
-                                    "TFFacturaABM"};
-    int usuarios = 0;
-    for (const Perfiles &perfil : perfiles) {
-        SCOPED_TRACE(perfil.entradas.isEmpty() ? QString("sin Liquidaciones").toStdString()
-                                               : perfil.entradas.join(", ").toStdString());
-        const auto permitida = [&](Derecho d) {
-            return d == Pago ? perfil.pago : d == Liquidar ? perfil.liquidar : perfil.deuda;
-        };
-        const QString alias = QString("cobros%1@nunez.com.ar").arg(++usuarios);
-        Usuario(alias, "Cobros", Perfil(perfil.entradas));
-        Iniciar(alias);
-        auto *lista = ElegirVentana<TFAlquileres>("ListadodeAlquileres1");
-        ASSERT_NE(lista, nullptr);
-        QStringList abiertas;
-        for (const char *v : ventanas)
-            Modal::Enganchar(v, [&abiertas, v](QDialog &) {
-                abiertas << v;
-                return int(QDialog::Rejected);
-            });
-        const int pagosAlPropietario = con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt();
-        bool consola = false;
-        Modal::Enganchar("TFPagosAlquiler", [&](QDialog &d) {
-            auto &c = static_cast<TFPagosAlquiler &>(d);
-            consola = true;
-            for (const AccionConsola &a : acciones) {
-                SCOPED_TRACE(a.nombre);
-                EXPECT_TRUE(c.qPagos.Localizar("nroPago", a.nroPago));
-                c.AplicarAcciones();
-                const bool puede = permitida(a.derecho);
-                EXPECT_EQ(c.Accion(a.nombre)->isEnabled(), puede);
-                // Those that store without a window are triggered only where
-                // they must do nothing.
-                if (!a.ventana && puede)
-                    continue;
-                abiertas.clear();
-                (c.*a.ejecutar)();
-                EXPECT_EQ(abiertas, puede ? QStringList{a.ventana} : QStringList{});
-            }
-            // The past-payments generator offers the settlements that follow
-            // its payments only with the right to make them.
-            bool generador = false;
-            Modal::Enganchar("TFGeneradorDePagos", [&](QDialog &g) {
-                generador = true;
-                EXPECT_EQ(static_cast<TFGeneradorDePagos &>(g).CBGenerarLiquidaciones->isVisibleTo(&g),
-                          perfil.liquidar);
-                return int(QDialog::Rejected);
-            });
-            c.AGenerarPagosPreviosExecute();
-            Modal::Desenganchar("TFGeneradorDePagos");
-            EXPECT_TRUE(generador);
-            return int(QDialog::Rejected);
-        });
-        lista->ADetallePagos->trigger();
-        for (const char *v : ventanas)
-            Modal::Desenganchar(v);
-        Modal::Desenganchar("TFPagosAlquiler");
-        EXPECT_TRUE(consola);
-        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), pagosAlPropietario);
-        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS NOT NULL").toInt(),
-                  2);
-        menu.reset();
-    }
-}
-
 // Every action of the console that opens what an entry of the main menu
 // opens follows that entry, as the profile's stored entries say: with a
 // profile that shows only that entry (and the menus holding it) the action
 // is offered and opens its window; with a profile that shows none of its
-// entries it is not offered and, triggered, opens nothing (those that
-// settle without a window store nothing). The console's other actions are
-// offered whatever entries the profile shows.
+// entries (other entries, the menu that holds them, or none at all) it is
+// not offered and, triggered, opens nothing (those that settle without a
+// window store nothing). The console's other actions are offered whatever
+// entries the profile shows; the past-payments generator offers the
+// settlements that follow its payments only with their entries.
 TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
 {
     const int id = ContratoLiquidado();
@@ -747,9 +634,14 @@ TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
     QList<QStringList> perfiles{{}};
     for (const QString &e : entradas)
         perfiles << QStringList{e};
+    // The settlements menu alone, and its entry of the fee settlements: none
+    // of the owner's actions follows them.
+    perfiles << QStringList{"Liquidaciones1"} << QStringList{"LiquidaciondeHonorarios1"};
     const auto guardado = [&] {
         return QStringList{con().Escalar("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toString(),
-                           con().Escalar("SELECT COUNT(*) FROM LiquidacionesPropietarios").toString()};
+                           con().Escalar("SELECT COUNT(*) FROM LiquidacionesPropietarios").toString(),
+                           con().Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS NOT NULL")
+                               .toString()};
     };
     const QStringList antes = guardado();
     QHash<QString, bool> propias; // the console's own actions, without any entry
@@ -781,15 +673,25 @@ TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
             c.AplicarAcciones();
             ASSERT_NE(c.Accion(a.nombre), nullptr);
             EXPECT_EQ(c.Accion(a.nombre)->isEnabled(), puede);
-            // Triggered where it is offered (those that store without a
-            // window only where they must do nothing), and without entries.
-            if (puede ? !a.ventana : !perfil.isEmpty())
+            // Triggered where it is offered and where it is not (those that
+            // store without a window only where they must do nothing).
+            if (puede && !a.ventana)
                 continue;
             abiertas.clear();
             (c.*a.ejecutar)();
             EXPECT_EQ(abiertas, puede ? QStringList{a.ventana} : QStringList{});
             c.Alquiler().activo = true;
         }
+        bool generador = false;
+        Modal::Enganchar("TFGeneradorDePagos", [&](QDialog &g) {
+            generador = true;
+            EXPECT_EQ(static_cast<TFGeneradorDePagos &>(g).CBGenerarLiquidaciones->isVisibleTo(&g),
+                      !perfil.isEmpty() && liquidaciones.contains(perfil.first()));
+            return int(QDialog::Rejected);
+        });
+        c.AGenerarPagosPreviosExecute();
+        Modal::Desenganchar("TFGeneradorDePagos");
+        EXPECT_TRUE(generador);
         menu.reset();
     }
     EXPECT_EQ(guardado(), antes);
