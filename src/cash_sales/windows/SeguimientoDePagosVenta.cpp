@@ -503,10 +503,11 @@ void TFSeguimientoDePagosVenta::AEliminarPagosCuotaExecute()
         != ServicioMensajes::Si)
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
-    GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("eliminar pagos"), idFormaDePago}),
-                   [&](GrabacionUnica &g) { m_dm->EliminarPagos(idFormaDePago, g); },
-                   {.queNoSeHizo = QStringLiteral("los pagos de la cuota no se eliminaron"),
-                    .yaRegistrado = QStringLiteral("Los pagos de la cuota ya habían quedado eliminados")});
+    GrabarConClave(
+        m_grabacionAccion, ContenidoAGrabar({QStringLiteral("eliminar pagos"), idFormaDePago}),
+        [&](GrabacionUnica &g) { m_dm->EliminarPagos(idFormaDePago, g); },
+        {.queNoSeHizo = QStringLiteral("los pagos de la cuota no se eliminaron"),
+         .yaRegistrado = QStringLiteral("La eliminación de los pagos de la cuota ya había quedado registrada")});
     refrescar();
 }
 
