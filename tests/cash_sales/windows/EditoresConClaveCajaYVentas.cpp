@@ -151,6 +151,31 @@ QList<EditorConClave> EditoresDeCajaYVentas()
         v.PonerParte(v.ParteDe(QStringLiteral("Martillero")), personas.at(1).toInt());
     };
 
+    // The general cash's closing dialog ("Cerrar caja" of its window), over
+    // the movements left open and an entry of its own.
+    const auto cierre = [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+        Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
+        f.con().Modificar("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idUsuario, "
+                          "idEmpresa, estado) VALUES (:f, '09:00', 'E', :c, :m, :u, :e, 'A')",
+                          {{"f", QDate(2024, 5, 8)},
+                           {"c", QStringLiteral("Cobro %1").arg(n)},
+                           {"m", Importe::DesdeEntero(100).AVariant()},
+                           {"u", UsuarioActual.idUsuario},
+                           {"e", f.idEmpresa}});
+        TFCajaGeneral caja;
+        caja.SetConexion(&f.con());
+        caja.show();
+        QCoreApplication::processEvents(); // its first reading
+        caja.QuitarFiltros();              // a period that shows every open movement
+        Modal::Enganchar("TFCierreCaja", [&](QDialog &d) {
+            auto &c = static_cast<TFCierreCaja &>(d);
+            conVentana([&] { f.ComoElUsuario([&] { c.AAceptarExecute(); }); });
+            f.resultado = c.result();
+            return c.result();
+        });
+        f.ComoElUsuario([&] { caja.ACerrarCajaExecute(); });
+    };
+
     return {
         // A cash entry of 5 000,00 typed in Cuentas › "Entradas y salidas de
         // caja" › "Agregar", saved with the editor's "Aceptar".
@@ -574,32 +599,10 @@ QList<EditorConClave> EditoresDeCajaYVentas()
          "SELECT COUNT(*) FROM AjustesPrecioVenta", "El ajuste de precios ya había quedado registrado"},
 
         // Last: the closings take the cash movements the rows before left.
-
-        // The general cash's closing dialog ("Cerrar caja" of its window),
-        // over the movements left open and an entry of its own.
-        {"cierre de caja",
-         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
-             f.con().Modificar("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idUsuario, "
-                               "idEmpresa, estado) VALUES (:f, '09:00', 'E', :c, :m, :u, :e, 'A')",
-                               {{"f", QDate(2024, 5, 8)},
-                                {"c", QStringLiteral("Cobro %1").arg(n)},
-                                {"m", Importe::DesdeEntero(100).AVariant()},
-                                {"u", UsuarioActual.idUsuario},
-                                {"e", f.idEmpresa}});
-             TFCajaGeneral caja;
-             caja.SetConexion(&f.con());
-             caja.show();
-             QCoreApplication::processEvents(); // its first reading
-             caja.QuitarFiltros();              // a period that shows every open movement
-             Modal::Enganchar("TFCierreCaja", [&](QDialog &d) {
-                 auto &c = static_cast<TFCierreCaja &>(d);
-                 conVentana([&] { f.ComoElUsuario([&] { c.AAceptarExecute(); }); });
-                 f.resultado = c.result();
-                 return c.result();
-             });
-             f.ComoElUsuario([&] { caja.ACerrarCajaExecute(); });
-         },
-         "SELECT COUNT(*) FROM CierresDeCaja", "El cierre de caja nro"},
+        // The first one, on a database of its own, makes the agency's first
+        // closing (number 0, "Inicialización de cierres de caja"); the
+        // second, the next one.
+        {"primer cierre de caja", cierre, "SELECT COUNT(*) FROM CierresDeCaja", "El cierre de caja nro"},
+        {"cierre de caja", cierre, "SELECT COUNT(*) FROM CierresDeCaja", "El cierre de caja nro"},
     };
 }
