@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/ui/ServiciosUI.h"
 
 #include <QGridLayout>
@@ -95,19 +96,49 @@ void TFDialogoCierreCajaBase::MostrarTotales(const CierresCaja::DatosCierre &c)
     LSaldo->setText(FormatearDinero(c.saldo));
 }
 
-void TFDialogoCierreCajaBase::InformarCierre(const CierresCaja::DatosCierre &propuesta,
-                                             const CierresCaja::DatosCierre &cierre)
+QString TFDialogoCierreCajaBase::TextoCierreRealizado(const CierresCaja::DatosCierre &propuesta,
+                                                      const CierresCaja::DatosCierre &cierre)
 {
     QString texto = QStringLiteral("La caja nro %1 fue cerrada correctamente").arg(cierre.nro);
-    if (cierre.totalIngresos != propuesta.totalIngresos || cierre.totalEgresos != propuesta.totalEgresos) {
-        MostrarTotales(cierre);
+    if (cierre.totalIngresos != propuesta.totalIngresos || cierre.totalEgresos != propuesta.totalEgresos)
         texto += QStringLiteral("\n\nMientras se cerraba la caja se registraron otros movimientos, que quedaron "
                                 "incluidos en el cierre. Totales del cierre:\nTotal ingresos: %1\nTotal egresos: "
                                 "%2\nSaldo: %3")
                      .arg(FormatearDinero(cierre.totalIngresos), FormatearDinero(cierre.totalEgresos),
                           FormatearDinero(cierre.saldo));
-    }
-    MensajeInformacion(texto);
+    return texto;
+}
+
+void TFDialogoCierreCajaBase::InformarCierre(const CierresCaja::DatosCierre &propuesta,
+                                             const CierresCaja::DatosCierre &cierre)
+{
+    MostrarTotales(cierre);
+    MensajeInformacion(TextoCierreRealizado(propuesta, cierre));
+}
+
+std::optional<CierresCaja::DatosCierre>
+TFDialogoCierreCajaBase::CerrarConClave(GrabacionUnica &grabacion, const QString &contenido,
+                                        const CierresCaja::DatosCierre &propuesta,
+                                        const std::function<CierresCaja::DatosCierre(GrabacionUnica &)> &cerrar)
+{
+    CierresCaja::DatosCierre cierre;
+    // The words name the closing the engine answers with: they are filled
+    // once it has answered, before the step says them.
+    PalabrasDeGrabacion palabras{.queNoSeHizo = CierreNoRealizado(),
+                                 .otroFallo = [this](const std::exception &e) { AvisarCierreNoRealizado(e); }};
+    const bool hecho = GrabarConClave(
+        grabacion, contenido,
+        [&](GrabacionUnica &g) {
+            cierre = cerrar(g);
+            palabras.yaRegistrado =
+                QStringLiteral("El cierre de caja nro %1 ya había quedado registrado").arg(cierre.nro);
+            palabras.hecho = TextoCierreRealizado(propuesta, cierre);
+        },
+        palabras);
+    if (!hecho)
+        return std::nullopt;
+    MostrarTotales(cierre);
+    return cierre;
 }
 
 void TFDialogoCierreCajaBase::AvisarCierreNoRealizado(const std::exception &e)

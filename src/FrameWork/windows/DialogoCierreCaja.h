@@ -2,6 +2,11 @@
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "cash_sales/engine/CierresCaja.h"
 
+#include <functional>
+#include <optional>
+
+class GrabacionUnica;
+
 class QLabel;
 class QLineEdit;
 
@@ -42,12 +47,29 @@ protected:
     bool ConfirmarCierre(const QStringList &problemas);
     // Shows the totals of a closing as stored.
     void MostrarTotales(const CierresCaja::DatosCierre &cierre);
-    // Tells that the closing was made; when movements recorded meanwhile by
-    // another desk went into it, shows its stored totals and says so.
+    // Makes the closing through the window kit's keyed step (GrabarConClave):
+    // `contenido` tells what is about to be closed (number, end, last closing
+    // seen) and `cerrar` runs the engine's closing under the key, returning
+    // the closing made, or the one an earlier attempt made. A closing made
+    // now is told as InformarCierre tells it; one found done only in the
+    // step's words ("El cierre de caja nro N ya había quedado registrado");
+    // any other failure as AvisarCierreNoRealizado tells it. Returns the
+    // closing once it is done; nothing when it was not (the key is kept).
+    std::optional<CierresCaja::DatosCierre>
+    CerrarConClave(GrabacionUnica &grabacion, const QString &contenido, const CierresCaja::DatosCierre &propuesta,
+                   const std::function<CierresCaja::DatosCierre(GrabacionUnica &)> &cerrar);
+    // "La caja nro N fue cerrada correctamente"; when movements recorded
+    // meanwhile by another desk went into it, with its stored totals.
+    static QString TextoCierreRealizado(const CierresCaja::DatosCierre &propuesta,
+                                        const CierresCaja::DatosCierre &cierre);
+    // Tells that the closing was made (TextoCierreRealizado); when movements
+    // recorded meanwhile by another desk went into it, shows its stored
+    // totals.
     void InformarCierre(const CierresCaja::DatosCierre &propuesta, const CierresCaja::DatosCierre &cierre);
     // Tells why the closing was not made. Refused because another desk made
     // or deleted a closing meanwhile (CierresCaja::ErrorCierresCambiados),
-    // the dialog closes so that the cash window is read again.
+    // the dialog closes so that the cash window is read again. The failures
+    // of CerrarConClave other than a lost connection are told so.
     void AvisarCierreNoRealizado(const std::exception &e);
 
 private:

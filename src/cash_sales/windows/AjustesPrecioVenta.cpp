@@ -363,7 +363,7 @@ void TFAjustePrecioVentaABM::AConfirmarAjusteExecute()
         for (const char *campo : {"descripcion", "valorBase", "ajuste", "valorFinal"})
             valores << pasos.Valor(i, QLatin1String(campo));
     if (!GrabarConClave(m_grabacion, ContenidoAGrabar(valores),
-                        [&](GrabacionUnica &) { m_dm->ConfirmarAjustePrecio(d, m_grabacion); },
+                        [&](GrabacionUnica &g) { m_dm->ConfirmarAjustePrecio(d, g); },
                         {.queNoSeHizo = QStringLiteral("el ajuste de precios no se guardó"),
                          .yaRegistrado = QStringLiteral("El ajuste de precios ya había quedado registrado")}))
         return;

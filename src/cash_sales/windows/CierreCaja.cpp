@@ -7,6 +7,7 @@
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/windows/DialogoCierreCaja.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "FrameWork/windows/VistasCaja.h"
 #include "consortia/engine/CierresCajaConsorcios.h"
 #include "cash_sales/engine/DMCaja.h"
@@ -77,23 +78,18 @@ void TFCierreCaja::AAceptarExecute()
     TFDialogoCierreCajaBase::AAceptarExecute();
     if (!m_dm || !ConfirmarCierre(Validar()))
         return;
-    try {
-        Derechos::ExigirAlta(ModulosSistema.Caja);
-        m_grabacion.Preparar(QStringList{ME_NroCierre->text(), m_propuesta.fechaFin.toString(Qt::ISODate),
-                                         m_propuesta.horaFin, QString::number(m_idUltimoVisto)}
-                                 .join(QChar(0x1F)));
-        m_cierre = CierresCaja::Cerrar(m_dm->Con(), UsuarioActual.idEmpresa, UsuarioActual.idUsuario,
-                                       ME_NroCierre->text().toInt(), m_propuesta.fechaFin, m_propuesta.horaFin,
-                                       m_grabacion, m_idUltimoVisto);
-    } catch (const std::exception &e) {
-        AvisarCierreNoRealizado(e);
+    const int nro = ME_NroCierre->text().toInt();
+    const auto cierre = CerrarConClave(
+        m_grabacion,
+        ContenidoAGrabar({ME_NroCierre->text(), m_propuesta.fechaFin, m_propuesta.horaFin, m_idUltimoVisto}),
+        m_propuesta, [&](GrabacionUnica &g) {
+            Derechos::ExigirAlta(ModulosSistema.Caja);
+            return CierresCaja::Cerrar(m_dm->Con(), UsuarioActual.idEmpresa, UsuarioActual.idUsuario, nro,
+                                       m_propuesta.fechaFin, m_propuesta.horaFin, g, m_idUltimoVisto);
+        });
+    if (!cierre)
         return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(QStringLiteral("El cierre de caja nro %1 ya había quedado registrado")
-                                                     .arg(m_cierre.nro)));
-    m_grabacion.Olvidar();
-    InformarCierre(m_propuesta, m_cierre);
+    m_cierre = *cierre;
     accept();
 }
 

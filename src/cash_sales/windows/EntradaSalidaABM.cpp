@@ -10,6 +10,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "cash_sales/engine/EntradasSalidas.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -27,15 +28,6 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTime>
-
-namespace {
-
-QString textoError(const ErrorVardelia &e)
-{
-    return e.Detalle().isEmpty() ? e.Mensaje() : e.Mensaje() + "\n" + e.Detalle();
-}
-
-}
 
 TFEntradaSalidaABM::TFEntradaSalidaABM(QWidget *parent) : TFDialogoBaseMDI(parent)
 {
@@ -233,8 +225,13 @@ QStringList TFEntradaSalidaABM::Validar() const
     return lineas;
 }
 
-void TFEntradaSalidaABM::grabar()
+void TFEntradaSalidaABM::AAceptarExecute()
 {
+    TFDialogoBaseMDI::AAceptarExecute();
+    if (!FEMonto->ValidarSalida())
+        return;
+    if (MostrarValidacion(Validar()))
+        return;
     EntradasSalidas::Movimiento m;
     m.fecha = DTPFecha->date();
     m.hora = MEHora->text();
@@ -244,35 +241,25 @@ void TFEntradaSalidaABM::grabar()
     m.idRecaudadora = DBLRecaudadora->KeyValue();
     m.idGastoFijoEmpresa = m_idGastoFijo;
     const int id = m_modo == QChar('A') ? 0 : m_id;
-    m_grabacion.Preparar(QStringList{QString::number(id), m.fecha.toString(Qt::ISODate), m.hora, QString(m.movimiento),
-                                     m.concepto, QString::number(m.monto.Crudo()), m.idRecaudadora.toString(),
-                                     m.idGastoFijoEmpresa.toString()}
-                             .join(QChar(0x1F)));
-    m_id = EntradasSalidas::Grabar(con(), ContextoDeTrabajo::Actual(), m, id, m_original, m_grabacion);
-}
-
-void TFEntradaSalidaABM::AAceptarExecute()
-{
-    TFDialogoBaseMDI::AAceptarExecute();
-    if (!FEMonto->ValidarSalida())
+    const bool salida = m_tipo == QChar('S');
+    // The server gone is not a fault of the data typed: the step says it in
+    // words, and the editor keeps what was typed for the next try.
+    if (!GrabarConClave(
+            m_grabacion,
+            ContenidoAGrabar({id, m.fecha, m.hora, QString(m.movimiento), m.concepto, m.monto.Crudo(), m.idRecaudadora,
+                              m.idGastoFijoEmpresa}),
+            [&](GrabacionUnica &g) {
+                m_id = EntradasSalidas::Grabar(con(), ContextoDeTrabajo::Actual(), m, id, m_original, g);
+            },
+            {.queNoSeHizo =
+                 salida ? QStringLiteral("la salida no se guardó") : QStringLiteral("la entrada no se guardó"),
+             .yaRegistrado = salida ? QStringLiteral("La salida ya había quedado registrada")
+                                    : QStringLiteral("La entrada ya había quedado registrada"),
+             .otroFallo = [this](const std::exception &e) {
+                 MensajeAdvertencia(
+                     QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos.\n\n")
+                     + TextoDeError(e));
+             }}))
         return;
-    if (MostrarValidacion(Validar()))
-        return;
-    try {
-        grabar();
-    } catch (const ErrorVardelia &e) {
-        // The server gone is not a fault of the data typed: said in words,
-        // and the editor keeps what was typed for the next try.
-        if (AvisarConexionPerdida(e, m_tipo == QChar('S') ? QStringLiteral("la salida no se guardó")
-                                                           : QStringLiteral("la entrada no se guardó")))
-            return;
-        MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos.\n\n") +
-                           textoError(e));
-        return;
-    }
-    if (m_grabacion.YaHecha())
-        MensajeInformacion(GrabacionUnica::Texto(m_tipo == QChar('S') ? QStringLiteral("La salida ya había quedado registrada")
-                                                                      : QStringLiteral("La entrada ya había quedado registrada")));
-    m_grabacion.Olvidar();
     accept();
 }

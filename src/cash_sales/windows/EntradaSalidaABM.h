@@ -80,7 +80,6 @@ private:
     void proponerRecaudadora();
     void actualizarContador();
     void mostrarTipo();
-    void grabar();
 
     Conexion *m_conexion = nullptr;
     Dataset m_recaudadoras;

@@ -79,12 +79,15 @@ void TFEscriturizacionABM::AAceptarExecute()
     if (!GrabarConClave(m_grabacion,
                         ContenidoAGrabar({m_idVenta, d.idEscriturizacion, d.fecha, d.multaComprador.AVariant(),
                                           d.multaVendedor.AVariant(), d.obs}),
-                        [&](GrabacionUnica &) {
+                        [&](GrabacionUnica &g) {
                             Ventas::GrabarEscritura(ConexionDeTrabajo(nullptr), ContextoDeTrabajo::Actual(), m_idVenta,
-                                                    m_original, d, m_grabacion);
+                                                    m_original, d, g);
                         },
                         {.queNoSeHizo = QStringLiteral("la escriturización no se guardó"),
-                         .yaRegistrado = QStringLiteral("La escriturización ya había quedado registrada")}))
+                         .yaRegistrado = QStringLiteral("La escriturización ya había quedado registrada"),
+                         .hecho = m_modo == QLatin1String("A")
+                                      ? QStringLiteral("Se asentó correctamente la Escriturización.")
+                                      : QStringLiteral("Se modificó correctamente la Escriturización.")}))
         return;
     accept();
 }

@@ -258,8 +258,8 @@ void TFVentas::AAgregarExecute()
     Derechos::ExigirAlta(ModulosSistema.Ventas);
     TFVentaABM editor(this);
     editor.Inicializar(QStringLiteral("A"), 0);
-    if (AgregarConEditor(editor))
-        MensajeInformacion(QStringLiteral("Se generó correctamente la nueva venta."));
+    editor.SetTextoGrabada(QStringLiteral("Se generó correctamente la nueva venta."));
+    AgregarConEditor(editor);
 }
 
 void TFVentas::AModificarExecute()
@@ -277,8 +277,8 @@ void TFVentas::AModificarExecute()
     const QString comprador = LeerTexto(QTabla->Valor(QStringLiteral("NuevoPropietario")));
     TFVentaABM editor(this);
     editor.Inicializar(QStringLiteral("M"), IdVentaActual());
-    if (ModificarConEditor(editor))
-        MensajeInformacion(QStringLiteral("Se modificó correctamente la venta del comprador ") + comprador);
+    editor.SetTextoGrabada(QStringLiteral("Se modificó correctamente la venta del comprador ") + comprador);
+    ModificarConEditor(editor);
 }
 
 void TFVentas::AVerDetalleExecute()
@@ -346,7 +346,7 @@ void TFVentas::AFiltrarExecute()
 
 void TFVentas::ACancelarVentaExecute()
 {
-    if (!HayFilas() || VentaActualCancelada())
+    if (!HayFilas())
         return;
     Derechos::ExigirModificacion(ModulosSistema.Ventas);
     std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(Ventanas::TFCancelarContrato, this));
@@ -362,43 +362,36 @@ void TFVentas::ACancelarVentaExecute()
     const int idVenta = IdVentaActual();
     const QDate fecha = cancelacion->DTPFecha();
     const QString motivo = cancelacion->MMotivo();
-    if (!GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar"), idVenta, fecha, motivo}),
-                        [&](GrabacionUnica &) {
-                            Ventas::CancelarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, fecha, motivo,
-                                                  m_grabacionAccion);
-                        },
-                        {.queNoSeHizo = QStringLiteral("la venta no se canceló"),
-                         .yaRegistrado = QStringLiteral("La cancelación de la venta ya había quedado registrada"),
-                         .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
-        AProcesarExecute();
-        return;
-    }
-    if (!m_grabacionAccion.YaHecha())
-        MensajeInformacion(QStringLiteral("Se canceló correctamente la venta."));
+    // A sale shown cancelled is not cancelled again, unless the list shows
+    // the outcome of a cancellation whose answer was lost: the engine
+    // answers that one.
+    GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar"), idVenta, fecha, motivo}),
+                   [&](GrabacionUnica &g) {
+                       Ventas::CancelarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, fecha, motivo, g);
+                   },
+                   {.queNoSeHizo = QStringLiteral("la venta no se canceló"),
+                    .yaRegistrado = QStringLiteral("La cancelación de la venta ya había quedado registrada"),
+                    .hecho = QStringLiteral("Se canceló correctamente la venta."),
+                    .comprobar = [this] { return !VentaActualCancelada(); }});
     AProcesarExecute();
 }
 
 void TFVentas::AReHabilitarVentaExecute()
 {
-    if (!HayFilas() || !VentaActualCancelada())
+    if (!HayFilas())
         return;
     Derechos::ExigirModificacion(ModulosSistema.Ventas);
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RE HABILITAR la venta ?")) != ServicioMensajes::Si)
         return;
     const int idVenta = IdVentaActual();
-    if (!GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("rehabilitar"), idVenta}),
-                        [&](GrabacionUnica &) {
-                            Ventas::ReHabilitarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta,
-                                                     Reloj::Hoy(), m_grabacionAccion);
-                        },
-                        {.queNoSeHizo = QStringLiteral("la venta no se re habilitó"),
-                         .yaRegistrado = QStringLiteral("La venta ya había quedado re habilitada"),
-                         .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
-        AProcesarExecute();
-        return;
-    }
-    if (!m_grabacionAccion.YaHecha())
-        MensajeInformacion(QStringLiteral("Se habilitó correctamente la venta."));
+    GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("rehabilitar"), idVenta}),
+                   [&](GrabacionUnica &g) {
+                       Ventas::ReHabilitarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, Reloj::Hoy(), g);
+                   },
+                   {.queNoSeHizo = QStringLiteral("la venta no se re habilitó"),
+                    .yaRegistrado = QStringLiteral("La venta ya había quedado re habilitada"),
+                    .hecho = QStringLiteral("Se habilitó correctamente la venta."),
+                    .comprobar = [this] { return VentaActualCancelada(); }});
     AProcesarExecute();
 }
 
@@ -414,10 +407,9 @@ void TFVentas::AAsentarEscriturizacionExecute()
     if (!HayFilas() || VentaActualCancelada() || VentaActualEscriturada())
         return;
     Derechos::ExigirModificacion(ModulosSistema.Ventas);
-    if (!abrirEscriturizacion(QStringLiteral("A")))
-        return;
-    ActualizarGrilla();
-    MensajeInformacion(QStringLiteral("Se asentó correctamente la Escriturización."));
+    // The deed's editor says that it was recorded.
+    if (abrirEscriturizacion(QStringLiteral("A")))
+        ActualizarGrilla();
 }
 
 void TFVentas::AVerEscriturizacionExecute()
@@ -432,35 +424,26 @@ void TFVentas::AModificarEscriturizacionExecute()
     if (!HayFilas() || VentaActualCancelada() || !VentaActualEscriturada())
         return;
     Derechos::ExigirModificacion(ModulosSistema.Ventas);
-    if (!abrirEscriturizacion(QStringLiteral("M")))
-        return;
-    ActualizarGrilla();
-    MensajeInformacion(QStringLiteral("Se modificó correctamente la Escriturización."));
+    if (abrirEscriturizacion(QStringLiteral("M")))
+        ActualizarGrilla();
 }
 
 void TFVentas::ACancelarEscriturizacionExecute()
 {
-    if (!HayFilas() || VentaActualCancelada() || !VentaActualEscriturada())
+    if (!HayFilas() || VentaActualCancelada())
         return;
     Derechos::ExigirModificacion(ModulosSistema.Ventas);
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea CANCELAR la escriturización de la venta ?"))
         != ServicioMensajes::Si)
         return;
     const int idVenta = IdVentaActual();
-    if (!GrabarConClave(
-            m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar escritura"), idVenta}),
-            [&](GrabacionUnica &) {
-                Ventas::CancelarEscritura(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta,
-                                          m_grabacionAccion);
-            },
-            {.queNoSeHizo = QStringLiteral("la escriturización no se canceló"),
-             .yaRegistrado = QStringLiteral("La cancelación de la escriturización ya había quedado registrada"),
-             .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
-        ActualizarGrilla();
-        return;
-    }
-    if (!m_grabacionAccion.YaHecha())
-        MensajeInformacion(QStringLiteral("Se canceló correctamente la escriturización"));
+    GrabarConClave(
+        m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar escritura"), idVenta}),
+        [&](GrabacionUnica &g) { Ventas::CancelarEscritura(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, g); },
+        {.queNoSeHizo = QStringLiteral("la escriturización no se canceló"),
+         .yaRegistrado = QStringLiteral("La cancelación de la escriturización ya había quedado registrada"),
+         .hecho = QStringLiteral("Se canceló correctamente la escriturización"),
+         .comprobar = [this] { return VentaActualEscriturada(); }});
     ActualizarGrilla();
 }
 
@@ -590,8 +573,8 @@ void TFReservasDeVenta::AAgregarExecute()
     Derechos::ExigirAlta(ModulosSistema.Ventas);
     TFReservaDeVentaABM editor(this);
     editor.Inicializar(QStringLiteral("A"), 0);
-    if (AgregarConEditor(editor))
-        MensajeInformacion(QStringLiteral("Se generó correctamente la nueva reserva de venta."));
+    editor.SetTextoGrabada(QStringLiteral("Se generó correctamente la nueva reserva de venta."));
+    AgregarConEditor(editor);
 }
 
 void TFReservasDeVenta::AModificarExecute()
@@ -608,8 +591,8 @@ void TFReservasDeVenta::AModificarExecute()
     const QString nombre = comprador();
     TFReservaDeVentaABM editor(this);
     editor.Inicializar(QStringLiteral("M"), IdReservaActual());
-    if (ModificarConEditor(editor))
-        MensajeInformacion(QStringLiteral("Se modificó correctamente la reserva del comprador ") + nombre);
+    editor.SetTextoGrabada(QStringLiteral("Se modificó correctamente la reserva del comprador ") + nombre);
+    ModificarConEditor(editor);
 }
 
 void TFReservasDeVenta::AEliminarExecute()
@@ -651,9 +634,8 @@ void TFReservasDeVenta::AEfectivizarVentaExecute()
     TFVentaABM editor(this);
     editor.Inicializar(QStringLiteral("A"), 0);
     editor.CargarDesdeReserva(IdReservaActual());
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
-        return;
-    AProcesarExecute();
-    MensajeInformacion(QStringLiteral("Se efectivizó correctamente la venta.\nIngrese al listado de ventas para "
-                                      "realizar el seguimiento de la misma."));
+    editor.SetTextoGrabada(QStringLiteral("Se efectivizó correctamente la venta.\nIngrese al listado de ventas para "
+                                          "realizar el seguimiento de la misma."));
+    if (Modal::Ejecutar(editor) == QDialog::Accepted)
+        AProcesarExecute();
 }

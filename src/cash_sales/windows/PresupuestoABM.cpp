@@ -331,14 +331,15 @@ void TFPresupuestoABM::AAceptarExecute()
                         ContenidoAGrabar({m_modo, editado.idPresupuesto, editado.fecha, editado.idPersona,
                                           editado.detalle, editado.detalleImportes, editado.total.AVariant(),
                                           editado.incluirEnCaja, editado.idRecaudadora}),
-                        [&](GrabacionUnica &) {
+                        [&](GrabacionUnica &g) {
                             const int id = Presupuestos::Guardar(con(), ContextoDeTrabajo::Actual(), editado,
-                                                                 alta ? nullptr : &m_presupuesto, m_grabacion);
+                                                                 alta ? nullptr : &m_presupuesto, g);
                             m_presupuesto = editado;
                             m_presupuesto.idPresupuesto = id;
                         },
                         {.queNoSeHizo = QStringLiteral("el presupuesto no se guardó"),
-                         .yaRegistrado = QStringLiteral("El presupuesto ya había quedado guardado")}))
+                         .yaRegistrado = QStringLiteral("El presupuesto ya había quedado guardado"),
+                         .hecho = alta ? QString() : QStringLiteral("Se modificó correctamente el Presupuesto.")}))
         return;
     if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el presupuesto, desea imprimirlo?")) ==
         ServicioMensajes::Si)
@@ -472,8 +473,8 @@ void TFPresupuestosABM::AModificarExecute()
     TFPresupuestoABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("M"), IdActual());
-    if (ModificarConEditor(editor))
-        MensajeInformacion(QStringLiteral("Se modificó correctamente el Presupuesto."));
+    // The editor says that it was modified.
+    ModificarConEditor(editor);
 }
 
 void TFPresupuestosABM::AVerDetallesExecute()

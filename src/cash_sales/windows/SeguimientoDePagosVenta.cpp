@@ -388,11 +388,6 @@ void TFSeguimientoDePagosVenta::refrescar()
     ActualizarAcciones();
 }
 
-void TFSeguimientoDePagosVenta::avisarFallo(const std::exception &e)
-{
-    MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
-}
-
 void TFSeguimientoDePagosVenta::AAsentarPagoExecute()
 {
     if (!m_dm->HayFormasDePago())
@@ -412,10 +407,9 @@ void TFSeguimientoDePagosVenta::AAsentarPagoExecute()
         CuotasVenta::Cuota pago = valores;
         pago.fechaVto = cuota.fechaVto; // the stored due date (none when it had none)
         return GrabarConClave(grabacion, contenidoDeLaCuota(cuota.idFormaDePago, pago),
-                              [&](GrabacionUnica &) { m_dm->GrabarPagoCuota(pago, grabacion); },
+                              [&](GrabacionUnica &g) { m_dm->GrabarPagoCuota(pago, g); },
                               {.queNoSeHizo = QStringLiteral("el pago no se registró"),
-                               .yaRegistrado = QStringLiteral("El pago ya había quedado registrado"),
-                               .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
+                               .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")});
     });
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted) {
         // A save that failed may have left the list behind.
@@ -472,10 +466,9 @@ void TFSeguimientoDePagosVenta::AModificarPagoExecute()
     dialogo.SetGrabar([&](const CuotasVenta::Cuota &valores, GrabacionUnica &grabacion) {
         intentado = true;
         return GrabarConClave(grabacion, contenidoDeLaCuota(cuota.idFormaDePago, valores),
-                              [&](GrabacionUnica &) { m_dm->ModificarFormaDePago(valores, grabacion); },
+                              [&](GrabacionUnica &g) { m_dm->ModificarFormaDePago(valores, g); },
                               {.queNoSeHizo = QStringLiteral("la cuota no se modificó"),
-                               .yaRegistrado = QStringLiteral("El cambio de la cuota ya había quedado registrado"),
-                               .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
+                               .yaRegistrado = QStringLiteral("El cambio de la cuota ya había quedado registrado")});
     });
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted || intentado)
         refrescar();
@@ -510,11 +503,11 @@ void TFSeguimientoDePagosVenta::AEliminarPagosCuotaExecute()
         != ServicioMensajes::Si)
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
-    GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("eliminar pagos"), idFormaDePago}),
-                   [&](GrabacionUnica &) { m_dm->EliminarPagos(idFormaDePago, m_grabacionAccion); },
-                   {.queNoSeHizo = QStringLiteral("los pagos de la cuota no se eliminaron"),
-                    .yaRegistrado = QStringLiteral("Los pagos de la cuota ya habían quedado eliminados"),
-                    .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
+    GrabarConClave(
+        m_grabacionAccion, ContenidoAGrabar({QStringLiteral("eliminar pagos"), idFormaDePago}),
+        [&](GrabacionUnica &g) { m_dm->EliminarPagos(idFormaDePago, g); },
+        {.queNoSeHizo = QStringLiteral("los pagos de la cuota no se eliminaron"),
+         .yaRegistrado = QStringLiteral("La eliminación de los pagos de la cuota ya había quedado registrada")});
     refrescar();
 }
 
@@ -523,14 +516,13 @@ void TFSeguimientoDePagosVenta::ALiquidarAlPropExecute()
     if (!m_dm->HayFormasDePago() || !numerar())
         return;
     const Dataset &q = *m_dm->qFormasDePago;
-    if (LeerBooleano(q.Valor("liquidado"), false))
-        return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
     if (!GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("liquidar"), idFormaDePago}),
-                        [&](GrabacionUnica &) { m_dm->LiquidarCuota(true, m_grabacionAccion); },
+                        [&](GrabacionUnica &g) { m_dm->LiquidarCuota(true, g); },
                         {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se registró"),
                          .yaRegistrado = QStringLiteral("La liquidación al propietario ya había quedado registrada"),
-                         .otroFallo = [this](const std::exception &e) { avisarFallo(e); }})) {
+                         // Unless the list shows a liquidation whose answer was lost.
+                         .comprobar = [&q] { return !LeerBooleano(q.Valor("liquidado"), false); }})) {
         refrescar();
         return;
     }
@@ -561,7 +553,7 @@ void TFSeguimientoDePagosVenta::imprimirReciboPropietario()
 
 void TFSeguimientoDePagosVenta::ABorrarLiquidacionExecute()
 {
-    if (!m_dm->HayFormasDePago() || !LeerBooleano(m_dm->qFormasDePago->Valor("liquidado"), false))
+    if (!m_dm->HayFormasDePago())
         return;
     const ContextoDeTrabajo &ctx = m_dm->Contexto();
     Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Ventas, Derechos::Accion::Baja);
@@ -570,10 +562,10 @@ void TFSeguimientoDePagosVenta::ABorrarLiquidacionExecute()
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
     GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("borrar liquidación"), idFormaDePago}),
-                   [&](GrabacionUnica &) { m_dm->LiquidarCuota(false, m_grabacionAccion); },
+                   [&](GrabacionUnica &g) { m_dm->LiquidarCuota(false, g); },
                    {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se eliminó"),
                     .yaRegistrado = QStringLiteral("La liquidación al propietario ya había quedado eliminada"),
-                    .otroFallo = [this](const std::exception &e) { avisarFallo(e); }});
+                    .comprobar = [this] { return LeerBooleano(m_dm->qFormasDePago->Valor("liquidado"), false); }});
     refrescar();
 }
 
@@ -817,7 +809,7 @@ void TFPagosACuentaVenta::AAceptarNuevoPagoExecute()
     if (GrabarConClave(m_grabacion,
                        ContenidoAGrabar({m_idFormaDePago, pago.fecha, pago.saldoAlaFecha.AVariant(),
                                          pago.mora.AVariant(), pago.aCuenta.AVariant(), pago.depositadoEnBanco}),
-                       [&](GrabacionUnica &) { m_dm->AgregarPagoACuenta(m_idFormaDePago, pago, m_grabacion); },
+                       [&](GrabacionUnica &g) { m_dm->AgregarPagoACuenta(m_idFormaDePago, pago, g); },
                        {.queNoSeHizo = QStringLiteral("el pago a cuenta no se registró"),
                         .yaRegistrado = QStringLiteral("El pago a cuenta ya había quedado registrado"),
                         .otroFallo = [this](const std::exception &e) {

@@ -105,7 +105,6 @@ private:
     void refrescar();
     void imprimirReciboComprador();
     void imprimirReciboPropietario();
-    void avisarFallo(const std::exception &e);
     bool numerar() const;
 
     std::unique_ptr<TFDMSeguimientoDePagosVenta> m_dm;

@@ -860,12 +860,13 @@ void TFReservaDeVentaABM::AAceptarExecute()
     if (m_modo == QLatin1String("D") || MostrarValidacion(Validar()))
         return;
     if (!GrabarConClave(m_grabacion, contenidoDeLaReserva(m_reserva, m_cuotas, m_eliminadas),
-                        [this](GrabacionUnica &) {
+                        [this](GrabacionUnica &g) {
                             Ventas::GrabarReserva(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_reserva,
-                                                  m_cuotas, m_eliminadas, m_grabacion);
+                                                  m_cuotas, m_eliminadas, g);
                         },
                         {.queNoSeHizo = QStringLiteral("la reserva no se guardó"),
                          .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada"),
+                         .hecho = m_textoGrabada,
                          .otroFallo = [this](const std::exception &e) { MostrarError(e); }}))
         return;
     m_eliminadas.clear();
@@ -1056,12 +1057,13 @@ void TFVentaABM::AAceptarExecute()
     if (m_modo == QLatin1String("D") || MostrarValidacion(Validar()))
         return;
     if (!GrabarConClave(m_grabacion, contenidoDeLaVenta(m_venta, m_cuotas, m_eliminadas),
-                        [this](GrabacionUnica &) {
+                        [this](GrabacionUnica &g) {
                             Ventas::GrabarVenta(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_venta, m_cuotas,
-                                                m_eliminadas, m_grabacion);
+                                                m_eliminadas, g);
                         },
                         {.queNoSeHizo = QStringLiteral("la venta no se guardó"),
                          .yaRegistrado = QStringLiteral("La venta ya había quedado registrada"),
+                         .hecho = m_textoGrabada,
                          .otroFallo = [this](const std::exception &e) { MostrarError(e); }}))
         return;
     m_eliminadas.clear();

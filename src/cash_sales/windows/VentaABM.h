@@ -77,6 +77,10 @@ public:
     // Puts the person of that id as the party (none when not found).
     void PonerParte(Parte &p, int idPersona);
     QString Modo() const { return m_modo; }
+    // What the editor says once its save is done now ("Se generó
+    // correctamente la nueva venta.", from the list that opened it); a save
+    // found done by an earlier attempt says only that.
+    void SetTextoGrabada(const QString &texto) { m_textoGrabada = texto; }
 
 public slots:
     void ABuscarInmuebleExecute();
@@ -129,6 +133,7 @@ protected:
     // The save under a save-once key: sent again after a lost confirmation,
     // the operation is stored once.
     GrabacionUnica m_grabacion;
+    QString m_textoGrabada;
 
 private:
     int filaActual() const;

@@ -841,9 +841,8 @@ void TFPanelUnidadesNegocio::AAceptarAjusteExecute()
                         ContenidoAGrabar({ajuste.desde, ajuste.hasta, ajuste.porcentajes[0].AVariant(),
                                           ajuste.porcentajes[1].AVariant(), ajuste.porcentajes[2].AVariant(),
                                           ajuste.porcentajes[3].AVariant()}),
-                        [&](GrabacionUnica &) {
-                            UnidadesDeNegocio::AgregarAjuste(m_dm->Con(), ContextoDeTrabajo::Actual(), ajuste,
-                                                             m_grabacionAjuste);
+                        [&](GrabacionUnica &g) {
+                            UnidadesDeNegocio::AgregarAjuste(m_dm->Con(), ContextoDeTrabajo::Actual(), ajuste, g);
                         },
                         {.queNoSeHizo = QStringLiteral("el ajuste no se guardó"),
                          .yaRegistrado = QStringLiteral("El ajuste ya había quedado registrado"),
