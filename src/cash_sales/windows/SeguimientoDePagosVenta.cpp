@@ -507,7 +507,7 @@ void TFSeguimientoDePagosVenta::AEliminarPagosCuotaExecute()
         m_grabacionAccion, ContenidoAGrabar({QStringLiteral("eliminar pagos"), idFormaDePago}),
         [&](GrabacionUnica &g) { m_dm->EliminarPagos(idFormaDePago, g); },
         {.queNoSeHizo = QStringLiteral("los pagos de la cuota no se eliminaron"),
-         .yaRegistrado = QStringLiteral("La eliminación de los pagos de la cuota ya había quedado registrada")});
+         .yaRegistrado = QStringLiteral("Los pagos de la cuota ya habían quedado eliminados")});
     refrescar();
 }
 

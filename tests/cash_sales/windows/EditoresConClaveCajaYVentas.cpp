@@ -509,7 +509,7 @@ QList<EditorConClave> EditoresDeCajaYVentas()
          },
          "SELECT COUNT(*) FROM FormasDePagoVentas F INNER JOIN Ventas V ON V.idVenta = F.idVenta "
          "WHERE F.fechaPago IS NULL AND V.descripcionInternaInmueble LIKE 'Pagos eliminados %'",
-         "La eliminación de los pagos de la cuota ya había quedado registrada"},
+         "Los pagos de la cuota ya habían quedado eliminados"},
 
         // "Liquidar al propietario" of a paid instalment, its owner receipt
         // numbered; the receipt offered, not printed.
