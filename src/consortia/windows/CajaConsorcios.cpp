@@ -406,18 +406,14 @@ void TFCierreCajaConsorcios::AAceptarExecute()
     if (!m_dm || !ConfirmarCierre(Validar()))
         return;
     const int nro = ME_NroCierre->text().toInt();
-    if (!GrabarConClave(
-            m_grabacion, ContenidoAGrabar({nro, m_propuesta.fechaFin, m_propuesta.horaFin, m_idUltimoVisto}),
-            [&](GrabacionUnica &g) {
-                m_cierre = CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), nro,
-                                                         m_propuesta.fechaFin, m_propuesta.horaFin, g, m_idUltimoVisto);
-            },
-            {.queNoSeHizo = CierreNoRealizado(),
-             .yaRegistrado = QStringLiteral("El cierre de caja nro %1 ya había quedado registrado").arg(nro),
-             .otroFallo = [this](const std::exception &e) { AvisarCierreNoRealizado(e); }}))
+    const auto cierre = CerrarConClave(
+        m_grabacion, ContenidoAGrabar({nro, m_propuesta.fechaFin, m_propuesta.horaFin, m_idUltimoVisto}), m_propuesta,
+        [&](GrabacionUnica &g) -> CierresCaja::DatosCierre {
+            m_cierre = CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), nro,
+                                                     m_propuesta.fechaFin, m_propuesta.horaFin, g, m_idUltimoVisto);
+            return m_cierre;
+        });
+    if (!cierre)
         return;
-    // What a closing made now says tells its totals, known only once made.
-    if (!m_grabacion.YaHecha())
-        InformarCierre(m_propuesta, m_cierre);
     accept();
 }
