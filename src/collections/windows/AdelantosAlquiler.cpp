@@ -204,7 +204,13 @@ TFAdelantosDeAlquiler::TFAdelantosDeAlquiler(QWidget *parent) : TFDialogoBaseMDI
     connect(AEliminar, &QAction::triggered, this, &TFAdelantosDeAlquiler::AEliminarExecute);
     connect(AImprimir, &QAction::triggered, this, &TFAdelantosDeAlquiler::AImprimirExecute);
     connect(AAplicarCambios, &QAction::triggered, this, &TFAdelantosDeAlquiler::AAplicarCambiosExecute);
-    connect(CBSoloNoAplicados, &QCheckBox::toggled, this, [this] { cargar(); });
+    connect(CBSoloNoAplicados, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (!releer()) {
+            const QSignalBlocker bloqueo(CBSoloNoAplicados);
+            CBSoloNoAplicados->setChecked(!marcado);
+        }
+    });
+    AActualizar = CrearAccionActualizar(this, [this] { releer(); });
 }
 
 Conexion &TFAdelantosDeAlquiler::conexion() const
@@ -236,6 +242,14 @@ void TFAdelantosDeAlquiler::cargar()
         MostrarErrorInesperado(QStringLiteral("leer los adelantos del alquiler"), e);
     }
     actualizarControles();
+}
+
+bool TFAdelantosDeAlquiler::releer()
+{
+    if (m_pendientes && MensajeConfirmacion(TextoReleerSinAplicar) != ServicioMensajes::Si)
+        return false;
+    cargar();
+    return true;
 }
 
 void TFAdelantosDeAlquiler::actualizarControles()
