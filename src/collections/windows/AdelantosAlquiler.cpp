@@ -177,7 +177,7 @@ TFAdelantosDeAlquiler::TFAdelantosDeAlquiler(QWidget *parent) : TFDialogoBaseMDI
     DBGAdelantos->Modelo()->DefinirColumnas({Columna("fecha", "Fecha", FormatoColumna::Fecha, 90),
                                              Columna("descripcion", "Descripción", FormatoColumna::Texto, 220),
                                              Columna("NombreMes", "Mes", FormatoColumna::Texto, 90),
-                                             Columna("anio", "Año", FormatoColumna::Entero, 50),
+                                             Columna("anio", "Año", FormatoColumna::Texto, 50),
                                              Columna("monto", "Monto", FormatoColumna::Importe, 90),
                                              Columna("EstadoAdelanto", "Estado", FormatoColumna::Texto, 110)});
     PContenedor->addWidget(vacio);

@@ -315,7 +315,7 @@ TFConceptosProgramados::TFConceptosProgramados(bool inquilino, QWidget *parent)
     DBGConceptos->SetDataset(&qConceptos);
     QList<ColumnaModelo> cols{Columna("descripcion", "Concepto", FormatoColumna::Texto, 220),
                               Columna("NombreMes", "Mes", FormatoColumna::Texto, 90),
-                              Columna("anio", "Año", FormatoColumna::Entero, 50),
+                              Columna("anio", "Año", FormatoColumna::Texto, 50),
                               Columna("monto", "Monto", FormatoColumna::Importe, 90),
                               Columna("Estado", "Estado", FormatoColumna::Texto, 100),
                               Columna("generoES", "Generó mov. caja", FormatoColumna::Texto, 100)};
