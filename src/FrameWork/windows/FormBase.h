@@ -170,6 +170,10 @@ public:
     bool ConfirmarDescarte();
     static inline const QString TextoDescartarCambios =
         QStringLiteral("¡ATENCIÓN! ¿ Desea salir sin aplicar los cambios realizados ?");
+    // What a list that keeps changes until "Aplicar cambios" asks before it
+    // is read again (F5, another filter) while changes wait.
+    static inline const QString TextoReleerSinAplicar =
+        QStringLiteral("¡ATENCIÓN! ¿ Desea volver a leer la lista sin aplicar los cambios realizados ?");
 
     // The action Enter runs where no field takes it (a check box, the button
     // bar, the window itself) and on the window's last field: none here;

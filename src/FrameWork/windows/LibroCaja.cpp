@@ -296,12 +296,18 @@ std::optional<int> TFLibroCaja::CierreVistoVigente()
     return idUltimo;
 }
 
-void TFLibroCaja::OfrecerQuitarFiltros()
+bool TFLibroCaja::QuitarFiltrosParaCerrar()
 {
     MensajeInformacion(QStringLiteral("No se puede cerrar la caja con los movimientos filtrados"));
     if (MensajeConfirmacion(QStringLiteral("¿ Desea resetear el filtro aplicado y mostrar todos los movimientos "
-                                           "pendientes de cierre ?")) == ServicioMensajes::Si) {
-        QuitarFiltros();
+                                           "pendientes de cierre ?")) != ServicioMensajes::Si)
+        return false;
+    QuitarFiltros();
+    return true;
+}
+
+void TFLibroCaja::OfrecerQuitarFiltros()
+{
+    if (QuitarFiltrosParaCerrar())
         MensajeInformacion(QStringLiteral("Por favor intente cerrar la caja nuevamente"));
-    }
 }

@@ -151,7 +151,11 @@ protected:
     void MostrarTotales();
     void MostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFilas);
     // A closing must show every open movement: says that it cannot close a
-    // filtered cash and offers to take the filters off.
+    // filtered cash and offers to take the filters off; true when the user
+    // took them off (the movements are processed again without them).
+    bool QuitarFiltrosParaCerrar();
+    // The same offer, after which the user closes again ("Por favor intente
+    // cerrar la caja nuevamente").
     void OfrecerQuitarFiltros();
     // The first step of "Cerrar caja": the cash's last closing (its id, 0 for
     // none) when it is still the one the movements shown followed. When

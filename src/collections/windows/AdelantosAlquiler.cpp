@@ -176,7 +176,7 @@ TFAdelantosDeAlquiler::TFAdelantosDeAlquiler(QWidget *parent) : TFDialogoBaseMDI
     DBGAdelantos->Modelo()->DefinirColumnas({Columna("fecha", "Fecha", FormatoColumna::Fecha, 90),
                                              Columna("descripcion", "Descripción", FormatoColumna::Texto, 220),
                                              Columna("NombreMes", "Mes", FormatoColumna::Texto, 90),
-                                             Columna("anio", "Año", FormatoColumna::Entero, 50),
+                                             Columna("anio", "Año", FormatoColumna::Texto, 50),
                                              Columna("monto", "Monto", FormatoColumna::Importe, 90),
                                              Columna("EstadoAdelanto", "Estado", FormatoColumna::Texto, 110)});
     PContenedor->addWidget(vacio);
@@ -203,7 +203,13 @@ TFAdelantosDeAlquiler::TFAdelantosDeAlquiler(QWidget *parent) : TFDialogoBaseMDI
     connect(AEliminar, &QAction::triggered, this, &TFAdelantosDeAlquiler::AEliminarExecute);
     connect(AImprimir, &QAction::triggered, this, &TFAdelantosDeAlquiler::AImprimirExecute);
     connect(AAplicarCambios, &QAction::triggered, this, &TFAdelantosDeAlquiler::AAplicarCambiosExecute);
-    connect(CBSoloNoAplicados, &QCheckBox::toggled, this, [this] { cargar(); });
+    connect(CBSoloNoAplicados, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (!releer()) {
+            const QSignalBlocker bloqueo(CBSoloNoAplicados);
+            CBSoloNoAplicados->setChecked(!marcado);
+        }
+    });
+    AActualizar = CrearAccionActualizar(this, [this] { releer(); });
 }
 
 Conexion &TFAdelantosDeAlquiler::conexion() const
@@ -235,6 +241,14 @@ void TFAdelantosDeAlquiler::cargar()
         MostrarErrorInesperado(QStringLiteral("leer los adelantos del alquiler"), e);
     }
     actualizarControles();
+}
+
+bool TFAdelantosDeAlquiler::releer()
+{
+    if (m_pendientes && MensajeConfirmacion(TextoReleerSinAplicar) != ServicioMensajes::Si)
+        return false;
+    cargar();
+    return true;
 }
 
 void TFAdelantosDeAlquiler::actualizarControles()

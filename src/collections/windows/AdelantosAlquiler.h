@@ -75,6 +75,7 @@ public:
     QAction *AEliminar = nullptr;
     QAction *AImprimir = nullptr;
     QAction *AAplicarCambios = nullptr;
+    QAction *AActualizar = nullptr; // F5: the list read again
     Dataset qAdelantos;
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
@@ -91,6 +92,9 @@ public slots:
 private:
     Conexion &conexion() const;
     void cargar();
+    // The list read again (F5, the filter box), after asking when deletions
+    // wait to be applied; false when the user keeps them.
+    bool releer();
     void actualizarControles();
 
     TAlquiler *m_alquiler = nullptr;

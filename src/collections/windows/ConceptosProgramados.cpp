@@ -316,7 +316,7 @@ TFConceptosProgramados::TFConceptosProgramados(bool inquilino, QWidget *parent)
     DBGConceptos->SetDataset(&qConceptos);
     QList<ColumnaModelo> cols{Columna("descripcion", "Concepto", FormatoColumna::Texto, 220),
                               Columna("NombreMes", "Mes", FormatoColumna::Texto, 90),
-                              Columna("anio", "Año", FormatoColumna::Entero, 50),
+                              Columna("anio", "Año", FormatoColumna::Texto, 50),
                               Columna("monto", "Monto", FormatoColumna::Importe, 90),
                               Columna("Estado", "Estado", FormatoColumna::Texto, 100),
                               Columna("generoES", "Generó mov. caja", FormatoColumna::Texto, 100)};
@@ -368,10 +368,13 @@ TFConceptosProgramados::TFConceptosProgramados(bool inquilino, QWidget *parent)
     connect(AImprimir, &QAction::triggered, this, &TFConceptosProgramados::AImprimirExecute);
     connect(AAplicarCambios, &QAction::triggered, this, &TFConceptosProgramados::AAplicarCambiosExecute);
     connect(DBGConceptos, &QAbstractItemView::doubleClicked, this, [this] { AModificarExecute(); });
-    connect(CBSoloNoAplicados, &QCheckBox::toggled, this, [this] {
-        if (m_alquiler)
-            Inicializar(m_alquiler);
+    connect(CBSoloNoAplicados, &QCheckBox::toggled, this, [this](bool marcado) {
+        if (!releer()) {
+            const QSignalBlocker bloqueo(CBSoloNoAplicados);
+            CBSoloNoAplicados->setChecked(!marcado);
+        }
     });
+    AActualizar = CrearAccionActualizar(this, [this] { releer(); });
 }
 
 QString TFConceptosProgramados::tabla() const
@@ -423,6 +426,16 @@ void TFConceptosProgramados::cargar()
         MostrarErrorInesperado(QStringLiteral("leer los conceptos programados"), e);
     }
     actualizarControles();
+}
+
+bool TFConceptosProgramados::releer()
+{
+    if (!m_alquiler)
+        return true;
+    if (m_cambiosPendientes && MensajeConfirmacion(TextoReleerSinAplicar) != ServicioMensajes::Si)
+        return false;
+    cargar();
+    return true;
 }
 
 void TFConceptosProgramados::actualizarControles()

@@ -106,6 +106,7 @@ public:
     QAction *ADuplicar = nullptr;         // "Duplicar para el próximo mes"
     QAction *AImprimir = nullptr;
     QAction *AAplicarCambios = nullptr;
+    QAction *AActualizar = nullptr;       // F5: the list read again
     Dataset qConceptos;
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
@@ -130,6 +131,9 @@ private:
     };
     Conexion &conexion() const;
     void cargar();
+    // The list read again (F5, the filter box), after asking when changes
+    // wait to be applied; false when the user keeps them.
+    bool releer();
     void actualizarControles();
     void escribirFila(const TFConceptoProgramadoABM &editor);
     void agregarFila(const QString &descripcion, const Importe &monto, int mes, int anio, bool caja,

@@ -170,6 +170,7 @@ TFCtaCteInquilino::TFCtaCteInquilino(QWidget *parent) : TFDialogoBaseMDI(parent)
     connect(AExportar, &QAction::triggered, this, &TFCtaCteInquilino::AExportarExecute);
     connect(DBGMovimientos, &QAbstractItemView::doubleClicked, this, [this] { AModificarExecute(); });
     connect(LNombre, &QLabel::linkActivated, this, &TFCtaCteInquilino::ANombreExecute);
+    AActualizar = CrearAccionActualizar(this, [this] { AProcesarExecute(); });
     connect(DTPDesde, &QDateEdit::dateChanged, this, &TFCtaCteInquilino::AProcesarExecute);
     connect(DTPHasta, &QDateEdit::dateChanged, this, &TFCtaCteInquilino::AProcesarExecute);
     connect(CBAlquiler, &QComboBox::currentIndexChanged, this, &TFCtaCteInquilino::AProcesarExecute);

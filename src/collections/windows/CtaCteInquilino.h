@@ -49,6 +49,7 @@ public:
     QAction *AEliminar = nullptr;
     QAction *AImprimir = nullptr;   // "Imprimir comprobante"
     QAction *AExportar = nullptr;   // "Exportar movimientos a Excel"
+    QAction *AActualizar = nullptr; // F5: the movements read again
     Dataset qMovimientos;
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }

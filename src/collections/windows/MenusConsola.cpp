@@ -111,6 +111,8 @@ const QHash<QString, AperturaDelMenu> &AperturasDeLasAcciones()
         {"ADeudaWhatsApp", A::WhatsApp},
         {"ALiquidacionDisponible", A::WhatsApp},
         {"AEnviarCuponMail", A::Mail},
+        // The guarantors' window sends the notice by mail or by WhatsApp.
+        {"AAvisoGarantes", A::MailOWhatsApp},
     };
     return aperturas;
 }
@@ -684,6 +686,8 @@ void TFPagosAlquiler::ADeudaWhatsAppExecute()
 
 void TFPagosAlquiler::AAvisoGarantesExecute()
 {
+    if (!sigueSuEntrada("AAvisoGarantes"))
+        return;
     auto [v, garantes] = registrada<ITFGarantesDeAlquiler>(Ventanas::TFGarantesDeAlquiler, this);
     if (!garantes)
         return;

@@ -166,8 +166,6 @@ void TFPagoAlquilerABM::construir()
     LNumRecibo = new QLabel(AreaCliente());
     LNumRecibo->setObjectName(QStringLiteral("LNumRecibo"));
     LNumRecibo->setTextFormat(Qt::RichText);
-    LNumRecibo->setCursor(Qt::PointingHandCursor);
-    LNumRecibo->setToolTip(QStringLiteral("Modificar la numeración de los recibos"));
     CBLetra = new QComboBox(AreaCliente());
     CBLetra->setObjectName(QStringLiteral("CBLetra"));
     CBLetra->addItems({QStringLiteral("X"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
@@ -563,8 +561,13 @@ void TFPagoAlquilerABM::proponerNumero()
         numero = m_dm->ArmarNumeroRecibo();
     }
     const QString texto = numero.isEmpty() ? QStringLiteral("(sin número)") : numero;
-    LNumRecibo->setText(m_modo == 'D' ? QStringLiteral("Nº %1").arg(texto)
-                                      : QStringLiteral("Nº <a href=\"#\">%1</a>").arg(texto));
+    // The number is a link to the counters only for whoever may change the
+    // agency's parameters, as the settings icon beside it.
+    const bool enlace = m_modo != 'D' && PuedeEditarParametrosDePagos();
+    LNumRecibo->setText(enlace ? QStringLiteral("Nº <a href=\"#\">%1</a>").arg(texto)
+                               : QStringLiteral("Nº %1").arg(texto));
+    LNumRecibo->setCursor(enlace ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    LNumRecibo->setToolTip(enlace ? QStringLiteral("Modificar la numeración de los recibos") : QString());
 }
 
 void TFPagoAlquilerABM::prepararNuevo()
@@ -915,7 +918,8 @@ void TFPagoAlquilerABM::trasladarMora()
 
 void TFPagoAlquilerABM::editarNumeros()
 {
-    if (m_modo == 'D')
+    // The counters are the agency's parameters: they follow "Parámetros".
+    if (m_modo == 'D' || !PuedeEditarParametrosDePagos())
         return;
     TFModificarNumerosRecibos dlg(this);
     if (m_alquiler->idRecaudadora >= 1)

@@ -93,6 +93,15 @@ QString cortar(const QString &texto, int largo)
     return texto.left(largo);
 }
 
+// The concept without the marks annulments appended: an order approved
+// again is no longer annulled, nor is its expense or its cash row.
+QString sinMarcaDeAnulada(QString concepto)
+{
+    while (concepto.endsWith(SufijoAnulada))
+        concepto.chop(SufijoAnulada.size());
+    return concepto;
+}
+
 } // namespace
 
 QString TextoEstado(int idEstado)
@@ -362,12 +371,20 @@ bool AprobarSiPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
         return false;
     if (GanchoAprobacion)
         GanchoAprobacion();
-    // First writer wins: the state changes only while still pending.
-    if (c.Modificar(QStringLiteral("UPDATE CO_OrdenesDePago SET idEstado = 2, fechaMod = :hoy "
-                                   "WHERE idOrden = :idOrden AND idEmpresa = :idEmpresa AND idEstado = 1"),
-                    {{QStringLiteral("hoy"), Reloj::Hoy()},
-                     {QStringLiteral("idOrden"), idOrden},
-                     {QStringLiteral("idEmpresa"), ctx.idEmpresa}})
+    // First writer wins: the state changes only while still pending. An
+    // order annulled before and reopened loses the annulment's mark.
+    const QString concepto = sinMarcaDeAnulada(orden.concepto);
+    Parametros p{{QStringLiteral("hoy"), Reloj::Hoy()},
+                 {QStringLiteral("idOrden"), idOrden},
+                 {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
+    QString cambios = QStringLiteral("idEstado = 2, fechaMod = :hoy");
+    if (concepto != orden.concepto) {
+        cambios += QStringLiteral(", concepto = :concepto");
+        p.Set(QStringLiteral("concepto"), concepto);
+    }
+    if (c.Modificar(QStringLiteral("UPDATE CO_OrdenesDePago SET ") + cambios +
+                        QStringLiteral(" WHERE idOrden = :idOrden AND idEmpresa = :idEmpresa AND idEstado = 1"),
+                    p)
         != 1)
         return false;
     // A closing takes its pending orders when it is approved. One approved
@@ -398,7 +415,7 @@ bool AprobarSiPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
                 {{QStringLiteral("idConsorcio"), orden.idConsorcio},
                  {QStringLiteral("fecha"), orden.fecha},
                  {QStringLiteral("hora"), HoraActual()},
-                 {QStringLiteral("concepto"), ConceptoDelGasto(orden.nroOrden, orden.proveedor, orden.concepto)},
+                 {QStringLiteral("concepto"), ConceptoDelGasto(orden.nroOrden, orden.proveedor, concepto)},
                  {QStringLiteral("comunes"), montos[0].AVariant()},
                  {QStringLiteral("extra"), montos[1].AVariant()},
                  {QStringLiteral("fondo"), montos[2].AVariant()},
@@ -424,6 +441,29 @@ int AprobarPendientesDelCierre(Conexion &c, const ContextoDeTrabajo &ctx, int id
                        {QStringLiteral("hora"), HoraActual()},
                        {QStringLiteral("hoy"), Reloj::Hoy()},
                        {QStringLiteral("idUsuario"), ctx.usuario.idUsuario}};
+    // Orders annulled before and reopened lose the annulment's mark first:
+    // their expenses take the concept without it.
+    QList<QPair<int, QString>> marcadas;
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idOrden, concepto FROM CO_OrdenesDePago WHERE idCierre = :idCierre "
+                                            "AND idEmpresa = :idEmpresa AND idEstado = 1 AND concepto LIKE :marca"),
+                             {{QStringLiteral("idCierre"), idCierre},
+                              {QStringLiteral("idEmpresa"), ctx.idEmpresa},
+                              {QStringLiteral("marca"), QStringLiteral("%") + SufijoAnulada}});
+    while (q.next())
+        marcadas.append({q.value(0).toInt(), LeerTexto(q.value(1))});
+    q.finish();
+    for (const auto &[idOrden, concepto] : marcadas) {
+        const QString limpio = sinMarcaDeAnulada(concepto);
+        if (limpio == concepto)
+            continue;
+        c.ModificarUna(QStringLiteral("UPDATE CO_OrdenesDePago SET concepto = :concepto WHERE idOrden = :idOrden "
+                                      "AND idEmpresa = :idEmpresa AND idEstado = 1 AND concepto = :original"),
+                       {{QStringLiteral("concepto"), limpio},
+                        {QStringLiteral("idOrden"), idOrden},
+                        {QStringLiteral("idEmpresa"), ctx.idEmpresa},
+                        {QStringLiteral("original"), concepto}},
+                       textoCambiada());
+    }
     auto monto = [](int tipo) {
         return QStringLiteral("CASE WHEN COALESCE(O.idTipoGasto, 0) = %1 THEN COALESCE(O.total, 0) ELSE 0 END")
             .arg(tipo);

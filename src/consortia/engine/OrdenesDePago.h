@@ -130,7 +130,9 @@ void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, Gra
 // by MarcarPendiente and by a closing's disapproval.
 bool DevolverAPendienteSiLibre(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden);
 // Annuls an approved, unstamped order: it and its unsettled expense keep
-// amount 0 and " - Anulada" at the end of their concept.
+// amount 0 and " - Anulada" at the end of their concept. Reopened (saved
+// again) and approved once more, the order loses that mark, so its concept,
+// its new expense and its cash row read as those of an active order.
 void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUnica &grabacion);
 
 // Tests only: runs inside an approval between reading the order's state and

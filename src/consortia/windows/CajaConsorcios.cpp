@@ -244,12 +244,13 @@ void TFCajaConsorcios::ACerrarCajaExecute()
                                           "pendiente de aprobación."));
         return;
     }
-    if (MovimientosFiltrados()) {
-        OfrecerQuitarFiltros();
+    // The dialog proposes what the window shows, as it is now: every open
+    // movement. A filtered cash is offered the reset once, and the closing
+    // goes on with the filters off.
+    if (!MovimientosFiltrados())
+        ProcesarMovimientos();
+    else if (!QuitarFiltrosParaCerrar())
         return;
-    }
-    // The dialog proposes what the window shows, as it is now.
-    ProcesarMovimientos();
     TFCierreCajaConsorcios dialogo(this);
     dialogo.Inicializar(*m_dm, TotalIngresos(), TotalEgresos(), TotalIngresos() + TotalEgresos(), *cierreVisto);
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted)

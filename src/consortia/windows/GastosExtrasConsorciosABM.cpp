@@ -92,6 +92,12 @@ TFGastosExtrasConsorciosABM::TFGastosExtrasConsorciosABM(QWidget *parent) : TFDi
             if (m_idConsorcio > 0)
                 SetPeriodo(DTPDesde->date(), DTPHasta->date());
         });
+    AActualizar = CrearAccionActualizar(this, [this] {
+        if (m_idConsorcio <= 0)
+            return;
+        abrir();
+        aplicarPermisos();
+    });
     MostrarSoloLectura(true);
 }
 

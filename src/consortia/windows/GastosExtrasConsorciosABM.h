@@ -44,6 +44,7 @@ public:
     QLabel *LTotal = nullptr; // "Total:"
     QAction *AAgregar = nullptr, *AModificar = nullptr, *AEliminar = nullptr, *AEliminarTodos = nullptr,
             *ASaldoAHoy = nullptr;
+    QAction *AActualizar = nullptr; // F5: the list read again
 
 public slots:
     void AAgregarExecute();

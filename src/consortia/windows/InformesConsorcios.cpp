@@ -91,6 +91,8 @@ TFDeudasDeConsorcios::TFDeudasDeConsorcios(QWidget *parent) : TFFormBaseInforme(
     setObjectName(QStringLiteral("FDeudasDeConsorcios"));
     setWindowTitle(QStringLiteral("Deudas de consorcios"));
     Panel3->setText(QStringLiteral("Listado de deudas por consorcio"));
+    // The export's title and the file name it proposes: the heading.
+    SetNombreListado(QStringLiteral("Listado de deudas por consorcio"));
     GBFiltroFechas->hide();
     definirElegirConsorcioInforme(qConsorcios);
     DBLConsorcios = crearFiltroConsorcioInforme(this, qConsorcios);

@@ -525,7 +525,9 @@ void TFLiquidacionPropABM::Inicializar(const QString &modo, int idLiquidacion)
     BGenerar->setEnabled(alta);
     AAsentarLiquidacion->setEnabled(alta);
     BParametros->setEnabled(PuedeEditarParametrosDePagos());
-    BNumeroRecibo->setEnabled(Derechos::PuedeModificar(Derechos::ModuloGeneral));
+    // The counters are the agency's parameters: the icon follows "Parámetros"
+    // as the settings icon beside it.
+    BNumeroRecibo->setEnabled(PuedeEditarParametrosDePagos());
 }
 
 bool TFLiquidacionPropABM::HayCambiosSinGuardar() const
@@ -1025,7 +1027,7 @@ void TFLiquidacionPropABM::AVistaPreviaFacturaExecute()
 
 void TFLiquidacionPropABM::ANumeroReciboExecute()
 {
-    if (m_modo == QLatin1String("D"))
+    if (m_modo == QLatin1String("D") || !PuedeEditarParametrosDePagos())
         return;
     DialogoRegistrado<ITFModificarNumerosRecibos> numeros(Ventanas::TFModificarNumerosRecibos, this);
     if (!numeros)

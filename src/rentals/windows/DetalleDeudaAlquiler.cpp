@@ -3,6 +3,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
@@ -15,6 +16,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "rentals/engine/NombresDeArchivo.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
@@ -396,6 +398,9 @@ void TFDetalleDeudaAlquiler::Inicializar(TAlquiler &alquiler, bool mostrarEncabe
     // A contract that has ended shows no next rent.
     for (QLabel *l : {LTituloPrecio, LPrecioAlq, LMoneda})
         l->setVisible(alquiler.activo);
+    // Each sender follows the main menu's entry that opens it.
+    AEnviarXMail->setEnabled(Derechos::PuedeAbrir(AperturaDelMenu::Mail));
+    AEnviarWhatsApp->setEnabled(Derechos::PuedeAbrir(AperturaDelMenu::WhatsApp));
     calcular();
 }
 
@@ -474,7 +479,7 @@ void TFDetalleDeudaAlquiler::AImprimirExecute()
 
 void TFDetalleDeudaAlquiler::AEnviarXMailExecute()
 {
-    if (!m_alquiler)
+    if (!m_alquiler || !Derechos::PuedeAbrir(AperturaDelMenu::Mail))
         return;
     const QString inquilino = m_alquiler->Inquilino.Nombre;
     const QString archivo = ArchivoResumenDeuda(inquilino);
@@ -508,7 +513,7 @@ void TFDetalleDeudaAlquiler::AEnviarXMailExecute()
 
 void TFDetalleDeudaAlquiler::AEnviarWhatsAppExecute()
 {
-    if (!m_alquiler)
+    if (!m_alquiler || !Derechos::PuedeAbrir(AperturaDelMenu::WhatsApp))
         return;
     TFSendWhatsApp whatsApp(this);
     whatsApp.SetConexion(m_conexion);

@@ -45,8 +45,10 @@ private:
 
 // "Detalle de deuda del inquilino": the unpaid months with their late fees,
 // the paid months with a balance and the unpaid contract expenses of one
-// contract, their totals; print, PDF by mail and a WhatsApp reminder. Also
-// used without being shown, to read the total.
+// contract, their totals; print, PDF by mail and a WhatsApp reminder (each
+// sender offered, and opened, only while the user's profile shows its main
+// menu entry, "Enviar Mail" or "Enviar WhatsApp"). Also used without being
+// shown, to read the total.
 class TFDetalleDeudaAlquiler : public TFDialogoBaseMDI, public ITFDetalleDeudaAlquiler
 {
     Q_OBJECT

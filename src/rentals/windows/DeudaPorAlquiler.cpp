@@ -275,6 +275,8 @@ TFDeudaPorAlquiler::TFDeudaPorAlquiler(QWidget *parent) : TFFormBaseInforme(pare
 {
     setObjectName(QStringLiteral("FDeudaPorAlquiler"));
     setWindowTitle(QStringLiteral("Detalle de deuda por alquiler"));
+    // The export's title and the proposed names of the export and the print.
+    SetNombreListado(QStringLiteral("Listado de deudas por alquiler"));
     GBFiltroFechas->hide();
     MostrarBotonProcesar(true);
 
@@ -640,7 +642,7 @@ void TFDeudaPorAlquiler::AImprimirExecute()
     TFImpresionDeudasXAlquiler impresion(FilasVisibles());
     // The total printed is that of every contract analysed.
     impresion.SetDeudaTotal(lbTotal->text());
-    impresion.Previsualizar(QStringLiteral("Listado de deudas por alquiler"), this);
+    impresion.Previsualizar(GetNombreListado(), this);
 }
 
 void TFDeudaPorAlquiler::AEnviarAvisoDeDeudaMasivoMailExecute()

@@ -2,12 +2,14 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
@@ -128,6 +130,10 @@ void TFGarantesDeAlquiler::Inicializar(TAlquiler &alquiler, const QString &deuda
                   {{QStringLiteral("idAlquiler"), alquiler.idAlquiler},
                    {QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa}});
     DBSGGarantias->setVisible(!qGarantias.Vacio());
+    // Each sender follows the main menu's entry that opens it.
+    AEnviarDeudaWhatsApp->setEnabled(Derechos::PuedeAbrir(AperturaDelMenu::WhatsApp));
+    for (QAction *a : {AEnviarDeudaMail, AEnviarMailMasivo})
+        a->setEnabled(Derechos::PuedeAbrir(AperturaDelMenu::Mail));
     LDeuda->setText(deuda);
     const QString titulo = QStringLiteral("Enviar deuda a garantes de ") + alquiler.Inquilino.Nombre;
     Panel3->setText(titulo);
@@ -150,7 +156,7 @@ void TFGarantesDeAlquiler::AVerDetallesExecute()
 
 void TFGarantesDeAlquiler::AEnviarDeudaWhatsAppExecute()
 {
-    if (!hayFila())
+    if (!hayFila() || !Derechos::PuedeAbrir(AperturaDelMenu::WhatsApp))
         return;
     const QString garante = LeerTexto(qGarantias.Valor(QStringLiteral("garante")));
     TFSendWhatsApp whatsApp(this);
@@ -179,13 +185,13 @@ void TFGarantesDeAlquiler::enviarMail(int fila)
 
 void TFGarantesDeAlquiler::AEnviarDeudaMailExecute()
 {
-    if (hayFila())
+    if (hayFila() && Derechos::PuedeAbrir(AperturaDelMenu::Mail))
         enviarMail(qGarantias.FilaActual());
 }
 
 void TFGarantesDeAlquiler::AEnviarMailMasivoExecute()
 {
-    if (!hayFila())
+    if (!hayFila() || !Derechos::PuedeAbrir(AperturaDelMenu::Mail))
         return;
     // One mail per guarantor with an address, each greeted by name.
     for (int f = 0; f < qGarantias.CantidadFilas(); ++f)

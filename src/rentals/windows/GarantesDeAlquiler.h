@@ -22,6 +22,8 @@ QString AsuntoAvisoGarante(const QString &inquilino, const TEmpresa &empresa);
 // "Enviar deuda a garantes": the guarantors of one contract; each can be sent
 // the tenant's debt by mail or WhatsApp. "a todos los garantes" opens one
 // mail per guarantor with an address, so no guarantor sees another's address.
+// The mail actions follow the main menu's "Enviar Mail", the WhatsApp one
+// "Enviar WhatsApp".
 class TFGarantesDeAlquiler : public TFDialogoBaseMDI, public ITFGarantesDeAlquiler
 {
     Q_OBJECT

@@ -23,6 +23,7 @@ enum class AperturaDelMenu {
     ComprobanteGenerico,  // the generic voucher printer
     WhatsApp,             // the WhatsApp sender
     Mail,                 // the mail sender
+    MailOWhatsApp,        // a window that sends by mail or by WhatsApp: either sender
 };
 
 // One entry of a menu as the rights see it: its component name (the key under

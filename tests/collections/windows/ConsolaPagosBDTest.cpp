@@ -18,6 +18,9 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "collections/interface/RegistroCobranzas.h"
+#include "rentals/windows/Alquileres.h"
+#include "rentals/windows/DetalleDeudaAlquiler.h"
+#include "rentals/windows/GarantesDeAlquiler.h"
 #include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/AccesoAlSistema.h"
@@ -621,6 +624,7 @@ TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
         {"ADeudaWhatsApp", 1, &C::ADeudaWhatsAppExecute, "TFSendWhatsApp", {"EnviarWhatsApp1"}},
         {"ALiquidacionDisponible", 1, &C::ALiquidacionDisponibleExecute, "TFSendWhatsApp", {"EnviarWhatsApp1"}},
         {"AEnviarCuponMail", 1, &C::AEnviarCuponMailExecute, "TFSendMail", {"EnviarMail1"}},
+        {"AAvisoGarantes", 1, &C::AAvisoGarantesExecute, "TFGarantesDeAlquiler", {"EnviarWhatsApp1", "EnviarMail1"}},
     };
     QStringList ventanas, entradas;
     for (const AccionConsola &a : acciones) {
@@ -699,8 +703,10 @@ TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
 
 // The parameters icon of a new payment, of a new owner payment and of a new
 // settlement follows "Parámetros" as the console's "Configuración de
-// parámetros" does; the payment's "Factura Electrónica" follows the entry
-// of the electronic vouchers as the console's invoicing does. Each is
+// parámetros" does, and so do the receipt number of a new payment and the
+// settlement's receipt-number icon, which open the agency's counters
+// ("Números de Recibos"); the payment's "Factura Electrónica" follows the
+// entry of the electronic vouchers as the console's invoicing does. Each is
 // offered and opens its window only with its entry.
 TEST_F(ConsolaPagosPerfilBD, LasVentanasDelPagoSiguenLasEntradas)
 {
@@ -714,7 +720,7 @@ TEST_F(ConsolaPagosPerfilBD, LasVentanasDelPagoSiguenLasEntradas)
         const bool parametros = perfil.contains("Parametros1");
         const bool comprobantes = perfil.contains("FacturarF81");
         IniciarCon(perfil);
-        Registrar({"TFParametrosProyecto", "TFFacturaABM"});
+        Registrar({"TFParametrosProyecto", "TFFacturaABM", "TFModificarNumerosRecibos"});
         TAlquiler alquiler(&con(), idEmpresa);
         alquiler.Cargar(id);
 
@@ -739,6 +745,13 @@ TEST_F(ConsolaPagosPerfilBD, LasVentanasDelPagoSiguenLasEntradas)
             abrir();
             EXPECT_EQ(abiertas, parametros ? QStringList{"TFParametrosProyecto"} : QStringList{});
         }
+        EXPECT_EQ(nuevo.LNumRecibo->text().contains("<a "), parametros) << nuevo.LNumRecibo->text().toStdString();
+        EXPECT_EQ(liquidacion.BNumeroRecibo->isEnabled(), parametros);
+        abiertas.clear();
+        emit nuevo.LNumRecibo->linkActivated(QStringLiteral("#"));
+        liquidacion.ANumeroReciboExecute();
+        const QStringList numeros{"TFModificarNumerosRecibos", "TFModificarNumerosRecibos"};
+        EXPECT_EQ(abiertas, parametros ? numeros : QStringList{});
 
         TFPagoAlquilerABM detalle;
         detalle.SetConexion(&con());
@@ -747,6 +760,62 @@ TEST_F(ConsolaPagosPerfilBD, LasVentanasDelPagoSiguenLasEntradas)
         abiertas.clear();
         detalle.AFacturaElectronicaExecute();
         EXPECT_EQ(abiertas, comprobantes ? QStringList{"TFFacturaABM"} : QStringList{});
+        menu.reset();
+    }
+}
+
+// The debt detail's "Enviar por Mail" and "Enviar por WhatsApp", and the
+// guarantors' notices (by WhatsApp, by mail, by mail to all of them), each
+// follow the main menu's entry of its sender, "Enviar Mail" or "Enviar
+// WhatsApp": offered, and opening the sender, only with it; triggered
+// without it they open nothing.
+TEST_F(ConsolaPagosPerfilBD, LosAvisosDeDeudaSiguenLasEntradasDeLosEnvios)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    const int id = ContratoDe("A1", "1000", true);
+    const int garante = Persona("Garante Gómez");
+    con().Modificar("UPDATE Personas SET email = 'garante@correo.com.ar', celular = '1155550000' "
+                    "WHERE idPersona = :g",
+                    {{"g", garante}});
+    con().Modificar("INSERT INTO GarantiasDeAlquiler (idAlquiler, idGarante) VALUES (:a, :g)",
+                    {{"a", id}, {"g", garante}});
+    for (const QStringList &perfil : {QStringList{}, QStringList{"EnviarMail1"}, QStringList{"EnviarWhatsApp1"}}) {
+        SCOPED_TRACE(perfil.isEmpty() ? std::string("sin entradas") : perfil.first().toStdString());
+        const bool mail = perfil.contains("EnviarMail1");
+        const bool whatsApp = perfil.contains("EnviarWhatsApp1");
+        IniciarCon(perfil);
+        AgenciaActual();
+        Registrar({"TFSendMail", "TFSendWhatsApp"});
+        TAlquiler alquiler(&con(), idEmpresa);
+        alquiler.Cargar(id);
+        TFDetalleDeudaAlquiler detalle;
+        detalle.SetConexion(&con());
+        detalle.Inicializar(alquiler, true);
+        TFGarantesDeAlquiler garantes;
+        garantes.SetConexion(&con());
+        garantes.Inicializar(alquiler, "1.000,00");
+        ASSERT_EQ(garantes.qGarantias.CantidadFilas(), 1);
+        struct Envio {
+            QObject *ventana;
+            QAction *accion;
+            const char *slot; // run directly: a disabled action does not trigger
+            bool puede;
+            const char *emisor;
+        };
+        const Envio envios[] = {
+            {&detalle, detalle.AEnviarXMail, "AEnviarXMailExecute", mail, "TFSendMail"},
+            {&detalle, detalle.AEnviarWhatsApp, "AEnviarWhatsAppExecute", whatsApp, "TFSendWhatsApp"},
+            {&garantes, garantes.AEnviarDeudaMail, "AEnviarDeudaMailExecute", mail, "TFSendMail"},
+            {&garantes, garantes.AEnviarMailMasivo, "AEnviarMailMasivoExecute", mail, "TFSendMail"},
+            {&garantes, garantes.AEnviarDeudaWhatsApp, "AEnviarDeudaWhatsAppExecute", whatsApp, "TFSendWhatsApp"},
+        };
+        for (const Envio &e : envios) {
+            SCOPED_TRACE(e.slot);
+            EXPECT_EQ(e.accion->isEnabled(), e.puede);
+            abiertas.clear();
+            ASSERT_TRUE(QMetaObject::invokeMethod(e.ventana, e.slot));
+            EXPECT_EQ(abiertas, e.puede ? QStringList{e.emisor} : QStringList{});
+        }
         menu.reset();
     }
 }

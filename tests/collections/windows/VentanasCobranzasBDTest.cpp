@@ -305,6 +305,39 @@ TEST_F(VentanasCobranzasBD, AdelantosSeValidanYSoloSeBorranLosNoAplicados)
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM AdelantosAlquiler").toInt(), 1);
 }
 
+// The year of an advance and of a programmed concept reads as a year,
+// "2027", not as a quantity with a thousands point.
+TEST_F(VentanasCobranzasBD, ElAnioDeAdelantosYConceptosSeLeeComoAnio)
+{
+    DatosContrato d;
+    d.fecha = QDate(2024, 1, 1);
+    const int idAlquiler = ContratoCompleto(d);
+    TAlquiler alquiler(&con(), idEmpresa);
+    alquiler.Cargar(idAlquiler);
+    GrabarAdelanto(con(), ContextoDeTrabajo::Actual(), {idAlquiler, QDate(2024, 2, 1), "Adelanto", I("100"), 3, 2027, false},
+                   UnaClave());
+    con().Modificar("INSERT INTO ConceptosProgramadosInquilinos (idAlquiler, descripcion, monto, mes, anio) "
+                    "VALUES (:a, 'Expensas', :m, 3, 2027)",
+                    {{"a", idAlquiler}, {"m", I("100").AVariant()}});
+    TFAdelantosDeAlquiler adelantos;
+    adelantos.SetConexion(&con());
+    adelantos.Inicializar(&alquiler);
+    TFConceptosProgramadosParaInquilino conceptos;
+    conceptos.SetConexion(&con());
+    conceptos.Inicializar(&alquiler);
+    for (TDBSortGrid *grilla : {adelantos.DBGAdelantos, conceptos.DBGConceptos}) {
+        SCOPED_TRACE(grilla->objectName().toStdString());
+        const QAbstractItemModel *m = grilla->model();
+        ASSERT_EQ(m->rowCount(), 1);
+        int anio = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == "Año")
+                anio = c;
+        ASSERT_GE(anio, 0);
+        EXPECT_EQ(m->index(0, anio).data().toString(), "2027");
+    }
+}
+
 // The current account lists the movements of the range with the balance
 // before it and at its end; a tenant's account is the person's own whatever
 // contract is chosen; a movement entered in the window is numbered.

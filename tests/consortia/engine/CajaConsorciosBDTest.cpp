@@ -459,6 +459,52 @@ TEST_F(CajaConsorciosBD, AprobarYDesaprobarConOrdenesDePago)
               QStringList{"- No es posible eliminar un cierre aprobado."});
 }
 
+// An order approved, annulled, reopened as its editor shows it (the concept
+// still ending in " - Anulada") and approved again, from the list or by
+// approving the closing that stamped it: active again, it keeps no mark in
+// its concept, in its new expense, in the cash book or in the closing.
+TEST_F(CajaConsorciosBD, OrdenAnuladaYAprobadaDeNuevoNoQuedaMarcada)
+{
+    const int proveedor = Proveedor("Ascensores del Sur");
+    const QString concepto = QStringLiteral("Reparación del ascensor");
+    for (const bool porElCierre : {false, true}) {
+        SCOPED_TRACE(porElCierre ? "al aprobar el cierre" : "desde la lista");
+        SinCierresNiOrdenes();
+        Cerrar(0);
+        const int orden = Orden(7, "1000", 0, proveedor);
+        OrdenesDePago::Aprobar(con(), ctx, orden, UnaClave());
+        OrdenesDePago::Anular(con(), ctx, orden, UnaClave());
+        const auto anulada = OrdenesDePago::LeerOrden(con(), idEmpresa, orden);
+        ASSERT_EQ(anulada.concepto, concepto + " - Anulada");
+        auto reabierta = anulada;
+        reabierta.total = Pesos("900");
+        OrdenesDePago::Guardar(con(), ctx, reabierta, &anulada, UnaClave());
+        MCC::Filtro caja = MCC::FiltroMovimientosAbiertos();
+        if (porElCierre) {
+            const auto c1 = Cerrar(1);
+            ASSERT_EQ(CierresCajaConsorcios::Aprobar(con(), ctx, c1.idCierre),
+                      "El cierre de caja fue aprobado correctamente.");
+            caja = MCC::FiltroDeCierre(c1.idCierre);
+            EXPECT_EQ(con().Escalar("SELECT detalle FROM CierresDeCajaConsorciosDet WHERE tipoMovimiento = 107 "
+                                    "AND idMovimiento = :o",
+                                    {{"o", orden}})
+                          .toString(),
+                      "OP nro 7 - Edificio Rivadavia - Ascensores del Sur - " + concepto);
+        } else
+            OrdenesDePago::Aprobar(con(), ctx, orden, UnaClave());
+        EXPECT_EQ(OrdenesDePago::LeerOrden(con(), idEmpresa, orden).concepto, concepto);
+        EXPECT_EQ(con().Escalar("SELECT concepto FROM CO_Egresos WHERE idOrdenDePago = :o", {{"o", orden}}).toString(),
+                  "7 - Ascensores del Sur - " + concepto);
+        Dataset filas;
+        MCC::AbrirMovimientos(filas, con(), caja, idEmpresa);
+        QStringList detalles;
+        for (filas.Primero(); !filas.Eof(); filas.Siguiente())
+            if (filas.Valor("TipoMovimeinto").toInt() == MCC::OrdenDePago)
+                detalles << filas.Valor("Detalle").toString();
+        EXPECT_EQ(detalles, QStringList{"OP nro 7 - Edificio Rivadavia - Ascensores del Sur - " + concepto});
+    }
+}
+
 // Approving a closing sends the same statements with one pending order as
 // with many (the orders, their expenses and the closing's detail are written
 // set by set), and each expense is the one the list's approval writes for

@@ -131,15 +131,12 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
         EXPECT_EQ(c.LTotalIngresos->text(), "0,00");
         return c.result();
     });
-    // Filtered: the reset is offered and no closing is made.
-    v.ACerrarCajaExecute();
-    EXPECT_EQ(dialogos, 0);
-    EXPECT_TRUE(Dice("No se puede cerrar la caja con los movimientos filtrados"));
-    EXPECT_TRUE(Dice("Por favor intente cerrar la caja nuevamente"));
-    EXPECT_FALSE(v.MovimientosFiltrados());
-    EXPECT_EQ(v.LTotalIngresos->text(), "5.850,00");
+    // Filtered: the reset is offered once and the closing goes on.
     v.ACerrarCajaExecute();
     EXPECT_EQ(dialogos, 1);
+    EXPECT_TRUE(Dice("No se puede cerrar la caja con los movimientos filtrados"));
+    EXPECT_FALSE(Dice("Por favor intente cerrar la caja nuevamente"));
+    EXPECT_FALSE(v.MovimientosFiltrados());
     EXPECT_TRUE(Dice("La caja nro 0 fue cerrada correctamente"));
     EXPECT_FALSE(Dice("Total ingresos:"));
     ASSERT_EQ(v.DM()->qCierresDeCajaConsorcios->CantidadFilas(), 1);
@@ -201,6 +198,43 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     EXPECT_EQ(v.DM()->qCierresDeCajaConsorcios->CantidadFilas(), 1);
     v.QuitarFiltros();
     EXPECT_EQ(v.LSaldo->text(), "900,00");
+}
+
+// "Cerrar caja" after unticking the date filter (the window still shows the
+// formal movements it opens with) is one press: it says why and asks once
+// to reset the filter; "Sí" takes every filter off and opens the closing on
+// every open movement, last month's too; "No" leaves the cash as it was and
+// opens nothing.
+TEST_F(CajaConsorciosVentanaBD, CerrarCajaFiltradaPideUnaVezQuitarElFiltroYAbreElCierre)
+{
+    CierresCajaConsorcios::Cerrar(con(), ctx, 0, QDate(2025, 3, 1), "10:00", UnaClave());
+    PagoUnidad("5000", QDate(2025, 3, 3));
+    PagoUnidad("700", QDate(2025, 2, 20)); // last month, still open
+    auto &v = Abrir();
+    ASSERT_EQ(v.LTotalIngresos->text(), "5.000,00");
+    QStringList propuestos; // the incomes each closing dialog proposed
+    Modal::Enganchar("TFCierreCajaConsorcios", [&](QDialog &d) {
+        propuestos << static_cast<TFCierreCajaConsorcios &>(d).LTotalIngresos->text();
+        return int(QDialog::Rejected);
+    });
+    v.cbConsiderarFechas->setChecked(false);
+    const QStringList pregunta{"No se puede cerrar la caja con los movimientos filtrados",
+                               "¿ Desea resetear el filtro aplicado y mostrar todos los movimientos pendientes de "
+                               "cierre ?"};
+    Responder(ServicioMensajes::No);
+    v.ACerrarCajaExecute();
+    EXPECT_EQ(Textos(), pregunta);
+    EXPECT_TRUE(propuestos.isEmpty());
+    EXPECT_TRUE(v.MovimientosFiltrados());
+    EXPECT_TRUE(v.RBFormales->isChecked());
+
+    mensajes.clear();
+    Responder(ServicioMensajes::Si);
+    v.ACerrarCajaExecute();
+    EXPECT_EQ(Textos(), pregunta);
+    EXPECT_EQ(propuestos, QStringList{"5.700,00"});
+    EXPECT_FALSE(v.MovimientosFiltrados());
+    EXPECT_EQ(v.LTotalIngresos->text(), "5.700,00");
 }
 
 // The window open on the open payments when another desk makes the closing

@@ -185,6 +185,12 @@ TEST_F(DeudasAlquilerBD, GarantesSoloDelContratoYUnMailPorGarante)
     con().Modificar("INSERT INTO GarantiasDeAlquiler (idAlquiler, idGarante) VALUES (:a, :g)",
                     {{"a", otro}, {"g", Persona("Ajeno")}});
 
+    // The user's profile shows "Enviar Mail", which the mail notices follow.
+    struct Restaurar {
+        TUsuario antes = UsuarioActual;
+        ~Restaurar() { UsuarioActual = antes; }
+    } restaurar;
+    UsuarioActual.entradasDelMenu.insert(QStringLiteral("enviarmail1"));
     TAlquiler alquiler(&con(), idEmpresa);
     alquiler.Cargar(a);
     TFGarantesDeAlquiler ventana;

@@ -10,15 +10,21 @@
 #include "FrameWork/windows/ListaComun.h"
 #include "cash_sales/windows/CajaGeneral.h"
 #include "cash_sales/windows/EntradaSalida.h"
+#include "collections/windows/AdelantosAlquiler.h"
+#include "collections/windows/ConceptosProgramados.h"
+#include "collections/windows/CtaCteInquilino.h"
+#include "consortia/windows/GastosExtrasConsorciosABM.h"
 #include "invoicing/windows/Facturacion.h"
 #include "owners/windows/LiquidacionesPropietarios.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Reloj.h"
 #include "properties/windows/ProfesionesABM.h"
+#include "shell/domain/ClassAlquiler.h"
 #include "shell/kit/VentanasRegistradas.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -233,4 +239,176 @@ TEST_F(ListasConF5BD, CadaVentanaDeListasDelAreaDeTrabajoAtiendeF5)
     EXPECT_TRUE(vistas.contains("TFEntradaSalida"));
     EXPECT_TRUE(vistas.contains("TFCajaGeneral"));
     EXPECT_TRUE(sinF5.isEmpty()) << sinF5.join('\n').toStdString();
+}
+
+namespace {
+
+// The list dialogs of a contract, of a person's account and of a
+// consortium, each with its rows and the record another desk adds.
+class DialogosConF5BD : public ListasConF5BD
+{
+protected:
+    void SetUp() override
+    {
+        ListasConF5BD::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        alquiler = ContratoDe("F5", "1000");
+        inquilino = con().Escalar("SELECT idInquilino FROM Alquileres WHERE idAlquiler = :a", {{"a", alquiler}}).toInt();
+        consorcio = con()
+                        .Escalar("INSERT INTO CO_Consorcios (nombre, direccion, idPais, idProvincia, idLocalidad, "
+                                 "idEmpresa) VALUES ('Edificio Sol', 'Calle 1', 1, 1, 73, :e) RETURNING idConsorcio",
+                                 {{"e", idEmpresa}})
+                        .toInt();
+        contrato = std::make_unique<TAlquiler>(&con(), idEmpresa);
+        contrato->Cargar(alquiler);
+    }
+    void TearDown() override
+    {
+        contrato.reset();
+        ListasConF5BD::TearDown();
+    }
+
+    struct Dialogo {
+        const char *titulo;
+        std::function<void()> agregar; // a record of today, as another desk adds it
+        std::function<std::unique_ptr<QWidget>()> abrir;
+        std::function<Dataset *(QWidget *)> datos;
+    };
+    QList<Dialogo> Dialogos()
+    {
+        const auto agregar = [this](const char *sql, const Parametros &p) {
+            return [this, sql, p] {
+                Parametros todos = p;
+                todos.Unir({{"hoy", Reloj::Hoy()}, {"e", idEmpresa}, {"m", Importe::DesdeEntero(150).AVariant()},
+                            {"mes", Reloj::Hoy().month()}, {"anio", Reloj::Hoy().year()}});
+                con().Modificar(QString::fromUtf8(sql), todos);
+            };
+        };
+        return {
+            {"Detalle de movimientos extra de dinero",
+             agregar("INSERT INTO MovimientosCtaCte (tipo, idPersona, fecha, hora, concepto, monto, idEmpresa) "
+                     "VALUES ('E', :p, :hoy, '10:00', 'Reintegro', :m, :e)",
+                     {{"p", inquilino}}),
+             [this] {
+                 auto v = std::make_unique<TFCtaCteInquilino>();
+                 v->SetConexion(&con());
+                 v->InicializarPersona(inquilino);
+                 return std::unique_ptr<QWidget>(std::move(v));
+             },
+             [](QWidget *v) { return &static_cast<TFCtaCteInquilino *>(v)->qMovimientos; }},
+            {"Adelantos del Alquiler",
+             agregar("INSERT INTO AdelantosAlquiler (fecha, idAlquiler, descripcion, monto, mes, anio, idEmpresa) "
+                     "VALUES (:hoy, :a, 'Adelanto', :m, :mes, :anio, :e)",
+                     {{"a", alquiler}}),
+             [this] {
+                 auto v = std::make_unique<TFAdelantosDeAlquiler>();
+                 v->SetConexion(&con());
+                 v->Inicializar(contrato.get());
+                 return std::unique_ptr<QWidget>(std::move(v));
+             },
+             [](QWidget *v) { return &static_cast<TFAdelantosDeAlquiler *>(v)->qAdelantos; }},
+            {"Conceptos programados para el inquilino",
+             agregar("INSERT INTO ConceptosProgramadosInquilinos (idAlquiler, descripcion, monto, mes, anio) "
+                     "VALUES (:a, 'Expensas', :m, :mes, :anio)",
+                     {{"a", alquiler}}),
+             [this] {
+                 auto v = std::make_unique<TFConceptosProgramadosParaInquilino>();
+                 v->SetConexion(&con());
+                 v->Inicializar(contrato.get());
+                 return std::unique_ptr<QWidget>(std::move(v));
+             },
+             [](QWidget *v) { return &static_cast<TFConceptosProgramados *>(v)->qConceptos; }},
+            {"Movimientos extras del consorcio",
+             agregar("INSERT INTO CO_GastosExtrasConsorcio (idConsorcio, fecha, hora, descripcion, monto, "
+                     "idEmpresa) VALUES (:c, :hoy, '12:00', 'Venta de chatarra', :m, :e)",
+                     {{"c", consorcio}}),
+             [this] {
+                 auto v = std::make_unique<TFGastosExtrasConsorciosABM>();
+                 v->SetConexion(&con());
+                 v->Inicializar("M", consorcio, true);
+                 return std::unique_ptr<QWidget>(std::move(v));
+             },
+             [](QWidget *v) { return &static_cast<TFGastosExtrasConsorciosABM *>(v)->qGastos; }},
+        };
+    }
+
+    int alquiler = 0;
+    int inquilino = 0;
+    int consorcio = 0;
+    std::unique_ptr<TAlquiler> contrato;
+};
+
+} // namespace
+
+// Each list dialog answers F5 as the list windows do: the record another
+// desk added meanwhile shows, and nothing is said.
+TEST_F(DialogosConF5BD, F5LeeDeNuevoCadaDialogoDeListas)
+{
+    for (const Dialogo &c : Dialogos()) {
+        SCOPED_TRACE(c.titulo);
+        c.agregar();
+        std::unique_ptr<QWidget> ventana = c.abrir();
+        ventana->show();
+        QCoreApplication::processEvents();
+        Dataset *d = c.datos(ventana.get());
+        ASSERT_EQ(d->CantidadFilas(), 1);
+        QAction *f5 = AccionF5(ventana.get());
+        ASSERT_NE(f5, nullptr) << "F5 reads the list again";
+        EXPECT_EQ(f5->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+        c.agregar();
+        mensajes.clear();
+        reportes.clear();
+        PulsarF5(ventana.get());
+        EXPECT_EQ(d->CantidadFilas(), 2);
+        EXPECT_TRUE(mensajes.empty() && reportes.empty());
+    }
+}
+
+// A list that keeps its changes until "Aplicar cambios" asks before F5 or
+// its filter box reads it again: "No" keeps the deletion waiting (and the
+// box as it was), "Sí" reads the list as it is stored (the deleted row back,
+// another desk's new one shown).
+TEST_F(DialogosConF5BD, F5ConCambiosSinAplicarPreguntaAntes)
+{
+    const QString pregunta = QStringLiteral("¡ATENCIÓN! ¿ Desea volver a leer la lista sin aplicar los cambios realizados ?");
+    const QList<Dialogo> todos = Dialogos();
+    for (const Dialogo &c : {todos[1], todos[2]}) {
+        SCOPED_TRACE(c.titulo);
+        c.agregar();
+        std::unique_ptr<QWidget> ventana = c.abrir();
+        ventana->show();
+        QCoreApplication::processEvents();
+        Dataset *d = c.datos(ventana.get());
+        ASSERT_EQ(d->CantidadFilas(), 1);
+        QAction *eliminar = ventana->findChild<QAction *>("AEliminar");
+        ASSERT_NE(eliminar, nullptr);
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::Si));
+        eliminar->trigger();
+        ASSERT_EQ(d->CantidadFilas(), 0);
+        c.agregar();
+        // The filter box asks the same; "No" leaves it as it was.
+        auto *soloNoAplicados = ventana->findChild<QCheckBox *>("CBSoloNoAplicados");
+        ASSERT_NE(soloNoAplicados, nullptr);
+        ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, ServicioMensajes::No));
+        mensajes.clear();
+        soloNoAplicados->setChecked(false);
+        EXPECT_TRUE(soloNoAplicados->isChecked());
+        ASSERT_EQ(mensajes.size(), 1u);
+        EXPECT_EQ(mensajes[0].texto, pregunta);
+        EXPECT_EQ(d->CantidadFilas(), 0);
+        for (const int respuesta : {ServicioMensajes::No, ServicioMensajes::Si}) {
+            ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&mensajes, &reportes, respuesta));
+            mensajes.clear();
+            PulsarF5(ventana.get());
+            ASSERT_EQ(mensajes.size(), 1u);
+            EXPECT_EQ(mensajes[0].texto, pregunta);
+            EXPECT_EQ(d->CantidadFilas(), respuesta == ServicioMensajes::Si ? 2 : 0);
+        }
+        // Nothing waits any more: F5 asks nothing.
+        mensajes.clear();
+        PulsarF5(ventana.get());
+        EXPECT_TRUE(mensajes.empty());
+        EXPECT_EQ(d->CantidadFilas(), 2);
+    }
 }
