@@ -109,13 +109,6 @@ QString TFDialogoCierreCajaBase::TextoCierreRealizado(const CierresCaja::DatosCi
     return texto;
 }
 
-void TFDialogoCierreCajaBase::InformarCierre(const CierresCaja::DatosCierre &propuesta,
-                                             const CierresCaja::DatosCierre &cierre)
-{
-    MostrarTotales(cierre);
-    MensajeInformacion(TextoCierreRealizado(propuesta, cierre));
-}
-
 std::optional<CierresCaja::DatosCierre>
 TFDialogoCierreCajaBase::CerrarConClave(GrabacionUnica &grabacion, const QString &contenido,
                                         const CierresCaja::DatosCierre &propuesta,

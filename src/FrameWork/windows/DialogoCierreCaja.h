@@ -51,8 +51,9 @@ protected:
     // `contenido` tells what is about to be closed (number, end, last closing
     // seen) and `cerrar` runs the engine's closing under the key, returning
     // the closing made, or the one an earlier attempt made. A closing made
-    // now is told as InformarCierre tells it; one found done only in the
-    // step's words ("El cierre de caja nro N ya había quedado registrado");
+    // now is told (TextoCierreRealizado); one found done only in the step's
+    // words ("El cierre de caja nro N ya había quedado registrado"); either
+    // shows its stored totals;
     // any other failure as AvisarCierreNoRealizado tells it. Returns the
     // closing once it is done; nothing when it was not (the key is kept).
     std::optional<CierresCaja::DatosCierre>
@@ -62,10 +63,6 @@ protected:
     // meanwhile by another desk went into it, with its stored totals.
     static QString TextoCierreRealizado(const CierresCaja::DatosCierre &propuesta,
                                         const CierresCaja::DatosCierre &cierre);
-    // Tells that the closing was made (TextoCierreRealizado); when movements
-    // recorded meanwhile by another desk went into it, shows its stored
-    // totals.
-    void InformarCierre(const CierresCaja::DatosCierre &propuesta, const CierresCaja::DatosCierre &cierre);
     // Tells why the closing was not made. Refused because another desk made
     // or deleted a closing meanwhile (CierresCaja::ErrorCierresCambiados),
     // the dialog closes so that the cash window is read again. The failures
