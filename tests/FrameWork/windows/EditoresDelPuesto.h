@@ -135,6 +135,25 @@ public:
 
     int Contar(const QString &sql) { return observador.Escalar(sql).toInt(); }
 
+    // A modal editor of class `Editor` (its window class `clase`), opened as
+    // the user opens it with `abrir` (a list's "Agregar", a menu entry) and
+    // filled by `llenar` (when given): its "Aceptar" goes to `conVentana`, and how it
+    // ends is the row's `resultado`.
+    template <class Editor>
+    void EnElEditor(const char *clase, const ConVentana &conVentana, const std::function<void(Editor &)> &llenar,
+                    const std::function<void()> &abrir)
+    {
+        Modal::Enganchar(clase, [&](QDialog &d) {
+            auto &editor = dynamic_cast<Editor &>(d);
+            if (llenar)
+                llenar(editor);
+            conVentana([&] { ComoElUsuario([&] { editor.AAceptarExecute(); }); });
+            resultado = editor.result();
+            return editor.result();
+        });
+        ComoElUsuario(abrir);
+    }
+
     // What the windows said, line by line.
     QStringList Dicho() const
     {

@@ -167,13 +167,7 @@ QList<EditorConClave> EditoresDeCajaYVentas()
         caja.show();
         QCoreApplication::processEvents(); // its first reading
         caja.QuitarFiltros();              // a period that shows every open movement
-        Modal::Enganchar("TFCierreCaja", [&](QDialog &d) {
-            auto &c = static_cast<TFCierreCaja &>(d);
-            conVentana([&] { f.ComoElUsuario([&] { c.AAceptarExecute(); }); });
-            f.resultado = c.result();
-            return c.result();
-        });
-        f.ComoElUsuario([&] { caja.ACerrarCajaExecute(); });
+        f.EnElEditor<TFCierreCaja>("TFCierreCaja", conVentana, {}, [&] { caja.ACerrarCajaExecute(); });
     };
 
     return {
@@ -185,15 +179,13 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              TFEntradaSalida lista;
              lista.SetConexion(&f.con());
              lista.show();
-             Modal::Enganchar("TFEntradaSalidaABM", [&](QDialog &d) {
-                 auto &e = static_cast<TFEntradaSalidaABM &>(d);
-                 e.MConcepto->setPlainText(QStringLiteral("Aporte de socio %1").arg(n));
-                 e.FEMonto->SetImporte(Importe::DesdeEntero(5000));
-                 conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
-                 f.resultado = e.result();
-                 return e.result();
-             });
-             f.ComoElUsuario([&] { lista.AAgregarExecute(); });
+             f.EnElEditor<TFEntradaSalidaABM>(
+                 "TFEntradaSalidaABM", conVentana,
+                 [&](TFEntradaSalidaABM &e) {
+                     e.MConcepto->setPlainText(QStringLiteral("Aporte de socio %1").arg(n));
+                     e.FEMonto->SetImporte(Importe::DesdeEntero(5000));
+                 },
+                 [&] { lista.AAgregarExecute(); });
          },
          // 5 000,00 = 50 000 000 / 10 000
          "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'E' AND Monto = 50000000",
@@ -206,15 +198,13 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              TFEntradaSalida lista;
              lista.SetConexion(&f.con());
              lista.show();
-             Modal::Enganchar("TFEntradaSalidaABM", [&](QDialog &d) {
-                 auto &e = static_cast<TFEntradaSalidaABM &>(d);
-                 e.MConcepto->setPlainText(QStringLiteral("Pago de luz %1").arg(n));
-                 e.FEMonto->SetImporte(Importe::DesdeEntero(3000));
-                 conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
-                 f.resultado = e.result();
-                 return e.result();
-             });
-             f.ComoElUsuario([&] { lista.AAgregarSExecute(); });
+             f.EnElEditor<TFEntradaSalidaABM>(
+                 "TFEntradaSalidaABM", conVentana,
+                 [&](TFEntradaSalidaABM &e) {
+                     e.MConcepto->setPlainText(QStringLiteral("Pago de luz %1").arg(n));
+                     e.FEMonto->SetImporte(Importe::DesdeEntero(3000));
+                 },
+                 [&] { lista.AAgregarSExecute(); });
          },
          "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Monto = 30000000",
          "La salida ya había quedado registrada"},
@@ -232,16 +222,14 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              // The print offered after the save, declined.
              ServicioMensajes::Reemplazar(
                  std::make_unique<MensajesGrabados>(&f.mensajes, &f.reportes, ServicioMensajes::No));
-             Modal::Enganchar("TFPresupuestoABM", [&](QDialog &d) {
-                 auto &p = static_cast<TFPresupuestoABM &>(d);
-                 p.SetCliente(cliente);
-                 p.MDetalle->setPlainText(QStringLiteral("Tasación %1").arg(n));
-                 p.FETotal->SetImporte(Importe::DesdeEntero(2500));
-                 conVentana([&] { f.ComoElUsuario([&] { p.AAceptarExecute(); }); });
-                 f.resultado = p.result();
-                 return p.result();
-             });
-             f.ComoElUsuario([&] { lista.AAgregarExecute(); });
+             f.EnElEditor<TFPresupuestoABM>(
+                 "TFPresupuestoABM", conVentana,
+                 [&](TFPresupuestoABM &p) {
+                     p.SetCliente(cliente);
+                     p.MDetalle->setPlainText(QStringLiteral("Tasación %1").arg(n));
+                     p.FETotal->SetImporte(Importe::DesdeEntero(2500));
+                 },
+                 [&] { lista.AAgregarExecute(); });
              ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&f.mensajes, &f.reportes, f.respuesta));
          },
          "SELECT COUNT(*) FROM Presupuestos", "El presupuesto ya había quedado guardado"},
@@ -275,14 +263,10 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              TFReservasDeVenta lista;
              lista.SetConexion(&f.con());
              lista.show();
-             Modal::Enganchar("TFReservaDeVentaABM", [&](QDialog &d) {
-                 auto &r = static_cast<TFReservaDeVentaABM &>(d);
-                 operacion(f, QStringLiteral("R%1").arg(n), r);
-                 conVentana([&] { f.ComoElUsuario([&] { r.AAceptarExecute(); }); });
-                 f.resultado = r.result();
-                 return r.result();
-             });
-             f.ComoElUsuario([&] { lista.AAgregarExecute(); });
+             f.EnElEditor<TFReservaDeVentaABM>(
+                 "TFReservaDeVentaABM", conVentana,
+                 [&](TFReservaDeVentaABM &r) { operacion(f, QStringLiteral("R%1").arg(n), r); },
+                 [&] { lista.AAgregarExecute(); });
          },
          "SELECT COUNT(*) FROM ReservasDeVenta", "La reserva ya había quedado registrada"},
 
@@ -293,14 +277,9 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              TFVentas lista;
              lista.SetConexion(&f.con());
              lista.show();
-             Modal::Enganchar("TFVentaABM", [&](QDialog &d) {
-                 auto &v = static_cast<TFVentaABM &>(d);
-                 operacion(f, QStringLiteral("V%1").arg(n), v);
-                 conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-                 f.resultado = v.result();
-                 return v.result();
-             });
-             f.ComoElUsuario([&] { lista.AAgregarExecute(); });
+             f.EnElEditor<TFVentaABM>(
+                 "TFVentaABM", conVentana, [&](TFVentaABM &v) { operacion(f, QStringLiteral("V%1").arg(n), v); },
+                 [&] { lista.AAgregarExecute(); });
          },
          "SELECT COUNT(*) FROM Ventas", "La venta ya había quedado registrada"},
 
@@ -317,14 +296,10 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              lista.SetConexion(&f.con());
              lista.show();
              MostrarVenta(lista, idVenta);
-             Modal::Enganchar("TFEscriturizacionABM", [&](QDialog &d) {
-                 auto &e = static_cast<TFEscriturizacionABM &>(d);
-                 e.MFEMultaComprador->SetImporte(Importe::DesdeEntero(250));
-                 conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
-                 f.resultado = e.result();
-                 return e.result();
-             });
-             f.ComoElUsuario([&] { lista.AAsentarEscriturizacionExecute(); });
+             f.EnElEditor<TFEscriturizacionABM>(
+                 "TFEscriturizacionABM", conVentana,
+                 [&](TFEscriturizacionABM &e) { e.MFEMultaComprador->SetImporte(Importe::DesdeEntero(250)); },
+                 [&] { lista.AAsentarEscriturizacionExecute(); });
          },
          "SELECT COUNT(*) FROM EscriturizacionesVentas", "La escriturización ya había quedado registrada"},
 
@@ -423,13 +398,8 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              s.Inicializar(v.idVenta);
              ElegirCuota(s, v.cuotas.at(std::min<int>(f.Apertura(clave), v.cuotas.size()) - 1));
              sinImprimir();
-             Modal::Enganchar("TFFormaDePagoVentaABM", [&](QDialog &d) {
-                 auto &p = static_cast<TFFormaDePagoVentaABM &>(d);
-                 conVentana([&] { f.ComoElUsuario([&] { p.AAceptarExecute(); }); });
-                 f.resultado = p.result();
-                 return p.result();
-             });
-             f.ComoElUsuario([&] { s.AAsentarPagoExecute(); });
+             f.EnElEditor<TFFormaDePagoVentaABM>("TFFormaDePagoVentaABM", conVentana, {},
+                                                 [&] { s.AAsentarPagoExecute(); });
          },
          "SELECT COUNT(*) FROM FormasDePagoVentas F INNER JOIN Ventas V ON V.idVenta = F.idVenta "
          "WHERE F.fechaPago IS NOT NULL AND V.descripcionInternaInmueble LIKE 'Cuota pagada %'",
@@ -447,14 +417,10 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              TFSeguimientoDePagosVenta s;
              s.Inicializar(v.idVenta);
              ElegirCuota(s, v.cuotas.at(std::min<int>(f.Apertura(clave), v.cuotas.size()) - 1));
-             Modal::Enganchar("TFFormaDePagoVentaABM", [&](QDialog &d) {
-                 auto &p = static_cast<TFFormaDePagoVentaABM &>(d);
-                 p.MEDescripcion->setText(QStringLiteral("Cuota cambiada"));
-                 conVentana([&] { f.ComoElUsuario([&] { p.AAceptarExecute(); }); });
-                 f.resultado = p.result();
-                 return p.result();
-             });
-             f.ComoElUsuario([&] { s.AModificarPagoExecute(); });
+             f.EnElEditor<TFFormaDePagoVentaABM>(
+                 "TFFormaDePagoVentaABM", conVentana,
+                 [&](TFFormaDePagoVentaABM &p) { p.MEDescripcion->setText(QStringLiteral("Cuota cambiada")); },
+                 [&] { s.AModificarPagoExecute(); });
          },
          "SELECT COUNT(*) FROM FormasDePagoVentas WHERE descripcion = 'Cuota cambiada'",
          "El cambio de la cuota ya había quedado registrado"},

@@ -509,13 +509,8 @@ QList<EditorConClave> EditoresDeConsorcios()
              caja.show();
              QCoreApplication::processEvents(); // its first reading
              caja.QuitarFiltros();              // a period that shows every open movement
-             Modal::Enganchar("TFCierreCajaConsorcios", [&](QDialog &d) {
-                 auto &c = static_cast<TFCierreCajaConsorcios &>(d);
-                 conVentana([&] { f.ComoElUsuario([&] { c.AAceptarExecute(); }); });
-                 f.resultado = c.result();
-                 return c.result();
-             });
-             f.ComoElUsuario([&] { caja.ACerrarCajaExecute(); });
+             f.EnElEditor<TFCierreCajaConsorcios>("TFCierreCajaConsorcios", conVentana, {},
+                                                  [&] { caja.ACerrarCajaExecute(); });
          },
          "SELECT COUNT(*) FROM CierresDeCajaConsorcios", "El cierre de caja nro"},
     };
