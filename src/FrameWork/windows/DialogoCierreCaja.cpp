@@ -118,7 +118,10 @@ TFDialogoCierreCajaBase::CerrarConClave(GrabacionUnica &grabacion, const QString
     // The words name the closing the engine answers with: they are filled
     // once it has answered, before the step says them.
     PalabrasDeGrabacion palabras{.queNoSeHizo = CierreNoRealizado(),
-                                 .otroFallo = [this](const std::exception &e) { AvisarCierreNoRealizado(e); }};
+                                 .yaRegistrado = {},
+                                 .otroFallo = [this](const std::exception &e) {
+                                   AvisarCierreNoRealizado(e);
+                                 }};
     const bool hecho = GrabarConClave(
         grabacion, contenido,
         [&](GrabacionUnica &g) {

@@ -49,6 +49,7 @@ public:
 
     // IVentanaEdicion: the id is ignored in mode "A".
     void Inicializar(const QString &modo, int idSolicitud) override;
+    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
     // Opens on the follow-up page and, once shown, starts a new follow-up
     // (the list's "Nuevo Seguimiento").
     void SetNuevoSeguimiento();

@@ -77,6 +77,7 @@ public:
     // Puts the person of that id as the party (none when not found).
     void PonerParte(Parte &p, int idPersona);
     QString Modo() const { return m_modo; }
+    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
     // What the editor says once its save is done now ("Se generó
     // correctamente la nueva venta.", from the list that opened it); a save
     // found done by an earlier attempt says only that.

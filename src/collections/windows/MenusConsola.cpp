@@ -601,8 +601,11 @@ void TFPagosAlquiler::ARenovarContratoExecute()
     if (Modal::Ejecutar(*v) != ResultadoModal::OK)
         return;
     m_huboCambios = true;
-    MensajeInformacion(QStringLiteral("Se renovó correctamente el contrato de alquiler. Para ingresar al mismo, por "
-                                      "favor cierre la ventana actual e ingrese al nuevo contrato"));
+    if (!contrato->GrabadoAntes())
+      MensajeInformacion(QStringLiteral(
+          "Se renovó correctamente el contrato de alquiler. Para ingresar al "
+          "mismo, "
+          "por favor cierre la ventana actual e ingrese al nuevo contrato"));
 }
 
 void TFPagosAlquiler::AParametrosExecute()
@@ -740,7 +743,9 @@ void TFPagosAlquiler::AGenerarLiquidacionExecute()
     liquidacion->VerificarAlarmas();
     if (Modal::Ejecutar(*v) != ResultadoModal::OK)
         return;
-    MensajeInformacion(QStringLiteral("Se generó la liquidación al propietario correctamente."));
+    if (!liquidacion->GrabadoAntes())
+      MensajeInformacion(QStringLiteral(
+          "Se generó la liquidación al propietario correctamente."));
     refrescarGrilla();
     AVerPagoPropietarioExecute();
 }
@@ -979,7 +984,9 @@ void TFPagosAlquiler::ANuevaLiquidacionExecute()
         liquidacion->SetRecaudadora(m_alquiler.idRecaudadora);
     if (Modal::Ejecutar(*v) != ResultadoModal::OK)
         return;
-    MensajeInformacion(QStringLiteral("Se generó la liquidación al propietario correctamente."));
+    if (!liquidacion->GrabadoAntes())
+      MensajeInformacion(QStringLiteral(
+          "Se generó la liquidación al propietario correctamente."));
     refrescar(true);
     AVerPagoPropietarioExecute();
 }

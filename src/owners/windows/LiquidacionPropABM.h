@@ -43,6 +43,7 @@ public:
     bool HayCambiosSinGuardar() const override;
 
     void Inicializar(const QString &modo, int idLiquidacion) override;
+    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
     void SetFecha(const QDate &fecha);
     void SetPreguntarImprimir(bool valor) { m_preguntarImprimir = valor; }
     void SetPropietario(int idPropietario) override;

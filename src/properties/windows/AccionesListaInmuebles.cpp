@@ -163,7 +163,9 @@ void TAccionesListaInmuebles::AAlquilarExecute()
     editor->SetCodigoInmueble(codigoActual());
     if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
         return;
-    m_lista->MensajeInformacion(QStringLiteral("Se generó el contrato de alquiler correctamente"));
+    if (!editor->GrabadoAntes())
+      m_lista->MensajeInformacion(
+          QStringLiteral("Se generó el contrato de alquiler correctamente"));
     m_lista->AProcesarExecute();
 }
 
@@ -270,7 +272,9 @@ void TAccionesListaInmuebles::AIndicarReingresoExecute()
     if (Modal::Ejecutar(ventana) != QDialog::Accepted)
         return;
     m_lista->AProcesarExecute();
-    m_lista->MensajeInformacion(QStringLiteral("El inmueble ha sido re ingresado correctamente"));
+    if (!ventana.GrabadoAntes())
+      m_lista->MensajeInformacion(
+          QStringLiteral("El inmueble ha sido re ingresado correctamente"));
 }
 
 void TAccionesListaInmuebles::ADescargarPDFExecute()

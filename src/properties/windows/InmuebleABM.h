@@ -73,6 +73,7 @@ public:
 
     // Opens the property in the mode (once, before showing).
     void Inicializar(const QString &modo, int idInmueble) override;
+    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
     // After Inicializar("A", 0): starts the new property from the basic data
     // of another one (type and its new code, place and address, description,
     // bathrooms and bedrooms, owner); nothing else is copied.

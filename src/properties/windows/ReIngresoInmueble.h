@@ -24,6 +24,9 @@ public:
     explicit TFReIngresoInmueble(QWidget *parent = nullptr);
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
+    // After OK: the re-entry had been recorded by an earlier attempt whose
+    // answer was lost; the window said so, and its caller says nothing more.
+    bool GrabadoAntes() const { return m_grabacion.YaHecha(); }
     // Puts the code in the code field and looks it up as on leaving it.
     void SetCodigo(const QString &codigo);
     // The property found (0 when none).

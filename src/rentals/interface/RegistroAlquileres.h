@@ -61,9 +61,6 @@ public:
     virtual void BloquearInmuebleEInquilino() = 0;
     // After a save in mode "A": the new contract's id.
     virtual int GetIdAlquilerNuevo() const = 0;
-    // After OK: the save had been recorded by an earlier attempt whose answer
-    // was lost; the editor said so, and its caller says nothing more.
-    virtual bool GrabadoAntes() const = 0;
 };
 
 // The history of a contract's renegotiations, where a new one is recorded

@@ -51,7 +51,7 @@ public:
     int GetIdAlquiler() const { return m_dm->IdGuardado(); }
     // After OK: the save had been recorded by an earlier attempt whose answer
     // was lost; the editor said so, and its caller says nothing more.
-    bool GrabadoAntes() const { return m_grabacion.YaHecha(); }
+    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
     ModoEdicion Modo() const override { return m_dm->Modo(); }
 
     // --- design

@@ -42,7 +42,7 @@ public:
     int IdReserva() const { return m_reserva.idReserva; }
     // After OK: the save had been recorded by an earlier attempt whose answer
     // was lost; the editor said so, and its caller says nothing more.
-    bool GrabadoAntes() const { return m_grabacion.YaHecha(); }
+    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
     const ReservasAlquiler::Reserva &Reserva() const { return m_reserva; }
     // Appends an agreed expense (what the expense dialog returns).
     void AgregarGasto(const ReservasAlquiler::Gasto &g);

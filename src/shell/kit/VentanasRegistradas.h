@@ -46,6 +46,9 @@ class IVentanaEdicion
 public:
     virtual ~IVentanaEdicion() = default;
     virtual void Inicializar(const QString &modo, int id) = 0;
+    // After OK: the save had been recorded by an earlier attempt whose answer
+    // was lost; the editor said so, and its caller says nothing more.
+    virtual bool GrabadoAntes() const { return false; }
 };
 
 // A registered dialog seen through the interface I its callers rely on,

@@ -92,7 +92,11 @@ private:
     // What entries do.
     void lista(const QString &clase);
     void modal(const QString &clase);
-    bool edicion(const QString &clase, const QString &modo, int id);
+    // How an editor opened from the menu ended: not saved, saved now, or
+    // found saved by an earlier attempt (the editor said so; the menu says
+    // nothing more).
+    enum class Edicion { NoGrabada, Grabada, GrabadaAntes };
+    Edicion edicion(const QString &clase, const QString &modo, int id);
     void presetsInmuebles(int estado, int extra, bool publicados, bool abrirFiltro);
     void generadorComprobantes();
     void enviarMail();
