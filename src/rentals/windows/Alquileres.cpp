@@ -18,6 +18,7 @@
 #include "rentals/windows/FiltrosAlquileres.h"
 #include "rentals/windows/HistorialRenegociaciones.h"
 #include "rentals/prints/ImpresionAlquileres.h"
+#include "shell/domain/CatalogoMenu.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/kit/MensajesShell.h"
@@ -470,14 +471,21 @@ void TFAlquileres::actualizarAcciones()
     ADetalleContrato->setEnabled(hay && !tarea);
     ADetallePagos->setEnabled(!tarea);
     ARenegociaciones->setEnabled(hay && !tarea);
-    AAlarmas->setEnabled(hay && !tarea);
-    ADetalleDeuda->setEnabled(hay && !tarea);
-    AGarantes->setEnabled(hay && !tarea);
-    APagares->setEnabled(hay && !tarea);
-    AAvisoDeudaWhatsApp->setEnabled(hay && modifica);
-    AAvisoDeudaMail->setEnabled(hay && modifica);
-    AAvisoVtoWhatsApp->setEnabled(hay && meses && modifica);
-    AAvisoVtoMail->setEnabled(hay && meses && modifica);
+    // What the main menu's entries open (the alarms, the debt detail, the
+    // guarantors' notice, the promissory notes, the senders) is offered as
+    // the payments console offers it: while the profile shows one of those
+    // entries.
+    using A = AperturaDelMenu;
+    const bool whatsApp = Derechos::PuedeAbrir(A::WhatsApp);
+    const bool mail = Derechos::PuedeAbrir(A::Mail);
+    AAlarmas->setEnabled(hay && !tarea && Derechos::PuedeAbrir(A::AlarmasDeAlquiler));
+    ADetalleDeuda->setEnabled(hay && !tarea && Derechos::PuedeAbrir(A::DeudaDelInquilino));
+    AGarantes->setEnabled(hay && !tarea && Derechos::PuedeAbrir(A::MailOWhatsApp));
+    APagares->setEnabled(hay && !tarea && Derechos::PuedeAbrir(A::Pagares));
+    AAvisoDeudaWhatsApp->setEnabled(hay && modifica && whatsApp);
+    AAvisoDeudaMail->setEnabled(hay && modifica && mail);
+    AAvisoVtoWhatsApp->setEnabled(hay && meses && modifica && whatsApp);
+    AAvisoVtoMail->setEnabled(hay && meses && modifica && mail);
     AModificarContacto->setEnabled(hay && Derechos::PuedeModificar(ModulosSistema.Personas) && !tarea);
     ACorregirEstados->setEnabled(hay && modifica);
     AArchivarFinalizados->setEnabled(hay && modifica);
@@ -788,6 +796,12 @@ void TFAlquileres::ACancelarTareaExecute()
 void TFAlquileres::iniciarAvisos(TipoAviso tipo)
 {
     if (TareaEnCurso() || IdAlquilerActual() <= 0)
+        return;
+    const QAction *accion = tipo == TipoAviso::DeudaPorWhatsApp ? AAvisoDeudaWhatsApp
+                            : tipo == TipoAviso::DeudaPorMail   ? AAvisoDeudaMail
+                            : tipo == TipoAviso::VencimientoPorWhatsApp ? AAvisoVtoWhatsApp
+                                                                        : AAvisoVtoMail;
+    if (!accion->isEnabled())
         return;
     if (!ConfirmarAvisosMasivos(tipo))
         return;

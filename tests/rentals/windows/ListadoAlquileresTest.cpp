@@ -303,6 +303,13 @@ TEST_F(ListadoAlquileresBD, ArchivarCancelarYAccionesAvanzadas)
 // The window on the menu's preset of contracts about to end.
 TEST_F(ListadoAlquileresBD, PresetDeContratosAVencerYAvanzadoConCancelacion)
 {
+    // A profile that shows the senders, which the notices follow.
+    struct Restaurar {
+        TUsuario antes = UsuarioActual;
+        ~Restaurar() { UsuarioActual = antes; }
+    } restaurar;
+    UsuarioActual.entradasDelMenu.insert(QStringLiteral("enviarmail1"));
+    UsuarioActual.entradasDelMenu.insert(QStringLiteral("enviarwhatsapp1"));
     FiltroMesesVtoContratos = 2;
     TFAlquileres lista;
     lista.SetConexion(&con());
@@ -378,6 +385,84 @@ TEST_F(ListadoAlquileresBD, PresetDeContratosAVencerYAvanzadoConCancelacion)
     EXPECT_FALSE(lista.ACorregirEstados->isEnabled());
     EXPECT_FALSE(lista.AAvisoDeudaMail->isEnabled());
     SoloLectura = false;
+}
+
+// What the row's pop-up opens of what the main menu's entries open (the
+// alarms, the debt detail, the guarantors' notice, the promissory notes and
+// the mass notices) is offered, and opened, only while the user's profile
+// shows one of those entries, as in the payments console.
+TEST_F(ListadoAlquileresBD, AccionesQueSiguenLasEntradasDelMenu)
+{
+    struct Restaurar {
+        TUsuario antes = UsuarioActual;
+        ~Restaurar() { UsuarioActual = antes; }
+    } restaurar;
+    UsuarioActual.idGrupo = Derechos::GrupoAdministrador + 10;
+    FiltroMesesVtoContratos = 2; // the expiry notices need the months filter
+    TFAlquileres lista;
+    lista.SetConexion(&con());
+    lista.ensurePolished();
+    lista.AProcesarExecute();
+    FiltroMesesVtoContratos = -1;
+    ASSERT_EQ(lista.IdAlquilerActual(), id["porVencer"]);
+
+    struct Caso {
+        QAction *accion;
+        QStringList entradas; // the entries that open the same
+        void (TFAlquileres::*ejecutar)();
+        const char *ventana;
+    };
+    const QStringList deuda{"Detallededeudaporalquiler1", "Listadodealquilerescondeuda1"};
+    const Caso casos[] = {
+        {lista.AAlarmas, {"ListadodeAlarmasdeAlquilerActivas1"}, &TFAlquileres::AAlarmasExecute, "TFAlarmasDeAlquiler"},
+        {lista.ADetalleDeuda, deuda, &TFAlquileres::ADetalleDeudaExecute, "TFDetalleDeudaAlquiler"},
+        {lista.AGarantes, {"EnviarMail1", "EnviarWhatsApp1"}, &TFAlquileres::AGarantesExecute, "TFGarantesDeAlquiler"},
+        {lista.APagares, {"Generadordepagars1"}, &TFAlquileres::APagaresExecute, "TFGeneradorDePagares"},
+        {lista.AAvisoDeudaWhatsApp, {"EnviarWhatsApp1"}, nullptr, nullptr},
+        {lista.AAvisoVtoWhatsApp, {"EnviarWhatsApp1"}, nullptr, nullptr},
+        {lista.AAvisoDeudaMail, {"EnviarMail1"}, nullptr, nullptr},
+        {lista.AAvisoVtoMail, {"EnviarMail1"}, nullptr, nullptr},
+    };
+    QStringList abiertas;
+    QStringList entradas;
+    for (const Caso &c : casos) {
+        for (const QString &e : c.entradas)
+            if (!entradas.contains(e))
+                entradas << e;
+        if (c.ventana)
+            Modal::Enganchar(c.ventana, [&abiertas, c](QDialog &) {
+                abiertas << c.ventana;
+                return int(QDialog::Rejected);
+            });
+    }
+    // No entry at all, then each entry alone.
+    QList<QStringList> perfiles{{}};
+    for (const QString &e : entradas)
+        perfiles << QStringList{e};
+    for (const QStringList &perfil : perfiles) {
+        SCOPED_TRACE(perfil.isEmpty() ? std::string("sin entradas") : perfil.first().toStdString());
+        UsuarioActual.entradasDelMenu.clear();
+        for (const QString &e : perfil)
+            UsuarioActual.entradasDelMenu.insert(e.toLower());
+        lista.AProcesarExecute();
+        ASSERT_EQ(lista.IdAlquilerActual(), id["porVencer"]);
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.accion->objectName().toStdString());
+            const bool puede = !perfil.isEmpty() && c.entradas.contains(perfil.first());
+            EXPECT_EQ(c.accion->isEnabled(), puede);
+            if (!c.ejecutar)
+                continue;
+            abiertas.clear();
+            (lista.*c.ejecutar)();
+            EXPECT_EQ(abiertas, puede ? QStringList{c.ventana} : QStringList{});
+        }
+        // The list's own actions stay as they were.
+        EXPECT_TRUE(lista.ADetalleContrato->isEnabled());
+        EXPECT_TRUE(lista.ACancelarContrato->isEnabled());
+    }
+    for (const Caso &c : casos)
+        if (c.ventana)
+            Modal::Desenganchar(c.ventana);
 }
 
 TEST_F(ListadoAlquileresBD, DialogoDeFiltros)
