@@ -4,6 +4,7 @@
 #include "plataforma/Ini.h"
 #include "plataforma/ui/ServiciosUI.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QUrl>
 #include <QWidget>
@@ -74,20 +75,24 @@ private:
 };
 
 // The file service answering "Guardar" with the path the test chose
-// (`elegido`) and keeping the name the window proposed.
+// (`elegido`) and keeping the name the window proposed (`propuesto`, the file
+// name; `rutaPropuesta`, with the folder the dialog opens in).
 class ArchivosGuion : public ServicioArchivos
 {
 public:
-    QString elegido, propuesto;
-    QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+  QString elegido, propuesto, rutaPropuesta;
+  QString ElegirParaAbrir(QWidget *, const QString &, const QString &,
+                          const QString &) override {
+    return {}; }
     QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
     {
         return {};
     }
     QString ElegirParaGuardar(QWidget *, const QString &, const QString &p, const QString &, const QString &) override
     {
-        propuesto = p;
-        return elegido;
+      rutaPropuesta = p;
+      propuesto = QFileInfo(p).fileName();
+      return elegido;
     }
     QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
 };

@@ -223,8 +223,14 @@ QString ElegirArchivoParaAbrir(const QString &titulo, const QString &filtro, con
                                QWidget *padre = nullptr);
 QStringList ElegirArchivosParaAbrir(const QString &titulo, const QString &filtro,
                                     const QString &carpeta = {}, QWidget *padre = nullptr);
+// `propuesto` is the file proposed, with its folder; a bare name is proposed
+// in the user's documents folder (ArchivoPropuestoParaGuardar), never in the
+// folder the program was started from.
 QString ElegirArchivoParaGuardar(const QString &titulo, const QString &propuesto, const QString &filtro,
                                  const QString &sufijo = {}, QWidget *padre = nullptr);
+// The file a save dialog proposes for `propuesto`: as given when it names a
+// folder, else in the user's documents folder (or home when there is none).
+QString ArchivoPropuestoParaGuardar(const QString &propuesto);
 QString ElegirCarpeta(const QString &titulo, const QString &carpeta = {}, QWidget *padre = nullptr);
 
 // ---------------------------------------------------------------------------

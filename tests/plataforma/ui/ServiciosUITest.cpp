@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFontMetrics>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QStandardPaths>
 
 namespace {
 
@@ -333,4 +335,23 @@ TEST_F(ServiciosUITest, LosDialogosDeArchivoPasanPorElEjecutorModal)
     Modal::Enganchar("QFileDialog", [](QDialog &) { return int(QDialog::Rejected); });
     EXPECT_TRUE(ElegirArchivoParaAbrir("Abrir imagen", "Imágenes (*.jpg)", Raiz()).isEmpty());
 }
+}
+
+// A save dialog proposes a bare name in the user's documents folder, never in
+// the folder the program was started from; a name with its folder as given.
+TEST_F(ServiciosUITest, ElArchivoPropuestoParaGuardarVaALosDocumentos) {
+  const QString documentos =
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString carpeta = documentos.isEmpty() ? QDir::homePath() : documentos;
+  EXPECT_EQ(ArchivoPropuestoParaGuardar(
+                QStringLiteral("Listado de deudas por alquiler.xls")),
+            QDir(carpeta).filePath(
+                QStringLiteral("Listado de deudas por alquiler.xls")));
+  EXPECT_EQ(ArchivoPropuestoParaGuardar(QStringLiteral("/tmp/recibo.pdf")),
+            QStringLiteral("/tmp/recibo.pdf"));
+  EXPECT_EQ(ArchivoPropuestoParaGuardar(QString()), QString());
+  EXPECT_FALSE(QFileInfo(ArchivoPropuestoParaGuardar(QStringLiteral("x.pdf")))
+                   .path()
+                   .startsWith(QDir::currentPath()) &&
+               QDir::currentPath() != carpeta);
 }

@@ -16,6 +16,7 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "properties/interface/RegistroPropiedades.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QToolBar>
@@ -40,8 +41,9 @@ public:
     QString ElegirParaGuardar(QWidget *, const QString &, const QString &propuesto, const QString &,
                               const QString &) override
     {
-        *m_propuesto = propuesto;
-        return m_ruta;
+      *m_propuesto =
+          QFileInfo(propuesto).fileName(); // proposed in the documents folder
+      return m_ruta;
     }
     QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
 

@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -37,8 +38,9 @@ public:
     QString ElegirParaGuardar(QWidget *, const QString &, const QString &propuesto, const QString &,
                               const QString &) override
     {
-        *m_propuesto = propuesto;
-        return m_ruta;
+      *m_propuesto =
+          QFileInfo(propuesto).fileName(); // proposed in the documents folder
+      return m_ruta;
     }
     QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
 
