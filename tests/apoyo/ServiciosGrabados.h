@@ -80,19 +80,17 @@ private:
 class ArchivosGuion : public ServicioArchivos
 {
 public:
-  QString elegido, propuesto, rutaPropuesta;
-  QString ElegirParaAbrir(QWidget *, const QString &, const QString &,
-                          const QString &) override {
-    return {}; }
+    QString elegido, propuesto, rutaPropuesta;
+    QString ElegirParaAbrir(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
     QStringList ElegirVariosParaAbrir(QWidget *, const QString &, const QString &, const QString &) override
     {
         return {};
     }
     QString ElegirParaGuardar(QWidget *, const QString &, const QString &p, const QString &, const QString &) override
     {
-      rutaPropuesta = p;
-      propuesto = QFileInfo(p).fileName();
-      return elegido;
+        rutaPropuesta = p;
+        propuesto = QFileInfo(p).fileName();
+        return elegido;
     }
     QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
 };

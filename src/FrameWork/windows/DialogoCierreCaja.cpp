@@ -119,9 +119,7 @@ TFDialogoCierreCajaBase::CerrarConClave(GrabacionUnica &grabacion, const QString
     // once it has answered, before the step says them.
     PalabrasDeGrabacion palabras{.queNoSeHizo = CierreNoRealizado(),
                                  .yaRegistrado = {},
-                                 .otroFallo = [this](const std::exception &e) {
-                                   AvisarCierreNoRealizado(e);
-                                 }};
+                                 .otroFallo = [this](const std::exception &e) { AvisarCierreNoRealizado(e); }};
     const bool hecho = GrabarConClave(
         grabacion, contenido,
         [&](GrabacionUnica &g) {

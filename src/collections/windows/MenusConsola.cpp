@@ -602,10 +602,8 @@ void TFPagosAlquiler::ARenovarContratoExecute()
         return;
     m_huboCambios = true;
     if (!contrato->GrabadoAntes())
-      MensajeInformacion(QStringLiteral(
-          "Se renovó correctamente el contrato de alquiler. Para ingresar al "
-          "mismo, "
-          "por favor cierre la ventana actual e ingrese al nuevo contrato"));
+        MensajeInformacion(QStringLiteral("Se renovó correctamente el contrato de alquiler. Para ingresar al "
+                                          "mismo, por favor cierre la ventana actual e ingrese al nuevo contrato"));
 }
 
 void TFPagosAlquiler::AParametrosExecute()
@@ -744,8 +742,7 @@ void TFPagosAlquiler::AGenerarLiquidacionExecute()
     if (Modal::Ejecutar(*v) != ResultadoModal::OK)
         return;
     if (!liquidacion->GrabadoAntes())
-      MensajeInformacion(QStringLiteral(
-          "Se generó la liquidación al propietario correctamente."));
+        MensajeInformacion(QStringLiteral("Se generó la liquidación al propietario correctamente."));
     refrescarGrilla();
     AVerPagoPropietarioExecute();
 }
@@ -985,8 +982,7 @@ void TFPagosAlquiler::ANuevaLiquidacionExecute()
     if (Modal::Ejecutar(*v) != ResultadoModal::OK)
         return;
     if (!liquidacion->GrabadoAntes())
-      MensajeInformacion(QStringLiteral(
-          "Se generó la liquidación al propietario correctamente."));
+        MensajeInformacion(QStringLiteral("Se generó la liquidación al propietario correctamente."));
     refrescar(true);
     AVerPagoPropietarioExecute();
 }

@@ -493,21 +493,21 @@ QStringList ElegirArchivosParaAbrir(const QString &titulo, const QString &filtro
     return ServicioArchivos::Actual().ElegirVariosParaAbrir(padre, titulo, carpeta, filtro);
 }
 
-QString ArchivoPropuestoParaGuardar(const QString &propuesto) {
-  if (propuesto.isEmpty() || QFileInfo(propuesto).isAbsolute())
-    return propuesto;
-  QString carpeta =
-      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (carpeta.isEmpty())
-    carpeta = QDir::homePath();
-  return QDir(carpeta).filePath(propuesto);
+QString ArchivoPropuestoParaGuardar(const QString &propuesto)
+{
+    if (propuesto.isEmpty() || QFileInfo(propuesto).isAbsolute())
+        return propuesto;
+    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (carpeta.isEmpty())
+        carpeta = QDir::homePath();
+    return QDir(carpeta).filePath(propuesto);
 }
 
 QString ElegirArchivoParaGuardar(const QString &titulo, const QString &propuesto, const QString &filtro,
                                  const QString &sufijo, QWidget *padre)
 {
-  return ServicioArchivos::Actual().ElegirParaGuardar(
-      padre, titulo, ArchivoPropuestoParaGuardar(propuesto), filtro, sufijo);
+    return ServicioArchivos::Actual().ElegirParaGuardar(padre, titulo, ArchivoPropuestoParaGuardar(propuesto), filtro,
+                                                        sufijo);
 }
 
 QString ElegirCarpeta(const QString &titulo, const QString &carpeta, QWidget *padre)

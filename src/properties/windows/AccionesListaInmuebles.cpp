@@ -164,8 +164,7 @@ void TAccionesListaInmuebles::AAlquilarExecute()
     if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
         return;
     if (!editor->GrabadoAntes())
-      m_lista->MensajeInformacion(
-          QStringLiteral("Se generó el contrato de alquiler correctamente"));
+        m_lista->MensajeInformacion(QStringLiteral("Se generó el contrato de alquiler correctamente"));
     m_lista->AProcesarExecute();
 }
 
@@ -273,8 +272,7 @@ void TAccionesListaInmuebles::AIndicarReingresoExecute()
         return;
     m_lista->AProcesarExecute();
     if (!ventana.GrabadoAntes())
-      m_lista->MensajeInformacion(
-          QStringLiteral("El inmueble ha sido re ingresado correctamente"));
+        m_lista->MensajeInformacion(QStringLiteral("El inmueble ha sido re ingresado correctamente"));
 }
 
 void TAccionesListaInmuebles::ADescargarPDFExecute()

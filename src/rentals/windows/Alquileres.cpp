@@ -797,8 +797,8 @@ void TFAlquileres::iniciarAvisos(TipoAviso tipo)
 {
     if (TareaEnCurso() || IdAlquilerActual() <= 0)
         return;
-    const QAction *accion = tipo == TipoAviso::DeudaPorWhatsApp ? AAvisoDeudaWhatsApp
-                            : tipo == TipoAviso::DeudaPorMail   ? AAvisoDeudaMail
+    const QAction *accion = tipo == TipoAviso::DeudaPorWhatsApp         ? AAvisoDeudaWhatsApp
+                            : tipo == TipoAviso::DeudaPorMail           ? AAvisoDeudaMail
                             : tipo == TipoAviso::VencimientoPorWhatsApp ? AAvisoVtoWhatsApp
                                                                         : AAvisoVtoMail;
     if (!accion->isEnabled())

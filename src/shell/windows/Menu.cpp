@@ -323,13 +323,12 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     // A tenant chosen by code or search, then his account by contract.
     D("CtaCteDeInquilino1", Ventanas::TFBuscarCtaCteInquilino);
     m.insert("NuevoContrato1", [this] {
-      const Edicion e = edicion(Ventanas::TFAlquilerABM, "A", 0);
-      if (e == Edicion::NoGrabada)
-        return;
-      MostrarDashboard();
-      if (e == Edicion::Grabada)
-        MostrarInformacion(
-            "Se generó correctamente el nuevo contrato de alquiler.");
+        const Edicion e = edicion(Ventanas::TFAlquilerABM, "A", 0);
+        if (e == Edicion::NoGrabada)
+            return;
+        MostrarDashboard();
+        if (e == Edicion::Grabada)
+            MostrarInformacion("Se generó correctamente el nuevo contrato de alquiler.");
     });
     L("LIquidacionesaPropietarios1", Ventanas::TFLiquidacionesPropietarios);
     L("AAgendaLiquidaciones1", Ventanas::TFAgendaLiquidaciones);
@@ -357,36 +356,34 @@ QHash<QString, std::function<void()>> TFMenu::manejadores()
     L("Liquidacionesdealquilerestemporarios1", Ventanas::TFLiquidacionesAlqTmp);
     // Ventas
     m.insert("NuevaReserva1", [this] {
-      const Edicion e = edicion(Ventanas::TFReservaDeVentaABM, "A", 0);
-      if (e == Edicion::NoGrabada)
-        return;
-      if (e == Edicion::Grabada)
-        MostrarInformacion(
-            "Se generó correctamente la nueva reserva de venta.");
-      if (RegistroVentanas::Existe(Ventanas::TFReservasDeVenta))
-        lista(Ventanas::TFReservasDeVenta);
+        const Edicion e = edicion(Ventanas::TFReservaDeVentaABM, "A", 0);
+        if (e == Edicion::NoGrabada)
+            return;
+        if (e == Edicion::Grabada)
+            MostrarInformacion("Se generó correctamente la nueva reserva de venta.");
+        if (RegistroVentanas::Existe(Ventanas::TFReservasDeVenta))
+            lista(Ventanas::TFReservasDeVenta);
     });
     L("Reservas1", Ventanas::TFReservasDeVenta);
     m.insert("NuevaVenta1", [this] {
-      const Edicion e = edicion(Ventanas::TFVentaABM, "A", 0);
-      if (e == Edicion::NoGrabada)
-        return;
-      if (e == Edicion::Grabada)
-        MostrarInformacion("Se generó correctamente la nueva venta.");
-      if (RegistroVentanas::Existe(Ventanas::TFVentas))
-        lista(Ventanas::TFVentas);
+        const Edicion e = edicion(Ventanas::TFVentaABM, "A", 0);
+        if (e == Edicion::NoGrabada)
+            return;
+        if (e == Edicion::Grabada)
+            MostrarInformacion("Se generó correctamente la nueva venta.");
+        if (RegistroVentanas::Existe(Ventanas::TFVentas))
+            lista(Ventanas::TFVentas);
     });
     L("Ventas2", Ventanas::TFVentas);
     // Solicitudes
     L("Listadodesolicitudesdeinmuebles1", Ventanas::TFSolicitudesABM);
     m.insert("Nuevasolicituddeinmueble1", [this] {
-      const Edicion e = edicion(Ventanas::TFSolicitudABM, "A", 0);
-      if (e == Edicion::NoGrabada)
-        return;
-      if (e == Edicion::Grabada)
-        MostrarInformacion(
-            "Se agregó correctamente la nueva solicitud de inmueble.");
-      lista(Ventanas::TFSolicitudesABM);
+        const Edicion e = edicion(Ventanas::TFSolicitudABM, "A", 0);
+        if (e == Edicion::NoGrabada)
+            return;
+        if (e == Edicion::Grabada)
+            MostrarInformacion("Se agregó correctamente la nueva solicitud de inmueble.");
+        lista(Ventanas::TFSolicitudesABM);
     });
     m.insert("AVerAlarmasActivasSolicitudes1", [this] { alarmasSeguimientos(); });
     // Internet
@@ -750,17 +747,17 @@ void TFMenu::modal(const QString &clase)
         Modal::Ejecutar(*ventana);
 }
 
-TFMenu::Edicion TFMenu::edicion(const QString &clase, const QString &modo,
-                                int id) {
-  std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(clase, this));
-  if (!ventana)
-    return Edicion::NoGrabada;
-  auto *e = dynamic_cast<IVentanaEdicion *>(ventana.get());
-  if (e)
-    e->Inicializar(modo, id);
-  if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
-    return Edicion::NoGrabada;
-  return e && e->GrabadoAntes() ? Edicion::GrabadaAntes : Edicion::Grabada;
+TFMenu::Edicion TFMenu::edicion(const QString &clase, const QString &modo, int id)
+{
+    std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(clase, this));
+    if (!ventana)
+        return Edicion::NoGrabada;
+    auto *e = dynamic_cast<IVentanaEdicion *>(ventana.get());
+    if (e)
+        e->Inicializar(modo, id);
+    if (Modal::Ejecutar(*ventana) != QDialog::Accepted)
+        return Edicion::NoGrabada;
+    return e && e->GrabadoAntes() ? Edicion::GrabadaAntes : Edicion::Grabada;
 }
 
 void TFMenu::presetsInmuebles(int estado, int extra, bool publicados, bool abrirFiltro)
@@ -773,15 +770,15 @@ void TFMenu::presetsInmuebles(int estado, int extra, bool publicados, bool abrir
 
 void TFMenu::nuevoInmueble()
 {
-  const Edicion e = edicion(Ventanas::TFInmuebleABM, "A", 0);
-  if (e == Edicion::NoGrabada)
-    return;
-  if (e == Edicion::Grabada)
-    MostrarInformacion("Se agregó correctamente el Inmueble.");
-  FiltroEstadoInmuebles = -1;
-  FiltroInmueblesExtra = -1;
-  VerInmueblesPublicados = false;
-  lista(Ventanas::TFInmueblesABM);
+    const Edicion e = edicion(Ventanas::TFInmuebleABM, "A", 0);
+    if (e == Edicion::NoGrabada)
+        return;
+    if (e == Edicion::Grabada)
+        MostrarInformacion("Se agregó correctamente el Inmueble.");
+    FiltroEstadoInmuebles = -1;
+    FiltroInmueblesExtra = -1;
+    VerInmueblesPublicados = false;
+    lista(Ventanas::TFInmueblesABM);
 }
 
 void TFMenu::alarmasSeguimientos()

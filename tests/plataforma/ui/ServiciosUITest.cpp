@@ -339,19 +339,14 @@ TEST_F(ServiciosUITest, LosDialogosDeArchivoPasanPorElEjecutorModal)
 
 // A save dialog proposes a bare name in the user's documents folder, never in
 // the folder the program was started from; a name with its folder as given.
-TEST_F(ServiciosUITest, ElArchivoPropuestoParaGuardarVaALosDocumentos) {
-  const QString documentos =
-      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const QString carpeta = documentos.isEmpty() ? QDir::homePath() : documentos;
-  EXPECT_EQ(ArchivoPropuestoParaGuardar(
-                QStringLiteral("Listado de deudas por alquiler.xls")),
-            QDir(carpeta).filePath(
-                QStringLiteral("Listado de deudas por alquiler.xls")));
-  EXPECT_EQ(ArchivoPropuestoParaGuardar(QStringLiteral("/tmp/recibo.pdf")),
-            QStringLiteral("/tmp/recibo.pdf"));
-  EXPECT_EQ(ArchivoPropuestoParaGuardar(QString()), QString());
-  EXPECT_FALSE(QFileInfo(ArchivoPropuestoParaGuardar(QStringLiteral("x.pdf")))
-                   .path()
-                   .startsWith(QDir::currentPath()) &&
-               QDir::currentPath() != carpeta);
+TEST_F(ServiciosUITest, ElArchivoPropuestoParaGuardarVaALosDocumentos)
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString carpeta = documentos.isEmpty() ? QDir::homePath() : documentos;
+    EXPECT_EQ(ArchivoPropuestoParaGuardar(QStringLiteral("Listado de deudas por alquiler.xls")),
+              QDir(carpeta).filePath(QStringLiteral("Listado de deudas por alquiler.xls")));
+    EXPECT_EQ(ArchivoPropuestoParaGuardar(QStringLiteral("/tmp/recibo.pdf")), QStringLiteral("/tmp/recibo.pdf"));
+    EXPECT_EQ(ArchivoPropuestoParaGuardar(QString()), QString());
+    EXPECT_FALSE(QFileInfo(ArchivoPropuestoParaGuardar(QStringLiteral("x.pdf"))).path().startsWith(QDir::currentPath())
+                 && QDir::currentPath() != carpeta);
 }

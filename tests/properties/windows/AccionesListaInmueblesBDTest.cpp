@@ -41,9 +41,8 @@ public:
     QString ElegirParaGuardar(QWidget *, const QString &, const QString &propuesto, const QString &,
                               const QString &) override
     {
-      *m_propuesto =
-          QFileInfo(propuesto).fileName(); // proposed in the documents folder
-      return m_ruta;
+        *m_propuesto = QFileInfo(propuesto).fileName(); // proposed in the documents folder
+        return m_ruta;
     }
     QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
 

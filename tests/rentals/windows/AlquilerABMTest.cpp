@@ -785,50 +785,41 @@ TEST_F(ContratoMenuBD, LaListaDeInmueblesAbiertaMuestraElContratoGuardado)
 // answer once the contract was written: the second "Aceptar" stores nothing
 // more, the editor says the contract had been recorded, and the menu adds no
 // success of its own.
-TEST_F(ContratoMenuBD, UnContratoQueYaHabiaQuedadoNoSeCelebraDosVeces) {
-  Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
-  const int propietario = Persona("Dueño");
-  const int inquilino = Persona("Inquilino");
-  DatosInmueble di;
-  di.codigo = "AL02";
-  const int inmueble = Inmueble(propietario, di);
-  OperacionAlquiler(inmueble, "100000");
-  Usuario("ana@sur.com.ar", "Ana");
-  Iniciar("ana@sur.com.ar");
+TEST_F(ContratoMenuBD, UnContratoQueYaHabiaQuedadoNoSeCelebraDosVeces)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
+    const int propietario = Persona("Dueño");
+    const int inquilino = Persona("Inquilino");
+    DatosInmueble di;
+    di.codigo = "AL02";
+    const int inmueble = Inmueble(propietario, di);
+    OperacionAlquiler(inmueble, "100000");
+    Usuario("ana@sur.com.ar", "Ana");
+    Iniciar("ana@sur.com.ar");
 
-  Modal::Enganchar("TFAlquilerABM", [&](QDialog &d) {
-    auto &e = dynamic_cast<TFAlquilerABM &>(d);
-    e.SetCodigoInmueble("AL02");
-    e.SetInquilino(inquilino);
-    e.Datos().qAlquiler.SetValor("duracionContrato", 24);
-    DM->DBTarvo.EnLaProximaConfirmacionParaPruebas(
-        [](const std::function<bool()> &enviar) {
-          EXPECT_TRUE(enviar());
-          return false; // written, and its answer lost
+    Modal::Enganchar("TFAlquilerABM", [&](QDialog &d) {
+        auto &e = dynamic_cast<TFAlquilerABM &>(d);
+        e.SetCodigoInmueble("AL02");
+        e.SetInquilino(inquilino);
+        e.Datos().qAlquiler.SetValor("duracionContrato", 24);
+        DM->DBTarvo.EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+            EXPECT_TRUE(enviar());
+            return false; // written, and its answer lost
         });
-    e.AAceptarExecute();
-    EXPECT_EQ(e.result(), 0) << "the editor stays open";
-    EXPECT_EQ(reportes.size(), 1u);
-    if (!reportes.empty())
-      EXPECT_TRUE(reportes.front().lineas.join('|').contains(
-          "puede haber quedado registrada o no"))
-          << reportes.front().lineas.join('|').toStdString();
-    e.AAceptarExecute();
-    return e.result();
-  });
-  Elegir("NuevoContrato1");
-  const QString dicho = Textos().join('|');
-  EXPECT_TRUE(dicho.contains("El contrato ya había quedado registrado"))
-      << dicho.toStdString();
-  EXPECT_FALSE(
-      dicho.contains("Se generó correctamente el nuevo contrato de alquiler."))
-      << dicho.toStdString();
-  EXPECT_EQ(
-      con()
-          .Escalar("SELECT COUNT(*) FROM Alquileres WHERE idInmueble = :i",
-                   {{"i", inmueble}})
-          .toInt(),
-      1);
+        e.AAceptarExecute();
+        EXPECT_EQ(e.result(), 0) << "the editor stays open";
+        EXPECT_EQ(reportes.size(), 1u);
+        if (!reportes.empty())
+            EXPECT_TRUE(reportes.front().lineas.join('|').contains("puede haber quedado registrada o no"))
+                << reportes.front().lineas.join('|').toStdString();
+        e.AAceptarExecute();
+        return e.result();
+    });
+    Elegir("NuevoContrato1");
+    const QString dicho = Textos().join('|');
+    EXPECT_TRUE(dicho.contains("El contrato ya había quedado registrado")) << dicho.toStdString();
+    EXPECT_FALSE(dicho.contains("Se generó correctamente el nuevo contrato de alquiler.")) << dicho.toStdString();
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Alquileres WHERE idInmueble = :i", {{"i", inmueble}}).toInt(), 1);
 }
 
 } // namespace
