@@ -170,42 +170,35 @@ QList<EditorConClave> EditoresDeCajaYVentas()
         f.EnElEditor<TFCierreCaja>("TFCierreCaja", conVentana, {}, [&] { caja.ACerrarCajaExecute(); });
     };
 
+    // A movement of the cash book's list, its concept (with the fixture's
+    // number) and amount typed in the editor its `agregar` opens.
+    const auto movimientoDeCaja = [](const QString &concepto, int monto, void (TFEntradaSalida::*agregar)()) {
+        return [=](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+            Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
+            TFEntradaSalida lista;
+            lista.SetConexion(&f.con());
+            lista.show();
+            f.EnElEditor<TFEntradaSalidaABM>(
+                "TFEntradaSalidaABM", conVentana,
+                [&](TFEntradaSalidaABM &e) {
+                    e.MConcepto->setPlainText(concepto.arg(n));
+                    e.FEMonto->SetImporte(Importe::DesdeEntero(monto));
+                },
+                [&] { (lista.*agregar)(); });
+        };
+    };
+
     return {
         // A cash entry of 5 000,00 typed in Cuentas › "Entradas y salidas de
         // caja" › "Agregar", saved with the editor's "Aceptar".
         {"entrada de caja",
-         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
-             TFEntradaSalida lista;
-             lista.SetConexion(&f.con());
-             lista.show();
-             f.EnElEditor<TFEntradaSalidaABM>(
-                 "TFEntradaSalidaABM", conVentana,
-                 [&](TFEntradaSalidaABM &e) {
-                     e.MConcepto->setPlainText(QStringLiteral("Aporte de socio %1").arg(n));
-                     e.FEMonto->SetImporte(Importe::DesdeEntero(5000));
-                 },
-                 [&] { lista.AAgregarExecute(); });
-         },
+         movimientoDeCaja(QStringLiteral("Aporte de socio %1"), 5000, &TFEntradaSalida::AAgregarExecute),
          // 5 000,00 = 50 000 000 / 10 000
          "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'E' AND Monto = 50000000",
          "La entrada ya había quedado registrada"},
 
         // A cash exit of 3 000,00 of the same list's "Agregar" of exits.
-        {"salida de caja",
-         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
-             TFEntradaSalida lista;
-             lista.SetConexion(&f.con());
-             lista.show();
-             f.EnElEditor<TFEntradaSalidaABM>(
-                 "TFEntradaSalidaABM", conVentana,
-                 [&](TFEntradaSalidaABM &e) {
-                     e.MConcepto->setPlainText(QStringLiteral("Pago de luz %1").arg(n));
-                     e.FEMonto->SetImporte(Importe::DesdeEntero(3000));
-                 },
-                 [&] { lista.AAgregarSExecute(); });
-         },
+        {"salida de caja", movimientoDeCaja(QStringLiteral("Pago de luz %1"), 3000, &TFEntradaSalida::AAgregarSExecute),
          "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Monto = 30000000",
          "La salida ya había quedado registrada"},
 
