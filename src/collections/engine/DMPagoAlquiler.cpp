@@ -957,9 +957,12 @@ TFDMPagoAlquiler::ResultadoPagoGarantizado TFDMPagoAlquiler::ComponerPagoGaranti
     return r;
 }
 
-void TFDMPagoAlquiler::ArmarLineasDelPeriodo(int nroPago, int mes, int anio, int nroPagoHasta)
+TFDMPagoAlquiler::PropuestaDePago TFDMPagoAlquiler::ArmarLineasDelPeriodo(int nroPago, int mes, int anio,
+                                                                          int nroPagoHasta)
 {
-    componerLineas(nroPago, mes, anio, nroPagoHasta, nullptr);
+    PropuestaDePago r;
+    componerLineas(nroPago, mes, anio, nroPagoHasta, &r);
+    return r;
 }
 
 void TFDMPagoAlquiler::ArmarLineasDePagoPrevio(int nroPago, int mes, int anio)

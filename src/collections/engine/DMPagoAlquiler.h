@@ -268,8 +268,12 @@ public:
     // Rebuilds the lines for months nroPago (calendar mes/anio) to
     // nroPagoHasta (0: one month) after the month or range changed: fixed
     // expenses (merged for a range), contract expenses, programmed concepts
-    // and advances of every month, first-month discount.
-    void ArmarLineasDelPeriodo(int nroPago, int mes, int anio, int nroPagoHasta);
+    // and advances of every month, the proportional discounts of every month
+    // (first month, end of contract, rescission) and the first month's
+    // adjustment difference. Returns what the period carries (due dates,
+    // adjustment, whether the rescission takes effect in it); the number,
+    // month, late fee and total are not filled.
+    PropuestaDePago ArmarLineasDelPeriodo(int nroPago, int mes, int anio, int nroPagoHasta);
     // The lines of one past month generated in bulk with the same rules:
     // fixed expenses, contract expenses, proportional discounts and the
     // adjustment difference; no programmed concepts, advances or vouchers.

@@ -470,7 +470,7 @@ void TFImpresionPagoInqGenerico::agregarConcepto(const QString &descripcion, con
 }
 
 void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquiler, int n, int mes, int anio,
-                                            const QString &textoAlquiler,
+                                            int nroPago, int nroPagoHasta, const QString &textoAlquiler,
                                             const std::function<Importe(bool aplicaTope)> &comision)
 {
     SetTexto(QStringLiteral("QRAlq"), textoAlquiler);
@@ -493,9 +493,12 @@ void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquile
     m_lineas = LineasDeCobroDelRecibo(lineas, m_aplicaTope);
     m_prorrateoTope = m_prorrateoAlquiler = Importe();
     if (m_aplicaTope) {
-        m_prorrateoTope = ProrrateoTopeFacturable(n, mes, alquiler, anio);
-        m_prorrateoAlquiler = ReglasDeCobro(alquiler, CargarDatosDeCobro(m_con, ContextoDeTrabajo::Actual(), alquiler))
-                                  .ProrrateoDelAlquiler(n, mes, anio);
+        const ReglasDeCobro reglas(alquiler, CargarDatosDeCobro(m_con, ContextoDeTrabajo::Actual(), alquiler));
+        const ProrrateosConTope p = ProrrateosConTopeDelPago(
+            reglas, nroPago, nroPagoHasta, mes, anio,
+            int(std::count_if(m_lineas.begin(), m_lineas.end(), [](const LineaDeCobro &l) { return l.proporcional; })));
+        m_prorrateoTope = p.tope;
+        m_prorrateoAlquiler = p.alquiler;
     }
     m_conceptos.clear();
     QuickRep1.SetFuente(0, {});
@@ -544,6 +547,20 @@ Importe ProrrateoTopeFacturableInq(int n, int mes, const TAlquiler &alquiler, in
                                 ? alquiler.FechaFinContrato(true)
                                 : QDate(),
                             nroRescision, rescision);
+}
+
+ProrrateosConTope ProrrateosConTopeDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes,
+                                           int anio, int lineasProporcionales)
+{
+    ProrrateosConTope r;
+    const QList<MesDeUnPago> meses = MesesDeUnPago(reglas, nroPago, nroPagoHasta, mes, anio);
+    const bool posteriores = meses.size() > 1 && DescuentaMesesPosteriores(reglas, meses, lineasProporcionales);
+    for (qsizetype k = 0; k < meses.size() && (k == 0 || posteriores); ++k) {
+        const MesDeUnPago &m = meses.at(k);
+        r.tope += ProrrateoTopeFacturableInq(m.nroMes, m.mes, reglas.Alquiler(), m.anio);
+        r.alquiler += reglas.ProrrateoDelAlquiler(m.nroMes, m.mes, m.anio);
+    }
+    return r;
 }
 
 bool TFImpresionPagoInqGenerico::EsMesFinDeContrato(int mes, int anio, const TAlquiler &alquiler)

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/BaseImp.h"
+#include "collections/rules/ComposicionDelPeriodo.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "plataforma/Importe.h"
 
@@ -82,6 +83,21 @@ QString TextoSiHay(const QString &prefijo, const QString &valor);
 // The part of contract month n's billable cap that falls outside the
 // contract (first month, last month, rescission month; later rules win).
 Importe ProrrateoTopeFacturableInq(int n, int mes, const TAlquiler &alquiler, int anio);
+// What a receipt under the billable cap takes as prorated of a payment of
+// contract months nroPago (calendar month `mes` of `anio`) to nroPagoHasta
+// (0: one month): the part of the cap outside the contract
+// (ProrrateoTopeFacturableInq) and the rent's own part of the proportional
+// discounts (ReglasDeCobro::ProrrateoDelAlquiler), summed over the months
+// that carry their discounts: the first month, and the later months of
+// several when the payment's `lineasProporcionales` (its lines of kind "F")
+// carry theirs (DescuentaMesesPosteriores), as the month the contract ends
+// in when it is the last one.
+struct ProrrateosConTope {
+    Importe tope;
+    Importe alquiler;
+};
+ProrrateosConTope ProrrateosConTopeDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes,
+                                           int anio, int lineasProporcionales);
 
 // ------------------------------------------------------------ base
 
@@ -154,11 +170,12 @@ public:
     // PagosACuentaDePagoAlquiler); `moneda` names the amount in words.
     void SetPagoACuenta(int idDetalle, const QString &moneda);
     // idPago's lines, the contract's property, tenant IVA, dates, messages
-    // and collecting entity; `n` is the contract month, `mes` 1 to 12.
-    // `comision` gives the commission the payment-form box takes in cash,
-    // under the billable cap or not; by default contract month n's.
-    void SetDetalle(int idPago, const TAlquiler &alquiler, int n, int mes, int anio, const QString &textoAlquiler,
-                    const std::function<Importe(bool aplicaTope)> &comision = {});
+    // and collecting entity; `n` is the contract month, `mes` 1 to 12, and
+    // the payment covers payment numbers nroPago to nroPagoHasta (0: one
+    // month). `comision` gives the commission the payment-form box takes in
+    // cash, under the billable cap or not; by default contract month n's.
+    void SetDetalle(int idPago, const TAlquiler &alquiler, int n, int mes, int anio, int nroPago, int nroPagoHasta,
+                    const QString &textoAlquiler, const std::function<Importe(bool aplicaTope)> &comision = {});
     void AgregarMora(const QString &texto);
     void AgregarComprobantesEntregados(int idPago);
     void SetAlquiler(const Importe &monto);
@@ -185,8 +202,8 @@ public:
     // of the proportional discounts and the receipt's total, from the listed
     // lines, the payment's cap (TopeFacturableDelPago: the cap of every month
     // it covers, summed), the late fee and the tenant's credit used. The
-    // proration of the cap is the first month's (the only month a payment of
-    // several prorates).
+    // prorations are those of every month the payment discounts
+    // (ProrrateosConTopeDelPago).
     ReciboConTope ReciboConTopeDelPago(const Importe &tope, const Importe &mora, const Importe &creditoUsado) const;
 
     const std::vector<Concepto> &Conceptos() const { return m_conceptos; }

@@ -222,7 +222,8 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
         r->SetTotalRecibo(cobrado);
         r->SetSaldoPendiente(SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, Reloj::Hoy()));
     }
-    r->SetDetalle(o.idPago, alquiler, n, e.mes, e.anio, FormatearImporte(e.montoAlquiler, 2),
+    r->SetDetalle(o.idPago, alquiler, n, e.mes, e.anio, e.nroPago, esRango(e) ? e.nroPagoHasta : 0,
+                  FormatearImporte(e.montoAlquiler, 2),
                   [&](bool aplicaTope) { return comisionDelPago(e, alquiler, n, aplicaTope); });
     if (e.montoMora > Importe())
         r->AgregarMora(FormatearImporte(e.montoMora, 2));
@@ -483,12 +484,13 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
             listadas.push_back(l);
     ReciboConTope conTope;
     if (aplicaTope) {
-        const bool conProrrateo =
-            f != F::GenericoDoble ||
-            std::any_of(lineas.begin(), lineas.end(), [](const LineaPagoRecibo &l) { return l.esF; });
-        conTope = CalcularReciboConTope(tope,
-                                        conProrrateo ? ProrrateoTopeFacturableInq(n, e.mes, alquiler, e.anio) : Importe(),
-                                        dm.Reglas().ProrrateoDelAlquiler(n, e.mes, e.anio),
+        const int proporcionales =
+            int(std::count_if(lineas.begin(), lineas.end(), [](const LineaPagoRecibo &l) { return l.esF; }));
+        const bool conProrrateo = f != F::GenericoDoble || proporcionales > 0;
+        const ProrrateosConTope prorrateos =
+            ProrrateosConTopeDelPago(dm.Reglas(), e.nroPago, esRango(e) ? e.nroPagoHasta : 0, e.mes, e.anio,
+                                     proporcionales);
+        conTope = CalcularReciboConTope(tope, conProrrateo ? prorrateos.tope : Importe(), prorrateos.alquiler,
                                         LineasDeCobroDelRecibo(listadas, aplicaTope), e.montoMora, e.saldoUsadoCtaCte);
     }
     auto agregarLineas = [&]() {

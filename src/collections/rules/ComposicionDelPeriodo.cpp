@@ -85,14 +85,6 @@ QString MotivoPagoMasAllaDelContrato()
     return QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");
 }
 
-Importe AlquilerDelPago::ConDescuentos(const Importe &primerMesConDescuentos) const
-{
-    Importe r = primerMesConDescuentos;
-    for (qsizetype k = 1; k < alquileres.size(); ++k)
-        r += alquileres.at(k);
-    return r;
-}
-
 namespace {
 
 // How many contract months a payment covers: nroPago to nroPagoHasta, or
@@ -120,6 +112,54 @@ AlquilerDelPago CalcularAlquilerDelPago(const TAlquiler &alquiler, int nroPago, 
     if (mes >= 1 && mes <= 12 && anio > 0) {
         r.fechaVtoUltimoMes = alquiler.VencimientoDelMesTras(mes, anio, meses - 1);
         r.fechaProxVto = alquiler.VencimientoDelMesTras(mes, anio, meses);
+    }
+    return r;
+}
+
+QList<MesDeUnPago> MesesDeUnPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio)
+{
+    QList<MesDeUnPago> r;
+    const int meses = MesesQueCubreElPago(nroPago, nroPagoHasta);
+    for (int k = 0; k < meses; ++k) {
+        if (mes < 1 || mes > 12) { // no calendar month: the contract month by its number alone
+            r.append({nroPago + k, NroMesDeRenta(reglas.Alquiler(), nroPago + k), 0, 0});
+            continue;
+        }
+        const auto [mesK, anioK] = mesDelPeriodoTras(mes, anio, k);
+        r.append({nroPago + k, reglas.NroMesDeRenta(nroPago + k, mesK, anioK), mesK, anioK});
+    }
+    return r;
+}
+
+bool DescuentaMesesPosteriores(const ReglasDeCobro &reglas, const QList<MesDeUnPago> &meses, int lineasProporcionales)
+{
+    qsizetype pedidas = 0;
+    for (const MesDeUnPago &m : meses)
+        pedidas += reglas.ProrrateosDelMes(m.nroMes, m.mes, m.anio).size();
+    return lineasProporcionales >= pedidas;
+}
+
+QList<RentaDelMesDelPago> RentasDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                                        const Importe &alquilerPrimerMes, const Importe &primerMesConDescuentos,
+                                        int lineasProporcionales)
+{
+    const QList<MesDeUnPago> meses = MesesDeUnPago(reglas, nroPago, nroPagoHasta, mes, anio);
+    const bool posteriores = meses.size() > 1 && DescuentaMesesPosteriores(reglas, meses, lineasProporcionales);
+    QList<RentaDelMesDelPago> r;
+    for (qsizetype k = 0; k < meses.size(); ++k) {
+        const MesDeUnPago &m = meses.at(k);
+        RentaDelMesDelPago renta;
+        renta.mes = m;
+        if (k == 0) {
+            renta.renta = alquilerPrimerMes;
+            renta.conDescuentos = primerMesConDescuentos;
+        } else {
+            renta.renta = reglas.Alquiler().MontoAlquilerDelMes(m.nroMes);
+            renta.conDescuentos =
+                posteriores ? reglas.AlquilerDelMesConDescuentos(m.nroMes, m.mes, m.anio) : renta.renta;
+            renta.conProrrateo = posteriores;
+        }
+        r.append(renta);
     }
     return r;
 }
@@ -200,9 +240,8 @@ QList<LineaDelPeriodo> lineasDeGastosFijosDelRango(const ReglasDeCobro &reglas, 
 {
     QList<LineaDelPeriodo> grupos;
     QList<LineaDelPeriodo> sueltas;
-    for (int k = 0; k <= p.nroPagoHasta - p.nroPago; ++k) {
-        const int mesK = mesDelPeriodoTras(p.mes, p.anio, k).first;
-        for (const LineaDelPeriodo &l : LineasDeGastosFijos(reglas, genericos, p.nroPago + k, mesK)) {
+    for (const MesDeUnPago &m : MesesDeUnPago(reglas, p.nroPago, p.nroPagoHasta, p.mes, p.anio)) {
+        for (const LineaDelPeriodo &l : LineasDeGastosFijos(reglas, genericos, m.nroMes, m.mes)) {
             if (l.idGastoFijoGenerico <= 0) {
                 sueltas.append(l);
                 continue;
@@ -250,7 +289,8 @@ ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDe
     const ReglasDeCobro reglas(a, v.datos);
     ComposicionDelPeriodo r;
     r.ultimoMes = reglas.EsUltimoMesDelContrato(p.mes, p.anio);
-    const int nroActual = r.ultimoMes ? a.duracionContrato : p.nroPago;
+    const QList<MesDeUnPago> meses = MesesDeUnPago(reglas, p.nroPago, p.EsRango() ? p.nroPagoHasta : 0, p.mes, p.anio);
+    const int nroActual = meses.constFirst().nroMes;
     r.nroPagoActual = nroActual;
     r.nroPagoAGrabar = NroPagoAGrabar(a, p.nroPago, r.ultimoMes);
     r.fechaVto = reglas.VencimientoDelMes(p.mes, p.anio);
@@ -272,7 +312,13 @@ ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDe
     }
 
     // Proportional discounts and the adjustment difference, in the order the
-    // receipt lists them: first month, adjustment, end of contract, rescission.
+    // receipt lists them: first month, adjustment, end of contract,
+    // rescission. Every month of a range carries the discounts a payment of
+    // that month alone carries (the month the contract ends or its
+    // rescission takes effect in may be its last one); the header keeps the
+    // first month's rent after its discounts (RentasDelPago reads the later
+    // months' from the rules), and only the first month's adjustment
+    // difference is charged.
     r.montoAlquilerConDescuentos = a.MontoAlquilerDelMes(nroActual);
     const int idF = v.genericos.Id("F");
     bool ajusteHecho = false;
@@ -288,21 +334,25 @@ ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDe
         if (v.datos.activarCalculosAjusteDePrecios)
             agregarDiferenciaPorAjuste(r, reglas, v.genericos, nroActual, p.mes, p.anio);
     };
-    for (const ReglasDeCobro::Prorrateo &pr : reglas.ProrrateosDelMes(nroActual, p.mes, p.anio)) {
-        if (pr.tipo != ReglasDeCobro::TipoProrrateo::PrimerMes)
-            ajuste();
-        if (pr.tipo == ReglasDeCobro::TipoProrrateo::Rescision)
+    for (qsizetype k = 0; k < meses.size(); ++k) {
+        const MesDeUnPago &m = meses.at(k);
+        for (const ReglasDeCobro::Prorrateo &pr : reglas.ProrrateosDelMes(m.nroMes, m.mes, m.anio)) {
+            if (pr.tipo != ReglasDeCobro::TipoProrrateo::PrimerMes)
+                ajuste();
+            if (pr.tipo == ReglasDeCobro::TipoProrrateo::Rescision)
+                r.rescisionEfectivizada = true;
+            LineaDelPeriodo l = lineaDelPeriodo(pr.descripcion, -pr.monto);
+            ponerTipo(l, v.genericos, idF);
+            r.lineas.append(l);
+            if (k == 0)
+                r.montoAlquilerConDescuentos = reglas.MontoAlquilerConDescuentos(m.nroMes, m.mes, pr.fechaFin, m.anio);
+        }
+        ajuste();
+        // The rescission takes effect in its month even when it falls on the
+        // month's last day and leaves nothing to discount.
+        if (v.datos.TieneRescision() && m.nroMes == v.datos.nroPagoRescision)
             r.rescisionEfectivizada = true;
-        LineaDelPeriodo l = lineaDelPeriodo(pr.descripcion, -pr.monto);
-        ponerTipo(l, v.genericos, idF);
-        r.lineas.append(l);
-        r.montoAlquilerConDescuentos = reglas.MontoAlquilerConDescuentos(nroActual, p.mes, pr.fechaFin, p.anio);
     }
-    ajuste();
-    // The rescission takes effect in its month even when it falls on the
-    // month's last day and leaves nothing to discount.
-    if (v.datos.TieneRescision() && nroActual == v.datos.nroPagoRescision)
-        r.rescisionEfectivizada = true;
 
     // Each month of a range is charged its own rent (a rent step may start
     // inside the range).

@@ -113,7 +113,8 @@ struct ComposicionDelPeriodo {
     Importe alquilerAnterior;
     Importe alquilerNuevo;
     bool rescisionEfectivizada = false;
-    // The month's rent after its proportional discounts.
+    // The first month's rent after its proportional discounts (what the
+    // header stores; the later months' are read with RentasDelPago).
     Importe montoAlquilerConDescuentos;
     // The note of the days an adjustment month charges at each rent (empty
     // when no difference is charged).
@@ -161,10 +162,6 @@ struct AlquilerDelPago {
     QDate fechaProxVto;        // the due date of the month after it
 
     int Meses() const { return int(alquileres.size()); }
-    // The payment's rent after the proportional discounts of its first
-    // month (the only month a range prorates): the first month's rent with
-    // its discounts, plus the rent of the later months.
-    Importe ConDescuentos(const Importe &primerMesConDescuentos) const;
 };
 // nroPagoHasta 0 (or not above nroPago): one month. alquilerPrimerMes: the
 // first month's rent as a stored payment keeps it; without it, and for every
@@ -173,6 +170,52 @@ struct AlquilerDelPago {
 // 0: no due dates.
 AlquilerDelPago CalcularAlquilerDelPago(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, int mes, int anio,
                                         const std::optional<Importe> &alquilerPrimerMes = std::nullopt);
+
+// One month a tenant payment covers: its payment number (the payment's
+// first number plus its place), the contract month its rent, cap and
+// proportional discounts are of (ReglasDeCobro::NroMesDeRenta: the
+// contract's last month number in the month the contract ends) and its
+// calendar month.
+struct MesDeUnPago {
+    int nroPago = 0;
+    int nroMes = 0;
+    int mes = 0;
+    int anio = 0;
+};
+// The months of payment nroPago, calendar month `mes` of `anio`, to
+// nroPagoHasta (0, or not above nroPago: one month), the first month first.
+QList<MesDeUnPago> MesesDeUnPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio);
+
+// Every month a payment covers carries the proportional discounts a payment
+// of that month alone carries (ReglasDeCobro::ProrrateosDelMes): the first
+// month of the contract, the month the contract ends, the month its
+// rescission takes effect in, wherever they fall in a payment of several
+// months. A payment of several months stored before its later months were
+// discounted (or whose discount was deleted by hand) holds fewer lines of
+// kind "F" than its months ask for: its later months are read whole, as it
+// charged them. True when `lineasProporcionales` (its lines of kind "F")
+// reach the discounts every month of `meses` asks for.
+bool DescuentaMesesPosteriores(const ReglasDeCobro &reglas, const QList<MesDeUnPago> &meses, int lineasProporcionales);
+
+// The rent of one month of a stored or composed tenant payment after the
+// proportional discounts the payment carries for it.
+struct RentaDelMesDelPago {
+    MesDeUnPago mes;
+    Importe renta;            // before its discounts
+    Importe conDescuentos;    // after them
+    bool conProrrateo = true; // the payment carries the month's discounts (its cap is prorated like its rent)
+};
+// The months of payment nroPago to nroPagoHasta (as MesesDeUnPago) with their
+// rents: the first month's as the payment keeps them (alquilerPrimerMes and
+// primerMesConDescuentos, the header's montoAlquiler and
+// montoAlquilerConDesctos), every later month's from the contract's steps,
+// after its own discounts when the payment carries them
+// (DescuentaMesesPosteriores of its `lineasProporcionales`). The payment
+// entry composes the same figures, the receipts under the billable cap and
+// the owners' payments, settlements and commissions read them from here.
+QList<RentaDelMesDelPago> RentasDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                                        const Importe &alquilerPrimerMes, const Importe &primerMesConDescuentos,
+                                        int lineasProporcionales);
 
 // The billable cap of a tenant payment of one month or of several months
 // (contract months nroPago to nroPagoHasta; 0, or not above nroPago: one
@@ -209,10 +252,12 @@ QList<LineaDelPeriodo> LineasDeConceptos(const QList<ConceptoProgramadoPendiente
 QList<LineaDelPeriodo> LineasDeAdelantos(const QList<AdelantoPendiente> &adelantos);
 
 // The composition of the period: the fixed expenses (one line per kind
-// summed over the months of a range, lines without kind after them),
-// contract expenses, programmed concepts and advances when asked, then the
-// proportional discounts and the adjustment difference in the order the
-// receipt lists them (first month, adjustment, end of contract, rescission).
+// summed over the months of a range, each month valued as a payment of it
+// alone values it, lines without kind after them), contract expenses,
+// programmed concepts and advances when asked, then the proportional
+// discounts of every month and the first month's adjustment difference in
+// the order the receipt lists them (first month, adjustment, end of
+// contract, rescission).
 // alquiler.Inmueble's fixed expenses are replaced by the ones read.
 ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDelPeriodo &valores,
                                       const PeriodoDeCobro &periodo);

@@ -313,6 +313,14 @@ QList<ReglasDeCobro::Prorrateo> ReglasDeCobro::ProrrateosDelMes(int nroMes, int 
     return r;
 }
 
+Importe ReglasDeCobro::AlquilerDelMesConDescuentos(int nroMes, int mes, int anio) const
+{
+    Importe r = m_alquiler.MontoAlquilerDelMes(nroMes);
+    for (const Prorrateo &p : ProrrateosDelMes(nroMes, mes, anio))
+        r = MontoAlquilerConDescuentos(nroMes, mes, p.fechaFin, anio);
+    return r;
+}
+
 Importe ReglasDeCobro::ProrrateoDelAlquiler(int nroMes, int mes, int anio) const
 {
     Importe total;

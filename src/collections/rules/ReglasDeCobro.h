@@ -243,6 +243,11 @@ public:
     // discount of an earlier one); fechaFin is the date the proration counts
     // from (start, end or rescission date).
     Importe MontoAlquilerConDescuentos(int nroMes, int mes, const QDate &fechaFin, int anio) const;
+    // The rent of contract month nroMes (calendar month `mes` of `anio`) after
+    // the proportional discounts of the month (ProrrateosDelMes), as a
+    // payment of it stores it: the month's rent when it has none, else
+    // MontoAlquilerConDescuentos from the date of its last one.
+    Importe AlquilerDelMesConDescuentos(int nroMes, int mes, int anio) const;
     // Month `mes` of `anio` is the month in which the contract ends (never for
     // a contract without limit).
     bool EsUltimoMesDelContrato(int mes, int anio) const;

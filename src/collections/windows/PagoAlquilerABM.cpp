@@ -773,7 +773,13 @@ void TFPagoAlquilerABM::recalcular(Cambio cambio)
             actualizarHasta();
             m_fechaProxVto =
                 CalcularAlquilerDelPago(m_dm->Reglas().Alquiler(), nroPago(), nroPagoHasta(), mes, anio).fechaProxVto;
-            m_dm->ArmarLineasDelPeriodo(nroPago(), mes, anio, nroPagoHasta());
+            // The rescission takes effect with the payment whose months
+            // carry its discount, a range that ends on it included.
+            const bool rescision =
+                m_dm->ArmarLineasDelPeriodo(nroPago(), mes, anio, nroPagoHasta()).rescisionEfectivizada;
+            if (rescision && !m_rescision)
+                MensajeInformacion(QStringLiteral("¡Atención! Este mes se efectiviza la rescisión del contrato"));
+            m_rescision = rescision;
             mostrarTope();
         }
         // A late fee typed by hand stays until the payment date or the

@@ -437,7 +437,8 @@ void TDMPagoAPropietario::refrescarAlquileres()
             return pago.montoAlquilerConDesctos;
         if (!m_contratos)
             m_contratos = std::make_unique<ContratosDeRentas>(Base(), m_ctx);
-        return AlquilerConDescuentosDelPago(pago, m_contratos->Contrato(pago.idAlquiler).alquiler);
+        const auto &contrato = m_contratos->Contrato(pago.idAlquiler);
+        return AlquilerConDescuentosDelPago(pago, contrato.alquiler, contrato.datos);
     };
     QList<QVariantList> filas;
     for (const FilaRentaPropietario &f : m_filas)

@@ -121,18 +121,10 @@ Importe ProporcionalDelTope(const TAlquiler &alquiler, const DatosDeCobro &datos
 }
 
 namespace {
-Importe topeProrrateadoDelMes(const PagoInquilino &pago, const TAlquiler &alquiler, const DatosDeCobro &datos)
-{
-    const Importe topeDelMes = alquiler.TopeFacturableDelMes(pago.nroPago);
-    return topeDelMes > Importe()
-               ? topeDelMes - ProporcionalDelTope(alquiler, datos, pago.nroPago, pago.nroMesPagado, pago.anioPagado)
-               : Importe();
-}
-
-// One month of the rent a tenant payment carries: the first one as stored
-// (after its proportional discounts, with its cap prorated like it), each
-// later month of a range at its own rent and cap (a rent step may start
-// inside the range).
+// One month of the rent a tenant payment carries (RentasDelPago): the first
+// one as stored, each later month of a range at its own rent, after its own
+// proportional discounts when the payment carries them, with its cap
+// prorated like its rent.
 struct MesDeRentaPropietario {
     Importe renta;
     Importe topeDelMes;      // the month's cap as the contract gives it
@@ -141,15 +133,22 @@ struct MesDeRentaPropietario {
 QList<MesDeRentaPropietario> mesesDeRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
                                                      const DatosDeCobro &datos)
 {
-    const AlquilerDelPago delPago =
-        CalcularAlquilerDelPago(alquiler, pago.nroPago, pago.EsRango() ? pago.nroPagoHasta : 0, pago.nroMesPagado,
-                                pago.anioPagado, pago.montoAlquiler);
+    const ReglasDeCobro reglas(alquiler, datos);
+    int proporcionales = 0;
+    for (const LineaPagoInquilino &l : pago.lineas)
+        if (l.Clase() == QLatin1Char('F'))
+            ++proporcionales;
     QList<MesDeRentaPropietario> r;
-    r.append({pago.montoAlquilerConDesctos, alquiler.TopeFacturableDelMes(pago.nroPago),
-              topeProrrateadoDelMes(pago, alquiler, datos)});
-    for (int k = 1; k < delPago.Meses(); ++k) {
-        const Importe tope = alquiler.TopeFacturableDelMes(NroMesDeRenta(alquiler, pago.nroPago + k));
-        r.append({delPago.alquileres.at(k), tope, tope > Importe() ? tope : Importe()});
+    for (const RentaDelMesDelPago &m :
+         RentasDelPago(reglas, pago.nroPago, pago.EsRango() ? pago.nroPagoHasta : 0, pago.nroMesPagado,
+                       pago.anioPagado, pago.montoAlquiler, pago.montoAlquilerConDesctos, proporcionales)) {
+        const Importe tope = alquiler.TopeFacturableDelMes(m.mes.nroMes);
+        Importe prorrateado;
+        if (tope > Importe())
+            prorrateado = m.conProrrateo ? tope - ProporcionalDelTope(alquiler, datos, m.mes.nroMes, m.mes.mes,
+                                                                      m.mes.anio)
+                                         : tope;
+        r.append({m.conDescuentos, tope, prorrateado});
     }
     return r;
 }
@@ -167,13 +166,12 @@ Importe RentaSobreTope(const PagoInquilino &pago, const TAlquiler &alquiler, con
     return r;
 }
 
-Importe AlquilerConDescuentosDelPago(const PagoInquilino &pago, const TAlquiler &alquiler)
+Importe AlquilerConDescuentosDelPago(const PagoInquilino &pago, const TAlquiler &alquiler, const DatosDeCobro &datos)
 {
-    if (!pago.EsRango())
-        return pago.montoAlquilerConDesctos;
-    return CalcularAlquilerDelPago(alquiler, pago.nroPago, pago.nroPagoHasta, pago.nroMesPagado, pago.anioPagado,
-                                   pago.montoAlquiler)
-        .ConDescuentos(pago.montoAlquilerConDesctos);
+    Importe r;
+    for (const MesDeRentaPropietario &m : mesesDeRentaPropietario(pago, alquiler, datos))
+        r += m.renta;
+    return r;
 }
 
 RentaEnRecibo PartesDeRentaEnRecibo(const RentaPropietario &renta, const PagoInquilino &pago,
@@ -226,8 +224,9 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
     // the invoice instead: the rent above the month's prorated cap goes to
     // the owner as a complement outside it. A cap of 0 is no cap; a negative
     // one leaves no billable commission (and caps no invoice).
-    const Importe topeDelMes = alquiler.TopeFacturableDelMes(pago.nroPago);
-    const Importe topeProrrateado = topeProrrateadoDelMes(pago, alquiler, datos);
+    const QList<MesDeRentaPropietario> meses = mesesDeRentaPropietario(pago, alquiler, datos);
+    const Importe topeDelMes = meses.constFirst().topeDelMes;
+    const Importe topeProrrateado = meses.constFirst().topeProrrateado;
     Importe topeComision; // 0: the whole base is billable
     if (datos.aplicaTope && topeDelMes > Importe()) {
         r.tope = topeProrrateado + CodigoHFacturados(lineas);
@@ -240,14 +239,16 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
 
     // The commission of each month covered on that month's rent (the lines
     // in commission go with the first month), so that a payment of several
-    // months pays commission on the sum of their rents.
-    const QList<MesDeRentaPropietario> meses = mesesDeRentaPropietario(pago, alquiler, datos);
+    // months pays commission on the sum of their rents; a later month that
+    // is prorated (the month the contract ends) on its prorated rent and cap.
     for (int k = 0; k < meses.size(); ++k) {
         const MesDeRentaPropietario &m = meses.at(k);
         const Importe base = k == 0 ? m.renta + EnComision(lineas) : m.renta;
         Importe topeDelMesComision = topeComision;
         if (k > 0)
-            topeDelMesComision = datos.aplicaTope && m.topeDelMes != Importe() ? m.topeDelMes : Importe();
+            topeDelMesComision = !datos.aplicaTope          ? Importe()
+                                 : m.topeDelMes > Importe() ? m.topeProrrateado
+                                                            : m.topeDelMes;
         r.comisionFacturable +=
             CalcularComisionConTope(1, base, topeDelMesComision, pago.porcComisionFacturable, pago.ajusteComision);
         r.comision += CalcularComision(1, base, pago.porcComisionInmo, pago.ajusteComision);

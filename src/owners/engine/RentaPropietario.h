@@ -124,8 +124,9 @@ RentaEnRecibo PartesDeRentaEnRecibo(const RentaPropietario &renta, const PagoInq
 
 // The rent a tenant payment carries after its proportional discounts: for a
 // payment of several months, its first month's as stored plus each later
-// month's own rent (CalcularAlquilerDelPago).
-Importe AlquilerConDescuentosDelPago(const PagoInquilino &pago, const TAlquiler &alquiler);
+// month's own rent, after its own discounts when the payment carries them
+// (RentasDelPago).
+Importe AlquilerConDescuentosDelPago(const PagoInquilino &pago, const TAlquiler &alquiler, const DatosDeCobro &datos);
 
 // The one computation of what an owner gets for a tenant payment. `alquiler`
 // is the payment's contract and `datos` its cap switch and rescission.

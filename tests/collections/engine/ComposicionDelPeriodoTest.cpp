@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +125,20 @@ TEST(ComposicionDelPeriodo, LineasYTotalesDelPeriodo)
          "645.1613", 5, 5, true},
         {"rescisión el último día", {.nroPago = 5, .mes = 8, .anio = 2024}, false, false, 5, QDate(2024, 8, 31),
          "Expensas=300,00[B]; Limpieza=20,00", "1320", "1000", 5, 5, true},
+        // February to April 2025, the month the contract ends: February and
+        // March whole (1520 each), April as "último mes" alone (its 15 days
+        // after the end off 1520, 760): 3800. The header keeps February's rent.
+        {"rango hasta el último mes", {.nroPago = 11, .mes = 2, .anio = 2025, .nroPagoHasta = 13}, false, false, 0,
+         {},
+         "Expensas=900,00[B]; Limpieza=20,00; Limpieza=20,00; Limpieza=20,00; Descuento por proporcional fin de "
+         "contrato=-760,00[F]",
+         "3800", "1200", 11, 11},
+        // July whole (1320) and August as "rescisión" alone (851,6129):
+        // 2171,6129; the rescission takes effect with the range.
+        {"rango hasta la rescisión", {.nroPago = 4, .mes = 7, .anio = 2024, .nroPagoHasta = 5}, false, false, 5,
+         QDate(2024, 8, 20),
+         "Expensas=600,00[B]; Limpieza=20,00; Limpieza=20,00; Descuento por proporcional rescisión=-468,39[F]",
+         "2171.6129", "1000", 4, 4, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -160,6 +175,46 @@ TEST(ComposicionDelPeriodo, LineasYTotalesDelPeriodo)
                 if (l.descripcion == "Adelanto")
                     EXPECT_EQ(l.idAdelanto, 61);
             }
+        }
+    }
+}
+
+// Each month of a payment with its rent after the discounts the payment
+// carries: the first month's as stored, a later month's from the rules when
+// the payment holds a line of kind "F" for every discount its months ask
+// for (one stored before the later months were discounted, or whose
+// discount was deleted, reads them whole). The contract of the example ends
+// on April 15, 2025: April (payment 13, at month 12's rent of 1200) keeps
+// 1200 - 1200 x 15 / 30 = 600; from April 16, 2024, payment 1 keeps 500.
+TEST(ComposicionDelPeriodo, RentasDelPago)
+{
+    struct Caso {
+        const char *nombre;
+        int nroPago, mes, anio, nroPagoHasta;
+        const char *primerMes, *primerMesConDescuentos;
+        int proporcionales;
+        std::vector<const char *> conDescuentos;
+        std::vector<int> nroMes;
+    };
+    const Caso casos[] = {
+        {"un mes", 5, 8, 2024, 0, "1000", "1000", 0, {"1000"}, {5}},
+        {"el último mes solo", 13, 4, 2025, 0, "1200", "600", 1, {"600"}, {12}},
+        {"rango hasta el último mes", 11, 2, 2025, 13, "1200", "1200", 1, {"1200", "1200", "600"}, {11, 12, 12}},
+        {"el mismo, guardado entero", 11, 2, 2025, 13, "1200", "1200", 0, {"1200", "1200", "1200"}, {11, 12, 12}},
+        {"rango sin meses prorrateados", 2, 5, 2024, 3, "1000", "1000", 0, {"1000", "1000"}, {2, 3}},
+        {"rango desde el primer mes", 1, 4, 2024, 2, "1000", "500", 1, {"500", "1000"}, {1, 2}},
+    };
+    const TAlquiler a = ContratoDelPeriodo();
+    const ReglasDeCobro reglas(a, DatosDeCobro{});
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QList<RentaDelMesDelPago> r = RentasDelPago(reglas, c.nroPago, c.nroPagoHasta, c.mes, c.anio,
+                                                          I(c.primerMes), I(c.primerMesConDescuentos), c.proporcionales);
+        ASSERT_EQ(size_t(r.size()), c.conDescuentos.size());
+        for (size_t k = 0; k < c.conDescuentos.size(); ++k) {
+            EXPECT_EQ(r.at(qsizetype(k)).conDescuentos, I(c.conDescuentos[k])) << k;
+            EXPECT_EQ(r.at(qsizetype(k)).mes.nroMes, c.nroMes[k]) << k;
+            EXPECT_EQ(r.at(qsizetype(k)).renta, k == 0 ? I(c.primerMes) : a.MontoAlquilerDelMes(c.nroMes[k])) << k;
         }
     }
 }

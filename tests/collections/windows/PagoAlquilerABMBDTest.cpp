@@ -652,9 +652,11 @@ TEST_F(PagoAlquilerABMBD, TopeAplicadoDeVariosMeses)
 // 24 months of 240 000 from November 1, 2026 end on October 31, 2028:
 // "Hasta:" offers payments 4 to 24 (October 2028), and January 2027
 // (payment 3) to it is 22 months, 5 280 000. From November 15 the contract
-// ends on November 14, 2028, inside the month of its payment 25. A range
-// past the last payment (put in by hand: the combo offers none) is refused
-// on "Asentar pago" and stores nothing; the range to the last one is posted.
+// ends on November 14, 2028, inside the month of its payment 25: the range
+// to it adds November's 14 days, 240 000 - 240 000 x 16 / 30 = 112 000, as
+// that month alone charges them: 5 392 000. A range past the last payment
+// (put in by hand: the combo offers none) is refused on "Asentar pago" and
+// stores nothing; the range to the last one is posted.
 TEST_F(PagoAlquilerABMBD, VariosMesesHastaElUltimoPagoDelContrato)
 {
     Reloj::Fijar(QDateTime(QDate(2027, 1, 5), QTime(10, 0)));
@@ -666,7 +668,7 @@ TEST_F(PagoAlquilerABMBD, VariosMesesHastaElUltimoPagoDelContrato)
         const char *mesUltimo;
         const char *total;
     };
-    const Caso casos[] = {{1, 24, "Octubre de 2028", "5280000"}, {15, 25, "Noviembre de 2028", nullptr}};
+    const Caso casos[] = {{1, 24, "Octubre de 2028", "5280000"}, {15, 25, "Noviembre de 2028", "5392000"}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.dia);
         DatosContrato dc;
@@ -696,8 +698,7 @@ TEST_F(PagoAlquilerABMBD, VariosMesesHastaElUltimoPagoDelContrato)
         v.CBVariosMeses->setChecked(true);
         v.CBNroPagoHasta->setCurrentIndex(v.CBNroPagoHasta->count() - 1);
         EXPECT_EQ(v.LMesHasta->text(), c.mesUltimo);
-        if (c.total)
-            EXPECT_EQ(v.Total(), I(c.total));
+        EXPECT_EQ(v.Total(), I(c.total));
 
         v.CBNroPagoHasta->addItem(QString::number(c.ultimo + 1), c.ultimo + 1);
         v.CBNroPagoHasta->setCurrentIndex(v.CBNroPagoHasta->count() - 1);
@@ -712,9 +713,8 @@ TEST_F(PagoAlquilerABMBD, VariosMesesHastaElUltimoPagoDelContrato)
         EXPECT_EQ(v.result(), QDialog::Accepted) << Textos().join('\n').toStdString();
         EXPECT_EQ(con().Escalar("SELECT MAX(nroPagoHasta) FROM PagosAlquilerEnc WHERE idAlquiler = :a", pc).toInt(),
                   c.ultimo);
-        if (c.total)
-            EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 3", pc),
-                      I(c.total));
+        EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 3", pc),
+                  I(c.total));
     }
 }
 
