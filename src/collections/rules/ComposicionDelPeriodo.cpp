@@ -72,12 +72,21 @@ int NroPagoAGrabar(const TAlquiler &alquiler, int nroPago, bool ultimoMes)
     return ultimoMes && ultimo > 0 ? ultimo : nroPago;
 }
 
-bool PagoMasAllaDelContrato(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, bool ultimoMes)
+int NroUltimoPagoDeUnRango(const TAlquiler &alquiler)
 {
     const int ultimo = NroUltimoPagoDelContrato(alquiler);
-    if (ultimo <= 0)
-        return false;
-    return (!ultimoMes && nroPago > alquiler.duracionContrato) || nroPagoHasta > ultimo;
+    const int rescision = alquiler.TieneRescision() ? alquiler.NroPagoRescision() : 0;
+    if (rescision > 0 && (ultimo <= 0 || rescision < ultimo))
+        return rescision;
+    return ultimo;
+}
+
+bool PagoMasAllaDelContrato(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, bool ultimoMes)
+{
+    if (NroUltimoPagoDelContrato(alquiler) > 0 && !ultimoMes && nroPago > alquiler.duracionContrato)
+        return true;
+    const int ultimoDelRango = nroPagoHasta > 0 ? NroUltimoPagoDeUnRango(alquiler) : 0;
+    return ultimoDelRango > 0 && nroPagoHasta > ultimoDelRango;
 }
 
 QString MotivoPagoMasAllaDelContrato()

@@ -136,13 +136,18 @@ int NroMesDeRenta(const TAlquiler &alquiler, int nroPago);
 // from the 15th with payment 25). 0 for a contract without limit or without
 // a length: its payments have no last number.
 int NroUltimoPagoDelContrato(const TAlquiler &alquiler);
+// The last payment a payment of several months may reach: the contract's
+// last payment, or the one its rescission takes effect in when the contract
+// has a rescission that comes first. 0: no last number.
+int NroUltimoPagoDeUnRango(const TAlquiler &alquiler);
 // The number payment nroPago is stored with: in the month the contract ends
 // (ultimoMes), the contract's last payment number.
 int NroPagoAGrabar(const TAlquiler &alquiler, int nroPago, bool ultimoMes);
 // A payment nroPago (to nroPagoHasta for a range; 0: one month) runs past the
 // contract: out of a month that is not the contract's last one, its number
-// is above the contract's length, or a range goes beyond the contract's last
-// payment. Never for a contract without limit or without a length.
+// is above the contract's length, or a range goes beyond the last payment a
+// range may reach (NroUltimoPagoDeUnRango). Never for a contract without
+// limit or without a length and without a rescission.
 bool PagoMasAllaDelContrato(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, bool ultimoMes);
 // Its line for the checks of a payment.
 QString MotivoPagoMasAllaDelContrato();

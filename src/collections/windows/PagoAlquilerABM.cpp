@@ -584,9 +584,9 @@ void TFPagoAlquilerABM::prepararNuevo()
     SEAnio->setValue(p.anio);
     m_fechaProxVto = p.fechaProxVto;
     m_rescision = p.rescisionEfectivizada;
-    // A range ends with the contract's last payment; a contract without
-    // limit offers up to 100.
-    const int ultimoDelContrato = NroUltimoPagoDelContrato(*m_alquiler);
+    // A range ends with the contract's last payment, or with the payment its
+    // rescission takes effect in; a contract without limit offers up to 100.
+    const int ultimoDelContrato = NroUltimoPagoDeUnRango(*m_alquiler);
     const int ultimo = ultimoDelContrato > 0 ? ultimoDelContrato : 100;
     CBNroPagoHasta->clear();
     for (int n = p.nroPago + 1; n <= ultimo; ++n)

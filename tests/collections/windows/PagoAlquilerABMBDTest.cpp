@@ -656,7 +656,8 @@ TEST_F(PagoAlquilerABMBD, TopeAplicadoDeVariosMeses)
 // to it adds November's 14 days, 240 000 - 240 000 x 16 / 30 = 112 000, as
 // that month alone charges them: 5 392 000. A range past the last payment
 // (put in by hand: the combo offers none) is refused on "Asentar pago" and
-// stores nothing; the range to the last one is posted.
+// stores nothing; the range to the last one is posted. A contract rescinded
+// in its payment 10 ends its ranges there.
 TEST_F(PagoAlquilerABMBD, VariosMesesHastaElUltimoPagoDelContrato)
 {
     Reloj::Fijar(QDateTime(QDate(2027, 1, 5), QTime(10, 0)));
@@ -664,20 +665,28 @@ TEST_F(PagoAlquilerABMBD, VariosMesesHastaElUltimoPagoDelContrato)
     Responder(7);
     struct Caso {
         int dia;
+        int rescision; // the payment a rescission at the end of its month takes effect in; 0: none
         int ultimo;
         const char *mesUltimo;
         const char *total;
     };
-    const Caso casos[] = {{1, 24, "Octubre de 2028", "5280000"}, {15, 25, "Noviembre de 2028", "5392000"}};
+    // A rescission ends a range in its month: 8 months of 240 000 from
+    // January 2027 to August 2027, the rescission month whole (it ends on its
+    // last day).
+    const Caso casos[] = {{1, 0, 24, "Octubre de 2028", "5280000"},
+                          {15, 0, 25, "Noviembre de 2028", "5392000"},
+                          {1, 10, 10, "Agosto de 2027", "1920000"}};
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.dia);
+        SCOPED_TRACE(std::to_string(c.dia) + " " + std::to_string(c.rescision));
         DatosContrato dc;
         dc.fecha = QDate(2026, 11, c.dia);
         dc.fechaPrimerVto = QDate(2026, 11, 10);
         dc.monto = "240000";
         DatosInmueble di;
-        di.codigo = QString("VU%1").arg(c.dia);
+        di.codigo = QString("VU%1R%2").arg(c.dia).arg(c.rescision);
         const int contrato = ContratoCompleto(dc, di);
+        if (c.rescision > 0)
+            Rescision(contrato, c.rescision, QDate(2026, 11, 1).addMonths(c.rescision).addDays(-1));
         for (int n = 1; n <= 2; ++n)
             PagoCompleto(contrato, {.nroPago = n, .mes = 10 + n, .anio = 2026, .fecha = QDate(2026, 10 + n, 5),
                                     .fechaProxVto = QDate(2026, 11, 10).addMonths(n), .total = "240000",
