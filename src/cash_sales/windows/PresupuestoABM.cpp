@@ -341,8 +341,10 @@ void TFPresupuestoABM::AAceptarExecute()
                          .yaRegistrado = QStringLiteral("El presupuesto ya había quedado guardado"),
                          .hecho = alta ? QString() : QStringLiteral("Se modificó correctamente el Presupuesto.")}))
         return;
-    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el presupuesto, desea imprimirlo?")) ==
-        ServicioMensajes::Si)
+    // A budget found done was said so, and nothing more.
+    if (!m_grabacion.YaHecha()
+        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el presupuesto, desea imprimirlo?"))
+               == ServicioMensajes::Si)
         EjecutarMostrandoErrores([this] { Imprimir(false, 1 + std::max(0, ParametrosEmpresa.CantCopiasReciboInq)); });
     accept();
 }

@@ -402,14 +402,17 @@ void TFSeguimientoDePagosVenta::AAsentarPagoExecute()
     dialogo.Inicializar(QLatin1Char('M'), cuota);
     dialogo.ModoAsentarPago();
     bool intentado = false;
+    bool yaHecho = false;
     dialogo.SetGrabar([&](const CuotasVenta::Cuota &valores, GrabacionUnica &grabacion) {
         intentado = true;
         CuotasVenta::Cuota pago = valores;
         pago.fechaVto = cuota.fechaVto; // the stored due date (none when it had none)
-        return GrabarConClave(grabacion, contenidoDeLaCuota(cuota.idFormaDePago, pago),
-                              [&](GrabacionUnica &g) { m_dm->GrabarPagoCuota(pago, g); },
-                              {.queNoSeHizo = QStringLiteral("el pago no se registró"),
-                               .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")});
+        const bool hecho = GrabarConClave(grabacion, contenidoDeLaCuota(cuota.idFormaDePago, pago),
+                                          [&](GrabacionUnica &g) { m_dm->GrabarPagoCuota(pago, g); },
+                                          {.queNoSeHizo = QStringLiteral("el pago no se registró"),
+                                           .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")});
+        yaHecho = hecho && grabacion.YaHecha();
+        return hecho;
     });
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted) {
         // A save that failed may have left the list behind.
@@ -418,8 +421,10 @@ void TFSeguimientoDePagosVenta::AAsentarPagoExecute()
         return;
     }
     refrescar();
-    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, desea imprimir un comprobante?"))
-        == ServicioMensajes::Si)
+    // A payment found done was said so, and nothing more.
+    if (!yaHecho
+        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, desea imprimir un comprobante?"))
+               == ServicioMensajes::Si)
         imprimirReciboComprador();
 }
 
@@ -527,8 +532,10 @@ void TFSeguimientoDePagosVenta::ALiquidarAlPropExecute()
         return;
     }
     refrescar();
-    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente la liquidación, desea imprimir un comprobante?"))
-        == ServicioMensajes::Si)
+    // A liquidation found done was said so, and nothing more.
+    if (!m_grabacionAccion.YaHecha()
+        && MensajeConfirmacion(QStringLiteral("Se generó correctamente la liquidación, desea imprimir un comprobante?"))
+               == ServicioMensajes::Si)
         imprimirReciboPropietario();
 }
 

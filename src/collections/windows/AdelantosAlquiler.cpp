@@ -128,7 +128,10 @@ void TFPagoAdelantoAlquiler::AAceptarExecute()
          }});
     if (!hecho)
         return;
-    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == ServicioMensajes::Si) {
+    // An advance found done was said so, and nothing more.
+    if (!m_grabacion.YaHecha()
+        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?"))
+               == ServicioMensajes::Si) {
         TFImpresionGenerica impresion(this);
         impresion.SetDestinatario(m_alquiler->Inquilino.Nombre, m_alquiler->Inquilino.Direccion, QString());
         impresion.SetDatos(a.descripcion, a.monto, a.fecha);

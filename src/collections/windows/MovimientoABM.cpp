@@ -264,7 +264,8 @@ void TFMovimientoABM::AAceptarExecute()
     if (MostrarValidacion(rechazos))
         return;
     m_movimiento = m;
-    if (m_preguntarImprimir
+    // A movement found done was said so, and nothing more.
+    if (m_preguntarImprimir && !m_grabacion.YaHecha()
         && MensajeConfirmacion(QStringLiteral("Se generó correctamente el movimiento, ¿desea imprimir un comprobante?"))
                == ServicioMensajes::Si)
         imprimir();

@@ -1087,11 +1087,13 @@ void TFPagoAlquilerABM::asentar()
     m_idPago = r.idPago;
     m_contratoFinalizado = r.contratoFinalizado;
     m_rescision = r.rescisionEfectivizada;
-    if (HayImpresionReciboInquilino() &&
-        MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?")) == 6)
+    // Said of a posting done now; one found done says only that (its
+    // receipt is printed from the console).
+    const bool ahora = !m_grabacion.YaHecha();
+    if (ahora && HayImpresionReciboInquilino()
+        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?")) == 6)
         imprimir(true);
-    // Said of a posting done now; one found done says only that.
-    if (m_contratoFinalizado && !m_grabacion.YaHecha())
+    if (ahora && m_contratoFinalizado)
         MensajeInformacion(QStringLiteral("¡Ha finalizado el contrato! El inmueble quedará disponible para una nueva "
                                           "operación."));
     accept();

@@ -250,8 +250,10 @@ void TFOrdenDePagoABM::AAceptarExecute()
                          }}))
         return;
     ENroOrden->setText(QString::number(m_guardada.nroOrden));
-    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente la orden de pago ¿ desea imprimir su recibo ?"))
-        == ServicioMensajes::Si)
+    // An order found done was said so, and nothing more.
+    if (!m_grabacion.YaHecha()
+        && MensajeConfirmacion(QStringLiteral("Se generó correctamente la orden de pago ¿ desea imprimir su recibo ?"))
+               == ServicioMensajes::Si)
         Imprimir();
     accept();
 }

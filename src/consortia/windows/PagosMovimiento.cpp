@@ -463,7 +463,8 @@ bool TFPagosMovimiento::GrabarPagoParcial()
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("leer los pagos del movimiento"), e);
     }
-    if (!d.Cerrado()
+    // A payment found done was said so, and nothing more.
+    if (!d.Cerrado() && !m_grabacion.YaHecha()
         && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago parcial, desea imprimir un comprobante?"))
                == ServicioMensajes::Si)
         ImprimirComprobantePagoUnidad(this, m_comprobante, QStringLiteral("Pago Parcial: ") + m_comprobante.concepto,

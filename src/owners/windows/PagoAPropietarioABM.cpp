@@ -1082,7 +1082,9 @@ void TFPagoAPropietarioABM::AAceptarExecute()
         return;
     AvisosDeCambios::PagosDeAlquileresCambiados(m_dm->ContratosDeLasRentas());
     LNroRecibo->setText(m_dm->Encabezado().numRecibo);
-    if (MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == 6)
+    // A payment found done was said so, and nothing more.
+    if (!m_grabacion.YaHecha()
+        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == 6)
         Imprimir(true, false);
     done(ResultadoModal::OK);
 }

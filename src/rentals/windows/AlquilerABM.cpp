@@ -948,7 +948,7 @@ void TFAlquilerABM::AAsentarGastoPagoExecute()
         && LeerTexto(m_dm->qGastos.Valor(QStringLiteral("numRecibo"))).trimmed().isEmpty())
         MensajeInformacion(QStringLiteral("La numeración de recibos no está configurada: el pago se registró sin número "
                                           "de recibo."));
-    if (!numero.isEmpty())
+    if (!numero.isEmpty() && !m_grabacionPagoGasto.YaHecha())
         ofrecerRecibo({LeerEntero(m_dm->qGastos.Valor(QStringLiteral("idGasto")), 0), numero,
                        LeerTexto(m_dm->qGastos.Valor(QStringLiteral("descripcion"))).trimmed(), d.montoPagado,
                        d.fechaPago});

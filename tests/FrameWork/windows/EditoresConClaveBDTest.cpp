@@ -30,14 +30,20 @@ protected:
         return lineas.contains(ErrorConexionPerdida::TextoAlConfirmar())
                || lineas.contains(ErrorConexionPerdida::TextoSinConfirmacion());
     }
-    // The information and warnings said, but for the save found done.
+    // The information and warnings said but for the save found done, and
+    // what was asked after it (a success message asking whether to print the
+    // receipt is one more); the window's confirmations before its save are
+    // asked at every press.
     QStringList OtrosAvisos(const QString &yaRegistrada) const
     {
         QStringList otros;
-        for (const MensajeGrabado &m : mensajes)
-            if (m.tipo != ServicioMensajes::Tipo::Pregunta
-                && !(m.texto.startsWith(yaRegistrada) && DiceYaHecha(m.texto)))
+        bool dichaYaHecha = false;
+        for (const MensajeGrabado &m : mensajes) {
+            if (m.texto.startsWith(yaRegistrada) && DiceYaHecha(m.texto))
+                dichaYaHecha = true;
+            else if (m.tipo != ServicioMensajes::Tipo::Pregunta || dichaYaHecha)
                 otros << m.texto;
+        }
         for (const ReporteMensajes &r : reportes)
             otros << r.lineas.join('\n');
         return otros;

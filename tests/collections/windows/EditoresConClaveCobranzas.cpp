@@ -38,9 +38,20 @@ QList<EditorConClave> EditoresDeCobranzas()
     return {
         // "Nuevo Pago" of a contract's console: the month it proposes, with a
         // line of a fixed expense; a second opening proposes the next month.
+        // The receipt's printing registered, as in the program: a payment
+        // posted now offers it.
         {"Nuevo Pago",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
+             struct ConRecibo {
+                 ConRecibo()
+                 {
+                     SalidasReciboInquilino s;
+                     s.imprimir = [](QWidget *, TFDMPagoAlquiler &, const PedidoReciboInquilino &, bool) {};
+                     RegistrarSalidasReciboInquilino(s);
+                 }
+                 ~ConRecibo() { RegistrarSalidasReciboInquilino({}); }
+             } conRecibo;
              const int idAlquiler = f.UnaVez(QStringLiteral("contrato PA%1").arg(n), [&] {
                                          DatosContrato d;
                                          d.fecha = QDate(2024, 1, 1);
