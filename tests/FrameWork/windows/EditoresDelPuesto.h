@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QHash>
 #include <QTimer>
 #include <QVariant>
@@ -137,17 +138,23 @@ public:
 
     // A modal editor of class `Editor` (its window class `clase`), opened as
     // the user opens it with `abrir` (a list's "Agregar", a menu entry) and
-    // filled by `llenar` (when given): its "Aceptar" goes to `conVentana`, and how it
-    // ends is the row's `resultado`.
+    // filled by `llenar` (when given): its "Aceptar" goes to `conVentana`,
+    // and how it ends is the row's `resultado`. After a press that did not
+    // save, `sinGuardar` (when given) checks that the editor kept what was
+    // typed.
     template <class Editor>
     void EnElEditor(const char *clase, const ConVentana &conVentana, const std::function<void(Editor &)> &llenar,
-                    const std::function<void()> &abrir)
+                    const std::function<void()> &abrir, const std::function<void(Editor &)> &sinGuardar = {})
     {
         Modal::Enganchar(clase, [&](QDialog &d) {
             auto &editor = dynamic_cast<Editor &>(d);
             if (llenar)
                 llenar(editor);
-            conVentana([&] { ComoElUsuario([&] { editor.AAceptarExecute(); }); });
+            conVentana([&] {
+                ComoElUsuario([&] { editor.AAceptarExecute(); });
+                if (sinGuardar && editor.result() != QDialog::Accepted)
+                    sinGuardar(editor);
+            });
             resultado = editor.result();
             return editor.result();
         });

@@ -123,22 +123,18 @@ QList<EditorConClave> EditoresDeConsorcios()
              gastos.SetConexion(&f.con());
              gastos.Inicializar(QStringLiteral("A"), consorcio, true);
              const QString concepto = QStringLiteral("Limpieza %1").arg(n);
-             Modal::Enganchar("TFEgresoConsorcioABM", [&](QDialog &dlg) {
-                 auto &e = static_cast<TFEgresoConsorcioABM &>(dlg);
-                 e.EConcepto->setText(concepto);
-                 e.FEComunes->SetImporte(Importe::DesdeEntero(800));
-                 conVentana([&] {
-                     f.ComoElUsuario([&] { e.AAceptarExecute(); });
-                     // Not saved: the editor stays open with what was typed.
-                     if (e.result() != QDialog::Accepted) {
-                         EXPECT_EQ(e.EConcepto->text(), concepto);
-                         EXPECT_EQ(e.FEComunes->GetImporte(), Importe::DesdeEntero(800));
-                     }
+             f.EnElEditor<TFEgresoConsorcioABM>(
+                 "TFEgresoConsorcioABM", conVentana,
+                 [&](TFEgresoConsorcioABM &e) {
+                     e.EConcepto->setText(concepto);
+                     e.FEComunes->SetImporte(Importe::DesdeEntero(800));
+                 },
+                 [&] { gastos.AAgregarExecute(); },
+                 // Not saved: the editor stays open with what was typed.
+                 [&](TFEgresoConsorcioABM &e) {
+                     EXPECT_EQ(e.EConcepto->text(), concepto);
+                     EXPECT_EQ(e.FEComunes->GetImporte(), Importe::DesdeEntero(800));
                  });
-                 f.resultado = e.result();
-                 return e.result();
-             });
-             f.ComoElUsuario([&] { gastos.AAgregarExecute(); });
          },
          "SELECT COUNT(*) FROM CO_Egresos", "El gasto ya había quedado registrado"},
 
@@ -161,18 +157,11 @@ QList<EditorConClave> EditoresDeConsorcios()
              gastos.Inicializar(QStringLiteral("A"), datos.at(0).toInt(), true);
              ASSERT_TRUE(gastos.qEgresos.Localizar(QStringLiteral("idEgreso"), datos.at(k)));
              const QString concepto = QStringLiteral("Limpieza de vidrios");
-             Modal::Enganchar("TFEgresoConsorcioABM", [&](QDialog &dlg) {
-                 auto &e = static_cast<TFEgresoConsorcioABM &>(dlg);
-                 e.EConcepto->setText(concepto);
-                 conVentana([&] {
-                     f.ComoElUsuario([&] { e.AAceptarExecute(); });
-                     if (e.result() != QDialog::Accepted)
-                         EXPECT_EQ(e.EConcepto->text(), concepto);
-                 });
-                 f.resultado = e.result();
-                 return e.result();
-             });
-             f.ComoElUsuario([&] { gastos.AModificarExecute(); });
+             f.EnElEditor<TFEgresoConsorcioABM>(
+                 "TFEgresoConsorcioABM", conVentana, [&](TFEgresoConsorcioABM &e) { e.EConcepto->setText(concepto); },
+                 [&] { gastos.AModificarExecute(); },
+                 // Not saved: the editor stays open with what was typed.
+                 [&](TFEgresoConsorcioABM &e) { EXPECT_EQ(e.EConcepto->text(), concepto); });
          },
          "SELECT COUNT(*) FROM CO_Egresos WHERE concepto = 'Limpieza de vidrios'",
          "El gasto ya había quedado registrado"},
@@ -319,23 +308,20 @@ QList<EditorConClave> EditoresDeConsorcios()
              TFOrdenesDePagoABM lista;
              lista.SetConexion(&f.con());
              lista.show();
-             Modal::Enganchar("TFOrdenDePagoABM", [&](QDialog &d) {
-                 auto &e = static_cast<TFOrdenDePagoABM &>(d);
-                 e.DBLConsorcio->SetKeyValue(consorcio);
-                 emit e.DBLConsorcio->ClaveElegida(consorcio);
-                 e.MConcepto->setPlainText(QStringLiteral("Cambio de bomba"));
-                 e.FETotal->SetImporte(Importe::DesdeEntero(2500));
-                 conVentana([&] {
-                     f.ComoElUsuario([&] { e.AAceptarExecute(); });
-                     if (e.result() != QDialog::Accepted) {
-                         EXPECT_EQ(e.MConcepto->toPlainText(), QStringLiteral("Cambio de bomba"));
-                         EXPECT_EQ(e.FETotal->GetImporte(), Importe::DesdeEntero(2500));
-                     }
+             f.EnElEditor<TFOrdenDePagoABM>(
+                 "TFOrdenDePagoABM", conVentana,
+                 [&](TFOrdenDePagoABM &e) {
+                     e.DBLConsorcio->SetKeyValue(consorcio);
+                     emit e.DBLConsorcio->ClaveElegida(consorcio);
+                     e.MConcepto->setPlainText(QStringLiteral("Cambio de bomba"));
+                     e.FETotal->SetImporte(Importe::DesdeEntero(2500));
+                 },
+                 [&] { lista.AAgregarExecute(); },
+                 // Not saved: the editor stays open with what was typed.
+                 [&](TFOrdenDePagoABM &e) {
+                     EXPECT_EQ(e.MConcepto->toPlainText(), QStringLiteral("Cambio de bomba"));
+                     EXPECT_EQ(e.FETotal->GetImporte(), Importe::DesdeEntero(2500));
                  });
-                 f.resultado = e.result();
-                 return e.result();
-             });
-             f.ComoElUsuario([&] { lista.AAgregarExecute(); });
          },
          "SELECT COUNT(*) FROM CO_OrdenesDePago", "La orden de pago ya había quedado registrada"},
 
@@ -395,21 +381,18 @@ QList<EditorConClave> EditoresDeConsorcios()
              TFGastosExtrasConsorciosABM extras;
              extras.SetConexion(&f.con());
              extras.Inicializar(QStringLiteral("D"), consorcio, true);
-             Modal::Enganchar("TFGastoExtraConsorcioABM", [&](QDialog &d) {
-                 auto &e = static_cast<TFGastoExtraConsorcioABM &>(d);
-                 e.EConcepto->setText(QStringLiteral("Venta de chatarra"));
-                 e.FEMonto->SetImporte(Importe::DesdeEntero(150));
-                 conVentana([&] {
-                     f.ComoElUsuario([&] { e.AAceptarExecute(); });
-                     if (e.result() != QDialog::Accepted) {
-                         EXPECT_EQ(e.EConcepto->text(), QStringLiteral("Venta de chatarra"));
-                         EXPECT_EQ(e.FEMonto->GetImporte(), Importe::DesdeEntero(150));
-                     }
+             f.EnElEditor<TFGastoExtraConsorcioABM>(
+                 "TFGastoExtraConsorcioABM", conVentana,
+                 [&](TFGastoExtraConsorcioABM &e) {
+                     e.EConcepto->setText(QStringLiteral("Venta de chatarra"));
+                     e.FEMonto->SetImporte(Importe::DesdeEntero(150));
+                 },
+                 [&] { extras.AAgregarExecute(); },
+                 // Not saved: the editor stays open with what was typed.
+                 [&](TFGastoExtraConsorcioABM &e) {
+                     EXPECT_EQ(e.EConcepto->text(), QStringLiteral("Venta de chatarra"));
+                     EXPECT_EQ(e.FEMonto->GetImporte(), Importe::DesdeEntero(150));
                  });
-                 f.resultado = e.result();
-                 return e.result();
-             });
-             f.ComoElUsuario([&] { extras.AAgregarExecute(); });
          },
          "SELECT COUNT(*) FROM CO_GastosExtrasConsorcio", "El movimiento ya había quedado registrado"},
 
@@ -438,18 +421,12 @@ QList<EditorConClave> EditoresDeConsorcios()
              extras.Inicializar(QStringLiteral("D"), datos.at(0).toInt(), true);
              ASSERT_TRUE(extras.qGastos.Localizar(QStringLiteral("idGastoExtra"), datos.at(k)));
              const QString concepto = QStringLiteral("Venta de hierros");
-             Modal::Enganchar("TFGastoExtraConsorcioABM", [&](QDialog &d) {
-                 auto &e = static_cast<TFGastoExtraConsorcioABM &>(d);
-                 e.EConcepto->setText(concepto);
-                 conVentana([&] {
-                     f.ComoElUsuario([&] { e.AAceptarExecute(); });
-                     if (e.result() != QDialog::Accepted)
-                         EXPECT_EQ(e.EConcepto->text(), concepto);
-                 });
-                 f.resultado = e.result();
-                 return e.result();
-             });
-             f.ComoElUsuario([&] { extras.AModificarExecute(); });
+             f.EnElEditor<TFGastoExtraConsorcioABM>(
+                 "TFGastoExtraConsorcioABM", conVentana,
+                 [&](TFGastoExtraConsorcioABM &e) { e.EConcepto->setText(concepto); },
+                 [&] { extras.AModificarExecute(); },
+                 // Not saved: the editor stays open with what was typed.
+                 [&](TFGastoExtraConsorcioABM &e) { EXPECT_EQ(e.EConcepto->text(), concepto); });
          },
          "SELECT COUNT(*) FROM CO_GastosExtrasConsorcio WHERE descripcion = 'Venta de hierros'",
          "El movimiento ya había quedado registrado"},
