@@ -36,7 +36,8 @@ struct GrabacionRepetida {
     std::function<QStringList()> estado;
 };
 
-// The save is sent; the server commits it and the answer is lost, so the
+// The save handed a key never prepared is refused and writes nothing. The
+// save is sent; the server commits it and the answer is lost, so the
 // engine throws as the desk sees it. Sent again under the same key, it
 // writes nothing, answers YaHecha with what the first recorded, and the
 // engine gives back that id.
@@ -47,6 +48,15 @@ inline void ComprobarQueSeGrabaUnaVez(Conexion &c, int idEmpresa, const Grabacio
     if (::testing::Test::HasFatalFailure() || !grabar)
         return;
     const QStringList antes = caso.estado();
+    // A key never prepared is refused before anything is written.
+    GrabacionUnica sinPreparar;
+    try {
+        grabar(sinPreparar);
+        ADD_FAILURE() << "a key never prepared was taken";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoSinClave()) << e.TextoCompleto().toStdString();
+    }
+    ASSERT_EQ(caso.estado(), antes) << "a save refused for its key wrote nothing";
     GrabacionUnica g;
     g.Preparar(QStringLiteral("lo mismo"));
     const QString clave = g.Clave();

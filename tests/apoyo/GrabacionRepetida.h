@@ -15,7 +15,8 @@
 // (each attempt from the composition as it stood before the first, as the
 // editor keeps it after a failed attempt) and answers the id the save
 // returns; `contar` counts what the save writes.
-// A save that throws fails the case (and the next cases of a table still
+// A key never prepared must be refused (ErrorVardelia, TextoSinClave) with
+// nothing written. A save that throws otherwise fails the case (and the next cases of a table still
 // run).
 inline void GrabarDosVecesConUnaClave(const std::function<qint64(GrabacionUnica *, int intento)> &grabar,
                                       const std::function<int()> &contar)
@@ -32,6 +33,15 @@ inline void GrabarDosVecesConUnaClave(const std::function<qint64(GrabacionUnica 
         }
     };
     const int antes = contar();
+    // A key never prepared is refused before anything is written.
+    GrabacionUnica sinPreparar;
+    try {
+        grabar(&sinPreparar, 1);
+        ADD_FAILURE() << "a key never prepared was taken";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoSinClave()) << e.TextoCompleto().toStdString();
+    }
+    EXPECT_EQ(contar(), antes) << "a save refused for its key wrote nothing";
     g.Preparar(contenido);
     const QString clave = g.Clave();
     qint64 id = 0;
