@@ -915,25 +915,30 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
     }
     auto fallas = std::make_shared<QStringList>();
     auto liquidadas = std::make_shared<int>(0);
+    auto yaRegistradas = std::make_shared<int>(0);
     Conexion *c = &conexion();
     TAlquiler *alquiler = &m_alquiler;
     const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
     const std::shared_ptr<QHash<int, GrabacionUnica>> claves = m_clavesLiquidacion;
     auto *tarea = new EjecucionMasiva(
         int(pendientes->size()),
-        [pendientes, fallas, liquidadas, c, alquiler, ctx, claves](int i) -> EjecucionMasiva::TrabajoEnHilo {
+        [pendientes, fallas, liquidadas, yaRegistradas, c, alquiler, ctx,
+         claves](int i) -> EjecucionMasiva::TrabajoEnHilo {
             const Pendiente &p = pendientes->at(i);
+            // A bulk run tells its outcomes in its summary, not one by one:
+            // each row keeps its own key while it is not known done, so that
+            // a row whose answer was lost is settled once when run again.
+            GrabacionUnica &clave = (*claves)[p.idPago];
+            clave.Preparar(contenidoDeLiquidacion(p.idPago, p.fecha, p.periodo));
             try {
-                // A bulk run tells its failures in its summary, not one by
-                // one: each row keeps its own key.
-                GrabacionUnica &clave = (*claves)[p.idPago];
-                clave.Preparar(contenidoDeLiquidacion(p.idPago, p.fecha, p.periodo));
                 LiquidarPagoAlPropietario(*c, ctx, *alquiler, p.idPago, p.periodo, p.fecha, clave);
-                claves->remove(p.idPago);
-                ++*liquidadas;
             } catch (const std::exception &e) {
+                clave.NotarFallo(e);
                 *fallas << p.mes + QStringLiteral(": ") + TextoDeError(e);
+                return {};
             }
+            ++*(clave.YaHecha() ? yaRegistradas : liquidadas);
+            claves->remove(p.idPago);
             return {};
         },
         {}, this);
@@ -944,27 +949,37 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
     ACancelarLiquidaciones->setEnabled(true);
     PLiquidaciones->show();
     connect(tarea, &EjecucionMasiva::Avance, PBProgreso, &QProgressBar::setValue);
-    connect(tarea, &EjecucionMasiva::Terminada, this, [this, tarea, pendientes, fallas, liquidadas](bool cancelada) {
-        PLiquidaciones->hide();
-        tarea->deleteLater();
-        refrescar(*liquidadas > 0);
-        const int n = *liquidadas;
-        QStringList resumen;
-        resumen << (n == 1 ? QStringLiteral("Se generó 1 liquidación al propietario.")
-                           : QStringLiteral("Se generaron %1 liquidaciones al propietario.").arg(n));
-        if (cancelada) {
-            const int quedan = int(pendientes->size()) - tarea->Hechos();
-            resumen << (quedan == 1 ? QStringLiteral("Se canceló la generación: quedó 1 pago sin liquidar.")
-                                    : QStringLiteral("Se canceló la generación: quedaron %1 pagos sin liquidar.")
-                                          .arg(quedan));
-        }
-        if (!fallas->isEmpty())
-            MostrarReporte(resumen + QStringList{QStringLiteral("No se pudieron liquidar los siguientes pagos:")} +
-                           *fallas);
-        else
-            MensajeInformacion(resumen.join(QLatin1Char('\n')));
-        emit LiquidacionesTerminadas();
-    });
+    connect(
+        tarea, &EjecucionMasiva::Terminada, this,
+        [this, tarea, pendientes, fallas, liquidadas, yaRegistradas](bool cancelada) {
+            PLiquidaciones->hide();
+            tarea->deleteLater();
+            refrescar(*liquidadas + *yaRegistradas > 0);
+            const int n = *liquidadas;
+            QStringList resumen;
+            if (n > 0 || *yaRegistradas == 0)
+                resumen << (n == 1 ? QStringLiteral("Se generó 1 liquidación al propietario.")
+                                   : QStringLiteral("Se generaron %1 liquidaciones al propietario.").arg(n));
+            // Rows whose settlement an earlier run had stored although its answer
+            // was lost: nothing was written again.
+            if (const int antes = *yaRegistradas; antes > 0)
+                resumen << GrabacionUnica::Texto(
+                    antes == 1 ? QStringLiteral("1 liquidación ya había quedado registrada")
+                               : QStringLiteral("%1 liquidaciones ya habían quedado registradas").arg(antes));
+            if (cancelada) {
+                const int quedan = int(pendientes->size()) - tarea->Hechos();
+                resumen
+                    << (quedan == 1
+                            ? QStringLiteral("Se canceló la generación: quedó 1 pago sin liquidar.")
+                            : QStringLiteral("Se canceló la generación: quedaron %1 pagos sin liquidar.").arg(quedan));
+            }
+            if (!fallas->isEmpty())
+                MostrarReporte(resumen + QStringList{QStringLiteral("No se pudieron liquidar los siguientes pagos:")}
+                               + *fallas);
+            else
+                MensajeInformacion(resumen.join(QLatin1Char('\n')));
+            emit LiquidacionesTerminadas();
+        });
     tarea->Iniciar();
     AplicarAcciones();
 }

@@ -24,6 +24,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 using BaseEditoresDelPuesto = FacturacionDePrueba<ConDatosDeConsorcio<ConServiciosGrabados<BasePropietariosBD>>>;
 
@@ -112,6 +113,7 @@ public:
     }
     void TearDown() override
     {
+        VolverServidor();
         Modal::DesengancharTodo();
         FijarConexionPrincipal({});
         FallarSiUnErrorEscapaDeUnEvento();
@@ -217,6 +219,27 @@ public:
         });
     }
 
+    // The server ends the desk's session (`sesion`, read before when the
+    // desk's connection is busy; 0: read now) and lets no one in; the
+    // embedded database stands for a server that went away.
+    void CaerServidor(qint64 sesion = 0)
+    {
+        if (EsPostgres()) {
+            if (sesion == 0)
+                sesion = CorteDeSesion::Sesion(con());
+            m_cerrado.emplace(Perfil(), UsuarioPg());
+            CorteDeSesion::Terminar(observador, sesion);
+        } else {
+            con().SimularServidorCaidoParaPruebas(true);
+        }
+    }
+    // And lets the desk in again.
+    void VolverServidor()
+    {
+        m_cerrado.reset();
+        con().SimularServidorCaidoParaPruebas(false);
+    }
+
     // The desk's connection, for helpers of the rows.
     using BaseEditoresDelPuesto::con;
     // The rows open their editors with the fixture's own helpers.
@@ -235,6 +258,7 @@ public:
     int resultado = -1; // how the last editor ended (1: as after a save), where its row tells it
 
 private:
+    std::optional<CorteDeSesion::ServidorSinAdmitir> m_cerrado;
     QHash<QString, QVariant> m_hechos;
     QHash<QString, int> m_aperturas;
 };

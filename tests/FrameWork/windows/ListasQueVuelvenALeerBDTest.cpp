@@ -10,40 +10,7 @@
 
 #include <QAction>
 
-#include <optional>
-
-namespace {
-
-class ListasQueVuelvenALeerBD : public EditoresDelPuesto
-{
-protected:
-    // The server ends the desk's session and lets no one in.
-    void CaerServidor()
-    {
-        if (EsPostgres()) {
-            m_cerrado.emplace(Perfil(), UsuarioPg());
-            CorteDeSesion::Terminar(observador, CorteDeSesion::Sesion(con()));
-        } else {
-            con().SimularServidorCaidoParaPruebas(true);
-        }
-    }
-    // And lets the desk in again.
-    void VolverServidor()
-    {
-        m_cerrado.reset();
-        con().SimularServidorCaidoParaPruebas(false);
-    }
-    void TearDown() override
-    {
-        VolverServidor();
-        EditoresDelPuesto::TearDown();
-    }
-
-private:
-    std::optional<CorteDeSesion::ServidorSinAdmitir> m_cerrado;
-};
-
-} // namespace
+using ListasQueVuelvenALeerBD = EditoresDelPuesto;
 
 // Facturación › "Puntos de venta" open with one row; a second point of sale
 // is added, and the server goes away before the list is read again: F5 says

@@ -1,0 +1,71 @@
+// The payments console's settlement of every collected month when the
+// server goes away in the middle of it: a settlement whose answer was lost is
+// not stored twice when the run is repeated, and the summary says so.
+#include "FrameWork/windows/EditoresDelPuesto.h"
+#include "apoyo/EsperarHasta.h"
+
+#include "collections/windows/PagosAlquiler.h"
+
+#include <QSignalSpy>
+
+using LiquidacionMasivaBD = EditoresDelPuesto;
+
+// Two collected months; the server commits January's settlement and goes
+// away before its answer reaches the desk. The run says January may have
+// been recorded and February could not be settled, and the grid cannot be
+// read again, so both rows still show unsettled. Run again once the server
+// lets the desk in: January is found recorded and not written again,
+// February is settled, and the summary says each.
+TEST_F(LiquidacionMasivaBD, UnaLiquidacionSinRespuestaNoSeRepiteAlLiquidarDeNuevo)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    const int idAlquiler = ContratoDe(QStringLiteral("LM1"));
+    Cobrado(idAlquiler, 1);
+    Cobrado(idAlquiler, 2);
+    const QString liquidaciones = QStringLiteral("SELECT COUNT(*) FROM LiquidacionesPropietarios");
+    const QString sinLiquidar = QStringLiteral("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS "
+                                               "NULL AND idAlquiler = %1")
+                                    .arg(idAlquiler);
+    const int antes = Contar(liquidaciones);
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    QSignalSpy fin(&consola, &TFPagosAlquiler::LiquidacionesTerminadas);
+    const auto liquidarTodos = [&] {
+        fin.clear();
+        Olvidar();
+        ComoElUsuario([&] { consola.GenerarLiquidacionesDeTodos(); });
+        return EsperarHasta([&] { return !fin.isEmpty(); });
+    };
+
+    const qint64 sesion = EsPostgres() ? CorteDeSesion::Sesion(con()) : 0;
+    con().EnLaProximaConfirmacionParaPruebas([&](const std::function<bool()> &enviar) {
+        EXPECT_TRUE(enviar()) << "the server commits it";
+        CaerServidor(sesion);
+        return false;
+    });
+    ASSERT_TRUE(liquidarTodos());
+    QStringList dicho = Dicho();
+    EXPECT_TRUE(dicho.contains(QStringLiteral("Se generaron 0 liquidaciones al propietario.")))
+        << dicho.join('\n').toStdString();
+    EXPECT_FALSE(dicho.filter(QStringLiteral("puede haber quedado registrada o no")).isEmpty())
+        << dicho.join('\n').toStdString();
+    EXPECT_EQ(Contar(liquidaciones), antes + 1);
+    EXPECT_EQ(Contar(sinLiquidar), 1);
+    int filasSinLiquidar = 0;
+    for (int f = 0; f < consola.qPagos.CantidadFilas(); ++f)
+        filasSinLiquidar += consola.qPagos.Valor(f, "idPagoApropietario").isNull() ? 1 : 0;
+    ASSERT_EQ(filasSinLiquidar, 2) << "the grid could not be read again";
+
+    VolverServidor();
+    ASSERT_TRUE(liquidarTodos());
+    dicho = Dicho();
+    EXPECT_TRUE(dicho.contains(QStringLiteral("Se generó 1 liquidación al propietario.")))
+        << dicho.join('\n').toStdString();
+    EXPECT_TRUE(dicho.contains(QStringLiteral("1 liquidación ya había quedado registrada cuando se perdió la "
+                                              "conexión con el servidor: no se volvió a grabar.")))
+        << dicho.join('\n').toStdString();
+    EXPECT_TRUE(dicho.filter(QStringLiteral("No se pudieron liquidar")).isEmpty()) << dicho.join('\n').toStdString();
+    EXPECT_EQ(Contar(liquidaciones), antes + 2) << "January stored once";
+    EXPECT_EQ(Contar(sinLiquidar), 0);
+}
