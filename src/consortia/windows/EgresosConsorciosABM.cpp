@@ -308,6 +308,7 @@ void TFEgresosConsorciosABM::AEliminarExecute()
         if (MensajeConfirmacion(QStringLiteral("¿ Confirma ELIMINAR el gasto ?")) != ServicioMensajes::Si)
             return;
         EliminarEgreso(ConexionDatos(), ContextoDeTrabajo::Actual(), id);
+        m_grabacionCopia.Olvidar();
         abrir(false);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
@@ -353,6 +354,7 @@ void TFEgresosConsorciosABM::AEliminarTodosExecute()
         ids.push_back(LeerEntero(qEgresos.Valor(i, QStringLiteral("idEgreso")), 0));
     try {
         EliminarEgresosLibres(ConexionDatos(), ContextoDeTrabajo::Actual(), ids);
+        m_grabacionCopia.Olvidar();
         abrir(false);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));

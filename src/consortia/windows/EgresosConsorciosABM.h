@@ -71,7 +71,10 @@ private:
     QString m_orden = QStringLiteral(" ORDER BY fecha DESC, idEgreso DESC");
     QDate m_desde, m_hasta;
     Importe m_totales[4];
-    // "Cargar gastos de la última liquidación" under its save-once key.
+    // "Cargar gastos de la última liquidación" under its save-once key. A
+    // copy whose answer was lost keeps it, so that asking again does not
+    // copy the expenses twice; once expenses are deleted here, asking again
+    // is a new copy, under a new key.
     GrabacionUnica m_grabacionCopia;
 };
 
