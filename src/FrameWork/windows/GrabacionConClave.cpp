@@ -6,16 +6,31 @@
 
 #include <QStringList>
 
-bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
-                    const std::function<void(GrabacionUnica &)> &grabar, const PalabrasDeGrabacion &palabras)
+IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const QString &contenido,
+                                 const std::function<void(GrabacionUnica &)> &grabar,
+                                 const std::function<bool()> &comprobar)
 {
     grabacion.Preparar(contenido);
     try {
-        if (palabras.comprobar && !grabacion.Incierta() && !palabras.comprobar())
-            return false;
+        if (comprobar && !grabacion.Incierta() && !comprobar())
+            return IntentoConClave::Detenido;
         grabar(grabacion);
     } catch (const std::exception &e) {
         grabacion.NotarFallo(e);
+        throw;
+    }
+    const bool yaHecha = grabacion.YaHecha();
+    grabacion.Olvidar();
+    return yaHecha ? IntentoConClave::YaHecho : IntentoConClave::Hecho;
+}
+
+bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
+                    const std::function<void(GrabacionUnica &)> &grabar, const PalabrasDeGrabacion &palabras)
+{
+    IntentoConClave intento;
+    try {
+        intento = IntentarConClave(grabacion, contenido, grabar, palabras.comprobar);
+    } catch (const std::exception &e) {
         if (AvisarConexionPerdida(e, palabras.queNoSeHizo))
             return false;
         if (palabras.otroFallo)
@@ -24,9 +39,9 @@ bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
             MostrarAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return false;
     }
-    const bool yaHecha = grabacion.YaHecha();
-    grabacion.Olvidar();
-    if (yaHecha)
+    if (intento == IntentoConClave::Detenido)
+        return false;
+    if (intento == IntentoConClave::YaHecho)
         MostrarInformacion(GrabacionUnica::Texto(palabras.yaRegistrado));
     else if (!palabras.hecho.isEmpty())
         MostrarInformacion(palabras.hecho);

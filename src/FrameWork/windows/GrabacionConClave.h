@@ -51,6 +51,17 @@ struct PalabrasDeGrabacion {
 bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
                     const std::function<void(GrabacionUnica &)> &grabar, const PalabrasDeGrabacion &palabras);
 
+// The key's part of that step, for a run that says its outcomes itself (a
+// bulk run's summary): `grabacion` prepared for `contenido`, `comprobar` run
+// unless the key is uncertain, `grabar` run with the key. A failure is noted
+// on the key (a lost confirmation turns it uncertain) and thrown again; the
+// key is kept. Once the save is done, now or by an earlier attempt, the key
+// is forgotten.
+enum class IntentoConClave { Detenido, Hecho, YaHecho };
+IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const QString &contenido,
+                                 const std::function<void(GrabacionUnica &)> &grabar,
+                                 const std::function<bool()> &comprobar = {});
+
 // The values of a save in one text: each value's text (Null as empty), apart
 // by a character no typed text holds.
 QString ContenidoAGrabar(const QVariantList &valores);

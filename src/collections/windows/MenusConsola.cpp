@@ -928,16 +928,18 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
             // A bulk run tells its outcomes in its summary, not one by one:
             // each row keeps its own key while it is not known done, so that
             // a row whose answer was lost is settled once when run again.
-            GrabacionUnica &clave = (*claves)[p.idPago];
-            clave.Preparar(contenidoDeLiquidacion(p.idPago, p.fecha, p.periodo));
+            IntentoConClave intento;
             try {
-                LiquidarPagoAlPropietario(*c, ctx, *alquiler, p.idPago, p.periodo, p.fecha, clave);
+                intento = IntentarConClave((*claves)[p.idPago], contenidoDeLiquidacion(p.idPago, p.fecha, p.periodo),
+                                           [&](GrabacionUnica &clave) {
+                                               LiquidarPagoAlPropietario(*c, ctx, *alquiler, p.idPago, p.periodo,
+                                                                         p.fecha, clave);
+                                           });
             } catch (const std::exception &e) {
-                clave.NotarFallo(e);
                 *fallas << p.mes + QStringLiteral(": ") + TextoDeError(e);
                 return {};
             }
-            ++*(clave.YaHecha() ? yaRegistradas : liquidadas);
+            ++*(intento == IntentoConClave::YaHecho ? yaRegistradas : liquidadas);
             claves->remove(p.idPago);
             return {};
         },
