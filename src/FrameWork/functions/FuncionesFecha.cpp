@@ -99,12 +99,18 @@ QDate MesMas(int mes, int anio, int meses)
     return QDate(anio, mes, 1).addMonths(meses);
 }
 
+QString TextoDeMeses(int mes, int mesHasta, int anio, int anioHasta, QString (*nombre)(int),
+                     const QString &antesDelAnio)
+{
+    if (mesHasta <= 0)
+        return nombre(mes) + antesDelAnio + QString::number(anio);
+    QString texto = nombre(mes) + " ... " + nombre(mesHasta) + antesDelAnio + QString::number(anio);
+    if (anioHasta > 0 && anioHasta != anio)
+        texto += " ... " + QString::number(anioHasta);
+    return texto;
+}
+
 QString DescripcionPeriodo(int mes, int mesHasta, int anio, int anioHasta)
 {
-    if (mesHasta == 0)
-        return NombreMes(mes) + " " + QString::number(anio);
-    QString texto = NombreMes(mes) + " ... " + NombreMes(mesHasta);
-    if (anio == anioHasta || anioHasta == 0)
-        return texto + " " + QString::number(anio);
-    return texto + " " + QString::number(anio) + " ... " + QString::number(anioHasta);
+    return TextoDeMeses(mes, mesHasta, anio, anioHasta, &NombreMes, QStringLiteral(" "));
 }

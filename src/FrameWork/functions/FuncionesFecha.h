@@ -44,6 +44,12 @@ int IndiceMes(int anio, int mes);
 // (before it for a negative count); an invalid date when mes/anio is none.
 QDate MesMas(int mes, int anio, int meses);
 
+// A month, or the first and last of a range joined by " ... " (mesHasta 0:
+// one month), each month named by `nombre`, then `antesDelAnio` and the
+// year; both years joined by " ... " when they differ (anioHasta 0: the
+// same year).
+QString TextoDeMeses(int mes, int mesHasta, int anio, int anioHasta, QString (*nombre)(int),
+                     const QString &antesDelAnio);
 // "Marzo 2024", "Marzo ... Mayo 2024", "Diciembre ... Febrero 2023 ... 2024"
 // (mesHasta 0: one month).
 QString DescripcionPeriodo(int mes, int mesHasta, int anio, int anioHasta);

@@ -136,23 +136,6 @@ UltimoMesDelPago ultimoMesDelPago(const EncabezadoPago &e, int n)
     return {n + std::max(0, e.nroPagoHasta - e.nroPago), e.mesHasta, e.anioHasta};
 }
 
-// Two months, or two years, of a range.
-const QLatin1String kEntreMeses(" ... ");
-
-// A month, or the first and last of a range (mesHasta 0: one month), each
-// month by `nombre`, then `antesDelAnio` and the year; both years when they
-// differ.
-QString unirMeses(int mes, int anio, int mesHasta, int anioHasta, QString (*nombre)(int),
-                  const QString &antesDelAnio)
-{
-    if (mesHasta <= 0)
-        return nombre(mes) + antesDelAnio + QString::number(anio);
-    QString t = nombre(mes) + kEntreMeses + nombre(mesHasta) + antesDelAnio + QString::number(anio);
-    if (anioHasta > 0 && anioHasta != anio)
-        t += kEntreMeses + QString::number(anioHasta);
-    return t;
-}
-
 // The contract month a payment's rent, cap and notices are of: the
 // contract's last month number in the month the contract ends, else the
 // payment's number.
@@ -694,9 +677,10 @@ TextosDelPeriodoPago TextosDelPeriodoDelPago(int nroMes, int nroMesHasta, int me
     if (!rango)
         mesHasta = anioHasta = 0;
     TextosDelPeriodoPago t;
-    t.periodo = unirMeses(mes, anio, mesHasta, anioHasta, &MesEnLetras, QStringLiteral(" de "));
-    t.meses = unirMeses(mes, anio, mesHasta, anioHasta, &NombreMes, QStringLiteral(" "));
-    t.numeros = rango ? QString::number(nroMes) + kEntreMeses + QString::number(nroMesHasta) : QString::number(nroMes);
+    t.periodo = TextoDeMeses(mes, mesHasta, anio, anioHasta, &MesEnLetras, QStringLiteral(" de "));
+    t.meses = DescripcionPeriodo(mes, mesHasta, anio, anioHasta);
+    t.numeros = rango ? QString::number(nroMes) + QStringLiteral(" ... ") + QString::number(nroMesHasta)
+                      : QString::number(nroMes);
     return t;
 }
 

@@ -39,12 +39,7 @@ bool MesEnPeriodo(int mes, int anio, const TPeriodoMeses &periodo)
 
 QString TextoPeriodo(const TPeriodoMeses &p)
 {
-    if (p.mesHasta == 0)
-        return NombreMes(p.mes) + " de " + QString::number(p.anio);
-    QString t = NombreMes(p.mes) + " ... " + NombreMes(p.mesHasta) + " de " + QString::number(p.anio);
-    if (p.anioHasta != p.anio)
-        t += " ... " + QString::number(p.anioHasta);
-    return t;
+    return TextoDeMeses(p.mes, p.mesHasta, p.anio, p.anioHasta, &NombreMes, QStringLiteral(" de "));
 }
 
 // ====================================================================== engine
