@@ -235,9 +235,9 @@ QString causaEnPalabras(const ErrorVardelia &e, const PerfilConexion &perfil, co
     case CausaConexion::ClaveInvalida:
         return QStringLiteral("la contraseña de la base de datos no es válida; vuelva a darla con --clave-base");
     case CausaConexion::CuentaRechazada:
-        // A server whose access lines name the database (as the README's
-        // does) refuses a mistyped database name the same way, without
-        // saying whether it exists.
+        // A server whose access lines name the database (as the one
+        // docs/shared-server.md sets up does) refuses a mistyped database
+        // name the same way, without saying whether it exists.
         return QString("el servidor no admite la cuenta \"%1\" desde este puesto en la base de datos \"%2\": el "
                        "nombre de la base de datos del alias puede estar mal escrito, la cuenta puede no existir en el "
                        "servidor, o su archivo pg_hba.conf no tiene una línea que la deje entrar en esa base desde aquí")

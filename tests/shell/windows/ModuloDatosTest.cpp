@@ -378,7 +378,8 @@ TEST_F(ConexionAliasBD, InstalacionExistenteApuntadaAUnServidorNoSigueEnLocal)
     EXPECT_EQ(QFileInfo(Carpetas::BaseEmbebida()).lastModified(), antes);
 }
 
-// The README's example: a section of any name with Alias naming it.
+// The example of docs/databases-and-aliases.md: a section of any name with
+// Alias naming it.
 TEST_F(ConexionAliasBD, AliasConOtroNombreNombradoEnLaConfiguracion)
 {
     registrarAliasDePrueba("Oficina");
