@@ -1,6 +1,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 
 #include "FrameWork/functions/Usuario.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -197,7 +198,7 @@ void CompletarAuditoria(Dataset &q, QChar modo, const ContextoDeTrabajo &ctx)
     completarAuditoria(q, modo, ctx.usuario.idUsuario, ctx.idEmpresa);
 }
 
-QString ContenidoDeDataset(const Dataset &q, const QStringList &camposDeLaGrabacion)
+QString ContenidoDeDataset(const Dataset &q, const QStringList &camposDeLaGrabacion, bool recortarTextos)
 {
     QStringList fuera = q.Sentencias().campoClave.split(QLatin1Char(','), Qt::SkipEmptyParts);
     fuera << camposDeLaGrabacion << QStringLiteral("fechaAlta") << QStringLiteral("fechaMod")
@@ -213,9 +214,24 @@ QString ContenidoDeDataset(const Dataset &q, const QStringList &camposDeLaGrabac
     for (int f = 0; f < q.CantidadFilas(); ++f)
         for (int i : campos) {
             const QVariant &v = q.ValorEn(f, i);
-            texto << (v.isNull() ? QStringLiteral("\\N") : v.toString());
+            if (v.isNull())
+                texto << QStringLiteral("\\N");
+            else if (recortarTextos && v.typeId() == QMetaType::QString)
+                texto << v.toString().trimmed();
+            else
+                texto << v.toString();
         }
     return texto.join(QChar(0x1F));
+}
+
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const Dataset &q)
+{
+    contenido.AgregarTexto(ContenidoDeDataset(q));
+}
+
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const FilasAGrabar &filas)
+{
+    contenido.AgregarTexto(ContenidoDeDataset(filas.dataset, filas.camposDeLaGrabacion, filas.recortarTextos));
 }
 
 // ------------------------------------------------------ catalogue names

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 class Conexion;
+class ContenidoDeGrabacion;
 class Dataset;
 class Parametros;
 struct ContextoDeTrabajo;
@@ -69,8 +70,20 @@ void CompletarAuditoria(Dataset &q, QChar modo, const ContextoDeTrabajo &ctx);
 // (GrabacionUnica::Preparar): every row's values in order, without the key
 // columns, the audit columns CompletarAuditoria stamps and `camposDeLaGrabacion`
 // (columns the save itself fills: a parent's key, an hour, a total), so that
-// an attempt that failed midway leaves the text as it was.
-QString ContenidoDeDataset(const Dataset &q, const QStringList &camposDeLaGrabacion = {});
+// an attempt that failed midway leaves the text as it was. `recortarTextos`:
+// texts as the save trims them.
+QString ContenidoDeDataset(const Dataset &q, const QStringList &camposDeLaGrabacion = {},
+                           bool recortarTextos = false);
+// A dataset handed to a keyed save (ContenidoDe, GrabarConClave), for the
+// engine to save: its content is ContenidoDeDataset's, without
+// `camposDeLaGrabacion`, texts trimmed when the save trims them.
+struct FilasAGrabar {
+    Dataset &dataset;
+    QStringList camposDeLaGrabacion = {};
+    bool recortarTextos = false;
+};
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const Dataset &q);
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const FilasAGrabar &filas);
 
 // ---- Names of shared catalogues (the empty text when not found), on the
 // given connection or the program's main one.

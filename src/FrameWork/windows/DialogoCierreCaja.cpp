@@ -110,7 +110,7 @@ QString TFDialogoCierreCajaBase::TextoCierreRealizado(const CierresCaja::DatosCi
 }
 
 std::optional<CierresCaja::DatosCierre>
-TFDialogoCierreCajaBase::CerrarConClave(GrabacionUnica &grabacion, const QString &contenido,
+TFDialogoCierreCajaBase::cerrarConClave(GrabacionUnica &grabacion, const QString &contenido,
                                         const CierresCaja::DatosCierre &propuesta,
                                         const std::function<CierresCaja::DatosCierre(GrabacionUnica &)> &cerrar)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "cash_sales/engine/CierresCaja.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 
 #include <functional>
 #include <optional>
@@ -48,17 +49,22 @@ protected:
     // Shows the totals of a closing as stored.
     void MostrarTotales(const CierresCaja::DatosCierre &cierre);
     // Makes the closing through the window kit's keyed step (GrabarConClave):
-    // `contenido` tells what is about to be closed (number, end, last closing
-    // seen) and `cerrar` runs the engine's closing under the key, returning
-    // the closing made, or the one an earlier attempt made. A closing made
-    // now is told (TextoCierreRealizado); one found done only in the step's
-    // words ("El cierre de caja nro N ya había quedado registrado"); either
-    // shows its stored totals;
+    // `cerrar(datos..., grabacion)` runs the engine's closing of `datos` (number,
+    // end, last closing seen) under the key prepared for their content,
+    // returning the closing made, or the one an earlier attempt made. A
+    // closing made now is told (TextoCierreRealizado); one found done only in
+    // the step's words ("El cierre de caja nro N ya había quedado
+    // registrado"); either shows its stored totals;
     // any other failure as AvisarCierreNoRealizado tells it. Returns the
     // closing once it is done; nothing when it was not (the key is kept).
-    std::optional<CierresCaja::DatosCierre>
-    CerrarConClave(GrabacionUnica &grabacion, const QString &contenido, const CierresCaja::DatosCierre &propuesta,
-                   const std::function<CierresCaja::DatosCierre(GrabacionUnica &)> &cerrar);
+    template <typename Cerrar, typename... Datos>
+    std::optional<CierresCaja::DatosCierre> CerrarConClave(GrabacionUnica &grabacion,
+                                                           const CierresCaja::DatosCierre &propuesta, Cerrar &&cerrar,
+                                                           Datos &&...datos)
+    {
+        return cerrarConClave(grabacion, ContenidoDe(datos...), propuesta,
+                              [&](GrabacionUnica &g) { return cerrar(datos..., g); });
+    }
     // "La caja nro N fue cerrada correctamente"; when movements recorded
     // meanwhile by another desk went into it, with its stored totals.
     static QString TextoCierreRealizado(const CierresCaja::DatosCierre &propuesta,
@@ -70,5 +76,9 @@ protected:
     void AvisarCierreNoRealizado(const std::exception &e);
 
 private:
+    std::optional<CierresCaja::DatosCierre>
+    cerrarConClave(GrabacionUnica &grabacion, const QString &contenido, const CierresCaja::DatosCierre &propuesta,
+                   const std::function<CierresCaja::DatosCierre(GrabacionUnica &)> &cerrar);
+
     bool m_cajaDesactualizada = false;
 };

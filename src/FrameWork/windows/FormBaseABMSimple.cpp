@@ -346,14 +346,14 @@ QString TFFormBaseABMSimple::contenidoDeLaFila(bool esAlta)
 {
     // What is saved: the row's values as they stand, but for the key a
     // failed insert may have been given.
-    QStringList contenido{esAlta ? QStringLiteral("A") : QStringLiteral("M")};
     QStringList claves = QTabla->Sentencias().campoClave.split(QLatin1Char(','), Qt::SkipEmptyParts);
     claves << CampoClave() << CamposQueLlenaLaGrabacion();
+    QVariantList valores;
     if (QTabla->FilaActual() >= 0)
         for (const QString &campo : QTabla->Campos())
             if (!esAlta || !claves.contains(campo.trimmed(), Qt::CaseInsensitive))
-                contenido << QTabla->Valor(campo).toString();
-    return contenido.join(QChar(0x1F));
+                valores << QTabla->Valor(campo);
+    return ContenidoDe(esAlta, valores);
 }
 
 bool TFFormBaseABMSimple::guardarPanel(bool auditar, const std::function<void(bool, GrabacionUnica &)> &guardar)

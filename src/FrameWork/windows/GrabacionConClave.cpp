@@ -4,7 +4,6 @@
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/ui/ServiciosUI.h"
 
-#include <QStringList>
 
 IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const QString &contenido,
                                  const std::function<void(GrabacionUnica &)> &grabar,
@@ -46,13 +45,4 @@ bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
     else if (!palabras.hecho.isEmpty())
         MostrarInformacion(palabras.hecho);
     return true;
-}
-
-QString ContenidoAGrabar(const QVariantList &valores)
-{
-    QStringList textos;
-    textos.reserve(valores.size());
-    for (const QVariant &v : valores)
-        textos << (v.isNull() ? QString() : v.toString());
-    return textos.join(QChar(0x1F));
 }

@@ -1,7 +1,9 @@
 #pragma once
-#include <QString>
-#include <QVariantList>
+#include "plataforma/ContenidoDeGrabacion.h"
 
+#include <QString>
+
+#include <concepts>
 #include <exception>
 #include <functional>
 
@@ -31,10 +33,27 @@ struct PalabrasDeGrabacion {
 };
 
 // A window's save under its save-once key, the one step every editor takes:
-// `grabacion` is prepared for `contenido` (what is about to be saved, in a
-// text that tells two contents apart: ContenidoAGrabar, ContenidoDeDataset),
-// the window's checks run unless the key is uncertain, and `grabar` runs the
-// engine's save, handing it the key. Then, whatever the error's type:
+// `grabar` runs the engine's save on `datos`, the values the save hands its
+// engine, and the key (`grabar(datos..., grabacion)`); `grabacion` is
+// prepared for the content of those same values (ContenidoDe), so that what
+// the key stands for is what is saved and no field can be left out of it.
+// `grabar` gets them as they were passed (an editor's own values, for an
+// engine that writes the new keys back into them):
+//
+//   GrabarConClave(m_grabacion, palabras,
+//                  [&](const Datos &d, GrabacionUnica &g) { m_motor->Grabar(d, g); }, datos);
+//
+// A save whose values differ in something its engine is not handed (a mode,
+// "alta" or "modificación"; which of several actions) hands that too, as a
+// value `grabar` leaves aside, so that two different saves never share a key.
+// What changes from one attempt to the next without being saved (the time
+// now, a number the save generates) is never handed: a repeat would get a
+// new key. A save whose data lives in datasets hands them (a Dataset, or
+// FilasAGrabar without the columns the save fills in); an engine's object
+// that is not a plain record gives its content beside its type
+// (AgregarAlContenido, see ContenidoDeGrabacion.h).
+// The window's checks run unless the key is uncertain. Then, whatever the
+// error's type:
 // - a connection lost before the commit says so with `queNoSeHizo`;
 // - one lost while the server confirmed says that the save may or may not
 //   have been recorded, and the key turns uncertain;
@@ -48,20 +67,43 @@ struct PalabrasDeGrabacion {
 // Returns true once the save is done, now or by an earlier attempt
 // (grabacion.YaHecha() tells which); the key is forgotten then, so the next
 // save gets a new one. The window then closes or stays as after any save.
+template <typename Grabar, typename... Datos>
+    requires std::invocable<Grabar &, Datos &..., GrabacionUnica &>
+bool GrabarConClave(GrabacionUnica &grabacion, const PalabrasDeGrabacion &palabras, Grabar &&grabar,
+                    Datos &&...datos);
+
+// The same step for a content read from what the save itself stores, where
+// no values are handed: a catalogue panel's row, or a data module's content
+// of the datasets its save writes (its ContenidoAGrabar, over the same list
+// of datasets as its save). `contenido` is the text the key is prepared for.
 bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
                     const std::function<void(GrabacionUnica &)> &grabar, const PalabrasDeGrabacion &palabras);
 
 // The key's part of that step, for a run that says its outcomes itself (a
-// bulk run's summary): `grabacion` prepared for `contenido`, `comprobar` run
-// unless the key is uncertain, `grabar` run with the key. A failure is noted
-// on the key (a lost confirmation turns it uncertain) and thrown again; the
-// key is kept. Once the save is done, now or by an earlier attempt, the key
-// is forgotten.
+// bulk run's summary): `grabacion` prepared for `contenido`, or for the
+// content of `datos`,
+// `comprobar` run unless the key is uncertain, `grabar(datos..., grabacion)`
+// run. A failure is noted on the key (a lost confirmation turns it uncertain)
+// and thrown again; the key is kept. Once the save is done, now or by an
+// earlier attempt, the key is forgotten.
 enum class IntentoConClave { Detenido, Hecho, YaHecho };
 IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const QString &contenido,
                                  const std::function<void(GrabacionUnica &)> &grabar,
                                  const std::function<bool()> &comprobar = {});
+template <typename Grabar, typename... Datos>
+    requires std::invocable<Grabar &, Datos &..., GrabacionUnica &>
+IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const std::function<bool()> &comprobar, Grabar &&grabar,
+                                 Datos &&...datos)
+{
+    return IntentarConClave(
+        grabacion, ContenidoDe(datos...), [&](GrabacionUnica &g) { grabar(datos..., g); }, comprobar);
+}
 
-// The values of a save in one text: each value's text (Null as empty), apart
-// by a character no typed text holds.
-QString ContenidoAGrabar(const QVariantList &valores);
+template <typename Grabar, typename... Datos>
+    requires std::invocable<Grabar &, Datos &..., GrabacionUnica &>
+bool GrabarConClave(GrabacionUnica &grabacion, const PalabrasDeGrabacion &palabras, Grabar &&grabar,
+                    Datos &&...datos)
+{
+    return GrabarConClave(
+        grabacion, ContenidoDe(datos...), [&](GrabacionUnica &g) { grabar(datos..., g); }, palabras);
+}

@@ -209,14 +209,6 @@ DatosEvento LeerEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento)
     return eventoDeConsulta(q);
 }
 
-QString ContenidoDeEvento(const DatosEvento &e)
-{
-    QStringList texto{QString::number(e.idEvento)};
-    for (const auto &[campo, valor] : valoresEvento(e))
-        texto << campo << (valor.isNull() ? QStringLiteral("<nulo>") : valor.toString());
-    return texto.join(QChar(0x1F));
-}
-
 int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &e, const DatosEvento *original,
                   GrabacionUnica &grabacion)
 {

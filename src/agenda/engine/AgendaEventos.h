@@ -86,8 +86,6 @@ DatosEvento LeerEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento);
 // event written then and grabacion.YaHecha() tells it (GrabacionUnica).
 int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &e, const DatosEvento *original,
                   GrabacionUnica &grabacion);
-// What an editor saves of the event, as GrabacionUnica::Preparar takes it.
-QString ContenidoDeEvento(const DatosEvento &e);
 
 // Number of delegations of an event.
 int CantidadDerivaciones(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento);

@@ -1,6 +1,7 @@
 #include "agenda/engine/SolicitudDatos.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "agenda/engine/SolicitudesCoincidencias.h"
@@ -361,21 +362,13 @@ QStringList TFDMSolicitudABM::Validar(bool rangoDePrecios, const Importe &precio
     return r;
 }
 
-QString TFDMSolicitudABM::ContenidoAGrabar(bool rangoDePrecios, const Importe &precioHasta,
-                                          const Importe &precioDesde, const QDate &fecha) const
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TFDMSolicitudABM &s)
 {
-    // The columns the save sets from the arguments are left out of the row.
-    return QStringList{m_modo,
-                       QString::number(m_idSolicitud),
-                       QString::number(rangoDePrecios),
-                       QString::number(precioHasta.Crudo()),
-                       QString::number(precioDesde.Crudo()),
-                       fecha.toString(Qt::ISODate),
-                       ContenidoDeDataset(qSolicitud, {QStringLiteral("fecha"), QStringLiteral("rangoDePrecios"),
-                                                       QStringLiteral("precioDesde"), QStringLiteral("precioHasta")}),
-                       ContenidoDeDataset(qAtributos, {QStringLiteral("idSolicitud")}),
-                       ContenidoDeDataset(qSeguimientos, {QStringLiteral("idSolicitud")})}
-        .join(QChar(0x1F));
+    contenido.Agregar(s.m_modo, s.m_idSolicitud,
+                      ContenidoDeDataset(s.qSolicitud, {QStringLiteral("fecha"), QStringLiteral("rangoDePrecios"),
+                                                        QStringLiteral("precioDesde"), QStringLiteral("precioHasta")}),
+                      ContenidoDeDataset(s.qAtributos, {QStringLiteral("idSolicitud")}),
+                      ContenidoDeDataset(s.qSeguimientos, {QStringLiteral("idSolicitud")}));
 }
 
 int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precioHasta, const Importe &precioDesde,

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class Conexion;
+class ContenidoDeGrabacion;
 class GrabacionUnica;
 class TAtributoDinamicoDeSolicitud;
 
@@ -126,10 +127,10 @@ public:
     // request written then and grabacion.YaHecha() tells it (GrabacionUnica).
     int GrabarSolicitud(bool rangoDePrecios, const Importe &precioHasta, const Importe &precioDesde,
                         const QDate &fecha, GrabacionUnica &grabacion);
-    // What GrabarSolicitud would write with those arguments, as
-    // GrabacionUnica::Preparar takes it.
-    QString ContenidoAGrabar(bool rangoDePrecios, const Importe &precioHasta, const Importe &precioDesde,
-                             const QDate &fecha) const;
+    // What GrabarSolicitud writes besides its arguments, as the content of
+    // a save-once key (ContenidoDe): the mode, the request's row (without
+    // the columns it sets from the arguments), its attributes and notes.
+    friend void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TFDMSolicitudABM &solicitud);
 
 private:
     void abrirLista(Dataset &q, const QString &sql, const Parametros &p);
@@ -141,3 +142,4 @@ private:
     QString m_modo = QStringLiteral("A");
     int m_idSolicitud = -1;
 };
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TFDMSolicitudABM &solicitud);

@@ -218,14 +218,15 @@ void TFEventoAgendaABM::AAceptarExecute()
         return;
     const DatosEvento e = PDetalles->Datos();
     const bool nuevo = m_modo == QLatin1String("A") || m_modo == QLatin1String("C");
-    if (!GrabarConClave(m_grabacion, ContenidoDeEvento(e),
-                        [&](GrabacionUnica &grabacion) {
-                            m_idGuardado = GuardarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), e,
-                                                         nuevo ? nullptr : &m_original, grabacion);
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("el evento no se guardó"),
                          .yaRegistrado = QStringLiteral("El evento ya había quedado registrado"),
-                         .otroFallo = MostrarErrorDeAgenda}))
+                         .otroFallo = MostrarErrorDeAgenda},
+                        [&](const DatosEvento &evento, bool esNuevo, GrabacionUnica &grabacion) {
+                            m_idGuardado = GuardarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), evento,
+                                                         esNuevo ? nullptr : &m_original, grabacion);
+                        },
+                        e, nuevo))
         return;
     accept();
 }
@@ -280,18 +281,17 @@ void TFEventoAgendaABM::ADelegarExecute()
         return;
     const QDate fecha = DTPFechaDerivacion->date();
     const bool recibirRespuesta = CBRecibirRespuesta->isChecked();
-    QVariantList contenido{m_idEvento, fecha, recibirRespuesta};
-    for (int u : m_elegidos)
-        contenido << u;
-    if (!GrabarConClave(m_grabacionDerivacion, ContenidoAGrabar(contenido),
-                        [&](GrabacionUnica &grabacion) {
-                            DerivarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), m_idEvento, fecha,
-                                          recibirRespuesta, m_elegidos, grabacion);
-                        },
+    if (!GrabarConClave(m_grabacionDerivacion,
                         {.queNoSeHizo = QStringLiteral("la tarea no se derivó"),
                          .yaRegistrado = QStringLiteral("La derivación ya había quedado registrada"),
                          .hecho = QStringLiteral("La tarea fue derivada correctamente."),
-                         .otroFallo = MostrarErrorDeAgenda}))
+                         .otroFallo = MostrarErrorDeAgenda},
+                        [&](int idEvento, const QDate &f, bool respuesta, const auto &usuarios,
+                            GrabacionUnica &grabacion) {
+                            DerivarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), idEvento, f, respuesta,
+                                          usuarios, grabacion);
+                        },
+                        m_idEvento, fecha, recibirRespuesta, m_elegidos))
         return;
     m_idGuardado = m_idEvento;
     accept();

@@ -790,10 +790,12 @@ void TFSolicitudABM::AAceptarExecute()
         return;
     const QDate fecha = DTPFecha->date();
     if (!GrabarConClave(
-            m_grabacion, m_dm->ContenidoAGrabar(rango, hasta, desde, fecha),
-            [&](GrabacionUnica &grabacion) { m_dm->GrabarSolicitud(rango, hasta, desde, fecha, grabacion); },
+            m_grabacion,
             {.queNoSeHizo = QStringLiteral("la solicitud no se guardó"),
-             .yaRegistrado = QStringLiteral("La solicitud ya había quedado registrada")}))
+             .yaRegistrado = QStringLiteral("La solicitud ya había quedado registrada")},
+            [](TFDMSolicitudABM &solicitud, bool r, const Importe &h, const Importe &d, const QDate &f,
+               GrabacionUnica &grabacion) { solicitud.GrabarSolicitud(r, h, d, f, grabacion); },
+            *m_dm, rango, hasta, desde, fecha))
         return;
     accept();
 }

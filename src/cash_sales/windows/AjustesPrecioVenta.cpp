@@ -354,18 +354,16 @@ void TFAjustePrecioVentaABM::AConfirmarAjusteExecute()
     d.cotizacion = MFECotizacion->GetImporte();
     d.valorFinal = MFEValorFinal->GetImporte();
     d.obs = MObs->toPlainText();
-    // What is stored: the adjustment and its steps.
-    QVariantList valores{
-        m_idVenta, d.fecha, d.valorOrigen.AVariant(), d.idMonedaRef, d.cotizacion.AVariant(), d.valorFinal.AVariant(),
-        d.obs};
-    const Dataset &pasos = *m_dm->qAjustePrecioDet;
-    for (int i = 0; i < pasos.CantidadFilas(); ++i)
-        for (const char *campo : {"descripcion", "valorBase", "ajuste", "valorFinal"})
-            valores << pasos.Valor(i, QLatin1String(campo));
-    if (!GrabarConClave(m_grabacion, ContenidoAGrabar(valores),
-                        [&](GrabacionUnica &g) { m_dm->ConfirmarAjustePrecio(d, g); },
-                        {.queNoSeHizo = QStringLiteral("el ajuste de precios no se guardó"),
-                         .yaRegistrado = QStringLiteral("El ajuste de precios ya había quedado registrado")}))
+    // What is stored: the adjustment and its steps (their keys are the save's).
+    if (!GrabarConClave(
+            m_grabacion,
+            {.queNoSeHizo = QStringLiteral("el ajuste de precios no se guardó"),
+             .yaRegistrado = QStringLiteral("El ajuste de precios ya había quedado registrado")},
+            [&](int, const TFDMSeguimientoDePagosVenta::DatosAjuste &ajuste, const FilasAGrabar &, GrabacionUnica &g) {
+                m_dm->ConfirmarAjustePrecio(ajuste, g);
+            },
+            m_idVenta, d,
+            FilasAGrabar{*m_dm->qAjustePrecioDet, {QStringLiteral("idDetalle"), QStringLiteral("idAjuste")}}))
         return;
     accept();
 }

@@ -80,13 +80,13 @@ void TFCierreCaja::AAceptarExecute()
         return;
     const int nro = ME_NroCierre->text().toInt();
     const auto cierre = CerrarConClave(
-        m_grabacion,
-        ContenidoAGrabar({ME_NroCierre->text(), m_propuesta.fechaFin, m_propuesta.horaFin, m_idUltimoVisto}),
-        m_propuesta, [&](GrabacionUnica &g) {
+        m_grabacion, m_propuesta,
+        [&](int nro, const auto &fechaFin, const auto &horaFin, const auto &idUltimoVisto, GrabacionUnica &g) {
             Derechos::ExigirAlta(ModulosSistema.Caja);
-            return CierresCaja::Cerrar(m_dm->Con(), UsuarioActual.idEmpresa, UsuarioActual.idUsuario, nro,
-                                       m_propuesta.fechaFin, m_propuesta.horaFin, g, m_idUltimoVisto);
-        });
+            return CierresCaja::Cerrar(m_dm->Con(), UsuarioActual.idEmpresa, UsuarioActual.idUsuario, nro, fechaFin,
+                                       horaFin, g, idUltimoVisto);
+        },
+        nro, m_propuesta.fechaFin, m_propuesta.horaFin, m_idUltimoVisto);
     if (!cierre)
         return;
     m_cierre = *cierre;

@@ -246,11 +246,6 @@ void TFEntradaSalidaABM::AAceptarExecute()
     // words, and the editor keeps what was typed for the next try.
     if (!GrabarConClave(
             m_grabacion,
-            ContenidoAGrabar({id, m.fecha, m.hora, QString(m.movimiento), m.concepto, m.monto.Crudo(), m.idRecaudadora,
-                              m.idGastoFijoEmpresa}),
-            [&](GrabacionUnica &g) {
-                m_id = EntradasSalidas::Grabar(con(), ContextoDeTrabajo::Actual(), m, id, m_original, g);
-            },
             {.queNoSeHizo =
                  salida ? QStringLiteral("la salida no se guardó") : QStringLiteral("la entrada no se guardó"),
              .yaRegistrado = salida ? QStringLiteral("La salida ya había quedado registrada")
@@ -259,7 +254,13 @@ void TFEntradaSalidaABM::AAceptarExecute()
                  MensajeAdvertencia(
                      QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos.\n\n")
                      + TextoDeError(e));
-             }}))
+             }},
+            [&](const EntradasSalidas::Movimiento &movimiento, int idEntradaSalida, const auto &original,
+                GrabacionUnica &g) {
+                m_id = EntradasSalidas::Grabar(con(), ContextoDeTrabajo::Actual(), movimiento, idEntradaSalida,
+                                               original, g);
+            },
+            m, id, m_original))
         return;
     accept();
 }

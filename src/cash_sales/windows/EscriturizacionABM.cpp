@@ -77,17 +77,17 @@ void TFEscriturizacionABM::AAceptarExecute()
     }
     const Ventas::DatosEscritura d = Escritura();
     if (!GrabarConClave(m_grabacion,
-                        ContenidoAGrabar({m_idVenta, d.idEscriturizacion, d.fecha, d.multaComprador.AVariant(),
-                                          d.multaVendedor.AVariant(), d.obs}),
-                        [&](GrabacionUnica &g) {
-                            Ventas::GrabarEscritura(ConexionDeTrabajo(nullptr), ContextoDeTrabajo::Actual(), m_idVenta,
-                                                    m_original, d, g);
-                        },
                         {.queNoSeHizo = QStringLiteral("la escriturización no se guardó"),
                          .yaRegistrado = QStringLiteral("La escriturización ya había quedado registrada"),
                          .hecho = m_modo == QLatin1String("A")
                                       ? QStringLiteral("Se asentó correctamente la Escriturización.")
-                                      : QStringLiteral("Se modificó correctamente la Escriturización.")}))
+                                      : QStringLiteral("Se modificó correctamente la Escriturización.")},
+                        [&](int idVenta, const Ventas::DatosEscritura &original,
+                            const Ventas::DatosEscritura &escritura, GrabacionUnica &g) {
+                            Ventas::GrabarEscritura(ConexionDeTrabajo(nullptr), ContextoDeTrabajo::Actual(), idVenta,
+                                                    original, escritura, g);
+                        },
+                        m_idVenta, m_original, d))
         return;
     accept();
 }

@@ -365,14 +365,16 @@ void TFVentas::ACancelarVentaExecute()
     // A sale shown cancelled is not cancelled again, unless the list shows
     // the outcome of a cancellation whose answer was lost: the engine
     // answers that one.
-    GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar"), idVenta, fecha, motivo}),
-                   [&](GrabacionUnica &g) {
-                       Ventas::CancelarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, fecha, motivo, g);
-                   },
-                   {.queNoSeHizo = QStringLiteral("la venta no se canceló"),
-                    .yaRegistrado = QStringLiteral("La cancelación de la venta ya había quedado registrada"),
-                    .hecho = QStringLiteral("Se canceló correctamente la venta."),
-                    .comprobar = [this] { return !VentaActualCancelada(); }});
+    GrabarConClave(
+        m_grabacionAccion,
+        {.queNoSeHizo = QStringLiteral("la venta no se canceló"),
+         .yaRegistrado = QStringLiteral("La cancelación de la venta ya había quedado registrada"),
+         .hecho = QStringLiteral("Se canceló correctamente la venta."),
+         .comprobar = [this] { return !VentaActualCancelada(); }},
+        [&](const QString &, int id, const QDate &f, const QString &m, GrabacionUnica &g) {
+            Ventas::CancelarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), id, f, m, g);
+        },
+        QStringLiteral("cancelar"), idVenta, fecha, motivo);
     AProcesarExecute();
 }
 
@@ -384,14 +386,17 @@ void TFVentas::AReHabilitarVentaExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RE HABILITAR la venta ?")) != ServicioMensajes::Si)
         return;
     const int idVenta = IdVentaActual();
-    GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("rehabilitar"), idVenta}),
-                   [&](GrabacionUnica &g) {
-                       Ventas::ReHabilitarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, Reloj::Hoy(), g);
-                   },
-                   {.queNoSeHizo = QStringLiteral("la venta no se re habilitó"),
-                    .yaRegistrado = QStringLiteral("La venta ya había quedado re habilitada"),
-                    .hecho = QStringLiteral("Se habilitó correctamente la venta."),
-                    .comprobar = [this] { return VentaActualCancelada(); }});
+    // Today is not part of what is saved: a repeat on another day is the same.
+    GrabarConClave(
+        m_grabacionAccion,
+        {.queNoSeHizo = QStringLiteral("la venta no se re habilitó"),
+         .yaRegistrado = QStringLiteral("La venta ya había quedado re habilitada"),
+         .hecho = QStringLiteral("Se habilitó correctamente la venta."),
+         .comprobar = [this] { return VentaActualCancelada(); }},
+        [&](const QString &, int id, GrabacionUnica &g) {
+            Ventas::ReHabilitarVenta(ConexionDatos(), ContextoDeTrabajo::Actual(), id, Reloj::Hoy(), g);
+        },
+        QStringLiteral("rehabilitar"), idVenta);
     AProcesarExecute();
 }
 
@@ -438,12 +443,15 @@ void TFVentas::ACancelarEscriturizacionExecute()
         return;
     const int idVenta = IdVentaActual();
     GrabarConClave(
-        m_grabacionAccion, ContenidoAGrabar({QStringLiteral("cancelar escritura"), idVenta}),
-        [&](GrabacionUnica &g) { Ventas::CancelarEscritura(ConexionDatos(), ContextoDeTrabajo::Actual(), idVenta, g); },
+        m_grabacionAccion,
         {.queNoSeHizo = QStringLiteral("la escriturización no se canceló"),
          .yaRegistrado = QStringLiteral("La cancelación de la escriturización ya había quedado registrada"),
          .hecho = QStringLiteral("Se canceló correctamente la escriturización"),
-         .comprobar = [this] { return VentaActualEscriturada(); }});
+         .comprobar = [this] { return VentaActualEscriturada(); }},
+        [&](const QString &, int id, GrabacionUnica &g) {
+            Ventas::CancelarEscritura(ConexionDatos(), ContextoDeTrabajo::Actual(), id, g);
+        },
+        QStringLiteral("cancelar escritura"), idVenta);
     ActualizarGrilla();
 }
 

@@ -327,19 +327,18 @@ void TFPresupuestoABM::AAceptarExecute()
         return;
     const Presupuestos::Presupuesto editado = PresupuestoEditado();
     const bool alta = m_modo == QLatin1String("A");
-    if (!GrabarConClave(m_grabacion,
-                        ContenidoAGrabar({m_modo, editado.idPresupuesto, editado.fecha, editado.idPersona,
-                                          editado.detalle, editado.detalleImportes, editado.total.AVariant(),
-                                          editado.incluirEnCaja, editado.idRecaudadora}),
-                        [&](GrabacionUnica &g) {
-                            const int id = Presupuestos::Guardar(con(), ContextoDeTrabajo::Actual(), editado,
-                                                                 alta ? nullptr : &m_presupuesto, g);
-                            m_presupuesto = editado;
-                            m_presupuesto.idPresupuesto = id;
-                        },
-                        {.queNoSeHizo = QStringLiteral("el presupuesto no se guardó"),
-                         .yaRegistrado = QStringLiteral("El presupuesto ya había quedado guardado"),
-                         .hecho = alta ? QString() : QStringLiteral("Se modificó correctamente el Presupuesto.")}))
+    if (!GrabarConClave(
+            m_grabacion,
+            {.queNoSeHizo = QStringLiteral("el presupuesto no se guardó"),
+             .yaRegistrado = QStringLiteral("El presupuesto ya había quedado guardado"),
+             .hecho = alta ? QString() : QStringLiteral("Se modificó correctamente el Presupuesto.")},
+            [&](bool esAlta, const Presupuestos::Presupuesto &p, GrabacionUnica &g) {
+                const int id =
+                    Presupuestos::Guardar(con(), ContextoDeTrabajo::Actual(), p, esAlta ? nullptr : &m_presupuesto, g);
+                m_presupuesto = p;
+                m_presupuesto.idPresupuesto = id;
+            },
+            alta, editado))
         return;
     // A budget found done was said so, and nothing more.
     if (!m_grabacion.YaHecha()

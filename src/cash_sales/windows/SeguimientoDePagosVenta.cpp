@@ -72,14 +72,6 @@ void MostrarReciboVenta(QWidget *padre, const ReciboVenta &r)
 
 namespace {
 
-// What the instalment dialogs save, as a text for their save-once key.
-QString contenidoDeLaCuota(int idFormaDePago, const CuotasVenta::Cuota &c)
-{
-    return ContenidoAGrabar({idFormaDePago, c.descripcion, c.fechaVto, c.fechaPago, c.interesMoraDiario.AVariant(),
-                             c.tipoInteres, c.monto.AVariant(), c.pagado.AVariant(), c.idMoneda,
-                             c.honorariosInmo.AVariant()});
-}
-
 QLabel *etiquetaDato(QWidget *padre, const char *nombre)
 {
     auto *l = new QLabel(padre);
@@ -407,10 +399,13 @@ void TFSeguimientoDePagosVenta::AAsentarPagoExecute()
         intentado = true;
         CuotasVenta::Cuota pago = valores;
         pago.fechaVto = cuota.fechaVto; // the stored due date (none when it had none)
-        const bool hecho = GrabarConClave(grabacion, contenidoDeLaCuota(cuota.idFormaDePago, pago),
-                                          [&](GrabacionUnica &g) { m_dm->GrabarPagoCuota(pago, g); },
-                                          {.queNoSeHizo = QStringLiteral("el pago no se registró"),
-                                           .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")});
+        // The instalment saved is the current one, named by its key.
+        const bool hecho = GrabarConClave(
+            grabacion,
+            {.queNoSeHizo = QStringLiteral("el pago no se registró"),
+             .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")},
+            [&](int, const CuotasVenta::Cuota &p, GrabacionUnica &g) { m_dm->GrabarPagoCuota(p, g); },
+            cuota.idFormaDePago, pago);
         yaHecho = hecho && grabacion.YaHecha();
         return hecho;
     });
@@ -470,10 +465,12 @@ void TFSeguimientoDePagosVenta::AModificarPagoExecute()
     bool intentado = false;
     dialogo.SetGrabar([&](const CuotasVenta::Cuota &valores, GrabacionUnica &grabacion) {
         intentado = true;
-        return GrabarConClave(grabacion, contenidoDeLaCuota(cuota.idFormaDePago, valores),
-                              [&](GrabacionUnica &g) { m_dm->ModificarFormaDePago(valores, g); },
-                              {.queNoSeHizo = QStringLiteral("la cuota no se modificó"),
-                               .yaRegistrado = QStringLiteral("El cambio de la cuota ya había quedado registrado")});
+        return GrabarConClave(
+            grabacion,
+            {.queNoSeHizo = QStringLiteral("la cuota no se modificó"),
+             .yaRegistrado = QStringLiteral("El cambio de la cuota ya había quedado registrado")},
+            [&](int, const CuotasVenta::Cuota &c, GrabacionUnica &g) { m_dm->ModificarFormaDePago(c, g); },
+            cuota.idFormaDePago, valores);
     });
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted || intentado)
         refrescar();
@@ -509,10 +506,11 @@ void TFSeguimientoDePagosVenta::AEliminarPagosCuotaExecute()
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
     GrabarConClave(
-        m_grabacionAccion, ContenidoAGrabar({QStringLiteral("eliminar pagos"), idFormaDePago}),
-        [&](GrabacionUnica &g) { m_dm->EliminarPagos(idFormaDePago, g); },
+        m_grabacionAccion,
         {.queNoSeHizo = QStringLiteral("los pagos de la cuota no se eliminaron"),
-         .yaRegistrado = QStringLiteral("Los pagos de la cuota ya habían quedado eliminados")});
+         .yaRegistrado = QStringLiteral("Los pagos de la cuota ya habían quedado eliminados")},
+        [&](const QString &, int id, GrabacionUnica &g) { m_dm->EliminarPagos(id, g); },
+        QStringLiteral("eliminar pagos"), idFormaDePago);
     refrescar();
 }
 
@@ -522,12 +520,14 @@ void TFSeguimientoDePagosVenta::ALiquidarAlPropExecute()
         return;
     const Dataset &q = *m_dm->qFormasDePago;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
-    if (!GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("liquidar"), idFormaDePago}),
-                        [&](GrabacionUnica &g) { m_dm->LiquidarCuota(true, g); },
+    // The instalment liquidated is the current one, named by its key.
+    if (!GrabarConClave(m_grabacionAccion,
                         {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se registró"),
                          .yaRegistrado = QStringLiteral("La liquidación al propietario ya había quedado registrada"),
                          // Unless the list shows a liquidation whose answer was lost.
-                         .comprobar = [&q] { return !LeerBooleano(q.Valor("liquidado"), false); }})) {
+                         .comprobar = [&q] { return !LeerBooleano(q.Valor("liquidado"), false); }},
+                        [&](const QString &, int, GrabacionUnica &g) { m_dm->LiquidarCuota(true, g); },
+                        QStringLiteral("liquidar"), idFormaDePago)) {
         refrescar();
         return;
     }
@@ -568,11 +568,12 @@ void TFSeguimientoDePagosVenta::ABorrarLiquidacionExecute()
         != ServicioMensajes::Si)
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
-    GrabarConClave(m_grabacionAccion, ContenidoAGrabar({QStringLiteral("borrar liquidación"), idFormaDePago}),
-                   [&](GrabacionUnica &g) { m_dm->LiquidarCuota(false, g); },
+    GrabarConClave(m_grabacionAccion,
                    {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se eliminó"),
                     .yaRegistrado = QStringLiteral("La liquidación al propietario ya había quedado eliminada"),
-                    .comprobar = [this] { return LeerBooleano(m_dm->qFormasDePago->Valor("liquidado"), false); }});
+                    .comprobar = [this] { return LeerBooleano(m_dm->qFormasDePago->Valor("liquidado"), false); }},
+                   [&](const QString &, int, GrabacionUnica &g) { m_dm->LiquidarCuota(false, g); },
+                   QStringLiteral("borrar liquidación"), idFormaDePago);
     refrescar();
 }
 
@@ -814,16 +815,17 @@ void TFPagosACuentaVenta::AAceptarNuevoPagoExecute()
     const TFDMSeguimientoDePagosVenta::PagoACuenta pago{DTPFecha->date(), m_saldoALaFecha, MFEMora->GetImporte(),
                                                         MFEACuenta->GetImporte(), CBDepositado->isChecked()};
     if (GrabarConClave(m_grabacion,
-                       ContenidoAGrabar({m_idFormaDePago, pago.fecha, pago.saldoAlaFecha.AVariant(),
-                                         pago.mora.AVariant(), pago.aCuenta.AVariant(), pago.depositadoEnBanco}),
-                       [&](GrabacionUnica &g) { m_dm->AgregarPagoACuenta(m_idFormaDePago, pago, g); },
                        {.queNoSeHizo = QStringLiteral("el pago a cuenta no se registró"),
                         .yaRegistrado = QStringLiteral("El pago a cuenta ya había quedado registrado"),
                         .otroFallo = [this](const std::exception &e) {
                             MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
                             if (dynamic_cast<const ErrorConcurrencia *>(&e))
                                 PrepararNuevoPago();
-                        }}))
+                        }},
+                       [&](int idFormaDePago, const TFDMSeguimientoDePagosVenta::PagoACuenta &p, GrabacionUnica &g) {
+                           m_dm->AgregarPagoACuenta(idFormaDePago, p, g);
+                       },
+                       m_idFormaDePago, pago))
         PNuevo->hide();
     m_dm->AbrirPagosACuenta(m_idFormaDePago);
     mostrarSaldoTotal();

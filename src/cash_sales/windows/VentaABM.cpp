@@ -44,90 +44,6 @@
 
 namespace {
 
-QVariant opcional(const std::optional<Importe> &i)
-{
-    return i ? i->AVariant() : QVariant();
-}
-
-QVariant opcional(const std::optional<int> &n)
-{
-    return n ? QVariant(*n) : QVariant();
-}
-
-// The instalment plan as a part of what an editor saves.
-QVariantList valoresCuotas(const std::vector<CuotasVenta::Cuota> &cuotas, const std::vector<int> &eliminadas)
-{
-    QVariantList v{int(cuotas.size())};
-    for (const CuotasVenta::Cuota &c : cuotas)
-        v << c.idFormaDePago << c.descripcion << c.fechaVto << c.fechaPago << c.interesMoraDiario.AVariant()
-          << c.tipoInteres << c.monto.AVariant() << c.pagado.AVariant() << c.idMoneda << c.honorariosInmo.AVariant()
-          << c.modificada;
-    for (int e : eliminadas)
-        v << e;
-    return v;
-}
-
-// What the reservation's and the sale's editors save, as a text for their
-// save-once key.
-QString contenidoDeLaReserva(const Ventas::DatosReserva &r, const std::vector<CuotasVenta::Cuota> &cuotas,
-                             const std::vector<int> &eliminadas)
-{
-    QVariantList v{r.idReserva,
-                   r.fecha,
-                   r.idComprador,
-                   r.idMartillero,
-                   r.idEscribano,
-                   r.idInmueble,
-                   r.descripcionInternaInmueble,
-                   r.senia.AVariant(),
-                   r.idMonedaSenia,
-                   r.honorariosInmo.AVariant(),
-                   r.porcComComprador.AVariant(),
-                   r.montoTotalVenta.AVariant(),
-                   r.idMoneda,
-                   r.porcComisionInmo.AVariant(),
-                   opcional(r.ajusteComision),
-                   r.obsOperacion,
-                   r.fechaFirmaBoleto,
-                   r.horaFirmaBoleto,
-                   r.lugarFirmaBoleto,
-                   opcional(r.plazoEscriturizacionDesde),
-                   opcional(r.plazoEscriturizacionHasta),
-                   opcional(r.plazoAceptacionOferta),
-                   r.obsReserva,
-                   r.idRecaudadora};
-    return ContenidoAGrabar(v + valoresCuotas(cuotas, eliminadas));
-}
-
-QString contenidoDeLaVenta(const Ventas::DatosVenta &d, const std::vector<CuotasVenta::Cuota> &cuotas,
-                           const std::vector<int> &eliminadas)
-{
-    QVariantList v{d.idVenta,
-                   d.fecha,
-                   d.idComprador,
-                   d.idConyugueVendedor,
-                   d.idMartillero,
-                   d.idEscribano,
-                   d.idInmueble,
-                   d.descripcionInternaInmueble,
-                   opcional(d.seniaReserva),
-                   d.idMonedaSenia,
-                   d.montoTotalVenta.AVariant(),
-                   d.idMoneda,
-                   d.porcComisionInmo.AVariant(),
-                   d.porcComComprador.AVariant(),
-                   opcional(d.ajusteComision),
-                   d.obsOperacion,
-                   opcional(d.plazoEscriturizacionDesde),
-                   opcional(d.plazoEscriturizacionHasta),
-                   opcional(d.multaDiariaEscriturizacion),
-                   d.obsVenta,
-                   d.idRecaudadora,
-                   d.idAsesorVenta,
-                   d.idReserva};
-    return ContenidoAGrabar(v + valoresCuotas(cuotas, eliminadas));
-}
-
 TTarvoFloatEdit *edicionImporteVenta(QWidget *padre, const char *nombre)
 {
     return EdicionImporteVenta(padre, nombre, 0);
@@ -859,15 +775,18 @@ void TFReservaDeVentaABM::AAceptarExecute()
     TFDialogoBaseMDI::AAceptarExecute();
     if (m_modo == QLatin1String("D") || MostrarValidacion(Validar()))
         return;
-    if (!GrabarConClave(m_grabacion, contenidoDeLaReserva(m_reserva, m_cuotas, m_eliminadas),
-                        [this](GrabacionUnica &g) {
-                            Ventas::GrabarReserva(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_reserva,
-                                                  m_cuotas, m_eliminadas, g);
-                        },
-                        {.queNoSeHizo = QStringLiteral("la reserva no se guardó"),
-                         .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada"),
-                         .hecho = m_textoGrabada,
-                         .otroFallo = [this](const std::exception &e) { MostrarError(e); }}))
+    // The engine writes the new keys back into the editor's own values.
+    if (!GrabarConClave(
+            m_grabacion,
+            {.queNoSeHizo = QStringLiteral("la reserva no se guardó"),
+             .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada"),
+             .hecho = m_textoGrabada,
+             .otroFallo = [this](const std::exception &e) { MostrarError(e); }},
+            [](Ventas::DatosReserva &r, std::vector<CuotasVenta::Cuota> &cuotas, const std::vector<int> &eliminadas,
+               GrabacionUnica &g) {
+                Ventas::GrabarReserva(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), r, cuotas, eliminadas, g);
+            },
+            m_reserva, m_cuotas, m_eliminadas))
         return;
     m_eliminadas.clear();
     accept();
@@ -1056,15 +975,18 @@ void TFVentaABM::AAceptarExecute()
     TFDialogoBaseMDI::AAceptarExecute();
     if (m_modo == QLatin1String("D") || MostrarValidacion(Validar()))
         return;
-    if (!GrabarConClave(m_grabacion, contenidoDeLaVenta(m_venta, m_cuotas, m_eliminadas),
-                        [this](GrabacionUnica &g) {
-                            Ventas::GrabarVenta(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), m_venta, m_cuotas,
-                                                m_eliminadas, g);
-                        },
-                        {.queNoSeHizo = QStringLiteral("la venta no se guardó"),
-                         .yaRegistrado = QStringLiteral("La venta ya había quedado registrada"),
-                         .hecho = m_textoGrabada,
-                         .otroFallo = [this](const std::exception &e) { MostrarError(e); }}))
+    // The engine writes the new keys back into the editor's own values.
+    if (!GrabarConClave(
+            m_grabacion,
+            {.queNoSeHizo = QStringLiteral("la venta no se guardó"),
+             .yaRegistrado = QStringLiteral("La venta ya había quedado registrada"),
+             .hecho = m_textoGrabada,
+             .otroFallo = [this](const std::exception &e) { MostrarError(e); }},
+            [](Ventas::DatosVenta &v, std::vector<CuotasVenta::Cuota> &cuotas, const std::vector<int> &eliminadas,
+               GrabacionUnica &g) {
+                Ventas::GrabarVenta(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), v, cuotas, eliminadas, g);
+            },
+            m_venta, m_cuotas, m_eliminadas))
         return;
     m_eliminadas.clear();
     accept();

@@ -838,17 +838,15 @@ void TFPanelUnidadesNegocio::AAceptarAjusteExecute()
     for (int i = 0; i < 4; ++i)
         ajuste.porcentajes[size_t(i)] = FEPorcentajes[i]->GetImporte();
     if (!GrabarConClave(m_grabacionAjuste,
-                        ContenidoAGrabar({ajuste.desde, ajuste.hasta, ajuste.porcentajes[0].AVariant(),
-                                          ajuste.porcentajes[1].AVariant(), ajuste.porcentajes[2].AVariant(),
-                                          ajuste.porcentajes[3].AVariant()}),
-                        [&](GrabacionUnica &g) {
-                            UnidadesDeNegocio::AgregarAjuste(m_dm->Con(), ContextoDeTrabajo::Actual(), ajuste, g);
-                        },
                         {.queNoSeHizo = QStringLiteral("el ajuste no se guardó"),
                          .yaRegistrado = QStringLiteral("El ajuste ya había quedado registrado"),
                          .otroFallo = [](const std::exception &e) {
                              MostrarErrorInesperado(QStringLiteral("grabar el Ajuste"), TextoDeError(e));
-                         }}))
+                         }},
+                        [&](const UnidadesDeNegocio::Ajuste &a, GrabacionUnica &g) {
+                            UnidadesDeNegocio::AgregarAjuste(m_dm->Con(), ContextoDeTrabajo::Actual(), a, g);
+                        },
+                        ajuste))
         return;
     PAjuste->hide();
     EjecutarMostrandoErrores([this] { ProcesarBalanceUnidadesDeNegocio(); });

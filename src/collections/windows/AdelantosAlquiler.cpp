@@ -111,9 +111,6 @@ void TFPagoAdelantoAlquiler::AAceptarExecute()
     Conexion &c = ConexionDeTrabajo(m_conexion);
     const bool hecho = GrabarConClave(
         m_grabacion,
-        ContenidoAGrabar(
-            {a.idAlquiler, a.fecha, a.descripcion, a.monto.AVariant(), a.mes, a.anio, a.depositadoEnBanco}),
-        [&](GrabacionUnica &g) { m_idAdelanto = GrabarAdelanto(c, ContextoDeTrabajo::Actual(), a, g); },
         {.queNoSeHizo = QStringLiteral("el adelanto no se registró"),
          .yaRegistrado = QStringLiteral("El adelanto ya había quedado registrado"),
          .comprobar = [&] {
@@ -125,7 +122,11 @@ void TFPagoAdelantoAlquiler::AAceptarExecute()
                                                           "aplicará a su cobro.\n¿ Desea registrar igualmente el "
                                                           "adelanto ?"))
                            == ServicioMensajes::Si;
-         }});
+         }},
+        [&](const AdelantoAlquiler &adelanto, GrabacionUnica &g) {
+            m_idAdelanto = GrabarAdelanto(c, ContextoDeTrabajo::Actual(), adelanto, g);
+        },
+        a);
     if (!hecho)
         return;
     // An advance found done was said so, and nothing more.
@@ -312,10 +313,13 @@ void TFAdelantosDeAlquiler::AAplicarCambiosExecute()
 {
     // What is applied: the advances the list keeps.
     if (!GrabarConClave(
-            m_grabacion, ContenidoDeDataset(qAdelantos),
-            [&](GrabacionUnica &g) { AplicarCambiosAdelantos(conexion(), ContextoDeTrabajo::Actual(), qAdelantos, g); },
+            m_grabacion,
             {.queNoSeHizo = QStringLiteral("los cambios no se registraron"),
-             .yaRegistrado = QStringLiteral("Los cambios ya habían quedado registrados")}))
+             .yaRegistrado = QStringLiteral("Los cambios ya habían quedado registrados")},
+            [&](Dataset &adelantos, GrabacionUnica &g) {
+                AplicarCambiosAdelantos(conexion(), ContextoDeTrabajo::Actual(), adelantos, g);
+            },
+            qAdelantos))
         return;
     m_huboCambios = m_huboCambios || m_pendientes;
     m_pendientes = false;

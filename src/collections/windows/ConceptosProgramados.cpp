@@ -653,18 +653,14 @@ void TFConceptosProgramados::AAplicarCambiosExecute()
     cambios.cajasABorrar = m_cajasABorrar;
     // What is applied: the concepts the list keeps and the cash rows to
     // write or delete.
-    QVariantList contenido{ContenidoDeDataset(qConceptos), cambios.inquilino, cambios.titulo, cambios.huboBajas};
-    for (auto it = cambios.cajas.cbegin(); it != cambios.cajas.cend(); ++it)
-        contenido << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
-    for (int idCaja : cambios.cajasABorrar)
-        contenido << idCaja;
     if (!GrabarConClave(
-            m_grabacion, ContenidoAGrabar(contenido),
-            [&](GrabacionUnica &g) {
-                AplicarCambiosConceptos(conexion(), ContextoDeTrabajo::Actual(), qConceptos, cambios, g);
-            },
+            m_grabacion,
             {.queNoSeHizo = QStringLiteral("los cambios no se registraron"),
-             .yaRegistrado = QStringLiteral("Los cambios ya habían quedado registrados")}))
+             .yaRegistrado = QStringLiteral("Los cambios ya habían quedado registrados")},
+            [&](Dataset &conceptos, const CambiosConceptos &c, GrabacionUnica &g) {
+                AplicarCambiosConceptos(conexion(), ContextoDeTrabajo::Actual(), conceptos, c, g);
+            },
+            qConceptos, cambios))
         return;
     m_cambiosPendientes = false;
     m_huboBajas = false;

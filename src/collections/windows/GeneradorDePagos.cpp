@@ -193,14 +193,16 @@ void TFGeneradorDePagos::AAceptarExecute()
         return;
     }
     // What is stored: every month as generated and shown.
+    // The generator saves its own months.
     if (!GrabarConClave(
-            m_grabacion, ContenidoDeDataset(m_generador->CDSPagosGenerados),
-            [&](GrabacionUnica &g) {
+            m_grabacion,
+            {.queNoSeHizo = QStringLiteral("los pagos previos no se registraron"),
+             .yaRegistrado = QStringLiteral("Los pagos previos ya habían quedado registrados")},
+            [&](const Dataset &, GrabacionUnica &g) {
                 Derechos::ExigirAlta(ModulosSistema.Alquileres);
                 m_grabados = m_generador->GrabarPagosGenerados(g);
             },
-            {.queNoSeHizo = QStringLiteral("los pagos previos no se registraron"),
-             .yaRegistrado = QStringLiteral("Los pagos previos ya habían quedado registrados")}))
+            m_generador->CDSPagosGenerados))
         return;
     accept();
 }

@@ -117,13 +117,6 @@ const QHash<QString, AperturaDelMenu> &AperturasDeLasAcciones()
     return aperturas;
 }
 
-// What the settlement of tenant payment idPago posts: the payment, its date
-// and period. Its key is kept while that stays the same.
-QString contenidoDeLiquidacion(int idPago, const QDate &fecha, const TPeriodoMeses &p)
-{
-    return ContenidoAGrabar({idPago, fecha, p.mes, p.anio, p.mesHasta, p.anioHasta});
-}
-
 // The settlement editor on a new settlement of the owner, on `conexion`.
 std::pair<std::unique_ptr<QDialog>, ITFLiquidacionPropABM *> nuevaLiquidacionDelPropietario(QWidget *padre,
                                                                                           Conexion *conexion,
@@ -813,19 +806,20 @@ void TFPagosAlquiler::ALiquidacionAutomaticaExecute()
     const QDate fecha = LeerFecha(qPagos.Valor("fecha"));
     const TPeriodoMeses periodo = periodoDeLaFila();
     GrabacionUnica &clave = (*m_clavesLiquidacion)[idPago];
-    if (GrabarConClave(clave, contenidoDeLiquidacion(idPago, fecha, periodo),
-                       [&](GrabacionUnica &g) {
-                           Derechos::ExigirAlta(ModulosSistema.Alquileres);
-                           LiquidarPagoAlPropietario(conexion(), ContextoDeTrabajo::Actual(), m_alquiler, idPago,
-                                                     periodo, fecha, g);
-                       },
+    if (GrabarConClave(clave,
                        {.queNoSeHizo = {},
                         .yaRegistrado = QStringLiteral("La liquidación ya había quedado registrada"),
                         // A row already handed to the owner is left as it is; its
                         // own settlement, when the outcome is unknown, is the
                         // engine's to tell.
                         .comprobar = [this] { return qPagos.EsNulo("idPagoApropietario"); },
-                        .otroFallo = [this](const std::exception &e) { AvisarOperacionFallida(*this, e); }}))
+                        .otroFallo = [this](const std::exception &e) { AvisarOperacionFallida(*this, e); }},
+                       [&](int id, const TPeriodoMeses &meses, const QDate &f, GrabacionUnica &g) {
+                           Derechos::ExigirAlta(ModulosSistema.Alquileres);
+                           LiquidarPagoAlPropietario(conexion(), ContextoDeTrabajo::Actual(), m_alquiler, id, meses,
+                                                     f, g);
+                       },
+                       idPago, periodo, fecha))
         m_clavesLiquidacion->remove(idPago);
     refrescarGrilla();
 }
@@ -930,11 +924,12 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
             // a row whose answer was lost is settled once when run again.
             IntentoConClave intento;
             try {
-                intento = IntentarConClave((*claves)[p.idPago], contenidoDeLiquidacion(p.idPago, p.fecha, p.periodo),
-                                           [&](GrabacionUnica &clave) {
-                                               LiquidarPagoAlPropietario(*c, ctx, *alquiler, p.idPago, p.periodo,
-                                                                         p.fecha, clave);
-                                           });
+                intento = IntentarConClave(
+                    (*claves)[p.idPago], {},
+                    [&](int id, const TPeriodoMeses &meses, const QDate &f, GrabacionUnica &clave) {
+                        LiquidarPagoAlPropietario(*c, ctx, *alquiler, id, meses, f, clave);
+                    },
+                    p.idPago, p.periodo, p.fecha);
             } catch (const std::exception &e) {
                 *fallas << p.mes + QStringLiteral(": ") + TextoDeError(e);
                 return {};

@@ -123,9 +123,6 @@ void TFModificarNumerosRecibos::AAceptarExecute()
                                   valorDe(EReciboProp)};
     const bool hecho = GrabarConClave(
         m_grabacion,
-        ContenidoAGrabar({m_idRecaudadora, m_idParametro, nuevos.sucursalInq, nuevos.reciboInq, nuevos.sucursalProp,
-                          nuevos.reciboProp}),
-        [&](GrabacionUnica &g) { GrabarNumerosDeRecibos(c, ctx, m_idRecaudadora, m_idParametro, nuevos, m_leidos, g); },
         {.queNoSeHizo = QStringLiteral("los números de recibo no se registraron"),
          .yaRegistrado = QStringLiteral("Los números de recibo ya habían quedado registrados"),
          .comprobar = [&] {
@@ -151,7 +148,11 @@ void TFModificarNumerosRecibos::AAceptarExecute()
                      return false;
              }
              return true;
-         }});
+         }},
+        [&](int idRecaudadora, int idParametro, const NumerosDeRecibos &n, const auto &leidos, GrabacionUnica &g) {
+            GrabarNumerosDeRecibos(c, ctx, idRecaudadora, idParametro, n, leidos, g);
+        },
+        m_idRecaudadora, m_idParametro, nuevos, m_leidos);
     if (!hecho)
         return;
     if (EsConexionPrincipal(c))

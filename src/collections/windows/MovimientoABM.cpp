@@ -235,14 +235,6 @@ MovimientoCtaCte TFMovimientoABM::Movimiento() const
     return m;
 }
 
-QString TFMovimientoABM::contenido(const MovimientoCtaCte &m)
-{
-    return ContenidoAGrabar({QString(m.modo), m.modo == 'A' ? 0 : m.idMovimiento, QString(m.tipo), m.idPersona,
-                             m.idConsorcio, m.idUnidadFuncional, m.fecha, m.concepto, m.monto.AVariant(),
-                             m.depositadoEnBanco, m.codTransBanco, m.generarNroRecibo, m.nroRecibo, m.idPagoAlquiler,
-                             m.idLiquidacionCO, m.generarCaja, m.idRecaudadora});
-}
-
 void TFMovimientoABM::AAceptarExecute()
 {
     TFDialogoBaseMDI::AAceptarExecute();
@@ -251,14 +243,16 @@ void TFMovimientoABM::AAceptarExecute()
         return;
     // What was typed stays for the next try.
     QStringList rechazos;
-    if (!GrabarConClave(m_grabacion, contenido(m),
-                        [&](GrabacionUnica &g) {
-                            Derechos::ExigirEscritura(modulo(), m.modo == 'A' ? Derechos::Accion::Alta
-                                                                              : Derechos::Accion::Modificacion);
-                            rechazos = GrabarMovimiento(conexion(), ContextoDeTrabajo::Actual(), m, g);
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("el movimiento no se registró"),
-                         .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado")}))
+                         .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado")},
+                        [&](MovimientoCtaCte &movimiento, GrabacionUnica &g) {
+                            Derechos::ExigirEscritura(modulo(), movimiento.modo == 'A'
+                                                                    ? Derechos::Accion::Alta
+                                                                    : Derechos::Accion::Modificacion);
+                            rechazos = GrabarMovimiento(conexion(), ContextoDeTrabajo::Actual(), movimiento, g);
+                        },
+                        m))
         return;
     // Refused by the engine: nothing was written.
     if (MostrarValidacion(rechazos))

@@ -69,8 +69,6 @@ public slots:
     void AAceptarExecute() override;
 
 private:
-    // What a save stores, to tell a repeat from another save.
-    static QString contenido(const MovimientoCtaCte &m);
     Conexion &conexion() const;
     int modulo() const;
     void imprimir();

@@ -988,35 +988,6 @@ void TFPagoAlquilerABM::AAceptarExecute()
     asentar();
 }
 
-QString TFPagoAlquilerABM::contenidoDelAsiento(const TFDMPagoAlquiler::DatosAsiento &d) const
-{
-    QVariantList valores{QString(d.modo),
-                         m_modo == 'A' ? 0 : m_idPago,
-                         d.nroPago,
-                         d.mes,
-                         d.anio,
-                         d.multiple,
-                         d.nroPagoHasta,
-                         d.mesHasta,
-                         d.anioHasta,
-                         d.fecha,
-                         d.fechaProxVto,
-                         d.total.AVariant(),
-                         d.saldoUsadoCtaCte.AVariant(),
-                         d.rescisionEfectivizada,
-                         d.pagoGarantizado,
-                         EPagado->GetImporte().AVariant(),
-                         EMora->GetImporte().AVariant(),
-                         CBDepositado->isChecked(),
-                         MObs->toPlainText(),
-                         CBLetra->currentText()};
-    // Its lines and vouchers as composed; the posting fills in their
-    // payment's key.
-    valores << ContenidoDeDataset(m_dm->qPagoDet, {QStringLiteral("idPagoAlquiler")})
-            << ContenidoDeDataset(m_dm->qComprobantes, {QStringLiteral("idPagoAlquiler")});
-    return ContenidoAGrabar(valores);
-}
-
 bool TFPagoAlquilerABM::ofrecerAdelanto()
 {
     if (MensajeConfirmacion(QStringLiteral("¡ATENCIÓN! El importe pagado no cubre los Gastos Extras, ¿desea generar un "
@@ -1059,16 +1030,16 @@ void TFPagoAlquilerABM::asentar()
 {
     const TFDMPagoAlquiler::DatosAsiento d = datosAsiento();
     TFDMPagoAlquiler::ResultadoAsiento r;
-    const bool hecho = GrabarConClave(m_grabacion, contenidoDelAsiento(d),
-                                      [&](GrabacionUnica &g) {
-                                          if (m_modo == 'M')
-                                              Derechos::ExigirModificacion(ModulosSistema.Alquileres);
-                                          else
-                                              Derechos::ExigirAlta(ModulosSistema.Alquileres);
-                                          m_dm->SetObs(MObs->toPlainText());
-                                          m_dm->qPagoEnc.SetValor("depositadoEnBanco", CBDepositado->isChecked());
-                                          r = m_dm->AsentarPago(d, g);
-                                      },
+    // What the panel composed besides: the figures typed, and the lines and
+    // vouchers (the posting fills in their payment's key).
+    struct Panel {
+        QString obs;
+        bool depositado;
+        Importe pagado;
+        Importe mora;
+        QString letra;
+    };
+    const bool hecho = GrabarConClave(m_grabacion,
                                       {.queNoSeHizo = QStringLiteral("el pago no se registró"),
                                        .yaRegistrado = QStringLiteral("El pago ya había quedado registrado"),
                                        // The checks read the contract's payments: they would find the
@@ -1081,7 +1052,22 @@ void TFPagoAlquilerABM::asentar()
                                                return false;
                                            }
                                            return true;
-                                       }});
+                                       }},
+                                      [&](int, const TFDMPagoAlquiler::DatosAsiento &datos, const Panel &panel,
+                                          const FilasAGrabar &, const FilasAGrabar &, GrabacionUnica &g) {
+                                          if (datos.modo == 'M')
+                                              Derechos::ExigirModificacion(ModulosSistema.Alquileres);
+                                          else
+                                              Derechos::ExigirAlta(ModulosSistema.Alquileres);
+                                          m_dm->SetObs(panel.obs);
+                                          m_dm->qPagoEnc.SetValor("depositadoEnBanco", panel.depositado);
+                                          r = m_dm->AsentarPago(datos, g);
+                                      },
+                                      m_modo == 'A' ? 0 : m_idPago, d,
+                                      Panel{MObs->toPlainText(), CBDepositado->isChecked(), EPagado->GetImporte(),
+                                            EMora->GetImporte(), CBLetra->currentText()},
+                                      FilasAGrabar{m_dm->qPagoDet, {QStringLiteral("idPagoAlquiler")}},
+                                      FilasAGrabar{m_dm->qComprobantes, {QStringLiteral("idPagoAlquiler")}});
     if (!hecho)
         return; // the window stays open with the same figures
     m_idPago = r.idPago;

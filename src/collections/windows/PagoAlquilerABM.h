@@ -201,8 +201,6 @@ private:
     bool ofrecerAdelanto();
     void asentar();
     TFDMPagoAlquiler::DatosAsiento datosAsiento() const;
-    // What a posting stores, to tell a repeat from another posting.
-    QString contenidoDelAsiento(const TFDMPagoAlquiler::DatosAsiento &d) const;
     bool grabarGarantizado();
     void imprimir(bool conCopias);
     void construirSalidas();

@@ -315,12 +315,6 @@ void TFPagosACuenta::AAceptarNuevoExecute()
     const QDate fecha = DTPFecha->date();
     // What is recorded: the month, the date and the figures shown.
     if (!GrabarConClave(m_grabacion,
-                        ContenidoAGrabar({m_idPago, m_ultimoAlProponer, depositado, fecha, m_propuesta.fechaVto,
-                                          m_propuesta.saldo.AVariant(), m_propuesta.mora.AVariant(),
-                                          m_propuesta.aCuenta.AVariant(), m_propuesta.saldoUnificado.AVariant()}),
-                        [&](GrabacionUnica &g) {
-                            m_dm->AsentarPagoACuenta(m_idPago, m_ultimoAlProponer, depositado, fecha, m_propuesta, g);
-                        },
                         {.queNoSeHizo = QStringLiteral("el pago a cuenta no se registró"),
                          .yaRegistrado = QStringLiteral("El pago a cuenta ya había quedado registrado"),
                          .otroFallo = [this](const std::exception &e) {
@@ -332,7 +326,12 @@ void TFPagosACuenta::AAceptarNuevoExecute()
                                  PNuevo->hide();
                                  refrescar();
                              }
-                         }}))
+                         }},
+                        [&](int idPago, int ultimoAlProponer, bool enBanco, const QDate &f, const auto &propuesta,
+                            GrabacionUnica &g) {
+                            m_dm->AsentarPagoACuenta(idPago, ultimoAlProponer, enBanco, f, propuesta, g);
+                        },
+                        m_idPago, m_ultimoAlProponer, depositado, fecha, m_propuesta))
         return;
     m_huboCambios = true;
     PNuevo->hide();

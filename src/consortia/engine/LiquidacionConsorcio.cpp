@@ -1,5 +1,6 @@
 #include "consortia/engine/LiquidacionConsorcio.h"
 
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
@@ -1055,4 +1056,17 @@ void LiquidacionConsorcio::GuardarNotas(Conexion &c, const QString &nuevas, cons
     notas = nuevas;
     consorcio.fontNameNotas = fuente;
     consorcio.fontSizeNotas = tamano;
+}
+
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const LiquidacionConsorcio &l)
+{
+    contenido.Agregar(l.idConsorcio, l.mes, l.anio, l.fecha, l.fecInicioGastos, l.fecFinGastos, l.primerVto,
+                      l.segundoVto, l.interesVto, l.interesVto2, l.aplicaVto2, l.saldoAnterior, l.notas, l.primera,
+                      l.consorcio, l.egresos, l.repartos, l.totalComunes, l.totalExtra, l.totalFondo, l.totalOtros);
+    contenido.Abrir(QLatin1Char('['), qsizetype(l.lineas.size()));
+    for (const LineaLiquidacion &x : l.lineas)
+        contenido.Agregar(x.idUnidadFuncional, x.numero, x.ubicacion, x.idPropietario, x.propietario, x.email,
+                          x.celular, x.coeficiente, x.comunes, x.extra, x.fondo, x.otros, x.deuda, x.mora,
+                          x.saldoUsado, x.total, x.saldo);
+    contenido.Cerrar();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Conexion;
+class ContenidoDeGrabacion;
 class GrabacionUnica;
 class HojaPlanilla;
 
@@ -260,6 +261,12 @@ private:
 
     ContextoDeTrabajo m_ctx;
 };
+
+// What posting a settlement stores, as the content of its save-once key
+// (ContenidoDe): the month, dates, notes, expenses, splits and every line's
+// amounts; not what the posting fills in itself (the settlement's id, the
+// lines' ids and payment codes).
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const LiquidacionConsorcio &liquidacion);
 
 // Deletes a consortium's last settlement and everything hanging from it in
 // one transaction: its expenses are released, its credit-use movements, lines,

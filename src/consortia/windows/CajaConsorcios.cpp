@@ -408,12 +408,14 @@ void TFCierreCajaConsorcios::AAceptarExecute()
         return;
     const int nro = ME_NroCierre->text().toInt();
     const auto cierre = CerrarConClave(
-        m_grabacion, ContenidoAGrabar({nro, m_propuesta.fechaFin, m_propuesta.horaFin, m_idUltimoVisto}), m_propuesta,
-        [&](GrabacionUnica &g) -> CierresCaja::DatosCierre {
-            m_cierre = CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), nro,
-                                                     m_propuesta.fechaFin, m_propuesta.horaFin, g, m_idUltimoVisto);
+        m_grabacion, m_propuesta,
+        [&](int nro, const auto &fechaFin, const auto &horaFin, const auto &idUltimoVisto,
+            GrabacionUnica &g) -> CierresCaja::DatosCierre {
+            m_cierre = CierresCajaConsorcios::Cerrar(m_dm->Con(), ContextoDeTrabajo::Actual(), nro, fechaFin, horaFin,
+                                                     g, idUltimoVisto);
             return m_cierre;
-        });
+        },
+        nro, m_propuesta.fechaFin, m_propuesta.horaFin, m_idUltimoVisto);
     if (!cierre)
         return;
     accept();

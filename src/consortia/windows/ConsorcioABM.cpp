@@ -56,26 +56,6 @@
 
 namespace {
 
-// What the editor saves, as a text for its save-once key: every row of the
-// consortium and of its units as they stand, but for the keys, the audit
-// stamps and the spaces the save itself fills or trims.
-QString contenidoDelConsorcio(const Dataset &consorcio, const Dataset &unidades, int decimales)
-{
-    static const QStringList queLlenaLaGrabacion{QStringLiteral("idConsorcio"), QStringLiteral("idUnidadFuncional"),
-                                                 QStringLiteral("fechaAlta"),   QStringLiteral("fechaMod"),
-                                                 QStringLiteral("idUsuario"),   QStringLiteral("idEmpresa"),
-                                                 QStringLiteral("estado"),      QStringLiteral("decimalesCoef")};
-    QVariantList valores{decimales};
-    for (const Dataset *d : {&consorcio, &unidades}) {
-        valores << d->CantidadFilas();
-        for (int i = 0; i < d->CantidadFilas(); ++i)
-            for (const QString &campo : d->Campos())
-                if (!queLlenaLaGrabacion.contains(campo, Qt::CaseInsensitive))
-                    valores << d->Valor(i, campo).toString().trimmed();
-    }
-    return ContenidoAGrabar(valores);
-}
-
 TDBTarvoEdit *edit(QWidget *padre, const QString &nombre, int largo)
 {
     auto *e = new TDBTarvoEdit(padre);
@@ -971,17 +951,20 @@ void TFConsorcioABM::AAceptarExecute()
         return;
     if (MostrarValidacion(ValidarDatos()))
         return;
-    if (!GrabarConClave(m_grabacion, contenidoDelConsorcio(qConsorcio, qUnidades, SEDecimales->value()),
-                        [this](GrabacionUnica &) { guardar(); },
-                        {.queNoSeHizo = QStringLiteral("el consorcio no se guardó"),
-                         .yaRegistrado = QStringLiteral("El consorcio ya había quedado guardado")}))
+    // The consortium's and its units' rows, as the save trims them; the save
+    // fills in the keys and the coefficients' decimals.
+    if (!GrabarConClave(
+            m_grabacion,
+            {.queNoSeHizo = QStringLiteral("el consorcio no se guardó"),
+             .yaRegistrado = QStringLiteral("El consorcio ya había quedado guardado")},
+            [this](const FilasAGrabar &consorcio, const FilasAGrabar &unidades, int idConsorcio, int decimales,
+                   GrabacionUnica &g) {
+                m_idConsorcio = GuardarConsorcio(ConexionDatos(), ContextoDeTrabajo::Actual(), consorcio.dataset,
+                                                 unidades.dataset, idConsorcio, decimales, g);
+            },
+            FilasAGrabar{qConsorcio, {QStringLiteral("idConsorcio"), QStringLiteral("decimalesCoef")}, true},
+            FilasAGrabar{qUnidades, {QStringLiteral("idUnidadFuncional"), QStringLiteral("idConsorcio")}, true},
+            m_modo == QLatin1String("A") ? -1 : m_idConsorcio, SEDecimales->value()))
         return;
     accept();
-}
-
-void TFConsorcioABM::guardar()
-{
-    m_idConsorcio =
-        GuardarConsorcio(ConexionDatos(), ContextoDeTrabajo::Actual(), qConsorcio, qUnidades,
-                         m_modo == QLatin1String("A") ? -1 : m_idConsorcio, SEDecimales->value(), m_grabacion);
 }

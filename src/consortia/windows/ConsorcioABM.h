@@ -128,7 +128,6 @@ private:
     void mostrarLogo();
     void agregarUnidad(const UnidadImportada &u, bool importada);
     void vaciarUnidades();
-    void guardar();
 
     Conexion *m_conexion = nullptr;
     EnlaceCampos *m_enlace = nullptr;

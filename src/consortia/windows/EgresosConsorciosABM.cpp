@@ -323,14 +323,16 @@ void TFEgresosConsorciosABM::ACargarUltimaExecute()
         != ServicioMensajes::Si)
         return;
     int copiados = 0;
-    if (!GrabarConClave(m_grabacionCopia, ContenidoAGrabar({m_idConsorcio, Reloj::Hoy()}),
-                        [&](GrabacionUnica &) {
-                            copiados = CopiarConceptosUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(),
-                                                                        m_idConsorcio, Reloj::Hoy(), m_grabacionCopia);
-                        },
+    // The copies are dated today: a copy asked for on another day is another.
+    if (!GrabarConClave(m_grabacionCopia,
                         {.queNoSeHizo = QStringLiteral("los gastos de la última liquidación no se cargaron"),
                          .yaRegistrado = QStringLiteral(
-                             "Los gastos de la última liquidación ya habían quedado cargados")}))
+                             "Los gastos de la última liquidación ya habían quedado cargados")},
+                        [&](int idConsorcio, const QDate &hoy, GrabacionUnica &g) {
+                            copiados = CopiarConceptosUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(),
+                                                                        idConsorcio, hoy, g);
+                        },
+                        m_idConsorcio, Reloj::Hoy()))
         return;
     if (copiados == 0 && !m_grabacionCopia.YaHecha()) {
         MensajeInformacion(QStringLiteral("No se registran liquidaciones anteriores"));
@@ -464,21 +466,20 @@ void TFEgresoConsorcioABM::AAceptarExecute()
     if (!v.Comprobar())
         return;
     const DatosEgresoConsorcio d = Datos();
-    const QString contenido =
-        ContenidoAGrabar({m_alta, m_idConsorcio, m_idEgreso, d.fecha, d.concepto, d.comunes.AVariant(),
-                          d.extra.AVariant(), d.fondo.AVariant(), d.otros.AVariant(), d.excluido});
+    // A new expense is added to the consortium; a stored one is changed.
+    const int id = m_alta ? m_idConsorcio : m_idEgreso;
     const bool guardado =
-        GrabarConClave(m_grabacion, contenido,
-                       [&](GrabacionUnica &) {
-                           Conexion &c = ConexionDeTrabajo(m_conexion);
-                           if (m_alta)
-                               m_idEgreso =
-                                   AgregarEgreso(c, ContextoDeTrabajo::Actual(), m_idConsorcio, d, m_grabacion);
-                           else
-                               ModificarEgreso(c, ContextoDeTrabajo::Actual(), m_idEgreso, d, m_grabacion);
-                       },
+        GrabarConClave(m_grabacion,
                        {.queNoSeHizo = QStringLiteral("el gasto no se guardó"),
-                        .yaRegistrado = QStringLiteral("El gasto ya había quedado registrado")});
+                        .yaRegistrado = QStringLiteral("El gasto ya había quedado registrado")},
+                       [&](bool alta, int idConsorcioOEgreso, const DatosEgresoConsorcio &datos, GrabacionUnica &g) {
+                           Conexion &c = ConexionDeTrabajo(m_conexion);
+                           if (alta)
+                               m_idEgreso = AgregarEgreso(c, ContextoDeTrabajo::Actual(), idConsorcioOEgreso, datos, g);
+                           else
+                               ModificarEgreso(c, ContextoDeTrabajo::Actual(), idConsorcioOEgreso, datos, g);
+                       },
+                       m_alta, id, d);
     if (guardado)
         accept();
 }

@@ -334,21 +334,22 @@ void TFGastoExtraConsorcioABM::AAceptarExecute()
     if (MostrarValidacion(Validar()))
         return;
     const GastosExtrasConsorcio::DatosGastoExtra d = Datos();
-    const QString contenido =
-        ContenidoAGrabar({m_alta, m_idConsorcio, m_idGastoExtra, d.fecha, d.descripcion, d.monto.AVariant()});
+    // A new charge is added to the consortium; a stored one is changed.
+    const int id = m_alta ? m_idConsorcio : m_idGastoExtra;
     const bool guardado = GrabarConClave(
-        m_grabacion, contenido,
-        [&](GrabacionUnica &) {
-            Conexion &c = ConexionDeTrabajo(m_conexion);
-            if (m_alta)
-                m_idGastoExtra =
-                    GastosExtrasConsorcio::Agregar(c, ContextoDeTrabajo::Actual(), m_idConsorcio, d, m_grabacion);
-            else
-                GastosExtrasConsorcio::Modificar(c, ContextoDeTrabajo::Actual(), m_idGastoExtra, m_original, d,
-                                                 m_grabacion);
-        },
+        m_grabacion,
         {.queNoSeHizo = QStringLiteral("el movimiento no se guardó"),
-         .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado")});
+         .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado")},
+        [&](bool alta, int idConsorcioOGasto, const GastosExtrasConsorcio::DatosGastoExtra &datos, GrabacionUnica &g) {
+            Conexion &c = ConexionDeTrabajo(m_conexion);
+            if (alta)
+                m_idGastoExtra =
+                    GastosExtrasConsorcio::Agregar(c, ContextoDeTrabajo::Actual(), idConsorcioOGasto, datos, g);
+            else
+                GastosExtrasConsorcio::Modificar(c, ContextoDeTrabajo::Actual(), idConsorcioOGasto, m_original, datos,
+                                                 g);
+        },
+        m_alta, id, d);
     if (guardado)
         accept();
 }

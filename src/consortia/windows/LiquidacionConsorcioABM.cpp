@@ -863,16 +863,16 @@ void TFLiquidacionConsorcioABM::AAsentarLiquidacionExecute()
                                + QStringLiteral("\n\n¿ Desea asentar la liquidación de todos modos ?"))
                != ServicioMensajes::Si)
         return;
-    // A consortium has one settlement a month: the month names it.
-    if (!GrabarConClave(m_grabacion, ContenidoAGrabar({m_liq.idConsorcio, m_liq.mes, m_liq.anio}),
-                        [this](GrabacionUnica &g) {
-                            // The strip follows the posting's steps and is gone before any message.
-                            ProgresoEnCurso progreso(*m_progreso, LiquidacionConsorcio::PasosAsentar);
-                            m_liq.Asentar(ConexionDatos(), Reloj::Hoy(), g, [&progreso] { progreso.Avanzar(); });
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("la liquidación del consorcio no se asentó"),
                          .yaRegistrado = QStringLiteral("La liquidación del consorcio ya había quedado asentada"),
-                         .hecho = QStringLiteral("Se generó correctamente la liquidación del mes al consorcio.")}))
+                         .hecho = QStringLiteral("Se generó correctamente la liquidación del mes al consorcio.")},
+                        [this](LiquidacionConsorcio &liquidacion, GrabacionUnica &g) {
+                            // The strip follows the posting's steps and is gone before any message.
+                            ProgresoEnCurso progreso(*m_progreso, LiquidacionConsorcio::PasosAsentar);
+                            liquidacion.Asentar(ConexionDatos(), Reloj::Hoy(), g, [&progreso] { progreso.Avanzar(); });
+                        },
+                        m_liq))
         return;
     accept();
 }

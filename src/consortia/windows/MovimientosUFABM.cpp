@@ -440,13 +440,14 @@ void TFMovimientosUFABM::AAceptarCalculoExecute()
     const int idMovimiento = l->idMovimiento;
     const bool calculaba = l->calcularIntereses;
     const Importe capital = FECapital->GetImporte();
-    if (!GrabarConClave(m_grabacionCalculo, ContenidoAGrabar({idMovimiento, calculaba, true, capital.AVariant()}),
-                        [&](GrabacionUnica &) {
-                            CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(),
-                                                    idMovimiento, calculaba, true, capital, m_grabacionCalculo);
-                        },
+    if (!GrabarConClave(m_grabacionCalculo,
                         {.queNoSeHizo = QStringLiteral("el cálculo de intereses no se guardó"),
-                         .yaRegistrado = QStringLiteral("El cálculo de intereses ya había quedado guardado")}))
+                         .yaRegistrado = QStringLiteral("El cálculo de intereses ya había quedado guardado")},
+                        [&](int id, bool antes, bool calcular, const Importe &c, GrabacionUnica &g) {
+                            CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), id,
+                                                    antes, calcular, c, g);
+                        },
+                        idMovimiento, calculaba, true, capital))
         return;
     PCalculo->hide();
     CargarMovimientos();
@@ -462,13 +463,14 @@ void TFMovimientosUFABM::ANoCalcularInteresesExecute()
         return;
     const int idMovimiento = l->idMovimiento;
     const bool calculaba = l->calcularIntereses;
-    if (!GrabarConClave(m_grabacionCalculo, ContenidoAGrabar({idMovimiento, calculaba, false}),
-                        [&](GrabacionUnica &) {
-                            CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(),
-                                                    idMovimiento, calculaba, false, Importe(), m_grabacionCalculo);
-                        },
+    if (!GrabarConClave(m_grabacionCalculo,
                         {.queNoSeHizo = QStringLiteral("el cálculo de intereses no se guardó"),
-                         .yaRegistrado = QStringLiteral("El cálculo de intereses ya había quedado guardado")}))
+                         .yaRegistrado = QStringLiteral("El cálculo de intereses ya había quedado guardado")},
+                        [&](int id, bool antes, bool calcular, const Importe &c, GrabacionUnica &g) {
+                            CambiarCalculoIntereses(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), id,
+                                                    antes, calcular, c, g);
+                        },
+                        idMovimiento, calculaba, false, Importe()))
         return;
     CargarMovimientos();
 }

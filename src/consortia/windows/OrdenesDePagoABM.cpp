@@ -236,18 +236,18 @@ void TFOrdenDePagoABM::AAceptarExecute()
     const OrdenesDePago::DatosOrden d = Datos();
     const bool modificacion = m_modo == QLatin1String("M");
     if (!GrabarConClave(m_grabacion,
-                        ContenidoAGrabar({m_modo, d.idOrden, d.idConsorcio, d.idProveedor, d.fecha, d.nroFactura,
-                                          d.idTipoGasto, d.concepto, d.total.AVariant()}),
-                        [&](GrabacionUnica &) {
-                            m_guardada =
-                                OrdenesDePago::Guardar(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), d,
-                                                       modificacion ? &m_original : nullptr, m_grabacion);
-                        },
                         {.queNoSeHizo = QStringLiteral("la orden de pago no se guardó"),
                          .yaRegistrado = QStringLiteral("La orden de pago ya había quedado registrada"),
-                         .otroFallo = [this](const std::exception &e) {
-                             MensajeAdvertencia(VentanasOrdenesDePago::textoError(e));
-                         }}))
+                         .otroFallo =
+                             [this](const std::exception &e) {
+                                 MensajeAdvertencia(VentanasOrdenesDePago::textoError(e));
+                             }},
+                        [&](bool esModificacion, const OrdenesDePago::DatosOrden &orden, GrabacionUnica &g) {
+                            m_guardada = OrdenesDePago::Guardar(ConexionDeTrabajo(m_conexion),
+                                                                ContextoDeTrabajo::Actual(), orden,
+                                                                esModificacion ? &m_original : nullptr, g);
+                        },
+                        modificacion, d))
         return;
     ENroOrden->setText(QString::number(m_guardada.nroOrden));
     // An order found done was said so, and nothing more.
@@ -535,12 +535,14 @@ void TFOrdenesDePagoABM::accionSobreOrden(QAction *habilitada, const QString &pr
         return;
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
+    // The action is named by what it says once done.
     const bool hecha = GrabarConClave(
-        m_grabacionAccion, ContenidoAGrabar({hecho, id}), [&](GrabacionUnica &g) { accion(ConexionDatos(), id, g); },
+        m_grabacionAccion,
         {.queNoSeHizo = QStringLiteral("la orden de pago no se modificó"),
          .yaRegistrado = yaRegistrado,
          .hecho = hecho,
-         .otroFallo = [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); }});
+         .otroFallo = [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); }},
+        [&](const QString &, int idOrden, GrabacionUnica &g) { accion(ConexionDatos(), idOrden, g); }, hecho, id);
     // An action whose outcome is unknown leaves the list as the user saw it,
     // so that the same action can be sent again (and is stored once).
     if (hecha || !m_grabacionAccion.Incierta())

@@ -31,13 +31,6 @@
 
 namespace {
 
-// What a payment window records, as a text for its save-once key.
-QString contenidoDelPago(const DatosPagoUnidad &d)
-{
-    return ContenidoAGrabar({d.idMovimiento, d.fecha, d.deuda.AVariant(), d.intereses.AVariant(), d.total.AVariant(),
-                             d.depositado, d.codTransBanco, d.idCierre, d.nroReciboTipeado, d.idUltimoPago});
-}
-
 QString dosDecimalesPago(const Importe &i)
 {
     return FormatearImporte(i, 2);
@@ -449,13 +442,14 @@ bool TFPagosMovimiento::GrabarPagoParcial()
     d.idCierre = cierreElegido(Cerrado, m_cerrado);
     d.nroReciboTipeado = Cerrado.ENroRecibo->text();
     d.idUltimoPago = m_linea.idUltimoPago;
-    if (!GrabarConClave(m_grabacion, contenidoDelPago(d),
-                        [&](GrabacionUnica &) {
-                            PagosUnidadFuncional pagos(conexion(), ContextoDeTrabajo::Actual());
-                            m_ultimo = pagos.RegistrarParcial(d, m_grabacion);
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("el pago no se registró"),
-                         .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")}))
+                         .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")},
+                        [&](const DatosPagoUnidad &pago, GrabacionUnica &g) {
+                            PagosUnidadFuncional pagos(conexion(), ContextoDeTrabajo::Actual());
+                            m_ultimo = pagos.RegistrarParcial(pago, g);
+                        },
+                        d))
         return false;
     PPagoParcial->hide();
     try {
@@ -641,13 +635,14 @@ void TFPagoUnidadFuncional::AAceptarExecute()
     d.codTransBanco = CodTrans();
     d.idCierre = GetIdCierre();
     d.nroReciboTipeado = Cerrado.ENroRecibo->text();
-    if (!GrabarConClave(m_grabacion, contenidoDelPago(d),
-                        [&](GrabacionUnica &) {
-                            PagosUnidadFuncional pagos(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual());
-                            m_pago = pagos.RegistrarTotal(d, m_grabacion);
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("el pago no se registró"),
-                         .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")}))
+                         .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")},
+                        [&](const DatosPagoUnidad &pago, GrabacionUnica &g) {
+                            PagosUnidadFuncional pagos(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual());
+                            m_pago = pagos.RegistrarTotal(pago, g);
+                        },
+                        d))
         return;
     accept();
 }

@@ -1060,12 +1060,6 @@ void TFFacturaABM::AFacturarExecute()
 
     TDatosEncFac enc = ArmarDatosEncabezado();
     const QList<TItemFactura> items = Items();
-    // What is stored: the header's values that tell two vouchers apart and
-    // every line.
-    QVariantList contenido{enc.tipo,      enc.letra,         enc.idSucursal, enc.fecha,
-                           enc.idCliente, enc.nombreCliente, enc.obs,        enc.total.AVariant()};
-    for (const TItemFactura &i : items)
-        contenido << i.codigo << i.descripcion << i.cantidad << i.Importe.AVariant();
     // The voucher found stored is named with the number it took then, which
     // only the save knows.
     PalabrasDeGrabacion palabras{.queNoSeHizo = QStringLiteral("el comprobante no se guardó"),
@@ -1076,16 +1070,18 @@ void TFFacturaABM::AFacturarExecute()
                                                         + TextoDeError(e));
                                      CargarProximoNumero();
                                  }};
+    // The header as composed (its number and key are the save's) and every
+    // line.
     if (!GrabarConClave(
-            m_grabacion, ContenidoAGrabar(contenido),
-            [&](GrabacionUnica &g) {
+            m_grabacion, palabras,
+            [&](TDatosEncFac &encabezado, const QList<TItemFactura> &lineas, GrabacionUnica &g) {
                 Derechos::ExigirAlta(ModulosSistema.Caja);
-                Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), enc, items, g);
+                Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), encabezado, lineas, g);
                 if (g.YaHecha())
                     palabras.yaRegistrado = QStringLiteral("El comprobante %1 ya había quedado registrado")
-                                                .arg(Facturacion::NombreComprobante(enc.tipo, enc.nro));
+                                                .arg(Facturacion::NombreComprobante(encabezado.tipo, encabezado.nro));
             },
-            palabras))
+            enc, items))
         return;
     const bool yaHecha = m_grabacion.YaHecha();
     if (sucursalElectronica()) {

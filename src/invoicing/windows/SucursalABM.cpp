@@ -283,16 +283,15 @@ void TFSucursalABM::AAceptarExecute()
     qSucursal.SetValor(QStringLiteral("CUITSuc"), LeerTexto(valor(QStringLiteral("CUITSuc"))).trimmed());
     qSucursal.SetValor(QStringLiteral("fechaVtoCert"), DTPVtoCert->date());
     // What is saved: the point of sale as typed (a new one's key is the save's).
-    const QString contenido = ContenidoAGrabar({m_modo, m_idSucursal}) + QChar(0x1F)
-                              + ContenidoDeDataset(qSucursal, {QStringLiteral("idSucursal")});
-    if (!GrabarConClave(m_grabacion, contenido,
-                        [this](GrabacionUnica &g) {
-                            m_idGuardado =
-                                Facturacion::GuardarSucursal(ConexionDatos(), ContextoDeTrabajo::Actual(), qSucursal,
-                                                             m_modo == QLatin1String("A"), m_idSucursal, g);
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("el punto de venta no se guardó"),
-                         .yaRegistrado = QStringLiteral("El punto de venta ya había quedado registrado")}))
+                         .yaRegistrado = QStringLiteral("El punto de venta ya había quedado registrado")},
+                        [this](const FilasAGrabar &sucursal, bool alta, int idSucursal, GrabacionUnica &g) {
+                            m_idGuardado = Facturacion::GuardarSucursal(ConexionDatos(), ContextoDeTrabajo::Actual(),
+                                                                        sucursal.dataset, alta, idSucursal, g);
+                        },
+                        FilasAGrabar{qSucursal, {QStringLiteral("idSucursal")}}, m_modo == QLatin1String("A"),
+                        m_idSucursal))
         return;
     accept();
 }

@@ -1,6 +1,7 @@
 #include "owners/engine/DMPagoAPropietario.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
@@ -773,4 +774,12 @@ int TDMPagoAPropietario::IdFacturacionActual(int idPago)
                                      "AND idEmpresa = :idEmpresa",
                                      m_ctx.ConEmpresa({{"idPago", idPago}})),
                       0);
+}
+
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TDMPagoAPropietario &rentas)
+{
+    QList<int> pagos;
+    for (const FilaRentaPropietario &f : rentas.Alquileres())
+        pagos << f.pago.idPago;
+    contenido.Agregar(pagos, rentas.CalcularTotales().pagar);
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 class Conexion;
+class ContenidoDeGrabacion;
 class GrabacionUnica;
 
 // ---- owner receipt numbers
@@ -279,3 +280,8 @@ private:
     Importe m_honorarios;
     bool m_honorariosIngresados = false;
 };
+
+// What posting the composed rents stores besides its header, as the content
+// of a save-once key (ContenidoDe): the tenant payments they come from and
+// the total to pay.
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TDMPagoAPropietario &rentas);

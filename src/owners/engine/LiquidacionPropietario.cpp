@@ -1,6 +1,7 @@
 #include "owners/engine/LiquidacionPropietario.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
@@ -629,4 +630,13 @@ QList<int> EliminarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &
                    {{"l", idLiquidacion}, {"e", idEmpresa}});
     t.Confirmar();
     return terminados;
+}
+
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TLiquidacionPropietario &l)
+{
+    QList<int> pagos;
+    for (const FilaRentaPropietario &f : l.Alquileres())
+        pagos << f.pago.idPago;
+    contenido.Agregar(l.m_datos, pagos, l.m_facturas, l.m_ingresos, l.m_egresos, l.m_deducciones, l.m_textoLibre,
+                      l.m_totalLibre, l.m_honorariosLibre);
 }

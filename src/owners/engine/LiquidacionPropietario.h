@@ -11,6 +11,7 @@
 #include <memory>
 
 class Conexion;
+class ContenidoDeGrabacion;
 class GrabacionUnica;
 
 // Whether month mes/anio lies in the period, both ends included.
@@ -197,6 +198,11 @@ public:
     int Asentar(const DatosAsiento &d, GrabacionUnica &grabacion);
     int IdLiquidacion() const { return m_idLiquidacion; }
 
+    // What posting stores (Asentar), as the content of a save-once key
+    // (ContenidoDe): the owner and period generated, the rents, the invoices,
+    // incomes, expenses and extra items, and the free detail.
+    friend void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TLiquidacionPropietario &liquidacion);
+
 private:
     // An owner's programmed concept not applied yet.
     struct ConceptoPendiente {
@@ -230,6 +236,7 @@ private:
     int m_idLiquidacion = 0;
     Encabezado m_guardada;
 };
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TLiquidacionPropietario &liquidacion);
 
 // Deletes a settlement with everything it generated, in one transaction:
 // its owner payments with their lines and rent figures, the guaranteed

@@ -323,14 +323,9 @@ void TFFacturacionPropietarioABM::AAceptarExecute()
         return;
     }
     const DatosFacturaHonorarios d = datos();
-    QVariantList contenido{d.fecha,    d.facturarHasta, d.idPropietario, d.idInmueble,
-                           d.idMoneda, d.sucursal,      d.numero,        d.numeroPropuesto};
-    for (int idPago : d.recibos)
-        contenido << idPago;
     FacturaHonorariosGrabada f;
     if (!GrabarConClave(
-            m_grabacion, ContenidoAGrabar(contenido),
-            [&](GrabacionUnica &g) { f = GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), d, g); },
+            m_grabacion,
             {.queNoSeHizo = QStringLiteral("la facturación no se registró"),
              .yaRegistrado = QStringLiteral("La facturación de honorarios ya había quedado registrada"),
              .otroFallo = [this](const std::exception &e) {
@@ -341,7 +336,11 @@ void TFFacturacionPropietarioABM::AAceptarExecute()
                  } catch (const std::exception &lectura) {
                      MostrarErrorInesperado(QStringLiteral("leer los recibos a facturar"), lectura);
                  }
-             }}))
+             }},
+            [&](const DatosFacturaHonorarios &datos, GrabacionUnica &g) {
+                f = GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), datos, g);
+            },
+            d))
         return;
     m_idFactura = f.idFactura;
     if (!m_grabacion.YaHecha()) {

@@ -1116,35 +1116,13 @@ void TFLiquidacionPropABM::AEliminarEgresoExecute()
     refrescarDetalle();
 }
 
-QString TFLiquidacionPropABM::contenidoAsentado(const TLiquidacionPropietario::DatosAsiento &d) const
-{
-    // What is posted: the header's values, the rents, the invoices' items
-    // and the incomes and expenses with their amounts.
-    const TPeriodoMeses p = Periodo();
-    QStringList c{QString::number(m_propietario.idPersona), d.fecha.toString(Qt::ISODate), QString::number(p.mes),
-                  QString::number(p.anio), QString::number(p.mesHasta), QString::number(p.anioHasta),
-                  QString::number(d.depositadoEnBanco ? 1 : 0), QString::number(d.idRecaudadora),
-                  m_liq->GetDetalleLibre(), QString::number(m_liq->GetTotalLibre().Crudo()),
-                  QString::number(m_liq->GetHonorariosLibre().Crudo())};
-    for (const FilaRentaPropietario &f : m_liq->Alquileres())
-        c << QString::number(f.pago.idPago);
-    for (const DeduccionLiquidacion &x : m_liq->Deducciones())
-        c << QStringLiteral("D%1:%2:%3").arg(x.idFactura).arg(x.monto.Crudo()).arg(x.descripcion);
-    for (const IngresoLiquidacion &i : m_liq->Ingresos())
-        c << QStringLiteral("I%1:%2").arg(i.monto.Crudo()).arg(i.descripcion);
-    for (const EgresoLiquidacion &e : m_liq->Egresos())
-        c << QStringLiteral("E%1:%2").arg(e.monto.Crudo()).arg(e.descripcion);
-    return c.join(QChar(0x1F));
-}
-
 bool TFLiquidacionPropABM::Asentar()
 {
     TLiquidacionPropietario::DatosAsiento d;
     d.fecha = DTPFecha->date();
     d.depositadoEnBanco = CBDepositado->isChecked();
     d.idRecaudadora = qMax(0, CBRecaudadora->currentData().toInt());
-    if (!GrabarConClave(m_grabacion, contenidoAsentado(d),
-                        [&](GrabacionUnica &g) { m_idLiquidacion = m_liq->Asentar(d, g); },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("la liquidación no se registró"),
                          .yaRegistrado = QStringLiteral("La liquidación ya había quedado registrada"),
                          .otroFallo = [this](const std::exception &e) {
@@ -1153,7 +1131,10 @@ bool TFLiquidacionPropABM::Asentar()
                              MensajeAdvertencia(texto.startsWith(QLatin1String("- "))
                                                     ? texto
                                                     : QStringLiteral("No se pudo realizar la operación.\n") + texto);
-                         }}))
+                         }},
+                        [&](const TLiquidacionPropietario::DatosAsiento &datos, TLiquidacionPropietario &liquidacion,
+                            GrabacionUnica &g) { m_idLiquidacion = liquidacion.Asentar(datos, g); },
+                        d, *m_liq))
         return false;
     AvisosDeCambios::PagosDeAlquileresCambiados(m_liq->ContratosDeRentas());
     return true;

@@ -178,7 +178,6 @@ private:
     void imprimirFactura(bool vistaPrevia);
     void agregarElegidos(const QList<int> &idsPago);
     void alquileresAgregados();
-    QString contenidoAsentado(const TLiquidacionPropietario::DatosAsiento &d) const;
 
     Conexion *m_conexion = nullptr;
     std::unique_ptr<TLiquidacionPropietario> m_liq;

@@ -1070,15 +1070,15 @@ void TFPagoAPropietarioABM::AAceptarExecute()
     d.idCondIVA = m_propietario.idCondIVA;
     if (MostrarValidacion(m_dm->Validar(d)))
         return;
-    // What is posted: the header's values, the rents and the total.
-    QVariantList contenido{d.fecha,     d.mes,       d.anio,
-                           d.mesHasta,  d.anioHasta, d.idPropietario,
-                           d.idCondIVA, d.obs,       m_dm->CalcularTotales().pagar.AVariant()};
-    for (const FilaRentaPropietario &f : m_dm->Alquileres())
-        contenido << f.pago.idPago;
-    if (!GrabarConClave(m_grabacion, ContenidoAGrabar(contenido), [&](GrabacionUnica &g) { m_dm->Asentar(d, g); },
-                        {.queNoSeHizo = QStringLiteral("el pago al propietario no se registró"),
-                         .yaRegistrado = QStringLiteral("El pago al propietario ya había quedado registrado")}))
+    // What is posted: the header's values and the rents composed.
+    if (!GrabarConClave(
+            m_grabacion,
+            {.queNoSeHizo = QStringLiteral("el pago al propietario no se registró"),
+             .yaRegistrado = QStringLiteral("El pago al propietario ya había quedado registrado")},
+            [](const TDMPagoAPropietario::DatosAsiento &datos, TDMPagoAPropietario &rentas, GrabacionUnica &g) {
+                rentas.Asentar(datos, g);
+            },
+            d, *m_dm))
         return;
     AvisosDeCambios::PagosDeAlquileresCambiados(m_dm->ContratosDeLasRentas());
     LNroRecibo->setText(m_dm->Encabezado().numRecibo);

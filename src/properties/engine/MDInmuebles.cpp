@@ -714,14 +714,20 @@ QString TDM_Inmuebles::ContenidoAGrabar(bool atributos, bool comparables) const
 {
     const QStringList fuera{QStringLiteral("idInmueble"), QStringLiteral("codigo")};
     QStringList texto{Codigo(), ContenidoDeDataset(qInmueble, fuera)};
-    QList<const Dataset *> hijos{&qOperaciones, &qImagenes, &qGastos, &qPublicaciones};
-    if (atributos)
-        hijos << &qAtributosDinamicos;
-    if (comparables)
-        hijos << &qInmueblesComparables;
-    for (const Dataset *q : hijos)
+    for (const Dataset *q : hijosAGrabar(atributos, comparables))
         texto << (q->Abierto() ? ContenidoDeDataset(*q, fuera) : QString());
     return texto.join(QChar(0x1F));
+}
+
+QList<Dataset *> TDM_Inmuebles::hijosAGrabar(bool atributos, bool comparables) const
+{
+    auto *yo = const_cast<TDM_Inmuebles *>(this);
+    QList<Dataset *> hijos{&yo->qOperaciones, &yo->qImagenes, &yo->qGastos, &yo->qPublicaciones};
+    if (atributos)
+        hijos << &yo->qAtributosDinamicos;
+    if (comparables)
+        hijos << &yo->qInmueblesComparables;
+    return hijos;
 }
 
 int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, GrabacionUnica &grabacion)
@@ -780,12 +786,7 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
         if (id <= 0)
             throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código interno del inmueble guardado."));
 
-        QList<Dataset *> hijos{&qOperaciones, &qImagenes, &qGastos, &qPublicaciones};
-        if (atributos)
-            hijos << &qAtributosDinamicos;
-        if (comparables)
-            hijos << &qInmueblesComparables;
-        for (Dataset *q : hijos) {
+        for (Dataset *q : hijosAGrabar(atributos, comparables)) {
             if (!q->Abierto())
                 continue;
             q->ParametrosActualizacion().Set(QStringLiteral("idInmuebleTitular"), id);

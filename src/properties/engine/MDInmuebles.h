@@ -205,7 +205,8 @@ public:
     // grabacion.YaHecha() tells it (GrabacionUnica).
     int Grabar(QChar modo, bool atributos, bool comparables, GrabacionUnica &grabacion);
     // What Grabar would write, as GrabacionUnica::Preparar takes it (without
-    // the keys and the code the save itself gives).
+    // the keys and the code the save itself gives): the property's row and
+    // the sub-records Grabar writes (hijosAGrabar, the same list).
     QString ContenidoAGrabar(bool atributos, bool comparables) const;
 
     // The agency's commission on a price, in whole units (halves away from
@@ -236,6 +237,8 @@ public:
 
 private:
     class MudanzaImagenes;
+    // The sub-records a save writes after the property's row, in order.
+    QList<Dataset *> hijosAGrabar(bool atributos, bool comparables) const;
     void abrir(Dataset &q, int idInmueble);
     void quitarArchivosSinUso();
     ContextoDeTrabajo m_ctx;

@@ -69,14 +69,15 @@ void TFAltaGeografia::AAceptarExecute()
     m_idNuevo = 0;
     int id = 0;
     if (!GrabarConClave(
-            m_grabacion, ContenidoAGrabar({m_def.tabla, m_idPadre, nombre}),
-            [&](GrabacionUnica &grabacion) {
-                id = Geografia::AgregarHijo(ConexionDatos(), ContextoDeTrabajo::Actual(), m_def.tabla, m_idPadre,
-                                            nombre, grabacion);
-            },
+            m_grabacion,
             {.queNoSeHizo = QStringLiteral("no se agregó"),
              .yaRegistrado =
-                 QStringLiteral("La %1 %2 ya había quedado registrada").arg(m_def.titulo.mid(6).toLower(), nombre)}))
+                 QStringLiteral("La %1 %2 ya había quedado registrada").arg(m_def.titulo.mid(6).toLower(), nombre)},
+            [&](const auto &tabla, int idPadre, const QString &hijo, GrabacionUnica &grabacion) {
+                id = Geografia::AgregarHijo(ConexionDatos(), ContextoDeTrabajo::Actual(), tabla, idPadre, hijo,
+                                            grabacion);
+            },
+            m_def.tabla, m_idPadre, nombre))
         return;
     m_idNuevo = id;
     accept();

@@ -344,22 +344,19 @@ void TFAjustesPreciosInmuebles::AAceptarExecute()
         return;
     // What is saved: each price as adjusted, with the price it was read as.
     QList<PreciosInmuebles::PrecioNuevo> precios;
-    QVariantList valores;
-    for (int i = 0; i < qAjustes.CantidadFilas(); ++i) {
+    for (int i = 0; i < qAjustes.CantidadFilas(); ++i)
         precios.append({qAjustes.Valor(i, QStringLiteral("idInmueble")),
                         qAjustes.Valor(i, QStringLiteral("idoperacion")), qAjustes.Valor(i, QStringLiteral("precio")),
                         qAjustes.Valor(i, QStringLiteral("PrecioOriginal"))});
-        const PreciosInmuebles::PrecioNuevo &p = precios.constLast();
-        valores << p.idInmueble << p.idOperacion << p.precio << p.original;
-    }
     int modificados = 0;
-    if (!GrabarConClave(m_grabacion, ContenidoAGrabar(valores),
-                        [&](GrabacionUnica &grabacion) {
-                            modificados = PreciosInmuebles::GuardarPrecios(conexion(), ContextoDeTrabajo::Actual(),
-                                                                           precios, grabacion);
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("los precios no se modificaron"),
-                         .yaRegistrado = QStringLiteral("El ajuste de precios ya había quedado registrado")}))
+                         .yaRegistrado = QStringLiteral("El ajuste de precios ya había quedado registrado")},
+                        [&](const QList<PreciosInmuebles::PrecioNuevo> &nuevos, GrabacionUnica &grabacion) {
+                            modificados = PreciosInmuebles::GuardarPrecios(conexion(), ContextoDeTrabajo::Actual(),
+                                                                           nuevos, grabacion);
+                        },
+                        precios))
         return;
     m_modificados = modificados;
     // How many prices changed is known only once they are written.

@@ -59,17 +59,19 @@ void TFNuevoAtributoDinamico::AAceptarExecute()
         return;
     }
     const int idTipo = DBLTipo->KeyValue().toInt();
-    if (!GrabarConClave(m_grabacion, ContenidoAGrabar({descripcion, idTipo}),
-                        [&](GrabacionUnica &grabacion) {
-                            m_idAtributo = CatalogosGenerales::AgregarAtributoDinamico(
-                                ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), ModulosSistema.Inmuebles,
-                                descripcion, idTipo, grabacion);
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = NoSePudo(QStringLiteral("guardar el nuevo atributo")),
                          .yaRegistrado = QStringLiteral("El atributo ya había quedado registrado"),
-                         .otroFallo = [](const std::exception &e) {
-                             MostrarErrorInesperado(QStringLiteral("guardar el nuevo atributo"), e);
-                         }}))
+                         .otroFallo =
+                             [](const std::exception &e) {
+                                 MostrarErrorInesperado(QStringLiteral("guardar el nuevo atributo"), e);
+                             }},
+                        [&](const auto &texto, int tipo, GrabacionUnica &grabacion) {
+                            m_idAtributo = CatalogosGenerales::AgregarAtributoDinamico(
+                                ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), ModulosSistema.Inmuebles,
+                                texto, tipo, grabacion);
+                        },
+                        descripcion, idTipo))
         return;
     accept();
 }

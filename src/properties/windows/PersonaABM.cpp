@@ -524,17 +524,18 @@ void TFPersonaABM::AAceptarExecute()
     // and the name the save itself fills in.
     const bool nueva = m_modo == QLatin1String("A");
     const QString nombre = NombrePersona();
-    const QString contenido = ContenidoAGrabar(
-        {m_modo, m_idPersona, nombre,
-         ContenidoDeDataset(qPersona, {QStringLiteral("idPersona"), QStringLiteral("Nombre")}),
-         ContenidoDeDataset(qSeguimientos, {QStringLiteral("idSeguimientoPersona"), QStringLiteral("idPersona")})});
-    if (!GrabarConClave(m_grabacion, contenido,
-                        [&](GrabacionUnica &grabacion) {
-                            m_idGuardado = Personas::Guardar(ConexionDatos(), ContextoDeTrabajo::Actual(), qPersona,
-                                                             qSeguimientos, nueva, m_idPersona, nombre, grabacion);
-                        },
-                        {.queNoSeHizo = QStringLiteral("la persona no se guardó"),
-                         .yaRegistrado = QStringLiteral("La persona ya había quedado registrada")}))
+    if (!GrabarConClave(
+            m_grabacion,
+            {.queNoSeHizo = QStringLiteral("la persona no se guardó"),
+             .yaRegistrado = QStringLiteral("La persona ya había quedado registrada")},
+            [&](const FilasAGrabar &persona, const FilasAGrabar &seguimientos, bool esNueva, int idPersona,
+                const QString &nombreCompleto, GrabacionUnica &grabacion) {
+                m_idGuardado = Personas::Guardar(ConexionDatos(), ContextoDeTrabajo::Actual(), persona.dataset,
+                                                 seguimientos.dataset, esNueva, idPersona, nombreCompleto, grabacion);
+            },
+            FilasAGrabar{qPersona, {QStringLiteral("idPersona"), QStringLiteral("Nombre")}},
+            FilasAGrabar{qSeguimientos, {QStringLiteral("idSeguimientoPersona"), QStringLiteral("idPersona")}}, nueva,
+            m_idPersona, nombre))
         return;
     accept();
 }

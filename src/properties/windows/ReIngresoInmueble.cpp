@@ -161,11 +161,7 @@ void TFReIngresoInmueble::AAceptarExecute()
     const QDateTime fecha(DTPFecha->date(), QTime(0, 0));
     const QString obs = MObservaciones->toPlainText().trimmed();
     const bool eliminarOperaciones = CBEliminarOperaciones->isChecked();
-    if (!GrabarConClave(m_grabacion, ContenidoAGrabar({m_idInmueble, fecha, obs, eliminarOperaciones}),
-                        [&](GrabacionUnica &grabacion) {
-                            ReingresarInmueble(conexion(), ContextoDeTrabajo::Actual(), m_idInmueble, fecha, obs,
-                                               eliminarOperaciones, grabacion);
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("el inmueble no se re ingresó"),
                          .yaRegistrado = QStringLiteral("El re ingreso ya había quedado registrado"),
                          .otroFallo = [this](const std::exception &e) {
@@ -175,7 +171,13 @@ void TFReIngresoInmueble::AAceptarExecute()
                              else
                                  MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n")
                                                     + TextoDeError(e));
-                         }}))
+                         }},
+                        [&](int idInmueble, const QDateTime &f, const QString &o, bool eliminar,
+                            GrabacionUnica &grabacion) {
+                            ReingresarInmueble(conexion(), ContextoDeTrabajo::Actual(), idInmueble, f, o, eliminar,
+                                               grabacion);
+                        },
+                        m_idInmueble, fecha, obs, eliminarOperaciones))
         return;
     accept();
 }

@@ -224,16 +224,16 @@ void TFSeguimientosDeInmueble::AEliminarExecute()
 void TFSeguimientosDeInmueble::AAplicarCambiosExecute()
 {
     // What is saved: the notes as they stand (a new one's key is the save's).
-    const QString contenido = ContenidoAGrabar(
-        {m_idInmueble, m_huboBajas, ContenidoDeDataset(qSeguimientos, {QStringLiteral("idSeguimientoInmueble")})});
+    // The notes are the property's.
     if (!GrabarConClave(
-            m_grabacion, contenido,
-            [&](GrabacionUnica &grabacion) {
-                Seguimientos::Aplicar(ConexionDatos(), ContextoDeTrabajo::Actual(), qSeguimientos,
-                                      ModulosSistema.Inmuebles, m_huboBajas, grabacion);
-            },
+            m_grabacion,
             {.queNoSeHizo = QStringLiteral("los seguimientos no se guardaron"),
-             .yaRegistrado = QStringLiteral("Los seguimientos ya habían quedado registrados")}))
+             .yaRegistrado = QStringLiteral("Los seguimientos ya habían quedado registrados")},
+            [&](int, const FilasAGrabar &seguimientos, bool huboBajas, GrabacionUnica &grabacion) {
+                Seguimientos::Aplicar(ConexionDatos(), ContextoDeTrabajo::Actual(), seguimientos.dataset,
+                                      ModulosSistema.Inmuebles, huboBajas, grabacion);
+            },
+            m_idInmueble, FilasAGrabar{qSeguimientos, {QStringLiteral("idSeguimientoInmueble")}}, m_huboBajas))
         return;
     m_cambiosPendientes = false;
     m_huboBajas = false;

@@ -875,11 +875,21 @@ int TDMAlquiler::grabarContrato(Conexion &c)
     if (GanchoGrabar)
         GanchoGrabar();
     numerarRecibos(c);
-    for (Dataset *q : {&qGastos, &qGarantias, &qAjustes}) {
-        asignarContrato(*q, id);
-        q->AplicarActualizaciones(c);
+    for (const FilasAGrabar &hijo : hijosAGrabar()) {
+        asignarContrato(hijo.dataset, id);
+        hijo.dataset.AplicarActualizaciones(c);
     }
     return id;
+}
+
+std::vector<FilasAGrabar> TDMAlquiler::hijosAGrabar() const
+{
+    auto *yo = const_cast<TDMAlquiler *>(this);
+    // The contract's key, which the save gives them, and the expenses'
+    // receipt numbers it takes.
+    return {{yo->qGastos, {QStringLiteral("idAlquiler"), QStringLiteral("numRecibo")}},
+            {yo->qGarantias, {QStringLiteral("idAlquiler")}},
+            {yo->qAjustes, {QStringLiteral("idAlquiler")}}};
 }
 
 QString TDMAlquiler::ContenidoAGrabar() const
@@ -899,10 +909,9 @@ QString TDMAlquiler::ContenidoAGrabar() const
                       QString::number(m_idReserva),
                       QString::number(LeerBooleano(campo(QStringLiteral("sinLimite")), false)),
                       campo(porcentaje ? QStringLiteral("porcMoraDiario") : QStringLiteral("importeMoraDiario")).toString(),
-                      ContenidoDeDataset(qAlquiler, deLaGrabacion),
-                      ContenidoDeDataset(qGastos, {QStringLiteral("idAlquiler"), QStringLiteral("numRecibo")}),
-                      ContenidoDeDataset(qGarantias, {QStringLiteral("idAlquiler")}),
-                      ContenidoDeDataset(qAjustes, {QStringLiteral("idAlquiler")})};
+                      ContenidoDeDataset(qAlquiler, deLaGrabacion)};
+    for (const FilasAGrabar &hijo : hijosAGrabar())
+        texto << ContenidoDeDataset(hijo.dataset, hijo.camposDeLaGrabacion);
     QList<Dataset::Marcador> aRecibir(m_gastosARecibir.cbegin(), m_gastosARecibir.cend());
     std::sort(aRecibir.begin(), aRecibir.end());
     for (Dataset::Marcador m : aRecibir)

@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassInmueble.h"
@@ -11,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class Conexion;
 class GrabacionUnica;
@@ -192,7 +194,8 @@ public:
     void Grabar(GrabacionUnica &grabacion);
     // What the save would store, as a text that tells two contents apart
     // (GrabacionUnica::Preparar): the contract, expenses, guarantors and
-    // steps as the window left them, without what the save itself fills in.
+    // steps as the window left them, without what the save itself fills in
+    // (the same list of datasets the save writes: hijosAGrabar).
     QString ContenidoAGrabar() const;
     // After a save: the contract's id, and the expense receipts it numbered.
     int IdGuardado() const { return m_idGuardado; }
@@ -212,6 +215,9 @@ public:
     TPersona Inquilino;
 
 private:
+    // The datasets written after the contract, with the columns the save
+    // fills in them.
+    std::vector<FilasAGrabar> hijosAGrabar() const;
     QVariant campo(const QString &nombre) const;
     void setCampo(const QString &nombre, const QVariant &valor);
     void editarContrato();

@@ -474,13 +474,14 @@ void TDMAlquilerTemporal::comprobarPagosLibres(Conexion &c, int idAlquiler) cons
 
 QString TDMAlquilerTemporal::ContenidoAGrabar() const
 {
-    return QStringList{QString::number(int(m_modo)), QString::number(m_idAlquiler), QString::number(int(m_cambio)),
-                       m_fechaNuevoEstado.toString(Qt::ISODate), QString::number(Inmueble.idInmueble),
-                       // The owner, the state and its date are the save's.
-                       ContenidoDeDataset(qAlquiler, {QStringLiteral("idPropietario"), QStringLiteral("idEstado"),
-                                                      QStringLiteral("fechaUltimoEstado")}),
-                       ContenidoDeDataset(qAlquilerDet), ContenidoDeDataset(qAlquilerExtras)}
-        .join(QChar(0x1F));
+    QStringList texto{QString::number(int(m_modo)), QString::number(m_idAlquiler), QString::number(int(m_cambio)),
+                      m_fechaNuevoEstado.toString(Qt::ISODate), QString::number(Inmueble.idInmueble),
+                      // The owner, the state and its date are the save's.
+                      ContenidoDeDataset(qAlquiler, {QStringLiteral("idPropietario"), QStringLiteral("idEstado"),
+                                                     QStringLiteral("fechaUltimoEstado")})};
+    for (const Dataset *q : hijosAGrabar())
+        texto << ContenidoDeDataset(*q);
+    return texto.join(QChar(0x1F));
 }
 
 void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
@@ -539,7 +540,7 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
         throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número del alquiler temporal guardado."));
 
     comprobarPagosLibres(c, id);
-    for (Dataset *q : {&qAlquilerDet, &qAlquilerExtras}) {
+    for (Dataset *q : hijosAGrabar()) {
         q->Publicar();
         q->ParametrosActualizacion().Set(QStringLiteral("idAlquilerPadre"), id);
         q->AplicarActualizaciones(c);
@@ -592,4 +593,10 @@ void TDMAlquilerTemporal::Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, in
         throw ErrorConcurrencia();
     c.ModificarUna(QStringLiteral("DELETE FROM AlquilerTemporalEnc WHERE idAlquiler = :a AND idEmpresa = :e"), p);
     t.Confirmar();
+}
+
+QList<Dataset *> TDMAlquilerTemporal::hijosAGrabar() const
+{
+    auto *yo = const_cast<TDMAlquilerTemporal *>(this);
+    return {&yo->qAlquilerDet, &yo->qAlquilerExtras};
 }

@@ -138,7 +138,8 @@ public:
     // (GrabacionUnica).
     void Grabar(GrabacionUnica &grabacion);
     // What the save would store, as a text that tells two contents apart
-    // (GrabacionUnica::Preparar), without what the save itself fills in.
+    // (GrabacionUnica::Preparar), without what the save itself fills in
+    // (the same datasets the save writes: hijosAGrabar).
     QString ContenidoAGrabar() const;
 
     // ---- deleting a stored stay (its services and payment lines with it)
@@ -157,6 +158,8 @@ public:
     TPersona Cliente;
 
 private:
+    // The datasets written after the rental's row, in order.
+    QList<Dataset *> hijosAGrabar() const;
     ContextoDeTrabajo m_ctx;
     QVariant campo(const QString &nombre) const;
     void setCampo(const QString &nombre, const QVariant &valor);

@@ -288,8 +288,9 @@ QString TDMLiquidacionAlqTmp::ContenidoAGrabar() const
     QStringList texto{QString::number(Propietario.idPersona),
                       // Its hour, owner and total are the save's.
                       ContenidoDeDataset(qLiquidacion, {QStringLiteral("hora"), QStringLiteral("idPropietario"),
-                                                        QStringLiteral("total")}),
-                      ContenidoDeDataset(qLineas), ContenidoDeDataset(qExtras)};
+                                                        QStringLiteral("total")})};
+    for (const Dataset *q : hijosAGrabar())
+        texto << ContenidoDeDataset(*q);
     // In the order of their keys: a hash's own order may differ between two
     // equal contents.
     QList<int> conComision = m_comisiones.keys();
@@ -343,7 +344,7 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
                         {"comision", m_comisiones.value(idPago).AVariant()}},
                        kTomadaPorOtro);
     }
-    for (Dataset *q : {&qLineas, &qExtras}) {
+    for (Dataset *q : hijosAGrabar()) {
         q->ParametrosActualizacion().Set(QStringLiteral("idLiquidacionPadre"), id);
         q->AplicarActualizaciones(c);
     }
@@ -386,4 +387,10 @@ void TDMLiquidacionAlqTmp::Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, i
                                   "AND idCierre IS NULL"),
                    p);
     t.Confirmar();
+}
+
+QList<Dataset *> TDMLiquidacionAlqTmp::hijosAGrabar() const
+{
+    auto *yo = const_cast<TDMLiquidacionAlqTmp *>(this);
+    return {&yo->qLineas, &yo->qExtras};
 }

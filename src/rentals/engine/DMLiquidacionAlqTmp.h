@@ -93,7 +93,8 @@ public:
     // and grabacion.YaHecha() tells it (GrabacionUnica).
     void Grabar(GrabacionUnica &grabacion);
     // What the save would store, as a text that tells two contents apart
-    // (GrabacionUnica::Preparar), without what the save itself fills in.
+    // (GrabacionUnica::Preparar), without what the save itself fills in
+    // (the same datasets the save writes: hijosAGrabar).
     QString ContenidoAGrabar() const;
 
     // ---- deleting a stored settlement
@@ -110,6 +111,8 @@ public:
     TPersona Propietario;
 
 private:
+    // The datasets written after the settlement's row, in order.
+    QList<Dataset *> hijosAGrabar() const;
     ContextoDeTrabajo m_ctx;
     QVariant campo(const QString &nombre) const;
     void setCampo(const QString &nombre, const QVariant &valor);

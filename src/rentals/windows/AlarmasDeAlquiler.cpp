@@ -271,14 +271,15 @@ void TFAlarmasDeAlquiler::AAceptarExecute()
         MostrarErrorInesperado(accion, e);
         return;
     }
-    if (!GrabarConClave(m_grabacion, ContenidoDeDataset(qAlarmas),
-                        [this](GrabacionUnica &g) {
-                            GuardarAlarmasDeAlquiler(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(),
-                                                     m_alquiler->idAlquiler, qAlarmas, g);
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = NoSePudo(accion),
                          .yaRegistrado = QStringLiteral("Las alarmas ya habían quedado registradas"),
-                         .otroFallo = [accion](const std::exception &e) { MostrarErrorInesperado(accion, e); }}))
+                         .otroFallo = [accion](const std::exception &e) { MostrarErrorInesperado(accion, e); }},
+                        [this](int idAlquiler, Dataset &alarmas, GrabacionUnica &g) {
+                            GuardarAlarmasDeAlquiler(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(),
+                                                     idAlquiler, alarmas, g);
+                        },
+                        m_alquiler->idAlquiler, qAlarmas))
         return;
     accept();
 }

@@ -930,17 +930,17 @@ void TFAlquilerABM::AAsentarGastoPagoExecute()
     const TDMAlquiler::DatosGasto d = dialogo.Datos();
     const bool generarRecibo = dialogo.GenerarRecibo();
     QString numero;
-    // The same payment of the same expense is one save while its outcome
-    // is unknown.
+    // The same payment of the same expense (the current one, named by its
+    // key) is one save while its outcome is unknown.
     if (!GrabarConClave(m_grabacionPagoGasto,
-                        ContenidoAGrabar({m_dm->qGastos.Valor(QStringLiteral("idGasto")), d.fechaPago,
-                                          d.montoPagado.AVariant(), d.cobrarEnNroPago, generarRecibo}),
-                        [&](GrabacionUnica &g) {
-                            numero = m_dm->RegistrarPagoGasto(d.fechaPago, d.montoPagado, d.cobrarEnNroPago,
-                                                              generarRecibo, g);
-                        },
                         {.queNoSeHizo = QStringLiteral("el pago del gasto no se registró"),
-                         .yaRegistrado = QStringLiteral("El pago del gasto ya había quedado registrado")}))
+                         .yaRegistrado = QStringLiteral("El pago del gasto ya había quedado registrado")},
+                        [&](const QVariant &, const QDate &fecha, const Importe &monto, const auto &nroPago,
+                            bool recibo, GrabacionUnica &g) {
+                            numero = m_dm->RegistrarPagoGasto(fecha, monto, nroPago, recibo, g);
+                        },
+                        m_dm->qGastos.Valor(QStringLiteral("idGasto")), d.fechaPago, d.montoPagado, d.cobrarEnNroPago,
+                        generarRecibo))
         return;
     CalcularTotalesGastos();
     // A payment found done was said so, and nothing more.

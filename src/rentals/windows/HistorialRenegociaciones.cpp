@@ -203,15 +203,13 @@ void TFHistorialRenegociaciones::ANuevaNegociacionExecute()
     nuevos.porcComisionFacturable = vigentes.porcComisionFacturable;
     nuevos.topeFacturable = m_aplicaTope ? dialogo.MFETopeActual->GetImporte() : vigentes.topeFacturable;
     if (!GrabarConClave(m_grabacion,
-                        ContenidoAGrabar({idAlquiler, fecha, nuevos.precio.AVariant(), nuevos.idMoneda,
-                                          nuevos.porcComisionInmo.AVariant(), nuevos.ajuste.AVariant(), nuevos.obs,
-                                          nuevos.porcComisionFacturable.AVariant(), nuevos.topeFacturable.AVariant()}),
-                        [&](GrabacionUnica &g) {
-                            RegistrarRenegociacion(ConexionDeTrabajo(m_conexion), ctx, idAlquiler, fecha, nuevos, g);
-                        },
                         {.queNoSeHizo = QStringLiteral("la renegociación no se registró"),
                          .yaRegistrado = QStringLiteral("La renegociación ya había quedado registrada"),
-                         .hecho = QStringLiteral("¡Se realizó la renegociación con éxito!")}))
+                         .hecho = QStringLiteral("¡Se realizó la renegociación con éxito!")},
+                        [&](int id, const QDate &desde, const TerminosAlquiler &terminos, GrabacionUnica &g) {
+                            RegistrarRenegociacion(ConexionDeTrabajo(m_conexion), ctx, id, desde, terminos, g);
+                        },
+                        idAlquiler, fecha, nuevos))
         return;
     m_cambios = true;
     MostrarNegociacionActual();

@@ -342,14 +342,14 @@ void TFAjusteMasivoGF::AAceptarExecute()
         != ServicioMensajes::Si)
         return;
     const int idGastoFijoGenerico = DBLGasto->KeyValue().toInt();
-    if (!GrabarConClave(m_grabacion, ContenidoAGrabar({idGastoFijoGenerico, porcentaje.AVariant()}),
-                        [&](GrabacionUnica &g) {
-                            m_modificados = GastosExtras::AjustarGastosFijos(ConexionDeTrabajo(m_conexion),
-                                                                             ContextoDeTrabajo::Actual(),
-                                                                             idGastoFijoGenerico, porcentaje, g);
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("el ajuste no se realizó"),
-                         .yaRegistrado = QStringLiteral("El ajuste ya había quedado registrado")}))
+                         .yaRegistrado = QStringLiteral("El ajuste ya había quedado registrado")},
+                        [&](int idGasto, const Importe &ajuste, GrabacionUnica &g) {
+                            m_modificados = GastosExtras::AjustarGastosFijos(
+                                ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idGasto, ajuste, g);
+                        },
+                        idGastoFijoGenerico, porcentaje))
         return;
     accept();
 }

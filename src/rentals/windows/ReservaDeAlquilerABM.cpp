@@ -591,20 +591,13 @@ void TFReservaDeAlquilerABM::AAceptarExecute()
     if (MostrarValidacion(ReservasAlquiler::Validar(m_reserva, ECodigoInm->text())))
         return;
     // What is stored: the reservation as typed, with its expense lines.
-    QVariantList contenido;
-    contenido << m_reserva.idReserva << m_reserva.fecha << m_reserva.fechaFirmaContrato << m_reserva.idPersona
-              << m_reserva.idMartillero << m_reserva.idInmueble << m_reserva.montoReserva.AVariant() << m_reserva.obs
-              << m_reserva.incluirEnCaja << m_reserva.idRecaudadora;
-    for (const ReservasAlquiler::Gasto &g : m_reserva.gastos)
-        contenido << g.idTipo << g.descripcion << g.monto.AVariant() << g.fechaVto << g.fechaPago
-                  << g.montoPagado.AVariant() << g.pagado << g.cobrarEnNroPago;
-    if (!GrabarConClave(m_grabacion, ContenidoAGrabar(contenido),
-                        [this](GrabacionUnica &g) {
-                            ReservasAlquiler::Grabar(conexion(), ContextoDeTrabajo::Actual(), m_reserva,
-                                                     m_inmueble.GetDireccionCompleta(), g);
-                        },
+    if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("la reserva no se registró"),
-                         .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada")}))
+                         .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada")},
+                        [this](auto &reserva, const QString &direccion, GrabacionUnica &g) {
+                            ReservasAlquiler::Grabar(conexion(), ContextoDeTrabajo::Actual(), reserva, direccion, g);
+                        },
+                        m_reserva, m_inmueble.GetDireccionCompleta()))
         return;
     accept();
 }

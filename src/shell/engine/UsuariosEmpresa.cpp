@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Usuario.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
@@ -11,6 +12,7 @@
 #include "shell/engine/AccesoAlSistema.h"
 #include "shell/engine/Cuentas.h"
 
+#include <QCryptographicHash>
 #include <QSqlQuery>
 
 namespace UsuariosEmpresa {
@@ -333,17 +335,10 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
     t.Confirmar();
 }
 
-QString PermisosDeGrupo::Contenido() const
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const DatosUsuarioNuevo &d)
 {
-    QStringList texto{QString::number(idGrupo), QString::number(propios)};
-    QStringList columnas = derechos.keys();
-    columnas.sort();
-    for (const QString &col : columnas)
-        texto << col + QLatin1Char('=') + QString::number(derechos.value(col));
-    QStringList elegidos(items.begin(), items.end());
-    elegidos.sort();
-    texto << elegidos;
-    return texto.join(QChar(0x1F));
+    contenido.Agregar(d.nombre.trimmed(), d.email.trimmed(), d.idGrupo, d.claveTemporal,
+                      QCryptographicHash::hash(d.clave.trimmed().toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class Conexion;
+class ContenidoDeGrabacion;
 class GrabacionUnica;
 struct ContextoDeTrabajo;
 
@@ -52,6 +53,10 @@ struct DatosUsuarioNuevo {
 // The e-mail must be valid and no user of any agency may have it already (the
 // login finds users by it alone).
 QStringList ValidarNuevo(Conexion &c, const DatosUsuarioNuevo &d);
+// What adding the user stores, as the content of a save-once key
+// (ContenidoDe): the name, e-mail, group, whether the password is temporary,
+// and of the password only a digest (the confirmation is not stored).
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const DatosUsuarioNuevo &d);
 
 struct UsuarioCreado {
     int idUsuario = 0;
@@ -89,8 +94,6 @@ struct PermisosDeGrupo {
     QHash<QString, bool> derechos;
     // The menu entries granted (names in lower case).
     QSet<QString> items;
-    // What would be stored, as GrabacionUnica::Preparar takes it.
-    QString Contenido() const;
 
     friend bool operator==(const PermisosDeGrupo &, const PermisosDeGrupo &) = default;
 };

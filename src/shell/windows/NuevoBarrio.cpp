@@ -101,17 +101,18 @@ void TFNuevoBarrio::AAceptarExecute()
     }
     int id = 0;
     // The row stays as typed when the save fails, so the user can retry.
+    // The save writes the name trimmed.
     if (!GrabarConClave(
             m_grabacion,
-            ContenidoDeDataset(qBarrios, {QStringLiteral("idBarrio"), QStringLiteral("nombre")}) + QChar(0x1F) + nombre,
-            [&](GrabacionUnica &g) {
-                id = Geografia::GuardarBarrio(ConexionDatos(), ContextoDeTrabajo::Actual(), qBarrios, nombre, g);
-            },
             {.queNoSeHizo = NoSePudo(QStringLiteral("guardar el nuevo barrio")),
              .yaRegistrado = QStringLiteral("El barrio ya había quedado registrado"),
-             .otroFallo = [](const std::exception &e) {
-                 MostrarErrorInesperado(QStringLiteral("guardar el nuevo barrio"), e);
-             }}))
+             .otroFallo =
+                 [](const std::exception &e) { MostrarErrorInesperado(QStringLiteral("guardar el nuevo barrio"), e); }},
+            [&](const FilasAGrabar &barrio, const QString &nombreDelBarrio, GrabacionUnica &g) {
+                id = Geografia::GuardarBarrio(ConexionDatos(), ContextoDeTrabajo::Actual(), barrio.dataset,
+                                              nombreDelBarrio, g);
+            },
+            FilasAGrabar{qBarrios, {QStringLiteral("idBarrio"), QStringLiteral("nombre")}}, nombre))
         return;
     m_idBarrio = id;
     accept();

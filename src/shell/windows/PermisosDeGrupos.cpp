@@ -244,17 +244,19 @@ bool TFPermisosDeGrupos::guardar(const QString &hecho)
         if (!m_items.contains(i))
             nuevos.items.insert(i);
     if (!GrabarConClave(
-            m_grabacion, m_leidos.Contenido() + QChar(0x1E) + nuevos.Contenido(),
-            [&](GrabacionUnica &g) {
-                UsuariosEmpresa::GuardarPermisos(ConexionDatos(), ContextoDeTrabajo::Actual(), NombreModuloPrograma(),
-                                                 CatalogoMenuPrincipal(), m_leidos, nuevos, g);
-            },
+            m_grabacion,
             {.queNoSeHizo = QStringLiteral("los permisos no se guardaron"),
              .yaRegistrado = QStringLiteral("Los permisos del perfil ya habían quedado guardados"),
              .hecho = hecho,
              .otroFallo = [](const std::exception &e) {
                  MostrarAdvertencia("No se pudieron guardar los permisos.\n" + TextoDeError(e));
-             }}))
+             }},
+            [&](const UsuariosEmpresa::PermisosDeGrupo &leidos, const UsuariosEmpresa::PermisosDeGrupo &editados,
+                GrabacionUnica &g) {
+                UsuariosEmpresa::GuardarPermisos(ConexionDatos(), ContextoDeTrabajo::Actual(), NombreModuloPrograma(),
+                                                 CatalogoMenuPrincipal(), leidos, editados, g);
+            },
+            m_leidos, nuevos))
         return false;
     // What is stored now is what the next save starts from.
     try {

@@ -20,7 +20,6 @@
 #include "shell/engine/UsuariosEmpresa.h"
 
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFormLayout>
@@ -384,15 +383,10 @@ void TFUsuarioNuevo::AAceptarExecute()
         .comprobar = [&] { return !MostrarValidacion(UsuariosEmpresa::ValidarNuevo(ConexionDatos(), d)); },
         .otroFallo =
             [](const std::exception &e) { MostrarAdvertencia("No se pudo agregar el usuario.\n" + TextoDeError(e)); }};
-    // What is saved (of the password, only a digest).
     if (!GrabarConClave(
-            m_grabacion,
-            ContenidoAGrabar(
-                {d.nombre.trimmed(), email, d.idGrupo, d.claveTemporal,
-                 QString::fromLatin1(
-                     QCryptographicHash::hash(d.clave.trimmed().toUtf8(), QCryptographicHash::Sha256).toHex())}),
-            [&](GrabacionUnica &g) {
-                creado = UsuariosEmpresa::AgregarUsuario(ConexionDatos(), ContextoDeTrabajo::Actual(), d, g);
+            m_grabacion, palabras,
+            [&](const UsuariosEmpresa::DatosUsuarioNuevo &datos, GrabacionUnica &g) {
+                creado = UsuariosEmpresa::AgregarUsuario(ConexionDatos(), ContextoDeTrabajo::Actual(), datos, g);
                 if (g.YaHecha() && !creado.claveTemporal.isEmpty())
                     palabras.yaRegistrado = QStringLiteral("El usuario ") + email
                                             + QStringLiteral(" recibió una contraseña temporal nueva: la anterior no "
@@ -401,7 +395,7 @@ void TFUsuarioNuevo::AAceptarExecute()
                                             + QStringLiteral("\n\nEl usuario ") + email
                                             + QStringLiteral(" ya había quedado registrado");
             },
-            palabras))
+            d))
         return;
     m_idUsuario = creado.idUsuario;
     if (!m_grabacion.YaHecha()) {
