@@ -9,10 +9,10 @@
 #include "owners/engine/LiquidacionDesdeConsola.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "owners/engine/PagosDeInquilinos.h"
-#include "plataforma/Migraciones.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/domain/EsquemaDelPrograma.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
