@@ -44,21 +44,28 @@ protected:
         return empresa;
     }
 
-    // A contract of the owner on a new property with a rent of `monto`.
-    int ContratoDe(const QString &codigo, const char *monto = "1000", bool garantizado = false,
-                   const char *tope = "0")
+    // A contract `dc` of the owner on a new property coded `codigo`, whose
+    // rental operation asks the contract's rent and billable cap.
+    int ContratoEnInmuebleNuevo(const QString &codigo, const DatosContrato &dc)
     {
         DatosInmueble di;
         di.codigo = codigo;
         di.direccion = "Calle " + codigo;
         const int inm = Inmueble(propietario, di);
-        OperacionAlquiler(inm, monto, tope);
+        OperacionAlquiler(inm, dc.monto, dc.tope);
+        return Contrato(inm, Persona("Inquilino " + codigo), dc);
+    }
+
+    // A contract of the owner on a new property with a rent of `monto`.
+    int ContratoDe(const QString &codigo, const char *monto = "1000", bool garantizado = false,
+                   const char *tope = "0")
+    {
         DatosContrato dc;
         dc.monto = monto;
         dc.tope = tope;
         dc.fecha = QDate(2024, 1, 1);
         dc.fechaPrimerVto = QDate(2024, 1, 10);
-        const int id = Contrato(inm, Persona("Inquilino " + codigo), dc);
+        const int id = ContratoEnInmuebleNuevo(codigo, dc);
         if (garantizado)
             con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", id}});
         return id;
@@ -102,12 +109,7 @@ protected:
     // A contract of the owner on a new property with those terms.
     int ContratoConTerminos(const QString &codigo, const TerminosDeContrato &t)
     {
-        DatosInmueble di;
-        di.codigo = codigo;
-        di.direccion = "Calle " + codigo;
-        const int inm = Inmueble(propietario, di);
-        OperacionAlquiler(inm, t.contrato.monto, t.contrato.tope);
-        const int a = Contrato(inm, Persona("Inquilino " + codigo), t.contrato);
+        const int a = ContratoEnInmuebleNuevo(codigo, t.contrato);
         con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = :g, porcComisionInmo = :c, "
                         "porcComisionFacturable = :cf, ajusteComision = 0 WHERE idAlquiler = :a",
                         {{"g", t.garantizado ? 1 : 0},
