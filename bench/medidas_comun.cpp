@@ -2,7 +2,7 @@
 
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
-#include "plataforma/Migraciones.h"
+#include "shell/domain/EsquemaDelPrograma.h"
 
 #include <QCoreApplication>
 #include <QDir>

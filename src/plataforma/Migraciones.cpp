@@ -3,7 +3,6 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/FuncionesBase.h"
-#include "plataforma/HonorariosDeLiquidacion.h"
 #include "plataforma/Reloj.h"
 
 #include <QDir>
@@ -21,22 +20,7 @@ static void registrarRecursosEsquema()
 
 namespace Migraciones {
 
-namespace {
-// The steps in C++ of the program's scripts, by version.
-std::function<void(Conexion &)> pasoEnCodigo(int version)
-{
-    switch (version) {
-    case 180:
-        return [](Conexion &c) { LlenarHonorariosRetenidosDeVariasFacturas(c, false); };
-    case 185:
-        return [](Conexion &c) { LlenarHonorariosRetenidosDeVariasFacturas(c, true); };
-    default:
-        return {};
-    }
-}
-}
-
-std::vector<Migracion> Disponibles()
+std::vector<Migracion> Guiones()
 {
     registrarRecursosEsquema();
     std::vector<Migracion> r;
@@ -51,7 +35,7 @@ std::vector<Migracion> Disponibles()
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const int version = m.captured(1).toInt();
-        r.push_back({version, m.captured(2), QString::fromUtf8(f.readAll()), pasoEnCodigo(version)});
+        r.push_back({version, m.captured(2), QString::fromUtf8(f.readAll()), {}});
     }
     std::sort(r.begin(), r.end(), [](const Migracion &a, const Migracion &b) { return a.version < b.version; });
     return r;
@@ -59,7 +43,7 @@ std::vector<Migracion> Disponibles()
 
 int UltimaVersion()
 {
-    const auto lista = Disponibles();
+    const auto lista = Guiones();
     return lista.empty() ? 0 : lista.back().version;
 }
 
@@ -226,11 +210,6 @@ void AplicarLista(Conexion &c, const std::vector<Migracion> &lista, bool instala
         InstalarReglasDeColumnas(c);
     }
     t.Confirmar();
-}
-
-void Aplicar(Conexion &c)
-{
-    AplicarLista(c, Disponibles(), true);
 }
 
 // ------------------------------------------------------------ column rules

@@ -11,7 +11,10 @@ class Conexion;
 // @MONEY@, @FLAG@, @DATE@, @DATETIME@, @FLOAT@ and @BLOB@ are replaced per engine.
 // What a script cannot say in the SQL both engines run (an amount shared by
 // largest remainder) is a step in C++ over portable queries, run after the
-// script in its transaction; the script says what the step does.
+// script in its transaction; the script says what the step does. A step
+// follows a business rule, which lives above this layer: the domain gives
+// each script its step and applies the program's schema
+// (shell/domain/EsquemaDelPrograma.h: Migraciones::Disponibles, Aplicar).
 namespace Migraciones {
 
 struct Migracion {
@@ -21,15 +24,17 @@ struct Migracion {
     std::function<void(Conexion &)> paso; // empty: the script alone
 };
 
-// The scripts this program carries, in order.
-std::vector<Migracion> Disponibles();
+// The scripts this program carries, in order, without their steps in C++
+// (to apply them, Migraciones::Aplicar of EsquemaDelPrograma).
+std::vector<Migracion> Guiones();
 int UltimaVersion();
 // The script with the type words replaced for the connection's engine.
 QString Traducir(const QString &texto, bool postgres);
 // Version recorded in the database (0 for a new one).
 int VersionActual(Conexion &c);
-// Applies every script not recorded yet, in order. Throws ErrorBaseDatos when the database is newer
-// than the program, or when a script fails (that script is rolled back).
+// Applies every script of `lista` not recorded yet, in order, each with its
+// step. Throws ErrorBaseDatos when the database is newer than the program,
+// or when a script fails (that script is rolled back).
 //
 // What is recorded is read first, without any lock: a database that is up to
 // date is left alone, so a start never waits for another desk's write. Only
@@ -38,9 +43,8 @@ int VersionActual(Conexion &c);
 //
 // On SQLite the columns also get the rules PostgreSQL enforces by their
 // declared types (InstalarReglasDeColumnas), kept up to date the same way.
-void Aplicar(Conexion &c);
-// Applies the given scripts (tests use their own list); the system's database
-// functions are installed only with the program's own scripts.
+// The system's database functions are installed only with the program's
+// own scripts (`instalarFunciones`; tests use their own lists).
 void AplicarLista(Conexion &c, const std::vector<Migracion> &lista, bool instalarFunciones = false);
 
 // SQLite: the checks PostgreSQL makes by a column's declared type, installed as

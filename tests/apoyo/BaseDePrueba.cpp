@@ -4,8 +4,8 @@
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
-#include "plataforma/Migraciones.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/EsquemaDelPrograma.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -44,21 +44,28 @@ protected:
         return empresa;
     }
 
-    // A contract of the owner on a new property with a rent of `monto`.
-    int ContratoDe(const QString &codigo, const char *monto = "1000", bool garantizado = false,
-                   const char *tope = "0")
+    // A contract `dc` of the owner on a new property coded `codigo`, whose
+    // rental operation asks the contract's rent and billable cap.
+    int ContratoEnInmuebleNuevo(const QString &codigo, const DatosContrato &dc)
     {
         DatosInmueble di;
         di.codigo = codigo;
         di.direccion = "Calle " + codigo;
         const int inm = Inmueble(propietario, di);
-        OperacionAlquiler(inm, monto, tope);
+        OperacionAlquiler(inm, dc.monto, dc.tope);
+        return Contrato(inm, Persona("Inquilino " + codigo), dc);
+    }
+
+    // A contract of the owner on a new property with a rent of `monto`.
+    int ContratoDe(const QString &codigo, const char *monto = "1000", bool garantizado = false,
+                   const char *tope = "0")
+    {
         DatosContrato dc;
         dc.monto = monto;
         dc.tope = tope;
         dc.fecha = QDate(2024, 1, 1);
         dc.fechaPrimerVto = QDate(2024, 1, 10);
-        const int id = Contrato(inm, Persona("Inquilino " + codigo), dc);
+        const int id = ContratoEnInmuebleNuevo(codigo, dc);
         if (garantizado)
             con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", id}});
         return id;
@@ -81,6 +88,48 @@ protected:
         return id;
     }
 
+    // The terms of a contract of the examples beside DatosContrato's (whose
+    // rent and billable cap the property's rental operation takes too): the
+    // commission and billable commission, guaranteed or not, a step of the
+    // rent over payments `escalonDesde` to `escalonHasta` (0: none) by
+    // `aumento` with its billable cap, and a fixed expense a month handed to
+    // the owner with the rent (a kind other than F, H, B and A; nullptr:
+    // none).
+    struct TerminosDeContrato {
+        DatosContrato contrato;
+        const char *comision = "5";
+        const char *comisionFacturable = "5";
+        bool garantizado = false;
+        int escalonDesde = 0, escalonHasta = 0;
+        const char *aumento = "0";
+        const char *topeEscalon = "0";
+        const char *gastoDeAdministracion = nullptr;
+    };
+
+    // A contract of the owner on a new property with those terms.
+    int ContratoConTerminos(const QString &codigo, const TerminosDeContrato &t)
+    {
+        const int a = ContratoEnInmuebleNuevo(codigo, t.contrato);
+        con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = :g, porcComisionInmo = :c, "
+                        "porcComisionFacturable = :cf, ajusteComision = 0 WHERE idAlquiler = :a",
+                        {{"g", t.garantizado ? 1 : 0},
+                         {"c", Dinero(t.comision)},
+                         {"cf", Dinero(t.comisionFacturable)},
+                         {"a", a}});
+        if (t.escalonDesde > 0)
+            Ajuste(a, t.escalonDesde, t.escalonHasta, t.aumento, t.topeEscalon);
+        if (t.gastoDeAdministracion) {
+            DatosGastoFijo gasto;
+            gasto.descripcion = "Gastos de administración";
+            gasto.monto = t.gastoDeAdministracion;
+            gasto.idGenerico = GastoGenericoTrasladable();
+            gasto.entrega = 0;
+            gasto.traslada = 1;
+            GastoFijo(a, gasto);
+        }
+        return a;
+    }
+
     // A guaranteed contract of the owner from May 16, 2026, rent 100 000 due
     // on the 20th, a step to 120 000 from payment 4, commission 6 %,
     // billable 5 %, billable cap 90 000 and 110 000 from the step, a fixed
@@ -88,29 +137,18 @@ protected:
     // other than F, H, B and A) and a contract expense of 8 000 in payment 4.
     int ContratoConEscalon(const QString &codigo)
     {
-        DatosInmueble di;
-        di.codigo = codigo;
-        di.direccion = "Calle " + codigo;
-        const int inm = Inmueble(propietario, di);
-        OperacionAlquiler(inm, "100000", "90000");
-        DatosContrato dc;
-        dc.fecha = QDate(2026, 5, 16);
-        dc.fechaPrimerVto = QDate(2026, 6, 20);
-        dc.diaVto = 20;
-        dc.monto = "100000";
-        dc.tope = "90000";
-        const int a = Contrato(inm, Persona("Inquilino " + codigo), dc);
-        con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1, porcComisionInmo = :c, "
-                        "porcComisionFacturable = :cf, ajusteComision = 0 WHERE idAlquiler = :a",
-                        {{"c", Dinero("6")}, {"cf", Dinero("5")}, {"a", a}});
-        Ajuste(a, 4, 25, "20000", "110000");
-        DatosGastoFijo gasto;
-        gasto.descripcion = "Gastos de administración";
-        gasto.monto = "15000";
-        gasto.idGenerico = GastoGenericoTrasladable();
-        gasto.entrega = 0;
-        gasto.traslada = 1;
-        GastoFijo(a, gasto);
+        const int a = ContratoConTerminos(codigo, {.contrato = {.fecha = QDate(2026, 5, 16),
+                                                                .fechaPrimerVto = QDate(2026, 6, 20),
+                                                                .diaVto = 20,
+                                                                .monto = "100000",
+                                                                .tope = "90000"},
+                                                   .comision = "6",
+                                                   .garantizado = true,
+                                                   .escalonDesde = 4,
+                                                   .escalonHasta = 25,
+                                                   .aumento = "20000",
+                                                   .topeEscalon = "110000",
+                                                   .gastoDeAdministracion = "15000"});
         GastoDeContrato(a, "Sellado", "8000", 4);
         return a;
     }

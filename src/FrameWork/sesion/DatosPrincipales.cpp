@@ -8,8 +8,8 @@
 #include "plataforma/Carpetas.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Ini.h"
-#include "plataforma/Migraciones.h"
 #include "plataforma/Secretos.h"
+#include "shell/domain/EsquemaDelPrograma.h"
 
 #include <QDir>
 #include <QFile>

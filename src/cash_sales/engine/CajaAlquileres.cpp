@@ -6,6 +6,7 @@
 #include "plataforma/Importe.h"
 #include "shell/domain/CifrasPagoPropietario.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/domain/HonorariosDeLiquidacion.h"
 
 #include <QMap>
 
@@ -156,8 +157,7 @@ void AbrirHonorariosLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTraba
                        "LEFT JOIN Personas O ON (O.idPersona = L.idPropietario)\n"
                        "LEFT JOIN Monedas M ON (M.idMoneda = ")
         + MonedaLiquidacion
-        // The fee row is stored "Honorarios " (the trailing blank does not count).
-        + QStringLiteral(")\nWHERE L.idEmpresa = :idEmpresa AND RTRIM(E.descripcion) = 'Honorarios'")
+        + QStringLiteral(")\nWHERE L.idEmpresa = :idEmpresa AND ") + SqlEsFilaDeHonorarios(QStringLiteral("E"))
         + condicionCajaAlquileres(QStringLiteral("L.fecha"), QStringLiteral("L.idRecaudadora"))
         + QStringLiteral("\nORDER BY L.fecha, L.idLiquidacion, E.idEgresoLiquidacion");
     abrirCajaAlquileres(d, c, ctx, f, sql);

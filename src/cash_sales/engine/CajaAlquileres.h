@@ -39,8 +39,8 @@ void AbrirMovimientos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, con
 // The agency's fees of the owner payments (those above 0): idPago, fecha,
 // Propietario, Honorarios, Moneda.
 void AbrirHonorariosPagos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
-// The settlements' expense rows described "Honorarios": idLiquidacion,
-// fecha, Propietario, Honorarios, Moneda.
+// The settlements' fee rows (EsFilaDeHonorarios): idLiquidacion, fecha,
+// Propietario, Honorarios, Moneda.
 void AbrirHonorariosLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
 
 // The net rental cash per currency (Moneda, Total): tenant collections less

@@ -10,7 +10,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
-#include "plataforma/HonorariosDeLiquidacion.h"
+#include "shell/domain/HonorariosDeLiquidacion.h"
 #include "plataforma/Importe.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"

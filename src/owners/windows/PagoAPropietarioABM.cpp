@@ -746,14 +746,11 @@ void TFPagoAPropietarioABM::ARangoExecute()
 
 QString TFPagoAPropietarioABM::TextoPeriodo() const
 {
-    const QString mes = CBMes->currentIndex() >= 0 ? CBMes->currentText() : QString();
-    const QString anio = QString::number(SEAnio->value());
-    if (!RangoVisible())
-        return mes + " de " + anio;
-    const QString hasta = CBMesHasta->currentIndex() >= 0 ? CBMesHasta->currentText() : QString();
-    if (SEAnioHasta->value() == SEAnio->value())
-        return mes + " ... " + hasta + " de " + anio;
-    return mes + " ... " + hasta + " de " + anio + " ... " + QString::number(SEAnioHasta->value());
+    // The months the payment posts (AAceptarExecute): a range without its
+    // last month is the first month alone.
+    const bool rango = RangoVisible() && CBMesHasta->currentIndex() >= 0;
+    return TextoDeMeses(CBMes->currentIndex() + 1, rango ? CBMesHasta->currentIndex() + 1 : 0, SEAnio->value(),
+                        rango ? SEAnioHasta->value() : 0, &NombreMes, QStringLiteral(" de "));
 }
 
 void TFPagoAPropietarioABM::llenarPeriodoDesdeElegidos(int cantidad, int mes, int anio)

@@ -6,6 +6,7 @@
 #include "cash_sales/engine/DMCaja.h"
 #include "plataforma/Dataset.h"
 #include "shell/domain/CifrasPagoPropietario.h"
+#include "shell/domain/HonorariosDeLiquidacion.h"
 #include "FrameWork/functions/AccesoDatos.h"
 
 #include <QSqlQuery>
@@ -165,6 +166,28 @@ TEST_F(CajaAlquileresBD, CadaListaSusFilasYSusTotales)
     // Collections less owner payments (or settlements), plus entries, less exits.
     EXPECT_EQ(Filas(*dm.qTotalesAlq, "Total"), QStringList({"Dólares -340.00", "Pesos 650.00"}));
     EXPECT_EQ(Filas(*dm.qTotalesLiquidacion, "Total"), QStringList({"Dólares -540.00", "Pesos 1450.00"}));
+}
+
+// The settlements' fees the book lists are the rows the posting counts as
+// fee rows (EsFilaDeHonorarios): "Honorarios" with or without blanks at
+// either end, whatever wrote it; no other description.
+TEST_F(CajaAlquileresBD, LasFilasDeHonorariosSonLasQueCuentaLaLiquidacion)
+{
+    const int liq = Liquidacion("500", 2, QDate(2024, 5, 12));
+    const char *descripciones[] = {"Honorarios ",  " Honorarios",     "Honorarios", "  Honorarios  ",
+                                   "honorarios",   "Honorarios extra", "Honorarios.", "Sellado"};
+    QStringList cuenta;
+    int monto = 1;
+    for (const char *d : descripciones) {
+        const QString importe = QString::number(monto++);
+        Egreso(liq, d, importe.toLatin1().constData());
+        if (EsFilaDeHonorarios(QString::fromUtf8(d)))
+            cuenta << "Dólares " + importe + ".00";
+    }
+    EXPECT_EQ(cuenta, QStringList({"Dólares 1.00", "Dólares 2.00", "Dólares 3.00", "Dólares 4.00"}));
+    TFDMCaja dm(nullptr, &con());
+    dm.ProcesarCajaAlquileres(Contexto(), Periodo());
+    EXPECT_EQ(Filas(*dm.qHonorariosLiquidacion, "Honorarios"), cuenta);
 }
 
 // One collecting entity: only the rows of that entity; rows without one and

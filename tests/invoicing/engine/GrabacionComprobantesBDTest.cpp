@@ -2,8 +2,8 @@
 #include "invoicing/ApoyoFacturacionMotor.h"
 
 #include "plataforma/Errores.h"
-#include "plataforma/Migraciones.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/domain/EsquemaDelPrograma.h"
 
 #include <QMap>
 #include <QSqlQuery>

@@ -86,18 +86,13 @@ TEST_F(PagoAPropietarioBD, RentasAgregadasJuntasConLasCifrasDeSuContrato)
     Ajuste(conAjuste, 3, 24, "1000", "700");
     const int rescindido = ContratoDe("F3", "1000", false, "900");
     Rescision(rescindido, 3, QDate(2024, 3, 15));
-    DatosInmueble di;
-    di.codigo = "F4";
-    di.direccion = "Calle F4";
-    const int inm = Inmueble(propietario, di);
-    OperacionAlquiler(inm, "1000", "600");
     DatosContrato dc;
     dc.monto = "1000";
     dc.tope = "600";
     dc.fecha = QDate(2024, 1, 15);
     dc.fechaPrimerVto = QDate(2024, 1, 20);
     dc.duracion = 3;
-    const int corto = Contrato(inm, Persona("Inquilino F4"), dc);
+    const int corto = ContratoEnInmuebleNuevo("F4", dc);
     QList<int> pagos;
     for (const int a : {conTope, conAjuste, rescindido})
         for (int mes = 1; mes <= 4; ++mes)

@@ -9,10 +9,10 @@
 #include "owners/engine/LiquidacionDesdeConsola.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "owners/engine/PagosDeInquilinos.h"
-#include "plataforma/Migraciones.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/domain/EsquemaDelPrograma.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -811,6 +811,10 @@ TEST_F(LiquidacionPropietarioBD, LosPagosGuardadosAntesLeenLoQueRetuvoSuLiquidac
         {"una factura sin fila de honorarios", liquidar({cobrado()}, 9999, "", "0"), {"0"}},
         // 21 % on the billable 20 of each invoice: 4,20 more withheld.
         {"dos facturas con IVA", liquidar({cobrado(), cobrado()}, 1, nullptr, "21"), {"54.2", "54.2"}},
+        // Unequal commissions, 50 and 100, each with the same 4,20: shared
+        // without the VAT the 158,40 would go 52,80 to 105,60.
+        {"dos facturas desiguales con IVA", liquidar({cobrado(), cobrado("2000")}, 1, nullptr, "21"),
+         {"54.2", "104.2"}},
         // 150 changed to 120: shared 50 to 100.
         {"dos facturas, fila de honorarios cambiada", liquidar({cobrado(), cobrado("2000")}, 1, "120", "0"),
          {"40", "80"}},

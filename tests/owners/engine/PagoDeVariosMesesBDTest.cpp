@@ -32,24 +32,15 @@ protected:
     // commission 5 %; its first `pagados` months paid in full.
     int ContratoDelEjemplo(const QString &codigo, int pagados)
     {
-        DatosInmueble di;
-        di.codigo = codigo;
-        di.direccion = "Calle " + codigo;
-        const int inm = Inmueble(propietario, di);
-        OperacionAlquiler(inm, "100000", "0");
-        DatosContrato dc;
-        dc.fecha = QDate(2026, 9, 1);
-        dc.fechaPrimerVto = QDate(2026, 9, 10);
-        dc.diaVto = 10;
-        dc.diaInicialCalculoMora = 1;
-        dc.porcMora = "0.5";
-        dc.monto = "100000";
-        dc.duracion = 24;
-        const int a = Contrato(inm, Persona("Inquilino " + codigo), dc);
-        con().Modificar("UPDATE Alquileres SET porcComisionInmo = :c, porcComisionFacturable = :c, "
-                        "ajusteComision = 0 WHERE idAlquiler = :a",
-                        {{"c", Dinero("5")}, {"a", a}});
-        Ajuste(a, 5, 24, "20000");
+        const int a = ContratoConTerminos(codigo, {.contrato = {.fecha = QDate(2026, 9, 1),
+                                                                .fechaPrimerVto = QDate(2026, 9, 10),
+                                                                .diaVto = 10,
+                                                                .diaInicialCalculoMora = 1,
+                                                                .porcMora = "0.5",
+                                                                .monto = "100000"},
+                                                   .escalonDesde = 5,
+                                                   .escalonHasta = 24,
+                                                   .aumento = "20000"});
         for (int n = 1; n <= pagados; ++n) {
             const QDate mes = QDate(2026, 9, 1).addMonths(n - 1);
             DatosPago p;

@@ -118,15 +118,11 @@ TEST_F(DeudaPropietarioBD, MesesDelContrato)
     const Caso casos[] = {{QDate(2023, 3, 15), 24, 0, 25, 3, 2025}, {QDate(2024, 1, 1), 0, 7, 7, 7, 2024}};
     int k = 0;
     for (const Caso &c : casos) {
-        DatosInmueble di;
-        di.codigo = QString("M%1").arg(++k);
-        const int inm = Inmueble(propietario, di);
-        OperacionAlquiler(inm, "1000");
         DatosContrato dc;
         dc.fecha = c.inicio;
         dc.duracion = c.duracion;
         dc.monto = "1000";
-        const int a = Contrato(inm, Persona("Inquilino " + di.codigo), dc);
+        const int a = ContratoEnInmuebleNuevo(QString("M%1").arg(++k), dc);
         for (int m = 1; m <= c.pagados; ++m)
             Cobrado(a, m);
         const TDeudaPropietario d = Deuda(a);

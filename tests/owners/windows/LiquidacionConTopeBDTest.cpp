@@ -66,26 +66,19 @@ protected:
     // billable commission 10 %, no fixed part.
     int ContratoConTope(const QString &codigo, const char *tope = "150000")
     {
-        DatosInmueble di;
-        di.codigo = codigo;
-        di.direccion = "Calle " + codigo;
-        const int inm = Inmueble(propietario, di);
-        OperacionAlquiler(inm, "200000", tope);
-        DatosContrato dc;
-        dc.fecha = QDate(2025, 1, 1);
-        dc.fechaPrimerVto = QDate(2025, 1, 10);
-        dc.diaVto = 10;
-        dc.diaInicialCalculoMora = 11;
-        dc.porcMora = "0.5";
-        dc.monto = "200000";
-        dc.tope = tope;
-        dc.duracion = 24;
-        const int a = Contrato(inm, Persona("Inquilino " + codigo), dc);
-        con().Modificar("UPDATE Alquileres SET porcComisionInmo = :c, porcComisionFacturable = :c, "
-                        "ajusteComision = 0 WHERE idAlquiler = :a",
-                        {{"c", Dinero("10")}, {"a", a}});
-        Ajuste(a, 2, 24, "20000", "160000");
-        return a;
+        return ContratoConTerminos(codigo, {.contrato = {.fecha = QDate(2025, 1, 1),
+                                                         .fechaPrimerVto = QDate(2025, 1, 10),
+                                                         .diaVto = 10,
+                                                         .diaInicialCalculoMora = 11,
+                                                         .porcMora = "0.5",
+                                                         .monto = "200000",
+                                                         .tope = tope},
+                                            .comision = "10",
+                                            .comisionFacturable = "10",
+                                            .escalonDesde = 2,
+                                            .escalonHasta = 24,
+                                            .aumento = "20000",
+                                            .topeEscalon = "160000"});
     }
 
     // January 2025, or January to `hasta` in one payment ("Pagar varios

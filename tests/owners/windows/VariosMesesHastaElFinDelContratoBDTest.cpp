@@ -66,32 +66,18 @@ protected:
     // `pagados` months paid.
     int ContratoDelEjemplo(const QString &codigo, int dia, const QDate &rescision, int pagados)
     {
-        DatosInmueble di;
-        di.codigo = codigo;
-        di.direccion = "Calle " + codigo;
-        const int inm = Inmueble(propietario, di);
-        OperacionAlquiler(inm, "100000", "90000");
-        DatosContrato dc;
-        dc.fecha = QDate(2026, 1, dia);
-        dc.fechaPrimerVto = QDate(2026, 1, 10);
-        dc.diaVto = 10;
-        dc.diaInicialCalculoMora = 11;
-        dc.porcMora = "0.5";
-        dc.monto = "100000";
-        dc.tope = "90000";
-        dc.duracion = 24;
-        const int a = Contrato(inm, Persona("Inquilino " + codigo), dc);
-        con().Modificar("UPDATE Alquileres SET porcComisionInmo = :c, porcComisionFacturable = :c, "
-                        "ajusteComision = 0 WHERE idAlquiler = :a",
-                        {{"c", Dinero("5")}, {"a", a}});
-        Ajuste(a, 13, 24, "20000", "110000");
-        DatosGastoFijo gasto;
-        gasto.descripcion = "Gastos de administración";
-        gasto.monto = "15000";
-        gasto.idGenerico = GastoGenericoTrasladable();
-        gasto.entrega = 0;
-        gasto.traslada = 1;
-        GastoFijo(a, gasto);
+        const int a = ContratoConTerminos(codigo, {.contrato = {.fecha = QDate(2026, 1, dia),
+                                                                .fechaPrimerVto = QDate(2026, 1, 10),
+                                                                .diaVto = 10,
+                                                                .diaInicialCalculoMora = 11,
+                                                                .porcMora = "0.5",
+                                                                .monto = "100000",
+                                                                .tope = "90000"},
+                                                   .escalonDesde = 13,
+                                                   .escalonHasta = 24,
+                                                   .aumento = "20000",
+                                                   .topeEscalon = "110000",
+                                                   .gastoDeAdministracion = "15000"});
         if (rescision.isValid())
             Rescision(a, 20, rescision);
         for (int n = 1; n <= pagados; ++n) {

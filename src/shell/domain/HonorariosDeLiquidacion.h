@@ -12,8 +12,13 @@ class Conexion;
 // column existed, so that both give the same figures.
 
 // True for a settlement's fee row: its expense rows described "Honorarios"
-// (generated with a trailing blank, added by hand without it).
+// (generated with a trailing blank, added by hand without it), the blanks at
+// either end not counting.
 bool EsFilaDeHonorarios(const QString &descripcion);
+// The same rule as an SQL condition over the expense row `alias` (a table
+// alias of EgresosLiquidacion given by code), for the queries that list
+// the fee rows set by set.
+QString SqlEsFilaDeHonorarios(const QString &alias);
 
 // The settlement's fee rows (their sum, a row changed by hand included; none
 // left: nothing) shared among its invoices, in their order, in proportion to
@@ -26,6 +31,7 @@ std::vector<Importe> HonorariosRetenidosPorFactura(const Importe &filasDeHonorar
 
 namespace Migraciones {
 
+// The step in C++ of the schema's scripts 0180 and 0185 (EsquemaDelPrograma).
 // Fills honorariosRetenidos of the owner payments of every settlement of
 // several invoices by HonorariosRetenidosPorFactura, over what the
 // settlement stored: its fee rows, and each payment's commission, the

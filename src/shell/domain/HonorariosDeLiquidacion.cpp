@@ -1,4 +1,4 @@
-#include "plataforma/HonorariosDeLiquidacion.h"
+#include "shell/domain/HonorariosDeLiquidacion.h"
 
 #include "plataforma/Conexion.h"
 
@@ -8,7 +8,18 @@
 
 bool EsFilaDeHonorarios(const QString &descripcion)
 {
-    return descripcion.trimmed() == QLatin1String("Honorarios");
+    // What SQL's TRIM takes away: blanks, at either end.
+    qsizetype desde = 0, hasta = descripcion.size();
+    while (desde < hasta && descripcion.at(desde) == QLatin1Char(' '))
+        ++desde;
+    while (hasta > desde && descripcion.at(hasta - 1) == QLatin1Char(' '))
+        --hasta;
+    return QStringView(descripcion).sliced(desde, hasta - desde) == QLatin1String("Honorarios");
+}
+
+QString SqlEsFilaDeHonorarios(const QString &alias)
+{
+    return QStringLiteral("TRIM(%1.descripcion) = 'Honorarios'").arg(alias);
 }
 
 std::vector<Importe> HonorariosRetenidosPorFactura(const Importe &filasDeHonorarios,
