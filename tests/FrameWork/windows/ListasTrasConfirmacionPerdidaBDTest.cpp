@@ -4,9 +4,11 @@
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
 #include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/functions/AccesoDatos.h"
 #include "consortia/engine/OrdenesDePago.h"
 #include "consortia/windows/OrdenesDePagoABM.h"
 #include "properties/windows/TiposInmueblesABM.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
 

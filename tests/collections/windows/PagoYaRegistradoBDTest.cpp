@@ -30,7 +30,7 @@ TEST_F(PagoYaRegistradoBD, UnPagoYaRegistradoOfreceSuReciboYDiceQueTerminoElCont
     QList<std::pair<int, bool>> impresos;
     SalidasReciboInquilino s;
     s.imprimir = [&](QWidget *, TFDMPagoAlquiler &, const PedidoReciboInquilino &p, bool conCopias) {
-        impresos.append({p.idPago, conCopias});
+        impresos.append(std::make_pair(p.idPago, conCopias));
     };
     RegistrarSalidasReciboInquilino(s);
     const QString pagos = QStringLiteral("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = %1").arg(idAlquiler);
