@@ -313,6 +313,12 @@ void TFFormBaseABMSimple::ACancelarPanelABMExecute()
     if (QTabla->HayCambios())
         QTabla->CancelarActualizaciones();
     OcultarPanelEdicion();
+    // A save whose confirmation was lost may be stored: the list shows what
+    // the database holds, as after a save.
+    if (m_grabacion.Incierta()) {
+        Ejecutar([this] { RefrescarLista(true); });
+        DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
+    }
 }
 
 void TFFormBaseABMSimple::AAceptarPanelABMExecute()
@@ -335,6 +341,11 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
         QTabla->CancelarActualizaciones();
         RefrescarLista(true);
     }
+}
+
+bool TFFormBaseABMSimple::ComprobarAlGuardar(bool)
+{
+    return true;
 }
 
 bool TFFormBaseABMSimple::GuardarPanelConClave(const std::function<void(bool, GrabacionUnica &)> &guardar)
@@ -402,6 +413,7 @@ bool TFFormBaseABMSimple::guardarPanel(bool auditar, const std::function<void(bo
                         [&](GrabacionUnica &grabacion) { guardar(esAlta, grabacion); },
                         {.queNoSeHizo = QStringLiteral("los cambios no se guardaron"),
                          .yaRegistrado = QStringLiteral("El registro ya había quedado guardado"),
+                         .comprobar = [this, esAlta] { return ComprobarAlGuardar(esAlta); },
                          .otroFallo = otroFallo}))
         return false;
     m_guardado = true;

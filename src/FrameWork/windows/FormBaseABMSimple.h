@@ -109,6 +109,12 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     // Sets whether the last save was written (descendants that refuse a save).
     void SetGuardado(bool guardado) { m_guardado = guardado; }
+    // The panel's checks that read the database (a code already taken),
+    // run by the save's step once the row is posted: skipped while the
+    // outcome of the last attempt is unknown, when they would find that
+    // attempt's row and the engine answers first. Returns false to stop,
+    // having said why. `esAlta`: the row is new.
+    virtual bool ComprobarAlGuardar(bool esAlta);
     // The panel's save through the descendant's engine instead of QTabla's
     // statements, under the list's key (the window kit's keyed step): the
     // panel's checks (edits confirmed, mandatory fields) and the right asked
@@ -117,7 +123,7 @@ protected:
     // new) hands it to the engine. A refusal or a failure is shown and keeps
     // the panel open; a save the key found done says that it had been
     // recorded. True when it saved, now or by an earlier attempt (the panel
-    // is hidden then).
+    // is hidden then). The descendant's ComprobarAlGuardar runs in the step.
     bool GuardarPanelConClave(const std::function<void(bool esAlta, GrabacionUnica &grabacion)> &guardar);
     // The delete of the current row around `eliminar`, after the question and
     // the right; a refusal is shown (a delete left in QTabla's cache is
@@ -140,5 +146,7 @@ private:
     bool m_ubicado = false;
     bool m_guardado = false;
     // Kept while a save's outcome is unknown: the row is not stored twice.
+    // The panel cancelled then, the list is read again: the row may have
+    // been stored.
     GrabacionUnica m_grabacion;
 };

@@ -108,6 +108,12 @@ void TFMensajes::SetSolucion(const QString &titulo, const QString &link)
         AVerAyuda->setText(titulo);
 }
 
+void TFMensajes::SetTitulo(const QString &titulo)
+{
+    setWindowTitle(titulo);
+    Panel3->setText(titulo);
+}
+
 void TFMensajes::AgregarContacto()
 {
     AgregarLineas(AgregarContactoSoporte(m_lineas), true);

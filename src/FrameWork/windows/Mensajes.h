@@ -37,6 +37,9 @@ public:
     // As SetLinkSolucion, with titulo as the button's caption (empty keeps
     // "Ver Solución").
     void SetSolucion(const QString &titulo, const QString &link) override;
+    // Titles the window and its heading with `titulo` (a report that is not
+    // of errors found).
+    void SetTitulo(const QString &titulo) override;
     // Appends the support contact block (AgregarContactoSoporte).
     void AgregarContacto();
 

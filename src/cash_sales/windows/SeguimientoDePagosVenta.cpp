@@ -532,10 +532,12 @@ void TFSeguimientoDePagosVenta::ALiquidarAlPropExecute()
         return;
     }
     refrescar();
-    // A liquidation found done was said so, and nothing more.
-    if (!m_grabacionAccion.YaHecha()
-        && MensajeConfirmacion(QStringLiteral("Se generó correctamente la liquidación, desea imprimir un comprobante?"))
-               == ServicioMensajes::Si)
+    // A liquidation found done is the one written then: its voucher is
+    // offered as well.
+    if (MensajeConfirmacion(m_grabacionAccion.YaHecha()
+                                ? QStringLiteral("¿Desea imprimir el comprobante de esa liquidación?")
+                                : QStringLiteral("Se generó correctamente la liquidación, desea imprimir un comprobante?"))
+        == ServicioMensajes::Si)
         imprimirReciboPropietario();
 }
 

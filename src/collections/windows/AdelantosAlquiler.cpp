@@ -129,10 +129,11 @@ void TFPagoAdelantoAlquiler::AAceptarExecute()
         a);
     if (!hecho)
         return;
-    // An advance found done was said so, and nothing more.
-    if (!m_grabacion.YaHecha()
-        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?"))
-               == ServicioMensajes::Si) {
+    // An advance found done is the one written then, with what was typed:
+    // its receipt is offered as well.
+    if (MensajeConfirmacion(m_grabacion.YaHecha() ? QStringLiteral("¿Desea imprimir el comprobante de ese adelanto?")
+                                                  : QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?"))
+        == ServicioMensajes::Si) {
         TFImpresionGenerica impresion(this);
         impresion.SetDestinatario(m_alquiler->Inquilino.Nombre, m_alquiler->Inquilino.Direccion, QString());
         impresion.SetDatos(a.descripcion, a.monto, a.fecha);

@@ -908,6 +908,9 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
         return;
     }
     auto fallas = std::make_shared<QStringList>();
+    // Rows whose answer was lost while the server confirmed them: they may
+    // be stored or not, which is neither done nor failed.
+    auto inciertas = std::make_shared<QStringList>();
     auto liquidadas = std::make_shared<int>(0);
     auto yaRegistradas = std::make_shared<int>(0);
     Conexion *c = &conexion();
@@ -916,7 +919,7 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
     const std::shared_ptr<QHash<int, GrabacionUnica>> claves = m_clavesLiquidacion;
     auto *tarea = new EjecucionMasiva(
         int(pendientes->size()),
-        [pendientes, fallas, liquidadas, yaRegistradas, c, alquiler, ctx,
+        [pendientes, fallas, inciertas, liquidadas, yaRegistradas, c, alquiler, ctx,
          claves](int i) -> EjecucionMasiva::TrabajoEnHilo {
             const Pendiente &p = pendientes->at(i);
             // A bulk run tells its outcomes in its summary, not one by one:
@@ -931,7 +934,11 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
                     },
                     p.idPago, p.periodo, p.fecha);
             } catch (const std::exception &e) {
-                *fallas << p.mes + QStringLiteral(": ") + TextoDeError(e);
+                const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&e);
+                if (perdida && (*claves)[p.idPago].Incierta())
+                    *inciertas << p.mes + QStringLiteral(": ") + perdida->Mensaje();
+                else
+                    *fallas << p.mes + QStringLiteral(": ") + TextoDeError(e);
                 return {};
             }
             ++*(intento == IntentoConClave::YaHecho ? yaRegistradas : liquidadas);
@@ -948,13 +955,15 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
     connect(tarea, &EjecucionMasiva::Avance, PBProgreso, &QProgressBar::setValue);
     connect(
         tarea, &EjecucionMasiva::Terminada, this,
-        [this, tarea, pendientes, fallas, liquidadas, yaRegistradas](bool cancelada) {
+        [this, tarea, pendientes, fallas, inciertas, liquidadas, yaRegistradas](bool cancelada) {
             PLiquidaciones->hide();
             tarea->deleteLater();
-            refrescar(*liquidadas + *yaRegistradas > 0);
+            // A settlement whose answer was lost may be stored: the grid is
+            // read again as after one stored.
+            refrescar(*liquidadas + *yaRegistradas > 0 || !inciertas->isEmpty());
             const int n = *liquidadas;
             QStringList resumen;
-            if (n > 0 || *yaRegistradas == 0)
+            if (n > 0 || (*yaRegistradas == 0 && inciertas->isEmpty()))
                 resumen << (n == 1 ? QStringLiteral("Se generó 1 liquidación al propietario.")
                                    : QStringLiteral("Se generaron %1 liquidaciones al propietario.").arg(n));
             // Rows whose settlement an earlier run had stored although its answer
@@ -970,9 +979,15 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
                             ? QStringLiteral("Se canceló la generación: quedó 1 pago sin liquidar.")
                             : QStringLiteral("Se canceló la generación: quedaron %1 pagos sin liquidar.").arg(quedan));
             }
+            // Said apart, in the step's own words: running it again settles
+            // each of them once.
+            if (!inciertas->isEmpty())
+                resumen << QStringLiteral("No se sabe si se liquidaron los siguientes pagos:") << *inciertas;
             if (!fallas->isEmpty())
                 MostrarReporte(resumen + QStringList{QStringLiteral("No se pudieron liquidar los siguientes pagos:")}
                                + *fallas);
+            else if (!inciertas->isEmpty())
+                ServicioMensajes::Actual().MostrarReporte({resumen, {}, {}, TituloResultadoDesconocido()});
             else
                 MensajeInformacion(resumen.join(QLatin1Char('\n')));
             emit LiquidacionesTerminadas();

@@ -258,9 +258,13 @@ void TFMovimientoABM::AAceptarExecute()
     if (MostrarValidacion(rechazos))
         return;
     m_movimiento = m;
-    // A movement found done was said so, and nothing more.
-    if (m_preguntarImprimir && !m_grabacion.YaHecha()
-        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el movimiento, ¿desea imprimir un comprobante?"))
+    // A movement found done is the one written then (its number and date
+    // as stored): its voucher is offered as well.
+    if (m_preguntarImprimir
+        && MensajeConfirmacion(
+               m_grabacion.YaHecha()
+                   ? QStringLiteral("¿Desea imprimir el comprobante de ese movimiento?")
+                   : QStringLiteral("Se generó correctamente el movimiento, ¿desea imprimir un comprobante?"))
                == ServicioMensajes::Si)
         imprimir();
     accept();

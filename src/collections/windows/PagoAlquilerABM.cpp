@@ -1073,13 +1073,15 @@ void TFPagoAlquilerABM::asentar()
     m_idPago = r.idPago;
     m_contratoFinalizado = r.contratoFinalizado;
     m_rescision = r.rescisionEfectivizada;
-    // Said of a posting done now; one found done says only that (its
-    // receipt is printed from the console).
-    const bool ahora = !m_grabacion.YaHecha();
-    if (ahora && HayImpresionReciboInquilino()
-        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?")) == 6)
+    // A posting found done is the payment written then: the tenant at the
+    // counter still takes its receipt, and the contract it ended is said.
+    if (HayImpresionReciboInquilino()
+        && MensajeConfirmacion(m_grabacion.YaHecha()
+                                   ? QStringLiteral("¿Desea imprimir el recibo de ese pago?")
+                                   : QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?"))
+               == 6)
         imprimir(true);
-    if (ahora && m_contratoFinalizado)
+    if (m_contratoFinalizado)
         MensajeInformacion(QStringLiteral("¡Ha finalizado el contrato! El inmueble quedará disponible para una nueva "
                                           "operación."));
     accept();

@@ -250,10 +250,12 @@ void TFOrdenDePagoABM::AAceptarExecute()
                         modificacion, d))
         return;
     ENroOrden->setText(QString::number(m_guardada.nroOrden));
-    // An order found done was said so, and nothing more.
-    if (!m_grabacion.YaHecha()
-        && MensajeConfirmacion(QStringLiteral("Se generó correctamente la orden de pago ¿ desea imprimir su recibo ?"))
-               == ServicioMensajes::Si)
+    // An order found done is the one written then (its number as stored):
+    // its receipt is offered as well.
+    if (MensajeConfirmacion(m_grabacion.YaHecha()
+                                ? QStringLiteral("¿Desea imprimir el recibo de esa orden de pago?")
+                                : QStringLiteral("Se generó correctamente la orden de pago ¿ desea imprimir su recibo ?"))
+        == ServicioMensajes::Si)
         Imprimir();
     accept();
 }
@@ -536,17 +538,17 @@ void TFOrdenesDePagoABM::accionSobreOrden(QAction *habilitada, const QString &pr
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;
     // The action is named by what it says once done.
-    const bool hecha = GrabarConClave(
+    GrabarConClave(
         m_grabacionAccion,
         {.queNoSeHizo = QStringLiteral("la orden de pago no se modificó"),
          .yaRegistrado = yaRegistrado,
          .hecho = hecho,
          .otroFallo = [this](const std::exception &e) { MensajeAdvertencia(VentanasOrdenesDePago::textoError(e)); }},
         [&](const QString &, int idOrden, GrabacionUnica &g) { accion(ConexionDatos(), idOrden, g); }, hecho, id);
-    // An action whose outcome is unknown leaves the list as the user saw it,
-    // so that the same action can be sent again (and is stored once).
-    if (hecha || !m_grabacionAccion.Incierta())
-        ActualizarGrilla();
+    // The list shows the orders as stored, after an action whose outcome is
+    // unknown too (it may show that action done); the same action sent again
+    // on the same order keeps its key, and the engine answers it.
+    ActualizarGrilla();
 }
 
 void TFOrdenesDePagoABM::AAprobarExecute()

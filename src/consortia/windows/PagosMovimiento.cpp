@@ -457,9 +457,13 @@ bool TFPagosMovimiento::GrabarPagoParcial()
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("leer los pagos del movimiento"), e);
     }
-    // A payment found done was said so, and nothing more.
-    if (!d.Cerrado() && !m_grabacion.YaHecha()
-        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago parcial, desea imprimir un comprobante?"))
+    // A payment found done is the one written then (its number as stored):
+    // its voucher is offered as well.
+    if (!d.Cerrado()
+        && MensajeConfirmacion(
+               m_grabacion.YaHecha()
+                   ? QStringLiteral("¿Desea imprimir el comprobante de ese pago parcial?")
+                   : QStringLiteral("Se generó correctamente el pago parcial, desea imprimir un comprobante?"))
                == ServicioMensajes::Si)
         ImprimirComprobantePagoUnidad(this, m_comprobante, QStringLiteral("Pago Parcial: ") + m_comprobante.concepto,
                                       d.fecha, monto,

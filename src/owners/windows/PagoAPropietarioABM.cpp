@@ -1079,9 +1079,11 @@ void TFPagoAPropietarioABM::AAceptarExecute()
         return;
     AvisosDeCambios::PagosDeAlquileresCambiados(m_dm->ContratosDeLasRentas());
     LNroRecibo->setText(m_dm->Encabezado().numRecibo);
-    // A payment found done was said so, and nothing more.
-    if (!m_grabacion.YaHecha()
-        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?")) == 6)
+    // A payment found done is the one written then: its receipt is offered
+    // as well.
+    if (MensajeConfirmacion(m_grabacion.YaHecha() ? QStringLiteral("¿Desea imprimir el recibo de ese pago?")
+                                                  : QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?"))
+        == 6)
         Imprimir(true, false);
     done(ResultadoModal::OK);
 }

@@ -125,6 +125,8 @@ public:
         mensajes->AgregarLineas(reporte.lineas, true);
         if (!reporte.linkSolucion.isEmpty())
             mensajes->SetSolucion(reporte.tituloSolucion, reporte.linkSolucion);
+        if (!reporte.titulo.isEmpty())
+            mensajes->SetTitulo(reporte.titulo);
         Modal::Ejecutar(*dialogo);
     }
 };
@@ -263,7 +265,8 @@ QString guiones(int cantidad)
 
 void ServicioMensajes::MostrarReporte(const ReporteMensajes &reporte)
 {
-    Mostrar(Tipo::Advertencia, reporte.lineas.join(QLatin1Char('\n')), QStringLiteral("¡Atención!"));
+    Mostrar(Tipo::Advertencia, reporte.lineas.join(QLatin1Char('\n')),
+            reporte.titulo.isEmpty() ? QStringLiteral("¡Atención!") : reporte.titulo);
 }
 
 int ServicioMensajes::PreguntarConCancelar(const QString &texto, const QString &titulo)
@@ -385,12 +388,19 @@ QStringList LineasConexionPerdida(const ErrorConexionPerdida &error, const QStri
     return lineas;
 }
 
+QString TituloResultadoDesconocido()
+{
+    return QStringLiteral("No se sabe si la operación quedó registrada");
+}
+
 bool AvisarConexionPerdida(const std::exception &error, const QString &queNoSeHizo)
 {
     const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&error);
     if (!perdida)
         return false;
-    MostrarReporte(LineasConexionPerdida(*perdida, queNoSeHizo));
+    ServicioMensajes::Actual().MostrarReporte(
+        {LineasConexionPerdida(*perdida, queNoSeHizo), {}, {},
+         perdida->AlConfirmar() ? TituloResultadoDesconocido() : QString()});
     return true;
 }
 

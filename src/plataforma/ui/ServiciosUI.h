@@ -23,6 +23,9 @@ struct ReporteMensajes {
     QStringList lineas;
     QString linkSolucion;   // empty: no solution button
     QString tituloSolucion; // caption of the solution button; empty: "Ver Solución"
+    // What the lines are, as the window's heading says it; empty: errors
+    // found ("Se han detectado los siguientes errores...").
+    QString titulo = {};
 };
 
 class ServicioMensajes
@@ -35,8 +38,9 @@ public:
     virtual int Mostrar(Tipo tipo, const QString &texto, const QString &titulo) = 0;
     // Shows a report (validation problems, an unexpected error) in the
     // system's message window. This base form hands the lines, one per line,
-    // to Mostrar as a warning titled "Atención!", so a service that only
-    // records Mostrar also sees reports.
+    // to Mostrar as a warning titled with the report's title ("¡Atención!"
+    // when it has none), so a service that only records Mostrar also sees
+    // reports.
     virtual void MostrarReporte(const ReporteMensajes &reporte);
     // A question with Yes, No and Cancel; returns Si, No or Cancelar (closing
     // the box counts as Cancelar). This base form asks through Mostrar as a
@@ -74,6 +78,8 @@ public:
     virtual ~IVentanaMensajes() = default;
     virtual void AgregarLineas(const QStringList &lineas, bool limpiar) = 0;
     virtual void SetSolucion(const QString &titulo, const QString &link) = 0;
+    // The heading over the lines, in place of the one for errors found.
+    virtual void SetTitulo(const QString &titulo) = 0;
 };
 
 // Installation settings of the support contact block and the maker's web
@@ -144,8 +150,12 @@ QString NoSePudo(const QString &accion);
 // the unexpected-error layout. A connection lost while confirming says
 // instead that the operation may or may not have been recorded.
 QStringList LineasConexionPerdida(const ErrorConexionPerdida &error, const QString &queNoSeHizo);
+// The heading of a message whose operation may or may not have been
+// recorded: it tells an outcome not known, not an error found.
+QString TituloResultadoDesconocido();
 // When `error` is a lost connection, shows LineasConexionPerdida in the
 // message window and returns true; otherwise shows nothing and returns false.
+// A connection lost while confirming is headed TituloResultadoDesconocido.
 bool AvisarConexionPerdida(const std::exception &error, const QString &queNoSeHizo);
 
 // Shows any list of lines in the message window.

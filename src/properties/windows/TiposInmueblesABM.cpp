@@ -222,19 +222,28 @@ void TFTiposInmueblesABM::AAceptarPanelABMExecute()
     const bool esAlta = QTabla->Estado() == EstadoDataset::Insertando
                         || (QTabla->FilaActual() >= 0
                             && QTabla->EstadoDeFila(QTabla->FilaActual()) == EstadoFila::Insertada);
-    if (esAlta) {
-        const int usadas = ConexionDatos()
-                               .Escalar(QStringLiteral("SELECT COUNT(*) FROM TiposDeInmuebles"
-                                                       " WHERE Sigla = :sigla AND idEmpresa = :idEmpresa"),
-                                        {{"sigla", sigla}, {"idEmpresa", UsuarioActual.idEmpresa}})
-                               .toInt();
-        if (usadas > 0) {
-            MensajeInformacion(QStringLiteral("La sigla ya está registrada, por favor elija otra."));
-            return;
-        }
+    if (esAlta)
         QTabla->SetValor(QStringLiteral("Sigla"), sigla);
-    }
     TFFormBaseABMSimple::AAceptarPanelABMExecute();
+}
+
+bool TFTiposInmueblesABM::ComprobarAlGuardar(bool esAlta)
+{
+    // A new type's sigla is free: looked up in the save's step, which skips
+    // it after a lost confirmation (the row it would find may be this one's).
+    if (!esAlta)
+        return true;
+    const QString sigla = LeerTexto(QTabla->Valor(QStringLiteral("Sigla")));
+    const int usadas = ConexionDatos()
+                           .Escalar(QStringLiteral("SELECT COUNT(*) FROM TiposDeInmuebles"
+                                                   " WHERE Sigla = :sigla AND idEmpresa = :idEmpresa"),
+                                    {{"sigla", sigla}, {"idEmpresa", UsuarioActual.idEmpresa}})
+                           .toInt();
+    if (usadas > 0) {
+        MensajeInformacion(QStringLiteral("La sigla ya está registrada, por favor elija otra."));
+        return false;
+    }
+    return true;
 }
 
 bool TFTiposInmueblesABM::TipoEnUso(int idTipo)

@@ -49,6 +49,8 @@ public slots:
 
 protected:
     void FormCreate() override;
+    // A new type's sigla not taken by another of the agency.
+    bool ComprobarAlGuardar(bool esAlta) override;
 };
 
 // The print of the types: title "Tipos de Inmuebles", columns "Código",

@@ -943,12 +943,13 @@ void TFAlquilerABM::AAsentarGastoPagoExecute()
                         generarRecibo))
         return;
     CalcularTotalesGastos();
-    // A payment found done was said so, and nothing more.
+    // Of a payment found done only its receipt is offered: the one it took
+    // then.
     if (generarRecibo && !m_grabacionPagoGasto.YaHecha() && !m_dm->GastoEsperaRecibo() && numero.isEmpty()
         && LeerTexto(m_dm->qGastos.Valor(QStringLiteral("numRecibo"))).trimmed().isEmpty())
         MensajeInformacion(QStringLiteral("La numeración de recibos no está configurada: el pago se registró sin número "
                                           "de recibo."));
-    if (!numero.isEmpty() && !m_grabacionPagoGasto.YaHecha())
+    if (!numero.isEmpty())
         ofrecerRecibo({LeerEntero(m_dm->qGastos.Valor(QStringLiteral("idGasto")), 0), numero,
                        LeerTexto(m_dm->qGastos.Valor(QStringLiteral("descripcion"))).trimmed(), d.montoPagado,
                        d.fechaPago});

@@ -30,20 +30,35 @@ protected:
         return lineas.contains(ErrorConexionPerdida::TextoAlConfirmar())
                || lineas.contains(ErrorConexionPerdida::TextoSinConfirmacion());
     }
+    // The titles of the reports that told a save of unknown outcome.
+    QStringList TitulosDeQuePuedeHaberQuedado() const
+    {
+        QStringList titulos;
+        for (const ReporteMensajes &r : reportes)
+            if (DiceQuePuedeHaberQuedado(r.lineas))
+                titulos << r.titulo;
+        return titulos;
+    }
     // The information and warnings said but for the save found done, and
     // what was asked after it (a success message asking whether to print the
-    // receipt is one more); the window's confirmations before its save are
-    // asked at every press.
-    QStringList OtrosAvisos(const QString &yaRegistrada) const
+    // receipt is one more) but the editor's offer `ofrece`, once; the
+    // window's confirmations before its save are asked at every press.
+    QStringList OtrosAvisos(const QString &yaRegistrada, const QString &ofrece) const
     {
         QStringList otros;
         bool dichaYaHecha = false;
+        bool ofrecido = false;
         for (const MensajeGrabado &m : mensajes) {
             if (m.texto.startsWith(yaRegistrada) && DiceYaHecha(m.texto))
                 dichaYaHecha = true;
+            else if (dichaYaHecha && !ofrecido && !ofrece.isEmpty() && m.tipo == ServicioMensajes::Tipo::Pregunta
+                     && m.texto.startsWith(ofrece))
+                ofrecido = true;
             else if (m.tipo != ServicioMensajes::Tipo::Pregunta || dichaYaHecha)
                 otros << m.texto;
         }
+        if (!ofrece.isEmpty() && !ofrecido)
+            otros << QStringLiteral("(not offered) ") + ofrece;
         for (const ReporteMensajes &r : reportes)
             otros << r.lineas.join('\n');
         return otros;
@@ -91,6 +106,9 @@ TEST_F(EditoresConClaveBD, UnaGrabacionSinRespuestaQuedaUnaVezAlRepetirla)
                 }
                 QStringList lineas = Dicho();
                 EXPECT_TRUE(DiceQuePuedeHaberQuedado(lineas)) << lineas.join('\n').toStdString();
+                // Titled as an outcome not known, not as errors found.
+                EXPECT_EQ(TitulosDeQuePuedeHaberQuedado().join('|'), TituloResultadoDesconocido())
+                    << lineas.join('\n').toStdString();
                 EXPECT_EQ(Contar(editor.cuenta), antes + (corte.grabada ? 1 : 0));
 
                 // "Aceptar" again, once the server answers.
@@ -105,8 +123,9 @@ TEST_F(EditoresConClaveBD, UnaGrabacionSinRespuestaQuedaUnaVezAlRepetirla)
                 });
                 EXPECT_EQ(dichoYaRegistrada, corte.grabada) << lineas.join('\n').toStdString();
                 if (corte.grabada) {
-                    // The step's words and nothing more.
-                    const QStringList otros = OtrosAvisos(editor.yaRegistrada);
+                    // The step's words and nothing more, but the offer of the
+                    // receipt of what was recorded then.
+                    const QStringList otros = OtrosAvisos(editor.yaRegistrada, editor.ofreceTrasYaHecha);
                     EXPECT_TRUE(otros.isEmpty()) << otros.join("\n--\n").toStdString();
                 }
             });

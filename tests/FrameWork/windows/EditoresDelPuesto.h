@@ -49,6 +49,10 @@ struct EditorConClave {
     // The start of what the editor says of a save found done by an earlier
     // attempt ("El pago ya había quedado registrado").
     QString yaRegistrada;
+    // The start of what the editor asks after a save found done, as after
+    // one done now: the offer of the receipt of what was recorded then
+    // ("¿Desea imprimir el recibo de ese pago?"); empty: nothing.
+    QString ofreceTrasYaHecha = {};
 };
 
 // Each subsystem's keyed editors, in the files beside its window tests.

@@ -1,6 +1,7 @@
 #include "FrameWork/windows/Mensajes.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "apoyo/ServiciosGrabados.h"
+#include "plataforma/Errores.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -108,5 +109,31 @@ TEST_F(MensajesTest, ElServicioDeMensajesMuestraLosReportesEnLaVentana)
     EXPECT_TRUE(vistas.contains("Detalle técnico: 550 mailbox unavailable"));
     EXPECT_EQ(link, "https://videos.vardelia.com.ar/mail");
     EXPECT_EQ(boton, "Ver solución");
+}
+
+// A connection lost while the server confirmed is not an error found: the
+// window is titled, and headed, as an outcome not known; any other report
+// keeps the heading of errors found.
+TEST_F(MensajesTest, UnaConfirmacionPerdidaNoSeTitulaComoErrores)
+{
+    UsarMensajesReales();
+    QString titulo, encabezado;
+    QStringList vistas;
+    Modal::Enganchar("TFMensajes", [&](QDialog &d) {
+        auto &m = static_cast<TFMensajes &>(d);
+        titulo = m.windowTitle();
+        encabezado = m.Panel3->text();
+        vistas = m.Lineas();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(AvisarConexionPerdida(ErrorConexionPerdida("server closed the connection", true),
+                                      "el pago no se registró"));
+    EXPECT_EQ(vistas.value(0), ErrorConexionPerdida::TextoAlConfirmar());
+    EXPECT_EQ(titulo, TituloResultadoDesconocido());
+    EXPECT_EQ(encabezado, TituloResultadoDesconocido());
+
+    EXPECT_TRUE(AvisarConexionPerdida(ErrorConexionPerdida("server closed the connection"), "el pago no se registró"));
+    EXPECT_EQ(vistas.value(0), ErrorConexionPerdida::Texto("el pago no se registró"));
+    EXPECT_EQ(encabezado, "Se han detectado los siguientes errores...");
 }
 }

@@ -496,7 +496,7 @@ QList<EditorConClave> EditoresDeCajaYVentas()
          },
          "SELECT COUNT(*) FROM FormasDePagoVentas F INNER JOIN Ventas V ON V.idVenta = F.idVenta "
          "WHERE F.liquidado = 1 AND F.nroReciboProp <> '' AND V.descripcionInternaInmueble LIKE 'Cuota liquidada %'",
-         "La liquidación al propietario ya había quedado registrada"},
+         "La liquidación al propietario ya había quedado registrada", "¿Desea imprimir el comprobante de esa liquidación?"},
 
         // "Borrar liquidación" of an instalment handed to the owner.
         {"liquidación de una cuota de venta borrada",

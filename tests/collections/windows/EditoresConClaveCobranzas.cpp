@@ -74,7 +74,8 @@ QList<EditorConClave> EditoresDeCobranzas()
              consola.Inicializar(idAlquiler);
              f.ComoElUsuario([&] { consola.ANuevoPagoExecute(); });
          },
-         "SELECT COUNT(*) FROM PagosAlquilerEnc", "El pago ya había quedado registrado"},
+         "SELECT COUNT(*) FROM PagosAlquilerEnc", "El pago ya había quedado registrado",
+         "¿Desea imprimir el recibo de ese pago?"},
 
         // A movement of 250,00 in favour of a tenant, with its receipt number
         // and a cash row, typed in the current account's "Nuevo Movimiento".
@@ -101,7 +102,7 @@ QList<EditorConClave> EditoresDeCobranzas()
          // a receipt number, a movement and its cash row, once
          "SELECT COUNT(*) FROM MovimientosCtaCte M JOIN ENTRADA_SALIDA E ON E.idMovCtaCte = M.idMovimiento "
          "WHERE M.nroRecibo IS NOT NULL",
-         "El movimiento ya había quedado registrado"},
+         "El movimiento ya había quedado registrado", "¿Desea imprimir el comprobante de ese movimiento?"},
 
         // A payment on account of 200,00 of a month paid in part (500 of
         // 1000), from its "Pagos a Cuenta": "Nuevo Pago", the amount typed,
@@ -148,7 +149,8 @@ QList<EditorConClave> EditoresDeCobranzas()
              conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
              f.resultado = v.result();
          },
-         "SELECT COUNT(*) FROM AdelantosAlquiler", "El adelanto ya había quedado registrado"},
+         "SELECT COUNT(*) FROM AdelantosAlquiler", "El adelanto ya había quedado registrado",
+         "¿Desea imprimir el comprobante de ese adelanto?"},
 
         // "Adelantos del Alquiler": the first advance of the list deleted,
         // written by "Aplicar cambios"; a second opening deletes the other.

@@ -12,8 +12,9 @@ using LiquidacionMasivaBD = EditoresDelPuesto;
 
 // Two collected months; the server commits January's settlement and goes
 // away before its answer reaches the desk. The run says January may have
-// been recorded and February could not be settled, and the grid cannot be
-// read again, so both rows still show unsettled. Run again once the server
+// been recorded, apart from February, which could not be settled, and
+// counts neither as generated; the grid cannot be read again, so both rows
+// still show unsettled. Run again once the server
 // lets the desk in: January is found recorded and not written again,
 // February is settled, and the summary says each.
 TEST_F(LiquidacionMasivaBD, UnaLiquidacionSinRespuestaNoSeRepiteAlLiquidarDeNuevo)
@@ -46,9 +47,16 @@ TEST_F(LiquidacionMasivaBD, UnaLiquidacionSinRespuestaNoSeRepiteAlLiquidarDeNuev
     });
     ASSERT_TRUE(liquidarTodos());
     QStringList dicho = Dicho();
-    EXPECT_TRUE(dicho.contains(QStringLiteral("Se generaron 0 liquidaciones al propietario.")))
+    EXPECT_TRUE(dicho.filter(QStringLiteral("Se generaron")).isEmpty()) << dicho.join('\n').toStdString();
+    const qsizetype desconocidas = dicho.indexOf(QStringLiteral("No se sabe si se liquidaron los siguientes pagos:"));
+    const qsizetype fallidas = dicho.indexOf(QStringLiteral("No se pudieron liquidar los siguientes pagos:"));
+    ASSERT_GE(desconocidas, 0) << dicho.join('\n').toStdString();
+    ASSERT_GT(fallidas, desconocidas) << dicho.join('\n').toStdString();
+    EXPECT_EQ(dicho.mid(desconocidas + 1, fallidas - desconocidas - 1),
+              QStringList{QStringLiteral("Enero 2024: ") + ErrorConexionPerdida::TextoAlConfirmar()})
         << dicho.join('\n').toStdString();
-    EXPECT_FALSE(dicho.filter(QStringLiteral("puede haber quedado registrada o no")).isEmpty())
+    EXPECT_EQ(dicho.mid(fallidas + 1).filter(QStringLiteral("Enero")).size(), 0) << dicho.join('\n').toStdString();
+    EXPECT_EQ(dicho.mid(fallidas + 1).filter(QStringLiteral("Febrero 2024: ")).size(), 1)
         << dicho.join('\n').toStdString();
     EXPECT_EQ(Contar(liquidaciones), antes + 1);
     EXPECT_EQ(Contar(sinLiquidar), 1);
@@ -68,4 +76,38 @@ TEST_F(LiquidacionMasivaBD, UnaLiquidacionSinRespuestaNoSeRepiteAlLiquidarDeNuev
     EXPECT_TRUE(dicho.filter(QStringLiteral("No se pudieron liquidar")).isEmpty()) << dicho.join('\n').toStdString();
     EXPECT_EQ(Contar(liquidaciones), antes + 2) << "January stored once";
     EXPECT_EQ(Contar(sinLiquidar), 0);
+}
+
+// One collected month whose settlement the server stores while its answer
+// is lost, the server still letting the desk in: the run says, in the step's
+// words and titled as an outcome not known, that it may have been recorded;
+// it is not a failure nor one of the generated. The grid is read again as
+// after a settlement stored, and shows it settled.
+TEST_F(LiquidacionMasivaBD, UnaLiquidacionSinRespuestaSeDiceAparteComoNoSabida)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    const int idAlquiler = ContratoDe(QStringLiteral("LM2"));
+    const int idPago = Cobrado(idAlquiler, 1);
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    QSignalSpy fin(&consola, &TFPagosAlquiler::LiquidacionesTerminadas);
+    Olvidar();
+    CortarAlConfirmar(true);
+    ComoElUsuario([&] { consola.GenerarLiquidacionesDeTodos(); });
+    ASSERT_TRUE(EsperarHasta([&] { return !fin.isEmpty(); }));
+
+    EXPECT_TRUE(mensajes.empty()) << Dicho().join('\n').toStdString();
+    ASSERT_EQ(reportes.size(), 1u) << Dicho().join('\n').toStdString();
+    EXPECT_EQ(reportes[0].titulo, TituloResultadoDesconocido());
+    EXPECT_EQ(reportes[0].lineas,
+              (QStringList{QStringLiteral("No se sabe si se liquidaron los siguientes pagos:"),
+                           QStringLiteral("Enero 2024: ") + ErrorConexionPerdida::TextoAlConfirmar()}));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPago = %1 AND idPagoApropietario "
+                                    "IS NOT NULL")
+                         .arg(idPago)),
+              1)
+        << "the server stored it";
+    ASSERT_TRUE(consola.qPagos.Localizar("idPago", idPago));
+    EXPECT_FALSE(consola.qPagos.EsNulo("idPagoApropietario")) << "the grid read again";
 }

@@ -223,7 +223,8 @@ QList<EditorConClave> EditoresDeConsorcios()
              });
              f.ComoElUsuario([&] { cuenta.AsentarPago(false, false); });
          },
-         "SELECT COUNT(*) FROM CO_PagosMovimiento", "El pago ya había quedado registrado"},
+         "SELECT COUNT(*) FROM CO_PagosMovimiento", "El pago ya había quedado registrado",
+         "¿Desea imprimir el comprobante de ese pago parcial?"},
 
         // "NO Calcular intereses sobre este movimiento" on a unit's debit of
         // March 2025 (April's at a second opening), from its account.
@@ -323,7 +324,8 @@ QList<EditorConClave> EditoresDeConsorcios()
                      EXPECT_EQ(e.FETotal->GetImporte(), Importe::DesdeEntero(2500));
                  });
          },
-         "SELECT COUNT(*) FROM CO_OrdenesDePago", "La orden de pago ya había quedado registrada"},
+         "SELECT COUNT(*) FROM CO_OrdenesDePago", "La orden de pago ya había quedado registrada",
+         "¿Desea imprimir el recibo de esa orden de pago?"},
 
         // "Aprobar orden" on a pending order of the payment orders' list (the
         // next one at a second opening).

@@ -36,7 +36,8 @@ QList<EditorConClave> EditoresDePropietarios()
              conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
              f.resultado = v.result();
          },
-         "SELECT COUNT(*) FROM PagosAlquilerPropEnc", "El pago al propietario ya había quedado registrado"},
+         "SELECT COUNT(*) FROM PagosAlquilerPropEnc", "El pago al propietario ya había quedado registrado",
+         "¿Desea imprimir el recibo de ese pago?"},
 
         // An owner settlement of one collected rent (May, then June at a
         // second opening), generated in its editor, posted with "Asentar

@@ -171,6 +171,49 @@ TEST_F(ServiciosUITest, ConexionPerdidaDiceLoQueNoSeHizoConcordandoConSuObjeto)
     }
 }
 
+// A connection lost while the server confirmed is headed as an outcome not
+// known, not as errors found, through the message window and through a
+// service that shows reports as boxes alike; one lost before says what was
+// not done under the window's own heading.
+TEST_F(ServiciosUITest, UnaConfirmacionPerdidaSeTitulaComoResultadoDesconocido)
+{
+    EXPECT_FALSE(TituloResultadoDesconocido().isEmpty());
+    EXPECT_FALSE(AvisarConexionPerdida(ErrorVardelia("otro error"), "el pago no se registró"));
+    EXPECT_TRUE(reportes.empty());
+    struct Caso {
+        bool alConfirmar;
+        QString titulo;
+    };
+    for (const Caso &c : {Caso{true, TituloResultadoDesconocido()}, Caso{false, QString()}}) {
+        SCOPED_TRACE(c.alConfirmar);
+        reportes.clear();
+        EXPECT_TRUE(AvisarConexionPerdida(ErrorConexionPerdida("server closed the connection", c.alConfirmar),
+                                          "el pago no se registró"));
+        ASSERT_EQ(reportes.size(), 1u);
+        EXPECT_EQ(reportes[0].titulo, c.titulo);
+        EXPECT_EQ(reportes[0].lineas.value(0), c.alConfirmar ? ErrorConexionPerdida::TextoAlConfirmar()
+                                                             : ErrorConexionPerdida::Texto("el pago no se registró"));
+    }
+
+    class SoloCajas : public ServicioMensajes
+    {
+    public:
+        explicit SoloCajas(std::vector<MensajeGrabado> *m) : m_m(m) {}
+        int Mostrar(Tipo tipo, const QString &texto, const QString &titulo) override
+        {
+            m_m->push_back({tipo, texto, titulo});
+            return Aceptar;
+        }
+        std::vector<MensajeGrabado> *m_m;
+    };
+    ServicioMensajes::Reemplazar(std::make_unique<SoloCajas>(&mensajes));
+    AvisarConexionPerdida(ErrorConexionPerdida("server closed the connection", true), {});
+    AvisarConexionPerdida(ErrorConexionPerdida("server closed the connection"), {});
+    ASSERT_EQ(mensajes.size(), 2u);
+    EXPECT_EQ(mensajes[0].titulo, TituloResultadoDesconocido());
+    EXPECT_EQ(mensajes[1].titulo, "¡Atención!");
+}
+
 // A service that only records Mostrar still sees reports, as a warning.
 TEST_F(ServiciosUITest, ElServicioBaseMuestraLosReportesComoAdvertencia)
 {

@@ -17,6 +17,7 @@
 #include "properties/windows/ReIngresoInmueble.h"
 #include "properties/windows/SeguimientoABM.h"
 #include "properties/windows/SeguimientosDeInmueble.h"
+#include "properties/windows/TiposInmueblesABM.h"
 
 namespace {
 
@@ -51,6 +52,31 @@ template <class Dialogo> void AltaGeografica(EditoresDelPuesto &f, const QString
 QList<EditorConClave> EditoresDeInmuebles()
 {
     return {
+        // A property type of "Tipos de Inmuebles", typed in the list's panel
+        // after "Agregar" with a sigla of its own (its sigla free is checked
+        // in the save's step) and saved with the panel's "Aceptar".
+        {"tipo de inmueble",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             static int siglas = 0;
+             const int k = siglas++;
+             const QString sigla = QString(QChar('Z' - k / 26 % 26)) + QChar('A' + k % 26);
+             TFTiposInmueblesABM lista;
+             lista.SetConexion(&f.con());
+             lista.show();
+             lista.AAgregarExecute();
+             ASSERT_TRUE(lista.PanelVisible());
+             lista.dbeNombre->setText(QStringLiteral("Tipo %1").arg(n));
+             lista.dbeSigla->setText(sigla);
+             conVentana([&] {
+                 f.ComoElUsuario([&] { lista.AAceptarPanelABMExecute(); });
+                 // Not saved: the panel stays open with what was typed.
+                 if (lista.PanelVisible())
+                     EXPECT_EQ(lista.dbeSigla->text(), sigla);
+             });
+             f.resultado = lista.PanelVisible() ? 0 : 1;
+         },
+         "SELECT COUNT(*) FROM TiposDeInmuebles", "El registro ya había quedado guardado"},
+
         // A person typed in the persons' editor ("Nueva persona").
         {"persona",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {

@@ -206,7 +206,7 @@ QList<EditorConClave> EditoresDeAlquileres()
              f.resultado = LeerImporte(e.Datos().qGastos.Valor("montoPagado")).EsCero() ? 0 : 1;
          },
          "SELECT COALESCE(SUM(NumReciboInq), 0) FROM Parametros WHERE NumReciboInq > 0",
-         "El pago del gasto ya había quedado registrado"},
+         "El pago del gasto ya había quedado registrado", "Se registró el pago del gasto"},
 
         // "Nueva negociación" of a contract's renegotiation history: the new
         // rent typed in its dialog.
