@@ -68,6 +68,26 @@ bool PuedeAbrir(const TUsuario &usuario, AperturaDelMenu apertura)
     return false;
 }
 
+bool PuedeEnviarMail(const TUsuario &usuario)
+{
+    return PuedeAbrir(usuario, AperturaDelMenu::Mail);
+}
+
+bool PuedeEnviarWhatsApp(const TUsuario &usuario)
+{
+    return PuedeAbrir(usuario, AperturaDelMenu::WhatsApp);
+}
+
+QString TextoSinPermisoMail()
+{
+    return QStringLiteral("Su usuario no tiene permiso para enviar mails.");
+}
+
+QString TextoSinPermisoWhatsApp()
+{
+    return QStringLiteral("Su usuario no tiene permiso para enviar mensajes de WhatsApp.");
+}
+
 bool PuedeEscribir(const TUsuario &usuario, bool soloLectura, int modulo, Accion accion)
 {
     return !soloLectura && Permite(usuario, modulo, accion);

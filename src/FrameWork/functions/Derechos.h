@@ -90,6 +90,25 @@ bool PuedeAbrir(const TUsuario &usuario, AperturaDelMenu apertura);
 bool PuedeAbrir(AperturaDelMenu apertura);
 #endif
 
+// Whether the user may send mail, or WhatsApp messages: while his profile
+// shows him the main menu's "Enviar Mail", or "Enviar WhatsApp" (the entries
+// that open the senders, PuedeAbrir). The one answer for both sides: the mail
+// and WhatsApp senders and the mass notices ask it themselves when they open
+// or run, whoever opened them, and every action that leads to one of them is
+// enabled by it. The senders' support mode (messages to the maker's support)
+// and the system's own mails (password recovery) are not the user's sends and
+// do not ask it.
+bool PuedeEnviarMail(const TUsuario &usuario);
+bool PuedeEnviarWhatsApp(const TUsuario &usuario);
+#ifdef VARDELIA_SESION
+bool PuedeEnviarMail();
+bool PuedeEnviarWhatsApp();
+#endif
+// The refusals: "Su usuario no tiene permiso para enviar mails." and
+// "Su usuario no tiene permiso para enviar mensajes de WhatsApp.".
+QString TextoSinPermisoMail();
+QString TextoSinPermisoWhatsApp();
+
 // The same answers for a given user and mode instead of the logged-in
 // session's: engines pass those of the work context they were given.
 bool Permite(const TUsuario &usuario, int modulo, Accion accion);

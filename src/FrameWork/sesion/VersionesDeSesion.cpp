@@ -64,6 +64,10 @@ bool VeEntradaDelMenu(const QString &nombre) { return VeEntradaDelMenu(UsuarioAc
 
 bool PuedeAbrir(AperturaDelMenu apertura) { return PuedeAbrir(UsuarioActual, apertura); }
 
+bool PuedeEnviarMail() { return PuedeEnviarMail(UsuarioActual); }
+
+bool PuedeEnviarWhatsApp() { return PuedeEnviarWhatsApp(UsuarioActual); }
+
 bool PuedeEscribir(int modulo, Accion accion) { return PuedeEscribir(UsuarioActual, SoloLectura, modulo, accion); }
 
 bool PuedeAgregar(int modulo) { return PuedeEscribir(modulo, Accion::Alta); }

@@ -426,6 +426,7 @@ void TFSolicitudABM::ModoDetalle()
     MostrarAccion(ABuscarInmuebles, false);
     for (QAction *a : {AImprimir, AEnviarMail, AModificar})
         MostrarAccion(a, true);
+    AEnviarMail->setEnabled(Derechos::PuedeEnviarMail());
     CBImprimirSeguimientos->setVisible(true);
     CBImprimirSeguimientos->setChecked(true);
     for (QWidget *w : std::initializer_list<QWidget *>{DTPFecha, DBLTipo, DBLTipo2, DBLTipo3, DBLPais, DBLProvincia,
@@ -753,7 +754,7 @@ void TFSolicitudABM::AImprimirExecute()
 
 void TFSolicitudABM::AEnviarMailExecute()
 {
-    if (!m_encontrada || m_idMostrado <= 0)
+    if (!m_encontrada || m_idMostrado <= 0 || !ExigirEnvioPorMail())
         return;
     const ContextoDeTrabajo &ctx = m_dm->Contexto();
     TFSendMail mail(this);

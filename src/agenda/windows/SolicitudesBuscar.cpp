@@ -2,6 +2,7 @@
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
@@ -10,6 +11,7 @@
 #include "plataforma/Dataset.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/interface/RegistroShell.h"
 #include "FrameWork/windows/ListaComun.h"
 
 #include <QAbstractItemView>
@@ -64,6 +66,8 @@ TFBuscarSolicitudes::TFBuscarSolicitudes(QWidget *parent) : TFFormBaseBuscar(par
     connect(AVerDetalles, &QAction::triggered, this, &TFBuscarSolicitudes::AVerDetallesExecute);
     connect(AModificarSolicitud, &QAction::triggered, this, &TFBuscarSolicitudes::AModificarSolicitudExecute);
     connect(AEnviarAviso, &QAction::triggered, this, &TFBuscarSolicitudes::AEnviarAvisoExecute);
+    // The notice is a mail to the applicant: it follows "Enviar Mail".
+    AEnviarAviso->setEnabled(Derechos::PuedeEnviarMail());
     AAceptar->setText(QStringLiteral("Ver detalles"));
 }
 
@@ -156,6 +160,8 @@ QString TFBuscarSolicitudes::EnlaceAvisoPorMail(const QString &email, const QStr
 
 void TFBuscarSolicitudes::EnviarAvisoPorMail(const QString &email, const QString &nombre)
 {
+    if (!ExigirEnvioPorMail())
+        return;
     if (!AbrirDireccion(EnlaceAvisoPorMail(email, nombre), {QStringLiteral("mailto")}))
         MostrarInformacion(QStringLiteral("No fue posible abrir el programa de correo de la computadora."));
 }

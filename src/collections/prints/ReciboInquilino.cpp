@@ -774,6 +774,8 @@ QString CarpetaRecibos()
 
 QString EnviarReciboInquilinoPorMail(const OpcionesReciboInquilino &o, QWidget *padre, Conexion *conexion)
 {
+    if (!ExigirEnvioPorMail())
+        return {};
     Conexion &c = ConexionDeTrabajo(conexion);
     QString ruta;
     EncabezadoPago e;
@@ -816,6 +818,8 @@ QString EnviarReciboInquilinoPorMail(const OpcionesReciboInquilino &o, QWidget *
 QString EnviarAvisoProxVtoWhatsApp(int idAlquiler, const Importe &total, const Importe &deuda, QWidget *padre,
                                    Conexion *conexion)
 {
+    if (!ExigirEnvioPorWhatsApp())
+        return {};
     Conexion &c = ConexionDeTrabajo(conexion);
     TAlquiler alquiler(&c, EmpresaDeTrabajo());
     try {

@@ -379,6 +379,8 @@ void ImprimirCuponDePago(QWidget *padre, Conexion *c, TAlquiler &alquiler)
 
 QString EnviarCuponDePagoPorMail(QWidget *padre, Conexion *conexion, TAlquiler &alquiler)
 {
+    if (!ExigirEnvioPorMail())
+        return {};
     Conexion &c = ConexionDeTrabajo(conexion);
     QString ruta;
     DatosCupon d;

@@ -1129,6 +1129,7 @@ void TFPagoAlquilerABM::mostrarSalidas()
     AVistaPrevia->setVisible(bool(s.vistaPrevia));
     AGuardar->setVisible(bool(s.guardar));
     AEnviarMail->setVisible(bool(s.enviarPorMail));
+    AEnviarMail->setEnabled(Derechos::PuedeEnviarMail());
     AFacturaElectronica->setVisible(ofreceComprobante(false));
     AReciboElectronico->setVisible(false);
 }
@@ -1210,6 +1211,8 @@ void TFPagoAlquilerABM::AGuardarExecute()
 
 void TFPagoAlquilerABM::AEnviarMailExecute()
 {
+    if (!ExigirEnvioPorMail())
+        return;
     if (const auto &f = salidasRegistradas().enviarPorMail)
         pedirSalida([&] { f(this, *m_dm, pedido()); });
 }

@@ -1,5 +1,6 @@
 #include "consortia/windows/EnviosLiquidacionCO.h"
 
+#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
@@ -92,6 +93,10 @@ bool EnvioLiquidacionMasivo::Iniciar()
     m_error.clear();
     if (EnCurso())
         return false;
+    if (!Derechos::PuedeEnviarMail()) {
+        m_error = Derechos::TextoSinPermisoMail();
+        return false;
+    }
     if (!CuentaSMTPAgenciaParaEnviar(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_cuenta, m_error))
         return false;
     m_enviados = 0;

@@ -44,7 +44,8 @@ public:
     ~EnvioLiquidacionMasivo() override;
 
     void SetOpcionesCorreo(const OpcionesCorreo &opciones) { m_opciones = opciones; }
-    // False, with the reason in Error(), when the agency's account is not set.
+    // False, with the reason in Error(), when the user may not send mail
+    // (Derechos::PuedeEnviarMail) or the agency's account is not set.
     bool Iniciar();
     void Cancelar();
     bool EnCurso() const;

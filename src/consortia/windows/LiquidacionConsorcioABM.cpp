@@ -749,6 +749,12 @@ void TFLiquidacionConsorcioABM::aplicarModo()
     for (const char *nombre : {"AImpresionPersonalizada", "AEnviarReciboPorMail"})
         if (auto *a = findChild<QAction *>(QLatin1String(nombre)))
             a->setVisible(!nueva && !m_liq.consorcio.generarCodBarra);
+    // The senders follow "Enviar Mail" and "Enviar WhatsApp".
+    for (const char *nombre : {"AEnviarReciboPorMail", "AEnviarLiquidacionXMail", "AEnviarLiquidacionXMailMasiva"})
+        if (auto *a = findChild<QAction *>(QLatin1String(nombre)))
+            a->setEnabled(Derechos::PuedeEnviarMail());
+    if (auto *a = findChild<QAction *>(QStringLiteral("AEnviarAvisoPorWhatsApp")))
+        a->setEnabled(Derechos::PuedeEnviarWhatsApp());
     AAsentarPago->setVisible(!nueva);
     AVerPropietario->setVisible(!nueva);
     const bool codigos = !nueva && m_liq.consorcio.generarCodBarra;

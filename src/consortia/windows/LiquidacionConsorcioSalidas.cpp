@@ -274,7 +274,7 @@ void TFLiquidacionConsorcioABM::EnviarLiquidacionPorMail()
 void TFLiquidacionConsorcioABM::enviarMailAlPropietario(bool cupon)
 {
     const size_t i = lineaActual();
-    if (m_modo != QLatin1String("D") || i >= m_liq.lineas.size())
+    if (m_modo != QLatin1String("D") || i >= m_liq.lineas.size() || !ExigirEnvioPorMail())
         return;
     const LineaLiquidacion l = m_liq.lineas[i];
     if (l.email.trimmed().isEmpty()) {
@@ -317,7 +317,7 @@ void TFLiquidacionConsorcioABM::enviarMailAlPropietario(bool cupon)
 
 void TFLiquidacionConsorcioABM::EnviarLiquidacionATodos()
 {
-    if (m_modo != QLatin1String("D") || (m_envio && m_envio->EnCurso()))
+    if (m_modo != QLatin1String("D") || (m_envio && m_envio->EnCurso()) || !ExigirEnvioPorMail())
         return;
     QList<EnvioLiquidacionMasivo::Destino> destinos;
     bool algunMail = false;
@@ -364,7 +364,7 @@ void TFLiquidacionConsorcioABM::EnviarLiquidacionATodos()
 void TFLiquidacionConsorcioABM::EnviarAvisoPorWhatsApp()
 {
     const size_t i = lineaActual();
-    if (m_modo != QLatin1String("D") || i >= m_liq.lineas.size())
+    if (m_modo != QLatin1String("D") || i >= m_liq.lineas.size() || !ExigirEnvioPorWhatsApp())
         return;
     const LineaLiquidacion l = m_liq.lineas[i];
     if (!l.celular.contains(QRegularExpression(QStringLiteral("\\d")))) {

@@ -928,6 +928,7 @@ void TFFacturaABM::ModoDetalle()
         a->setVisible(true);
         a->setEnabled(m_inicializada);
     }
+    AEnviarMail->setEnabled(m_inicializada && Derechos::PuedeEnviarMail());
 }
 
 void TFFacturaABM::CalcularTotales()
@@ -1258,7 +1259,7 @@ void TFFacturaABM::AGuardarExecute()
 
 void TFFacturaABM::AEnviarMailExecute()
 {
-    if (m_modo != QLatin1String("D") || m_idFactura <= 0)
+    if (m_modo != QLatin1String("D") || m_idFactura <= 0 || !ExigirEnvioPorMail())
         return;
     const std::unique_ptr<TFImprimirCompElectronico> f =
         armarImpresion(m_idFactura, QStringLiteral("enviar el comprobante por mail"));

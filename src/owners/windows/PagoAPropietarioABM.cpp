@@ -486,6 +486,8 @@ void TFPagoAPropietarioABM::Inicializar(const QString &modo, int idPago)
         AAceptar->setText(QStringLiteral("Imprimir"));
         for (QAction *a : {AVistaPrevia, AGuardar, AImprimirCopia, AMail, AWhatsApp})
             a->setVisible(true);
+        AMail->setEnabled(Derechos::PuedeEnviarMail());
+        AWhatsApp->setEnabled(Derechos::PuedeEnviarWhatsApp());
         AFacturar->setVisible(!m_dm->Encabezado().HonorariosFacturados());
         PCDetalle->setTabVisible(PCDetalle->indexOf(TSObservaciones), true);
         PCDetalle->setTabVisible(PCDetalle->indexOf(TSOpciones), true);
@@ -1203,6 +1205,8 @@ void TFPagoAPropietarioABM::AGuardarExecute()
 
 void TFPagoAPropietarioABM::AMailExecute()
 {
+    if (!ExigirEnvioPorMail())
+        return;
     const QString carpeta = CarpetaInstalacion() + QStringLiteral("Recibos");
     if (!Carpetas::Asegurar(carpeta)) {
         MensajeAdvertencia("No se pudo crear la carpeta de recibos " + carpeta + ".");
@@ -1238,6 +1242,8 @@ void TFPagoAPropietarioABM::AMailExecute()
 
 void TFPagoAPropietarioABM::AWhatsAppExecute()
 {
+    if (!ExigirEnvioPorWhatsApp())
+        return;
     TFSendWhatsApp w(this);
     w.SetConexion(m_conexion);
     w.SetNombre(m_propietario.Nombre);

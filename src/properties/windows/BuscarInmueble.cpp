@@ -11,6 +11,7 @@
 #include "plataforma/ui/ServiciosUI.h"
 #include "properties/windows/InmuebleABM.h"
 #include "properties/engine/OperacionesInmueble.h"
+#include "FrameWork/functions/Derechos.h"
 #include "shell/kit/SendWhatsApp.h"
 #include "properties/interface/RegistroPropiedades.h"
 #include "shell/interface/RegistroShell.h"
@@ -254,6 +255,7 @@ void TFBuscarInmueble::HabilitarEnvioWhatsApp(const QString &nombre, const QStri
     m_celularWhatsApp = celular;
     N1->setVisible(true);
     EnviarfichawebporWhatsApp1->setVisible(true);
+    EnviarfichawebporWhatsApp1->setEnabled(Derechos::PuedeEnviarWhatsApp());
 }
 
 void TFBuscarInmueble::asignarParametros(Dataset &q) const
@@ -375,7 +377,8 @@ void TFBuscarInmueble::AAgregarExecute()
 
 void TFBuscarInmueble::AEnviarPorWhatsAppExecute()
 {
-    if (!qDatos->Abierto() || qDatos->FilaActual() < 0 || !EnviarfichawebporWhatsApp1->isVisible())
+    if (!qDatos->Abierto() || qDatos->FilaActual() < 0 || !EnviarfichawebporWhatsApp1->isVisible()
+        || !ExigirEnvioPorWhatsApp())
         return;
     const auto empresa = EmpresaActual;
     const QStringList lineas{

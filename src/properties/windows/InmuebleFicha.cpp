@@ -22,6 +22,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/kit/MensajesShell.h"
+#include "FrameWork/functions/Derechos.h"
 #include "shell/kit/SendMail.h"
 #include "shell/kit/SendWhatsApp.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -84,6 +85,8 @@ void TFInmuebleABM::mostrarBotonesFicha()
         a->setVisible(detalle);
     AEnviarXWhatsApp->setVisible(detalle && publicado);
     AVerFichaWeb->setVisible(detalle && publicado);
+    AEnviarPorMail->setEnabled(Derechos::PuedeEnviarMail());
+    AEnviarXWhatsApp->setEnabled(Derechos::PuedeEnviarWhatsApp());
 }
 
 QString TFInmuebleABM::tituloSalida(Salida salida) const
@@ -206,6 +209,8 @@ QStringList TFInmuebleABM::CuerpoMailFicha(int formato) const
 
 void TFInmuebleABM::AEnviarPorMailExecute()
 {
+    if (!ExigirEnvioPorMail())
+        return;
     const QString archivo = pdfParaMail(Salida::Ficha);
     if (archivo.isEmpty())
         return;
@@ -252,7 +257,7 @@ QString TFInmuebleABM::MensajeWhatsAppFicha() const
 
 void TFInmuebleABM::AEnviarXWhatsAppExecute()
 {
-    if (!hayFichaWeb(*this))
+    if (!ExigirEnvioPorWhatsApp() || !hayFichaWeb(*this))
         return;
     TFSendWhatsApp w(this);
     w.SetConexion(&m_dm->ConexionDatos());

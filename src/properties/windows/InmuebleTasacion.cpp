@@ -34,6 +34,7 @@
 #include "properties/windows/VisorImagen.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "FrameWork/functions/Derechos.h"
 #include "shell/kit/SendMail.h"
 #include "properties/interface/RegistroPropiedades.h"
 #include "shell/interface/RegistroShell.h"
@@ -213,6 +214,7 @@ void TFInmuebleABM::HabilitarTasacion(bool habilitar)
     DBMIdSolicitante->setReadOnly(!habilitar);
     for (QToolButton *b : {BImprimirTasacion, BDescargarTasacion, BEnviarTasacion})
         b->setVisible(!habilitar);
+    BEnviarTasacion->setEnabled(Derechos::PuedeEnviarMail());
 }
 
 // ------------------------------------------------------------ applicant
@@ -388,6 +390,8 @@ void TFInmuebleABM::ADescargarTasacionExecute()
 
 void TFInmuebleABM::AEnviarTasacionPorMailExecute()
 {
+    if (!ExigirEnvioPorMail())
+        return;
     const QString archivo = pdfParaMail(Salida::Tasacion);
     if (archivo.isEmpty())
         return;

@@ -460,6 +460,8 @@ void TFPersonaABM::aplicarPermisos()
 {
     AAceptar->setEnabled(puedeGuardar());
     AModificar->setEnabled(m_encontrada && Derechos::PuedeModificar(ModulosSistema.Personas) && m_permitirModificar);
+    AEnviarMail->setEnabled(Derechos::PuedeEnviarMail());
+    AEnviarWhatsApp->setEnabled(Derechos::PuedeEnviarWhatsApp());
     actualizarSeguimientos();
 }
 
@@ -650,7 +652,7 @@ void TFPersonaABM::AAgregarLocalidadExecute()
 
 void TFPersonaABM::AEnviarMailExecute()
 {
-    if (m_modo == QLatin1String("A") || qPersona.FilaActual() < 0)
+    if (m_modo == QLatin1String("A") || qPersona.FilaActual() < 0 || !ExigirEnvioPorMail())
         return;
     std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(QString::fromLatin1(Ventanas::TFSendMail), this));
     if (!ventana)
@@ -669,7 +671,7 @@ void TFPersonaABM::AEnviarMailExecute()
 
 void TFPersonaABM::AEnviarWhatsAppExecute()
 {
-    if (m_modo == QLatin1String("A") || qPersona.FilaActual() < 0)
+    if (m_modo == QLatin1String("A") || qPersona.FilaActual() < 0 || !ExigirEnvioPorWhatsApp())
         return;
     std::unique_ptr<QDialog> ventana(CrearDialogoRegistrado(QString::fromLatin1(Ventanas::TFSendWhatsApp), this));
     if (!ventana)

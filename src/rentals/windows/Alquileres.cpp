@@ -476,8 +476,8 @@ void TFAlquileres::actualizarAcciones()
     // the payments console offers it: while the profile shows one of those
     // entries.
     using A = AperturaDelMenu;
-    const bool whatsApp = Derechos::PuedeAbrir(A::WhatsApp);
-    const bool mail = Derechos::PuedeAbrir(A::Mail);
+    const bool whatsApp = Derechos::PuedeEnviarWhatsApp();
+    const bool mail = Derechos::PuedeEnviarMail();
     AAlarmas->setEnabled(hay && !tarea && Derechos::PuedeAbrir(A::AlarmasDeAlquiler));
     ADetalleDeuda->setEnabled(hay && !tarea && Derechos::PuedeAbrir(A::DeudaDelInquilino));
     AGarantes->setEnabled(hay && !tarea && Derechos::PuedeAbrir(A::MailOWhatsApp));

@@ -82,6 +82,11 @@ QStringList LineasAviso(TipoAviso tipo, const DestinoAviso &d, const TEmpresa &e
     return r;
 }
 
+bool PuedeEnviarAvisos(TipoAviso tipo)
+{
+    return EsAvisoPorMail(tipo) ? Derechos::PuedeEnviarMail() : Derechos::PuedeEnviarWhatsApp();
+}
+
 bool ConfirmarAvisosMasivos(TipoAviso tipo)
 {
     try {
@@ -90,6 +95,8 @@ bool ConfirmarAvisosMasivos(TipoAviso tipo)
         MostrarAdvertencia(TextoDeError(e));
         return false;
     }
+    if (!(EsAvisoPorMail(tipo) ? ExigirEnvioPorMail() : ExigirEnvioPorWhatsApp()))
+        return false;
     return Preguntar(PreguntaAviso(tipo));
 }
 
@@ -142,6 +149,10 @@ bool AvisosMasivos::Iniciar()
     m_error.clear();
     if (EnCurso())
         return false;
+    if (!PuedeEnviarAvisos(m_tipo)) {
+        m_error = EsAvisoPorMail(m_tipo) ? Derechos::TextoSinPermisoMail() : Derechos::TextoSinPermisoWhatsApp();
+        return false;
+    }
     if (EsAvisoPorMail(m_tipo)
         && !CuentaSMTPAgenciaParaEnviar(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_cuenta, m_error))
         return false;

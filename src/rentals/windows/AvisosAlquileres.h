@@ -38,8 +38,13 @@ QStringList LineasAviso(TipoAviso tipo, const DestinoAviso &destino, const TEmpr
 
 class AvisosMasivos;
 
+// Whether the user may send the notices of that kind: "Enviar Mail" or
+// "Enviar WhatsApp" (Derechos::PuedeEnviarMail, PuedeEnviarWhatsApp). The
+// run asks it when it starts; the windows' actions are enabled by it.
+bool PuedeEnviarAvisos(TipoAviso tipo);
 // What a window asks before a run of notices: the right to modify contracts
-// (refused with its message) and the confirmation. True to go on.
+// and the right to send them (each refused with its message) and the
+// confirmation. True to go on.
 bool ConfirmarAvisosMasivos(TipoAviso tipo);
 // Starts a run for a window (owned by `padre`): says so when no tenant is to
 // be notified, shows the reason when it cannot start; nullptr then.
@@ -68,8 +73,9 @@ public:
     // Limits and certificate checks of the SMTP exchanges (tests shorten them).
     void SetOpcionesCorreo(const OpcionesCorreo &opciones) { m_opciones = opciones; }
 
-    // Checks what the run needs (for mails, the agency's SMTP account) and
-    // starts it. False, with the reason in Error(), when it cannot start.
+    // Checks what the run needs (the right to send its kind of notice; for
+    // mails, the agency's SMTP account) and starts it. False, with the reason
+    // in Error(), when it cannot start.
     bool Iniciar();
     void Cancelar();
     bool EnCurso() const;

@@ -399,8 +399,8 @@ void TFDetalleDeudaAlquiler::Inicializar(TAlquiler &alquiler, bool mostrarEncabe
     for (QLabel *l : {LTituloPrecio, LPrecioAlq, LMoneda})
         l->setVisible(alquiler.activo);
     // Each sender follows the main menu's entry that opens it.
-    AEnviarXMail->setEnabled(Derechos::PuedeAbrir(AperturaDelMenu::Mail));
-    AEnviarWhatsApp->setEnabled(Derechos::PuedeAbrir(AperturaDelMenu::WhatsApp));
+    AEnviarXMail->setEnabled(Derechos::PuedeEnviarMail());
+    AEnviarWhatsApp->setEnabled(Derechos::PuedeEnviarWhatsApp());
     calcular();
 }
 
@@ -479,7 +479,7 @@ void TFDetalleDeudaAlquiler::AImprimirExecute()
 
 void TFDetalleDeudaAlquiler::AEnviarXMailExecute()
 {
-    if (!m_alquiler || !Derechos::PuedeAbrir(AperturaDelMenu::Mail))
+    if (!m_alquiler || !Derechos::PuedeEnviarMail())
         return;
     const QString inquilino = m_alquiler->Inquilino.Nombre;
     const QString archivo = ArchivoResumenDeuda(inquilino);
@@ -513,7 +513,7 @@ void TFDetalleDeudaAlquiler::AEnviarXMailExecute()
 
 void TFDetalleDeudaAlquiler::AEnviarWhatsAppExecute()
 {
-    if (!m_alquiler || !Derechos::PuedeAbrir(AperturaDelMenu::WhatsApp))
+    if (!m_alquiler || !Derechos::PuedeEnviarWhatsApp())
         return;
     TFSendWhatsApp whatsApp(this);
     whatsApp.SetConexion(m_conexion);

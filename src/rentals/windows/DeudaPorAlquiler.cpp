@@ -392,6 +392,11 @@ TFDeudaPorAlquiler::TFDeudaPorAlquiler(QWidget *parent) : TFFormBaseInforme(pare
     connect(AVerDetalleDeudaAlPropietario, &QAction::triggered, this,
             &TFDeudaPorAlquiler::AVerDetalleDeudaAlPropietarioExecute);
     connect(AVerAlquiler, &QAction::triggered, this, &TFDeudaPorAlquiler::AVerAlquilerExecute);
+    // The mass notices follow "Enviar Mail" and "Enviar WhatsApp", as the
+    // contract list's do.
+    const bool avisar = Derechos::PuedeModificar(ModulosSistema.Alquileres);
+    AAvisoDeudaMail->setEnabled(avisar && PuedeEnviarAvisos(TipoAviso::DeudaPorMail));
+    AAvisoDeudaWhatsApp->setEnabled(avisar && PuedeEnviarAvisos(TipoAviso::DeudaPorWhatsApp));
     connect(AAvisoDeudaMail, &QAction::triggered, this, &TFDeudaPorAlquiler::AEnviarAvisoDeDeudaMasivoMailExecute);
     connect(AAvisoDeudaWhatsApp, &QAction::triggered, this,
             &TFDeudaPorAlquiler::AEnviarAvisoDeDeudaMasivoWhatsAppExecute);

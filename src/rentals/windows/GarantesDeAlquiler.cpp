@@ -131,9 +131,9 @@ void TFGarantesDeAlquiler::Inicializar(TAlquiler &alquiler, const QString &deuda
                    {QStringLiteral("idEmpresa"), UsuarioActual.idEmpresa}});
     DBSGGarantias->setVisible(!qGarantias.Vacio());
     // Each sender follows the main menu's entry that opens it.
-    AEnviarDeudaWhatsApp->setEnabled(Derechos::PuedeAbrir(AperturaDelMenu::WhatsApp));
+    AEnviarDeudaWhatsApp->setEnabled(Derechos::PuedeEnviarWhatsApp());
     for (QAction *a : {AEnviarDeudaMail, AEnviarMailMasivo})
-        a->setEnabled(Derechos::PuedeAbrir(AperturaDelMenu::Mail));
+        a->setEnabled(Derechos::PuedeEnviarMail());
     LDeuda->setText(deuda);
     const QString titulo = QStringLiteral("Enviar deuda a garantes de ") + alquiler.Inquilino.Nombre;
     Panel3->setText(titulo);
@@ -156,7 +156,7 @@ void TFGarantesDeAlquiler::AVerDetallesExecute()
 
 void TFGarantesDeAlquiler::AEnviarDeudaWhatsAppExecute()
 {
-    if (!hayFila() || !Derechos::PuedeAbrir(AperturaDelMenu::WhatsApp))
+    if (!hayFila() || !Derechos::PuedeEnviarWhatsApp())
         return;
     const QString garante = LeerTexto(qGarantias.Valor(QStringLiteral("garante")));
     TFSendWhatsApp whatsApp(this);
@@ -185,13 +185,13 @@ void TFGarantesDeAlquiler::enviarMail(int fila)
 
 void TFGarantesDeAlquiler::AEnviarDeudaMailExecute()
 {
-    if (hayFila() && Derechos::PuedeAbrir(AperturaDelMenu::Mail))
+    if (hayFila() && Derechos::PuedeEnviarMail())
         enviarMail(qGarantias.FilaActual());
 }
 
 void TFGarantesDeAlquiler::AEnviarMailMasivoExecute()
 {
-    if (!hayFila() || !Derechos::PuedeAbrir(AperturaDelMenu::Mail))
+    if (!hayFila() || !Derechos::PuedeEnviarMail())
         return;
     // One mail per guarantor with an address, each greeted by name.
     for (int f = 0; f < qGarantias.CantidadFilas(); ++f)

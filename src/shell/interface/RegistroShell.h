@@ -79,6 +79,14 @@ public:
     virtual void SetUsuario(const QString &alias) = 0;
 };
 
+// Sending by mail or WhatsApp follows the main menu's "Enviar Mail" and
+// "Enviar WhatsApp" (Derechos::PuedeEnviarMail, PuedeEnviarWhatsApp): true
+// while the user may; otherwise the refusal is shown and the answer is false.
+// The senders ask it when they open and when they send; a window asks it
+// before preparing what it would hand to one (a PDF to attach, a mass run).
+bool ExigirEnvioPorMail();
+bool ExigirEnvioPorWhatsApp();
+
 // The mail sender.
 class ITFSendMail
 {

@@ -169,6 +169,7 @@ void TFSendMail::SetTipoEnvio(int idTipoEnvio)
 
 void TFSendMail::ModoSoporte()
 {
+    m_soporte = true;
     BitBtn10->hide();
     ABuscarDestinatario->setEnabled(false);
     MEMailTo->setReadOnly(true);
@@ -180,6 +181,22 @@ void TFSendMail::ModoSoporte()
     const bool chat = !LinkSoporteWhatsApp.trimmed().isEmpty();
     LWhatsApp->setVisible(chat);
     TB_Chat->setVisible(chat);
+}
+
+bool TFSendMail::PuedeEnviar(bool avisar) const
+{
+    if (m_soporte)
+        return true;
+    return avisar ? ExigirEnvioPorMail() : Derechos::PuedeEnviarMail();
+}
+
+int TFSendMail::exec()
+{
+    if (!PuedeEnviar(true)) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return TFDialogoBaseMDI::exec();
 }
 
 qint64 TFSendMail::TamanioArchivo(const QString &ruta)
@@ -316,6 +333,10 @@ void TFSendMail::RegistrarEnvio(const QString &remitente)
 
 bool TFSendMail::EnviarPorSMTP(const QString &nombreRemitente)
 {
+    if (!PuedeEnviar(true)) {
+        m_ultimoError = Derechos::TextoSinPermisoMail();
+        return false;
+    }
     bool enviado = false;
     try {
         Conexion &c = ConexionDatos();
@@ -392,7 +413,7 @@ bool TFSendMail::enviarPorCliente()
 
 void TFSendMail::AEnviarExecute()
 {
-    if (!ValidarDatos())
+    if (!PuedeEnviar(true) || !ValidarDatos())
         return;
     const auto empresa = EmpresaActual;
     switch (ParametrosEmpresa.opcionSMTP) {
@@ -462,6 +483,10 @@ std::function<void()> MailEnCurso::Preparar(std::unique_ptr<TFSendMail> mail, co
                                             QString &error)
 {
     Olvidar();
+    if (mail && !mail->PuedeEnviar(false)) {
+        error = Derechos::TextoSinPermisoMail();
+        return {};
+    }
     MensajeCorreo mensaje;
     if (!mail || !mail->ArmarMensaje(cuenta, nombreRemitente, responderA, mensaje, error))
         return {};

@@ -49,8 +49,16 @@ public:
     void SetTitulo(const QString &texto) override;
     void SetTipoEnvio(int idTipoEnvio) override;
     // Mails to the maker's support: no "Buscar", the recipient read only, the
-    // WhatsApp contact shown.
+    // WhatsApp contact shown. They follow the entries that offer them, not
+    // "Enviar Mail".
     void ModoSoporte() override;
+    // Whether this window may send: in support mode always, otherwise while
+    // the user may send mail (Derechos::PuedeEnviarMail). Without it the
+    // window neither opens nor sends; `avisar` shows the refusal.
+    bool PuedeEnviar(bool avisar) const;
+    // Shown modally (Modal::Ejecutar): refused, with its message, for a user
+    // who may not send mail, whoever opens it.
+    int exec() override;
 
     // Attaches a file and shows its block, labelled "Documento Adjunto: " +
     // its size in KB (bytes / 1000, two decimals) + " KB".
@@ -125,6 +133,7 @@ private:
     void progreso(qint64 enviados, qint64 total);
 
     Conexion *m_conexion = nullptr;
+    bool m_soporte = false;
     OpcionesCorreo m_opciones;
     QString m_adjunto;
     QString m_mensajeExito = QStringLiteral("¡Su mail fue enviado correctamente!");
@@ -149,7 +158,8 @@ public:
     };
     // Keeps the window and answers the worker's part, which gives up when
     // `cancelar` turns true. An empty function, with the reason in `error`
-    // and nothing kept, when the message cannot be built.
+    // and nothing kept, when the message cannot be built or the user may not
+    // send mail.
     std::function<void()> Preparar(std::unique_ptr<TFSendMail> mail, const CuentaCorreo &cuenta,
                                    const QString &nombreRemitente, const QString &responderA,
                                    OpcionesCorreo opciones, const std::atomic_bool *cancelar, QString &error);

@@ -2,6 +2,7 @@
 
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
+#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -164,9 +165,27 @@ void TFSendWhatsApp::Enviar()
     AEnviarExecute();
 }
 
+bool TFSendWhatsApp::PuedeEnviar(bool avisar) const
+{
+    if (m_soporte)
+        return true;
+    return avisar ? ExigirEnvioPorWhatsApp() : Derechos::PuedeEnviarWhatsApp();
+}
+
+int TFSendWhatsApp::exec()
+{
+    if (!PuedeEnviar(true)) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return TFDialogoBaseMDI::exec();
+}
+
 bool TFSendWhatsApp::EnviarSinAvisos()
 {
     m_ultimoLink.clear();
+    if (!PuedeEnviar(false))
+        return false;
     const QString prefijo = SoloDigitos(Prefijo());
     const QString numero = SoloDigitos(Numero());
     if (prefijo.isEmpty() || numero.isEmpty() || Mensaje().trimmed().isEmpty())
@@ -177,6 +196,7 @@ bool TFSendWhatsApp::EnviarSinAvisos()
 
 void TFSendWhatsApp::ModoSoporte()
 {
+    m_soporte = true;
     SetNumero(LeerIniInstalacion(QString::fromLatin1(ClavesSoporte::Seccion),
                                  QString::fromLatin1(ClavesSoporte::WhatsApp), QString()));
     SetNombre(QStringLiteral("Soporte técnico Vardelia"));
@@ -207,7 +227,7 @@ bool TFSendWhatsApp::ValidarDatos()
 
 void TFSendWhatsApp::AEnviarExecute()
 {
-    if (!ValidarDatos())
+    if (!PuedeEnviar(true) || !ValidarDatos())
         return;
     // Only digits travel as the phone: whatever else a stored number holds
     // would break the address.

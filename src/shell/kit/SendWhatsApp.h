@@ -37,12 +37,21 @@ public:
     void SetNombre(const QString &nombre);
     // Sends without showing the window (validation included).
     void Enviar();
-    // The same for bulk runs, showing nothing: false when the prefix, the
-    // number (digits) or the message is missing, or WhatsApp Web could not
-    // be opened.
+    // The same for bulk runs, showing nothing: false when the user may not
+    // send WhatsApp messages, the prefix, the number (digits) or the message
+    // is missing, or WhatsApp Web could not be opened.
     bool EnviarSinAvisos();
-    // Messages to the maker's support.
+    // Messages to the maker's support. They follow the entries that offer
+    // them, not "Enviar WhatsApp".
     void ModoSoporte() override;
+    // Whether this window may send: in support mode always, otherwise while
+    // the user may send WhatsApp messages (Derechos::PuedeEnviarWhatsApp).
+    // Without it the window neither opens nor hands anything to WhatsApp
+    // Web; `avisar` shows the refusal.
+    bool PuedeEnviar(bool avisar) const;
+    // Shown modally (Modal::Ejecutar): refused, with its message, for a user
+    // who may not send WhatsApp messages, whoever opens it.
+    int exec() override;
     // A message or number typed since the window was shown and not yet
     // handed to WhatsApp Web: Esc asks before discarding it, as the other
     // dialogs do (this window has no "Aceptar"; sending is its save).
@@ -82,5 +91,6 @@ public slots:
 
 private:
     Conexion *m_conexion = nullptr;
+    bool m_soporte = false;
     QString m_ultimoLink;
 };

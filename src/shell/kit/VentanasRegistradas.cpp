@@ -218,6 +218,22 @@ bool PuedeEditarParametrosDePagos()
     return Derechos::PuedeAbrir(AperturaDelMenu::Parametros) && Derechos::PuedeModificar(Derechos::ModuloGeneral);
 }
 
+bool ExigirEnvioPorMail()
+{
+    if (Derechos::PuedeEnviarMail())
+        return true;
+    MostrarAdvertencia(Derechos::TextoSinPermisoMail());
+    return false;
+}
+
+bool ExigirEnvioPorWhatsApp()
+{
+    if (Derechos::PuedeEnviarWhatsApp())
+        return true;
+    MostrarAdvertencia(Derechos::TextoSinPermisoWhatsApp());
+    return false;
+}
+
 bool EditarParametrosDePagos(QWidget *padre)
 {
     if (!PuedeEditarParametrosDePagos())

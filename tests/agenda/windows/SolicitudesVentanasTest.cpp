@@ -4,6 +4,8 @@
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -160,6 +162,12 @@ TEST_F(CoincidenciasVentanasBD, AvisoPorMailConValoresCodificados)
                      {"n", QStringLiteral("Julia ?cc=x&body=y")},
                      {"p", solicitante}});
     Solicitud();
+    // The user's profile shows "Enviar Mail", which the notice follows.
+    struct Restaurar {
+        TUsuario antes = UsuarioActual;
+        ~Restaurar() { UsuarioActual = antes; }
+    } restaurar;
+    UsuarioActual.entradasDelMenu.insert(QStringLiteral("enviarmail1"));
     TFBuscarSolicitudes buscar;
     buscar.SetConexion(&con());
     buscar.SetCodigoInmueble(QStringLiteral("DE12"));
@@ -187,6 +195,55 @@ TEST_F(CoincidenciasVentanasBD, AvisoPorMailConValoresCodificados)
     buscar.AEnviarAvisoExecute();
     EXPECT_EQ(abiertas.size(), 1);
     EXPECT_TRUE(Textos().contains(QStringLiteral("Julia ?cc=x&body=y no tiene un Email válido.")));
+}
+
+// The mails to an applicant follow "Enviar Mail": the request editor's
+// "Enviarle Mail" and the matching list's "Enviar Aviso al solicitante por
+// mail" are offered, and open the sender or the mail program, only with it;
+// run without it they say so and open nothing.
+TEST_F(CoincidenciasVentanasBD, LosMailsAlSolicitanteSiguenLaEntradaEnviarMail)
+{
+    con().Modificar("UPDATE Personas SET email = 'julia.sosa@correo.com' WHERE idPersona = :p", {{"p", solicitante}});
+    const int id = Solicitud();
+    struct Restaurar {
+        TUsuario antes = UsuarioActual;
+        ~Restaurar() { UsuarioActual = antes; }
+    } restaurar;
+    UsuarioActual.idGrupo = Derechos::GrupoAdministrador + 10;
+    QStringList emisores;
+    Modal::Enganchar(QStringLiteral("TFSendMail"), [&emisores](QDialog &d) {
+        emisores << QString::fromLatin1(d.metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    for (const bool puede : {false, true}) {
+        SCOPED_TRACE(puede ? "con Enviar Mail" : "sin Enviar Mail");
+        UsuarioActual.entradasDelMenu = {QStringLiteral("enviarwhatsapp1")};
+        if (puede)
+            UsuarioActual.entradasDelMenu.insert(QStringLiteral("enviarmail1"));
+        mensajes.clear();
+        emisores.clear();
+        abiertas.clear();
+        TFSolicitudABM editor;
+        editor.SetConexion(&con());
+        editor.Inicializar(QStringLiteral("D"), id);
+        ASSERT_TRUE(editor.SolicitudEncontrada());
+        EXPECT_EQ(editor.AEnviarMail->isEnabled(), puede);
+        editor.AEnviarMailExecute();
+        EXPECT_EQ(emisores, puede ? QStringList{QStringLiteral("TFSendMail")} : QStringList{});
+
+        TFBuscarSolicitudes buscar;
+        buscar.SetConexion(&con());
+        buscar.SetCodigoInmueble(QStringLiteral("DE12"));
+        buscar.SetInmueble(LeerInmuebleParaSolicitudes(con(), Ctx(), inmueble));
+        buscar.AbrirTabla(CondicionSql::Neutra());
+        ASSERT_EQ(buscar.qDatos->CantidadFilas(), 1);
+        EXPECT_EQ(buscar.AEnviarAviso->isEnabled(), puede);
+        buscar.AEnviarAvisoExecute();
+        EXPECT_EQ(abiertas.size(), puede ? 1 : 0);
+        const QString rehuso = Derechos::TextoSinPermisoMail();
+        EXPECT_EQ(Textos(), puede ? QStringList{} : QStringList{rehuso, rehuso});
+    }
+    Modal::Desenganchar(QStringLiteral("TFSendMail"));
 }
 
 TEST_F(CoincidenciasVentanasBD, ChequearSolicitudesDesdeElEditorDelInmueble)

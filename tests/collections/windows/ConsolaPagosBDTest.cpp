@@ -6,6 +6,7 @@
 #include "shell/MenuDePrueba.h"
 
 #include "collections/windows/GeneradorDePagos.h"
+#include "FrameWork/functions/Derechos.h"
 #include "collections/windows/PagoAlquilerABM.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -17,6 +18,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
+#include "properties/windows/PersonaABM.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "rentals/windows/Alquileres.h"
 #include "rentals/windows/DetalleDeudaAlquiler.h"
@@ -816,6 +818,126 @@ TEST_F(ConsolaPagosPerfilBD, LosAvisosDeDeudaSiguenLasEntradasDeLosEnvios)
             ASSERT_TRUE(QMetaObject::invokeMethod(e.ventana, e.slot));
             EXPECT_EQ(abiertas, e.puede ? QStringList{e.emisor} : QStringList{});
         }
+        menu.reset();
+    }
+}
+
+// Every other way from a contract to a sender follows the sender's entry:
+// the person editor's "Enviarle Mail" and "Enviarle WhatsApp", as the
+// contract list's "Modificar Mail - WhatsApp del inquilino" and the console's
+// "Ver datos del inquilino" open it, the tenant payment detail's "Enviar por
+// Mail" and the owner payment detail's "Enviar por Mail" and "Enviar
+// WhatsApp". Each is offered, and opens its sender, only with its entry;
+// run without it, it says so and opens nothing.
+TEST_F(ConsolaPagosPerfilBD, CadaCaminoAUnEnvioSigueSuEntrada)
+{
+    const int id = ContratoLiquidado();
+    ASSERT_GT(id, 0);
+    con().Modificar("UPDATE Personas SET email = 'persona@correo.com.ar', celular = '1155550000'");
+    const Parametros contrato{{"a", id}};
+    const int pagoInquilino =
+        con().Escalar("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 2", contrato).toInt();
+    const int pagoPropietario =
+        con().Escalar("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 2", contrato)
+            .toInt();
+    ASSERT_GT(pagoPropietario, 0);
+    const QString sinMail = Derechos::TextoSinPermisoMail();
+    const QString sinWhatsApp = Derechos::TextoSinPermisoWhatsApp();
+    // "Ver datos del inquilino" follows the persons' entry, which every
+    // profile here shows.
+    const QStringList personas{"Altasbajasymodificaciones1"};
+    for (const QStringList &envio : {QStringList{}, QStringList{"EnviarMail1"}, QStringList{"EnviarWhatsApp1"}}) {
+        SCOPED_TRACE(envio.isEmpty() ? std::string("sin entradas de envío") : envio.first().toStdString());
+        const bool mail = envio.contains("EnviarMail1");
+        const bool whatsApp = envio.contains("EnviarWhatsApp1");
+        IniciarCon(personas + envio);
+        AgenciaActual();
+        Registrar({"TFSendMail", "TFSendWhatsApp"});
+        // What each way offered and opened, and what it said.
+        struct Visto {
+            bool mail = false, whatsApp = false;
+            QStringList abiertas, textos;
+        };
+        const auto ejecutar = [&](Visto &v, const std::function<void()> &enviarMail,
+                                  const std::function<void()> &enviarWhatsApp) {
+            abiertas.clear();
+            mensajes.clear();
+            if (enviarMail)
+                enviarMail();
+            if (enviarWhatsApp)
+                enviarWhatsApp();
+            v.abiertas = abiertas;
+            v.textos = Textos();
+        };
+        // The person editor, wherever it is opened from.
+        Visto editor;
+        int editores = 0;
+        Modal::Enganchar("TFPersonaABM", [&](QDialog &d) {
+            auto &p = dynamic_cast<TFPersonaABM &>(d);
+            ++editores;
+            editor.mail = p.AEnviarMail->isEnabled() && p.AEnviarMail->isVisible();
+            editor.whatsApp = p.AEnviarWhatsApp->isEnabled() && p.AEnviarWhatsApp->isVisible();
+            ejecutar(editor, [&] { p.AEnviarMailExecute(); }, [&] { p.AEnviarWhatsAppExecute(); });
+            return int(QDialog::Rejected);
+        });
+        QStringList esperadas;
+        if (mail)
+            esperadas << "TFSendMail";
+        if (whatsApp)
+            esperadas << "TFSendWhatsApp";
+        QStringList rehusos;
+        if (!mail)
+            rehusos << sinMail;
+        if (!whatsApp)
+            rehusos << sinWhatsApp;
+
+        TFAlquileres lista;
+        lista.SetConexion(&con());
+        lista.AProcesarExecute();
+        ASSERT_EQ(lista.IdAlquilerActual(), id);
+        ASSERT_TRUE(lista.AModificarContacto->isEnabled());
+        TFPagosAlquiler consola;
+        consola.SetConexion(&con());
+        consola.Inicializar(id);
+        const std::pair<const char *, std::function<void()>> caminosAlEditor[] = {
+            {"Modificar Mail - WhatsApp del inquilino", [&] { lista.AModificarContactoExecute(); }},
+            {"Ver datos del inquilino", [&] { consola.AVerInquilinoExecute(); }},
+        };
+        for (const auto &[nombre, abrir] : caminosAlEditor) {
+            SCOPED_TRACE(nombre);
+            editores = 0;
+            editor = Visto{};
+            abrir();
+            ASSERT_EQ(editores, 1);
+            EXPECT_EQ(editor.mail, mail);
+            EXPECT_EQ(editor.whatsApp, whatsApp);
+            EXPECT_EQ(editor.abiertas, esperadas);
+            EXPECT_EQ(editor.textos, rehusos);
+        }
+
+        TAlquiler alquiler(&con(), idEmpresa);
+        alquiler.Cargar(id);
+        TFPagoAlquilerABM detalle;
+        detalle.SetConexion(&con());
+        detalle.Inicializar('D', pagoInquilino, &alquiler);
+        ASSERT_TRUE(detalle.AEnviarMail->isVisible());
+        EXPECT_EQ(detalle.AEnviarMail->isEnabled(), mail);
+        Visto inquilino;
+        ejecutar(inquilino, [&] { detalle.AEnviarMailExecute(); }, {});
+        EXPECT_EQ(inquilino.abiertas, mail ? QStringList{"TFSendMail"} : QStringList{});
+        EXPECT_EQ(inquilino.textos, mail ? QStringList{} : QStringList{sinMail});
+
+        TFPagoAPropietarioABM pago;
+        pago.SetConexion(&con());
+        pago.Inicializar("D", pagoPropietario);
+        ASSERT_TRUE(pago.AMail->isVisible());
+        EXPECT_EQ(pago.AMail->isEnabled(), mail);
+        EXPECT_EQ(pago.AWhatsApp->isEnabled(), whatsApp);
+        Visto propietario;
+        ejecutar(propietario, [&] { pago.AMailExecute(); }, [&] { pago.AWhatsAppExecute(); });
+        EXPECT_EQ(propietario.abiertas, esperadas);
+        EXPECT_EQ(propietario.textos, rehusos);
+        Modal::Desenganchar("TFPersonaABM");
         menu.reset();
     }
 }

@@ -3,6 +3,7 @@
 // (with and without billable cap, a payment on account) and its output as
 // print jobs, PDF and mail.
 #include "collections/DatosDeCobro.h"
+#include "apoyo/EntradasDelPerfil.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "apoyo/ChoquesInforme.h"
 
@@ -849,6 +850,8 @@ TEST_F(ReciboInquilinoBD, GuardarPdf)
 // in its name, the mail window filled for the tenant (kind 2).
 TEST_F(ReciboInquilinoBD, EnviarPorMail)
 {
+    // The user's profile shows the senders' entries.
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     const int id = PagoDeMarzo("1000", "1000");
     QString asunto, cuerpo, destinatario, adjunto;
     int tipo = 0;
@@ -886,6 +889,8 @@ TEST_F(ReciboInquilinoBD, EnviarPorMail)
 // there is a debt, the agency's name; to the tenant's mobile.
 TEST_F(ReciboInquilinoBD, AvisoProxVtoPorWhatsApp)
 {
+    // The user's profile shows the senders' entries.
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     PagoDeMarzo("1000", "1000");
     QString numero, mensaje;
     Modal::Enganchar("TFSendWhatsApp", [&](QDialog &dlg) {

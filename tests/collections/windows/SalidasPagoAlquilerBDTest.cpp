@@ -3,6 +3,7 @@
 // Previa", "Guardar", "Enviar por Mail" and the electronic voucher reach the
 // receipt module with the payment shown (and its "Imprimir observaciones").
 #include "collections/ApoyoVentanasCobranzas.h"
+#include "apoyo/EntradasDelPerfil.h"
 #include "apoyo/ServiciosGrabados.h"
 
 #include "FrameWork/functions/Empresa.h"
@@ -249,6 +250,8 @@ TEST_F(SalidasPagoAlquilerBD, GuardarYReImprimirElPagoMostrado)
 // it to the mail to the tenant.
 TEST_F(SalidasPagoAlquilerBD, VistaPreviaYMailDelPagoMostrado)
 {
+    // The user's profile shows the senders' entries.
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     auto v = Detalle(idMarzo);
     QStringList vista;
     Modal::Enganchar("VistaPrevia", [&](QDialog &d) {

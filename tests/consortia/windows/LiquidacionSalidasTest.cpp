@@ -1,4 +1,5 @@
 #include "apoyo/ClaveDeGrabacion.h"
+#include "apoyo/EntradasDelPerfil.h"
 #include "consortia/DatosConsorcio.h"
 
 #include "apoyo/ValoresLargos.h"
@@ -755,6 +756,8 @@ TEST_F(LiquidacionSalidasBD, EliminarLaUltimaLiquidacion)
 // owner without an address is listed at the end.
 TEST_F(LiquidacionSalidasBD, LiquidacionPorMailATodosLosPropietarios)
 {
+    // The user's profile shows the senders' entries.
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     ServidorSmtpPrueba servidor;
     con().Modificar("UPDATE Parametros SET smtpServer = '127.0.0.1', smtpUser = 'agencia@ejemplo.com',"
                     " smtpPassword = :c, smtpPort = :p, smtpSinTLS = 1 WHERE idEmpresa = :e",
@@ -860,6 +863,8 @@ TEST_F(LiquidacionSalidasBD, NuevaLiquidacionAjustadaOImportadaPreguntaAntesDeDe
 // the same window.
 TEST_F(LiquidacionSalidasBD, CelularYMailDadosAlPropietarioSeUsanEnLaMismaVentana)
 {
+    // The user's profile shows the senders' entries.
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     Edificio(false);
     const LiquidacionConsorcio liq = Asentada();
     Reloj::Fijar(QDateTime(QDate(2025, 3, 11), QTime(9, 0)));

@@ -1,4 +1,5 @@
 #include "invoicing/ApoyoFacturacion.h"
+#include "apoyo/EntradasDelPerfil.h"
 
 #include "apoyo/ValoresLargos.h"
 
@@ -684,6 +685,8 @@ protected:
 // logged as an invoice.
 TEST_F(DetalleImpresionBD, GuardarYEnviarPorMail)
 {
+    // The user's profile shows the senders' entries.
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     TDatosEncFac e = Comprobante(sucursal, "FA", "A", DosAlicuotas("A"));
     con().Modificar("UPDATE Personas SET email = 'ana@ejemplo.com' WHERE idPersona = :p", {{"p", e.idCliente}});
     auto d = Detalle(e.idFactura);
@@ -737,6 +740,8 @@ TEST_F(DetalleImpresionBD, GuardarYEnviarPorMail)
 // the PDF stays inside the invoices folder.
 TEST_F(DetalleImpresionBD, NombreDeArchivoLimpio)
 {
+    // The user's profile shows the senders' entries.
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     TDatosEncFac e = Comprobante(sucursal, "FA", "A", DosAlicuotas("A"));
     con().Modificar("UPDATE FacturasEnc SET CUITCliente = '../a/b:c' WHERE idFactura = :f", {{"f", e.idFactura}});
     Modal::Enganchar("TFSendMail", [](QDialog &) { return int(QDialog::Rejected); });

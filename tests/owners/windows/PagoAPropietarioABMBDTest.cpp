@@ -3,6 +3,7 @@
 // shown with its stored figures, and its outputs (mail, WhatsApp, PDF,
 // spreadsheet, the fee line of the electronic voucher).
 #include "apoyo/ClaveDeGrabacion.h"
+#include "apoyo/EntradasDelPerfil.h"
 #include "owners/DatosPropietarios.h"
 
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -358,6 +359,8 @@ TEST_F(PagoAPropietarioABMBD, ItemDeHonorariosDeLaFactura)
 // when missing) and the spreadsheet of the rents.
 TEST_F(PagoAPropietarioABMBD, SalidasDelPagoGuardado)
 {
+    // The user's profile shows the senders' entries.
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     con().Modificar("UPDATE Personas SET email = 'duenio@correo.com', celular = '11 5555 4444' WHERE idPersona = :p",
                     {{"p", propietario}});
     const int a = ContratoDe("A1");

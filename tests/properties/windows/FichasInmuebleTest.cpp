@@ -1,4 +1,5 @@
 #include "properties/ApoyoInmuebles.h"
+#include "apoyo/EntradasDelPerfil.h"
 #include "shell/MenuDePrueba.h"
 
 #include "apoyo/ValoresLargos.h"
@@ -310,6 +311,8 @@ TEST(VistaPreviaTest, ElNombrePropuestoTerminaEnPdfUnaVez)
 
 TEST_F(FichasInmuebleBD, EditorEnDetalleImprimeEnviaPorMailYWhatsApp)
 {
+    // The user's profile shows the senders' entries.
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     TFInmuebleABM e;
     e.SetConexion(&con());
     e.Inicializar(QStringLiteral("D"), inmueble);
@@ -503,6 +506,8 @@ TEST_F(TasacionBD, ComparableQueNoCabeVaEnteroALaPaginaSiguiente)
 
 TEST_F(TasacionBD, PaginaTasacionComparablesYEnvioPorMail)
 {
+    // The user's profile shows the senders' entries.
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     ParametrosEmpresa.verTasacionInmueble = true;
     // A comparable added and cancelled leaves no row; one accepted stays.
     bool aceptar = false;

@@ -1,4 +1,5 @@
 #include "apoyo/ServiciosGrabados.h"
+#include "apoyo/EntradasDelPerfil.h"
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -410,6 +411,8 @@ TEST_F(PersonaABMBD, PersonaDeOtraAgenciaNoSeAbre)
 
 TEST_F(PersonaABMBD, MailYWhatsAppALaPersona)
 {
+    // The user's profile shows the senders' entries.
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     const int id = Persona(QStringLiteral("Juan Pérez"));
     con().Modificar("UPDATE Personas SET email = 'juan@ejemplo.com', celular = '341 555-1234' WHERE idPersona = :p",
                     {{"p", id}});

@@ -4,10 +4,12 @@
 #include "plataforma/ServidorSmtpPrueba.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "plataforma/Carpetas.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/Secretos.h"
+#include "rentals/windows/AvisosAlquileres.h"
 #include "rentals/windows/DetalleDeudaAlquiler.h"
 #include "rentals/windows/DeudaPorAlquiler.h"
 #include "rentals/windows/GarantesDeAlquiler.h"
@@ -362,7 +364,13 @@ TEST_F(DeudaPorAlquilerBD, AnalisisDetencionYAvisosConUnaDireccionFallida)
     EXPECT_EQ(ambos.TotalPropietarios(), totalPropietarios);
     EXPECT_EQ(soloPropietarios.TotalPropietarios(), totalPropietarios);
 
-    // Mass mail: three debtors, one with an address that cannot be sent to.
+    // Mass mail: three debtors, one with an address that cannot be sent to,
+    // by a user whose profile shows "Enviar Mail".
+    struct Restaurar {
+        TUsuario antes = UsuarioActual;
+        ~Restaurar() { UsuarioActual = antes; }
+    } restaurar;
+    UsuarioActual.entradasDelMenu.insert(QStringLiteral("enviarmail1"));
     QSignalSpy finAvisos(&ventana, &TFDeudaPorAlquiler::AvisosTerminados);
     ventana.AEnviarAvisoDeDeudaMasivoMailExecute();
     ASSERT_TRUE(finAvisos.wait(30000));
@@ -377,6 +385,82 @@ TEST_F(DeudaPorAlquilerBD, AnalisisDetencionYAvisosConUnaDireccionFallida)
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM EnviosDeMails").toInt(), 2);
     Q_UNUSED(b);
     Q_UNUSED(c);
+}
+
+// The list's mass notices follow the entries of their senders: "Enviar aviso
+// a TODOS los inquilinos con deuda por Mail" with "Enviar Mail", "... por
+// WhatsApp" with "Enviar WhatsApp". Without its entry the action is not
+// offered and, run, says so before asking anything and sends nothing, and a
+// run of notices of that kind does not start whoever starts it (the agency's
+// account is there: nothing else would stop the mails); with it the notices
+// go out.
+TEST_F(DeudaPorAlquilerBD, LosAvisosMasivosSiguenLasEntradasDeLosEnvios)
+{
+    Contrato("Ana", "ana@ejemplo.com");
+    struct Restaurar {
+        TUsuario antes = UsuarioActual;
+        ~Restaurar() { UsuarioActual = antes; }
+    } restaurar;
+    UsuarioActual.idGrupo = Derechos::GrupoAdministrador + 10;
+    TFiltroAlquileres filtro;
+    filtro.activo = true;
+    for (const char *entrada : {"", "enviarmail1", "enviarwhatsapp1"}) {
+        SCOPED_TRACE(*entrada ? entrada : "sin entradas de envío");
+        UsuarioActual.entradasDelMenu.clear();
+        if (*entrada)
+            UsuarioActual.entradasDelMenu.insert(QString::fromLatin1(entrada));
+        const bool mail = QLatin1String(entrada) == QLatin1String("enviarmail1");
+        const bool whatsApp = QLatin1String(entrada) == QLatin1String("enviarwhatsapp1");
+        TFDeudaPorAlquiler ventana;
+        ventana.SetConexion(&con());
+        QSignalSpy fin(&ventana, &TFDeudaPorAlquiler::AnalisisTerminado);
+        ASSERT_TRUE(ventana.Analizar(filtro));
+        ASSERT_TRUE(fin.wait(20000));
+        ASSERT_EQ(ventana.Filas().size(), 1);
+        ASSERT_TRUE(*ventana.Filas()[0].deudaInquilino > Importe());
+        const FilaDeudaPorAlquiler &fila = ventana.Filas()[0];
+        DestinoAviso destino;
+        destino.idAlquiler = fila.idAlquiler;
+        destino.idInquilino = fila.idInquilino;
+        destino.inquilino = fila.inquilino;
+        destino.mail = fila.mailInquilino;
+        struct Caso {
+            QAction *accion;
+            void (TFDeudaPorAlquiler::*ejecutar)();
+            TipoAviso tipo;
+            bool puede;
+            QString rehuso;
+        };
+        const Caso casos[] = {
+            {ventana.AAvisoDeudaMail, &TFDeudaPorAlquiler::AEnviarAvisoDeDeudaMasivoMailExecute, TipoAviso::DeudaPorMail,
+             mail, Derechos::TextoSinPermisoMail()},
+            {ventana.AAvisoDeudaWhatsApp, &TFDeudaPorAlquiler::AEnviarAvisoDeDeudaMasivoWhatsAppExecute,
+             TipoAviso::DeudaPorWhatsApp, whatsApp, Derechos::TextoSinPermisoWhatsApp()},
+        };
+        const int correos = int(servidor.Correos().size());
+        abiertas.clear();
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.accion->text().toStdString());
+            EXPECT_EQ(c.accion->isEnabled(), c.puede);
+            mensajes.clear();
+            QSignalSpy finAvisos(&ventana, &TFDeudaPorAlquiler::AvisosTerminados);
+            (ventana.*c.ejecutar)();
+            if (c.puede) {
+                ASSERT_TRUE(finAvisos.wait(30000));
+                continue;
+            }
+            EXPECT_TRUE(finAvisos.isEmpty());
+            ASSERT_EQ(mensajes.size(), 1u);
+            EXPECT_EQ(mensajes[0].texto, c.rehuso);
+            AvisosMasivos avisos(c.tipo, {destino}, &con());
+            EXPECT_FALSE(avisos.Iniciar());
+            EXPECT_EQ(avisos.Error(), c.rehuso);
+            EXPECT_FALSE(avisos.EnCurso());
+        }
+        EXPECT_EQ(int(servidor.Correos().size()) - correos, mail ? 1 : 0);
+        EXPECT_EQ(abiertas.size(), whatsApp ? 1 : 0);
+    }
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM EnviosDeMails").toInt(), 1);
 }
 
 // Processing with neither box ticked is refused before the filter opens.

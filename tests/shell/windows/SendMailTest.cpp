@@ -4,6 +4,7 @@
 #include "shell/DatosDePruebaProyecto.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/Derechos.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <sstream>
@@ -50,9 +52,12 @@ protected:
         EmpresaActual = empresa;
         ParametrosEmpresa.opcionSMTP = 4;
         CuentaAgencia(SellarSecreto(QStringLiteral("secreta")), true);
+        // The user's profile shows "Enviar Mail", which the sender follows.
+        UsuarioActual.entradasDelMenu.insert(QStringLiteral("enviarmail1"));
     }
     void TearDown() override
     {
+        UsuarioActual = usuario;
         ClienteCorreo::Reemplazar({});
         ConServiciosGrabados<BaseProyectoBD>::TearDown();
     }
@@ -125,6 +130,7 @@ protected:
 
     ServidorSmtpPrueba servidor;
     QTemporaryDir carpeta;
+    const TUsuario usuario = UsuarioActual;
 };
 
 TEST_F(SendMailBD, CuentaDeLaAgenciaEnviaConAdjuntoYRegistraElEnvio)
@@ -384,6 +390,64 @@ TEST_F(SendMailBD, ClienteDeCorreoDelEscritorio)
     EXPECT_EQ(abiertas.size(), 1);
     EXPECT_EQ(servidor.Conexiones(), 0);
     EXPECT_EQ(EnviosRegistrados(), 0);
+}
+
+// The sender asks "Enviar Mail" itself, whoever opens it: for a profile
+// that does not show it (the WhatsApp entry does not count) it does not open,
+// saying why, and sends nothing by any channel, nor prepares a mail of a mass
+// run; with the entry it opens, sends and logs. Mails to the maker's support
+// follow their own entries and go whatever the profile.
+TEST_F(SendMailBD, SigueLaEntradaEnviarMailQuienQuieraQueLaAbra)
+{
+    const QString rehuso = Derechos::TextoSinPermisoMail();
+    EXPECT_EQ(rehuso, QStringLiteral("Su usuario no tiene permiso para enviar mails."));
+    const CuentaCorreo cuenta = CuentaSMTPAgencia(con(), ContextoDeTrabajo::Actual());
+    for (const bool conEntrada : {false, true}) {
+        SCOPED_TRACE(conEntrada ? "con la entrada" : "sin la entrada");
+        UsuarioActual.entradasDelMenu = {QStringLiteral("enviarwhatsapp1")};
+        if (conEntrada)
+            UsuarioActual.entradasDelMenu.insert(QStringLiteral("enviarmail1"));
+        mensajes.clear();
+        abiertas.clear();
+        auto v = Ventana();
+        bool mostrada = false;
+        QTimer::singleShot(0, v.get(), [&v, &mostrada] {
+            mostrada = v->isVisible();
+            v->reject();
+        });
+        EXPECT_EQ(v->exec(), int(QDialog::Rejected));
+        EXPECT_EQ(mostrada, conEntrada);
+        EXPECT_EQ(Textos(), conEntrada ? QStringList{} : QStringList{rehuso});
+        // The agency's account and the desktop's composer, from the window's
+        // button; the account also as callers use it without showing it.
+        const int correos = int(servidor.Correos().size());
+        for (const int opcion : {4, 3}) {
+            ParametrosEmpresa.opcionSMTP = opcion;
+            mensajes.clear();
+            auto envio = Ventana();
+            envio->AEnviarExecute();
+            EXPECT_EQ(Textos().contains(rehuso), !conEntrada) << opcion;
+        }
+        EXPECT_EQ(Ventana()->EnviarPorSMTP(QStringLiteral("Agencia")), conEntrada);
+        EXPECT_EQ(int(servidor.Correos().size()) - correos, conEntrada ? 2 : 0);
+        EXPECT_EQ(abiertas.size(), conEntrada ? 1 : 0);
+        MailEnCurso masivo;
+        QString error;
+        const std::atomic_bool cancelar{false};
+        const bool preparado =
+            bool(masivo.Preparar(Ventana(), cuenta, QStringLiteral("Agencia"), {}, {}, &cancelar, error));
+        EXPECT_EQ(preparado, conEntrada);
+        EXPECT_EQ(error, conEntrada ? QString() : rehuso);
+        masivo.Olvidar();
+    }
+    EXPECT_EQ(EnviosRegistrados(), 2);
+    UsuarioActual.entradasDelMenu.clear();
+    ParametrosEmpresa.opcionSMTP = 3;
+    abiertas.clear();
+    auto soporte = Ventana(QStringLiteral("soporte@vardelia.com"));
+    soporte->ModoSoporte();
+    soporte->AEnviarExecute();
+    EXPECT_EQ(abiertas.size(), 1);
 }
 
 TEST_F(SendMailBD, OutlookNoEstaDisponibleYLoDice)

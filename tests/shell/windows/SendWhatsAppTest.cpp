@@ -2,6 +2,8 @@
 
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
+#include "FrameWork/functions/Derechos.h"
+#include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "shell/kit/SendWhatsApp.h"
 #include "shell/interface/RegistroShell.h"
 
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrlQuery>
 
@@ -17,6 +20,19 @@ namespace {
 class SendWhatsAppTest : public VentanasDePrueba
 {
 protected:
+    // The user's profile shows "Enviar WhatsApp", which the sender follows.
+    void SetUp() override
+    {
+        VentanasDePrueba::SetUp();
+        UsuarioActual.entradasDelMenu.insert(QStringLiteral("enviarwhatsapp1"));
+    }
+    void TearDown() override
+    {
+        UsuarioActual = usuario;
+        VentanasDePrueba::TearDown();
+    }
+    const TUsuario usuario = UsuarioActual;
+
     QStringList LineasReportes() const
     {
         QStringList r;
@@ -182,6 +198,54 @@ TEST_F(SendWhatsAppTest, ModoSoporte)
     EXPECT_TRUE(v.BB_Buscar->isHidden());
     EXPECT_TRUE(v.LPais->isHidden());
     v.ABuscarContactoExecute(); // the search stays closed
+    EXPECT_TRUE(mensajes.empty());
+}
+
+// The sender asks "Enviar WhatsApp" itself, whoever opens it: for a profile
+// that does not show it (the mail entry does not count) it does not open,
+// saying why, and hands nothing to WhatsApp Web, shown or not; with the entry
+// it opens and sends. Messages to the maker's support follow their own
+// entries and go whatever the profile.
+TEST_F(SendWhatsAppTest, SigueLaEntradaEnviarWhatsAppQuienQuieraQueLaAbra)
+{
+    const QString rehuso = Derechos::TextoSinPermisoWhatsApp();
+    EXPECT_EQ(rehuso, QStringLiteral("Su usuario no tiene permiso para enviar mensajes de WhatsApp."));
+    for (const bool conEntrada : {false, true}) {
+        SCOPED_TRACE(conEntrada ? "con la entrada" : "sin la entrada");
+        UsuarioActual.entradasDelMenu = {QStringLiteral("enviarmail1")};
+        if (conEntrada)
+            UsuarioActual.entradasDelMenu.insert(QStringLiteral("enviarwhatsapp1"));
+        mensajes.clear();
+        abiertas.clear();
+        TFSendWhatsApp v;
+        v.SetNumero(QStringLiteral("3415551234"));
+        v.SetMensaje(QStringLiteral("Hola"));
+        bool mostrada = false;
+        QTimer::singleShot(0, &v, [&v, &mostrada] {
+            mostrada = v.isVisible();
+            v.reject();
+        });
+        EXPECT_EQ(v.exec(), int(QDialog::Rejected));
+        EXPECT_EQ(mostrada, conEntrada);
+        const QStringList alAbrir = conEntrada ? QStringList{} : QStringList{rehuso};
+        QStringList textos;
+        for (const MensajeGrabado &m : mensajes)
+            textos << m.texto;
+        EXPECT_EQ(textos, alAbrir);
+        v.Enviar();
+        EXPECT_EQ(v.EnviarSinAvisos(), conEntrada);
+        EXPECT_EQ(abiertas.size(), conEntrada ? 2 : 0);
+        EXPECT_EQ(int(mensajes.size()), conEntrada ? 0 : 2);
+    }
+    UsuarioActual.entradasDelMenu.clear();
+    mensajes.clear();
+    abiertas.clear();
+    EscribirInstalacion(QString::fromLatin1(ClavesSoporte::WhatsApp), QStringLiteral("+54 9 341 111-2222"));
+    TFSendWhatsApp soporte;
+    soporte.ModoSoporte();
+    soporte.SetMensaje(QStringLiteral("Consulta"));
+    soporte.Enviar();
+    EXPECT_EQ(abiertas.size(), 1);
     EXPECT_TRUE(mensajes.empty());
 }
 }
