@@ -3,6 +3,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/FuncionesBase.h"
 #include "plataforma/Importe.h"
+#include "plataforma/SentenciasParaPruebas.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -389,6 +390,21 @@ void Conexion::SimularServidorCaidoParaPruebas(bool caido)
     m_caidaSimulada->store(caido);
 }
 
+namespace {
+thread_local VistaDeSentencia t_vistaDeSentencia;
+
+void antesDeLaSentencia(Conexion &c, const QString &sql)
+{
+    if (t_vistaDeSentencia)
+        t_vistaDeSentencia(c, sql);
+}
+} // namespace
+
+VistaDeSentencia AntesDeCadaSentenciaParaPruebas(VistaDeSentencia f)
+{
+    return std::exchange(t_vistaDeSentencia, std::move(f));
+}
+
 void Conexion::asegurarSesion()
 {
     if (!Conectada())
@@ -397,6 +413,11 @@ void Conexion::asegurarSesion()
         // The embedded database standing for a server that went away.
         if (m_caidaSimulada->load()) {
             if (!m_sesionPerdida) {
+                // A session that ends takes its open transaction with it.
+                if (m_nivel > 0) {
+                    QSqlQuery q(Base());
+                    enviar(q, QStringLiteral("ROLLBACK"));
+                }
                 m_detallePerdida = QStringLiteral("El servidor cerró la sesión de este puesto.");
                 notarSesionPerdida();
             }
@@ -726,6 +747,7 @@ void Conexion::ejecutarPreparada(QSqlQuery &q, const QVariantList &valores, cons
 
 QSqlQuery Conexion::Ejecutar(const QString &sql, const Parametros &p)
 {
+    antesDeLaSentencia(*this, sql);
     asegurarSesion();
     const SentenciaPreparada sp = PrepararNombrados(sql);
     if (sp.variasSentencias)
@@ -759,6 +781,7 @@ QSqlQuery &ConsultaRepetible::Ejecutar(const Parametros &p)
         m_consulta = m_con.Ejecutar(m_sql, p);
         return m_consulta;
     }
+    antesDeLaSentencia(m_con, m_sql);
     if (!m_preparada) {
         m_con.asegurarSesion();
         const QVariantList valores = m_con.valoresDe(m_sentencia, p);

@@ -7,7 +7,9 @@
 #include <cstring>
 
 // Reads back the cells of the spreadsheets the exports write (records of
-// the early worksheet format), for the tests.
+// the early worksheet format), for the tests. Texts are decoded in the code
+// page the file declares (its CODEPAGE record) and never guessed: without one,
+// every byte outside ASCII reads as U+FFFD.
 struct CeldaXLS {
     quint16 registro = 0; // 2 INTEGER, 3 NUMBER, 4 LABEL
     quint8 atributo3 = 0; // third attribute byte (borders and alignment)
@@ -44,10 +46,12 @@ public:
                     c.numero = v;
                 } else {
                     const int n = quint8(b[d + 7]);
-                    c.texto = QString::fromLatin1(b.mid(d + 8, n)); // the tests use Latin-1 texts
+                    c.texto = Decodificar(b.mid(d + 8, n));
                 }
                 celdas.insert({col, fila}, c);
             }
+            if (rec == 0x0042 && largo >= 2)
+                codigoDePagina = w(d);
             if (rec == 0x000A)
                 break;
             i = d + largo;
@@ -59,4 +63,27 @@ public:
     QString Texto(int columna, int fila) const { return celdas.value({columna, fila}).texto; }
 
     QMap<QPair<int, int>, CeldaXLS> celdas; // (column, row) from 1
+    quint16 codigoDePagina = 0;             // 0: the file declares none
+
+private:
+    QString Decodificar(const QByteArray &bytes) const
+    {
+        // Windows-1252: Latin-1 but for the 0x80-0x9F row (0: unused).
+        static const char16_t fila80[32] = {
+            u'€', 0,     u'‚', u'ƒ', u'„', u'…', u'†', u'‡', u'ˆ', u'‰', u'Š', u'‹', u'Œ', 0,     u'Ž', 0,
+            0,     u'‘', u'’', u'“', u'”', u'•', u'–', u'—', u'˜', u'™', u'š', u'›', u'œ', 0,     u'ž', u'Ÿ'};
+        QString r;
+        for (const char ch : bytes) {
+            const quint8 c = quint8(ch);
+            if (c < 0x80)
+                r += QChar(c);
+            else if (codigoDePagina != 1252)
+                r += QChar(QChar::ReplacementCharacter);
+            else if (c < 0xA0)
+                r += fila80[c - 0x80] ? QChar(fila80[c - 0x80]) : QChar(QChar::ReplacementCharacter);
+            else
+                r += QChar(c);
+        }
+        return r;
+    }
 };

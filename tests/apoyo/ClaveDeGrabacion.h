@@ -2,6 +2,7 @@
 // Save-once keys in tests: a key for a test that saves through an engine
 // that requires one, and the check that a save sent twice under one key
 // (the first answer lost) is stored once.
+#include "apoyo/SentenciasVistas.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -36,7 +37,7 @@ struct GrabacionRepetida {
     std::function<QStringList()> estado;
 };
 
-// The save handed a key never prepared is refused and writes nothing. The
+// The save handed a key never prepared is refused before it writes anything. The
 // save is sent; the server commits it and the answer is lost, so the
 // engine throws as the desk sees it. Sent again under the same key, it
 // writes nothing, answers YaHecha with what the first recorded, and the
@@ -48,13 +49,19 @@ inline void ComprobarQueSeGrabaUnaVez(Conexion &c, int idEmpresa, const Grabacio
     if (::testing::Test::HasFatalFailure() || !grabar)
         return;
     const QStringList antes = caso.estado();
-    // A key never prepared is refused before anything is written.
+    // A key never prepared is refused before anything is written: not one
+    // insert, update or delete is sent (a rollback would hide them).
     GrabacionUnica sinPreparar;
-    try {
-        grabar(sinPreparar);
-        ADD_FAILURE() << "a key never prepared was taken";
-    } catch (const ErrorVardelia &e) {
-        EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoSinClave()) << e.TextoCompleto().toStdString();
+    {
+        SentenciasVistas vistas;
+        try {
+            grabar(sinPreparar);
+            ADD_FAILURE() << "a key never prepared was taken";
+        } catch (const ErrorVardelia &e) {
+            EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoSinClave()) << e.TextoCompleto().toStdString();
+        }
+        EXPECT_TRUE(vistas.Escrituras().isEmpty())
+            << "written before the key was refused:\n" << vistas.Escrituras().join('\n').toStdString();
     }
     ASSERT_EQ(caso.estado(), antes) << "a save refused for its key wrote nothing";
     GrabacionUnica g;

@@ -3,6 +3,7 @@
 // the answer to its first attempt was lost: the first writes and records the
 // key; the second finds it, writes nothing and answers what the first
 // wrote (GrabacionUnica).
+#include "apoyo/SentenciasVistas.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
 
@@ -15,8 +16,8 @@
 // (each attempt from the composition as it stood before the first, as the
 // editor keeps it after a failed attempt) and answers the id the save
 // returns; `contar` counts what the save writes.
-// A key never prepared must be refused (ErrorVardelia, TextoSinClave) with
-// nothing written. A save that throws otherwise fails the case (and the next cases of a table still
+// A key never prepared must be refused (ErrorVardelia, TextoSinClave) before
+// anything is written. A save that throws otherwise fails the case (and the next cases of a table still
 // run).
 inline void GrabarDosVecesConUnaClave(const std::function<qint64(GrabacionUnica *, int intento)> &grabar,
                                       const std::function<int()> &contar)
@@ -33,13 +34,19 @@ inline void GrabarDosVecesConUnaClave(const std::function<qint64(GrabacionUnica 
         }
     };
     const int antes = contar();
-    // A key never prepared is refused before anything is written.
+    // A key never prepared is refused before anything is written: not one
+    // insert, update or delete is sent (a rollback would hide them).
     GrabacionUnica sinPreparar;
-    try {
-        grabar(&sinPreparar, 1);
-        ADD_FAILURE() << "a key never prepared was taken";
-    } catch (const ErrorVardelia &e) {
-        EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoSinClave()) << e.TextoCompleto().toStdString();
+    {
+        SentenciasVistas vistas;
+        try {
+            grabar(&sinPreparar, 1);
+            ADD_FAILURE() << "a key never prepared was taken";
+        } catch (const ErrorVardelia &e) {
+            EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoSinClave()) << e.TextoCompleto().toStdString();
+        }
+        EXPECT_TRUE(vistas.Escrituras().isEmpty())
+            << "written before the key was refused:\n" << vistas.Escrituras().join('\n').toStdString();
     }
     EXPECT_EQ(contar(), antes) << "a save refused for its key wrote nothing";
     g.Preparar(contenido);

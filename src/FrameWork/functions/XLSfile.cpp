@@ -95,6 +95,11 @@ void TBOF::Write(TMyWriter &w)
     w.WriteWord(0);
 }
 
+void TCodePage::Write(TMyWriter &w)
+{
+    w.WriteWord(CodePage);
+}
+
 void TDimension::Write(TMyWriter &w)
 {
     w.WriteWord(MinSaveRecs);
@@ -202,6 +207,7 @@ void TXLSfile::Clear()
     m_bof = bof.get();
     m_dimension = dim.get();
     m_dispatcher->RegisterObj(std::move(bof));
+    m_dispatcher->RegisterObj(std::make_unique<TCodePage>());
     m_dispatcher->RegisterObj(std::move(dim));
 }
 

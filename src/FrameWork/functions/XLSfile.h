@@ -15,8 +15,9 @@ class QIODevice;
 //
 // The file is a plain sequence of records, each: record number (16-bit), data
 // length (16-bit), data; all numbers little-endian. Written in this order: the
-// BOF record, the DIMENSIONS record, the cells in the order they were added
-// (never sorted), the EOF record.
+// BOF record, the CODEPAGE record (the texts' code page, so that a reader
+// need not guess it), the DIMENSIONS record, the cells in the order they
+// were added (never sorted), the EOF record.
 //
 // Usage: create, add cells by column and row (both counted from 1), set
 // FileName and call Write.
@@ -124,6 +125,17 @@ public:
     void Write(TMyWriter &w) override;
 };
 
+// CODEPAGE: the 16-bit code page identifier of the LABEL texts, 1252
+// (Windows-1252, the bytes TStrCell writes).
+class TCodePage : public TData
+{
+public:
+    TCodePage() : TData(0x0042) {}
+    void Write(TMyWriter &w) override;
+    static constexpr quint16 Windows1252 = 1252;
+    quint16 CodePage = Windows1252;
+};
+
 // DIMENSIONS: first row 0, last row 1000, first column 0, last column 100.
 class TDimension : public TData
 {
@@ -225,7 +237,8 @@ public:
     // path separators or ".." are refused with ErrorArchivo.
     void SetNombreEnCarpeta(const QString &carpeta, const QString &nombreArchivo);
 
-    // Frees every record and starts again with a new BOF and DIMENSIONS.
+    // Frees every record and starts again with a new BOF, CODEPAGE and
+    // DIMENSIONS.
     void Clear();
 
     // Columna and fila are counted from 1 (the first cell of the sheet is
@@ -243,7 +256,7 @@ public:
     // cannot be created or written. May be called more than once.
     void Write();
 
-    // Number of records held, BOF and DIMENSIONS included.
+    // Number of records held, BOF, CODEPAGE and DIMENSIONS included.
     int CantidadRegistros() const { return m_dispatcher->Cantidad(); }
 
     // The text's bytes in the Windows-1252 code page ("?" for characters the

@@ -155,7 +155,10 @@ MovimientosCajaConsorcios::Filtro TFCajaConsorcios::FiltroActual() const
     f.incluirOrdenesDePago = cbOrdenesDePago->isChecked();
     f.depositadoEnBanco = cbDepositos->isChecked();
     f.soloMovsAbiertos = cbSoloAbiertos->isChecked();
-    f.verMovsTipo = RBFormales->isChecked() ? 0 : RBExcluidos->isChecked() ? 1 : -1;
+    // Only an agency that keeps excluded movements chooses their kind; for
+    // the others the hidden choice filters nothing: every movement is read.
+    if (ParametrosEmpresa.manejaMovimientosExcluidos())
+        f.verMovsTipo = RBFormales->isChecked() ? 0 : RBExcluidos->isChecked() ? 1 : -1;
     f.consideraFechas = cbConsiderarFechas->isChecked();
     f.fechaDesde = dtpFechaDesde->date();
     f.fechaHasta = dtpFechaHasta->date();

@@ -52,8 +52,9 @@ public:
 
     // The filter the panel and the dates describe.
     MovimientosCajaConsorcios::Filtro FiltroActual() const;
-    // Any box unchecked, the dates considered, or a movement kind other than
-    // "   Ver todos los movimientos".
+    // Any box unchecked, the dates considered, or (where the agency keeps
+    // excluded movements) a movement kind other than "   Ver todos los
+    // movimientos".
     bool MovimientosFiltrados() const;
     // Every box checked, the dates not considered, every movement kind; the
     // movements processed again.

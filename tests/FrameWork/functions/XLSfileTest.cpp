@@ -1,4 +1,5 @@
 #include "FrameWork/functions/XLSfile.h"
+#include "FrameWork/LectorXLS.h"
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/Errores.h"
 
@@ -34,6 +35,14 @@ QByteArray bof()
     le16(d, 0x0010);
     le16(d, 0);
     return registro(0x0809, d);
+}
+
+// The texts' code page, Windows-1252, declared right after the BOF.
+QByteArray codigoDePagina()
+{
+    QByteArray d;
+    le16(d, 1252);
+    return registro(0x0042, d);
 }
 
 QByteArray dimensiones()
@@ -107,9 +116,10 @@ TEST_F(XLSfileTest, SinCeldasSonBofDimensionesYFin)
 {
     TXLSfile x;
     const QByteArray b = Escribir(x);
-    EXPECT_EQ(b.size(), 26);
-    EXPECT_EQ(b, bof() + dimensiones() + fin());
-    EXPECT_EQ(b.toHex(' '), QByteArray("09 08 06 00 00 00 10 00 00 00 00 00 08 00 00 00 e8 03 00 00 64 00 0a 00 00 00"));
+    EXPECT_EQ(b.size(), 32);
+    EXPECT_EQ(b, bof() + codigoDePagina() + dimensiones() + fin());
+    EXPECT_EQ(b.toHex(' '), QByteArray("09 08 06 00 00 00 10 00 00 00 42 00 02 00 e4 04 "
+                                       "00 00 08 00 00 00 e8 03 00 00 64 00 0a 00 00 00"));
 }
 
 TEST_F(XLSfileTest, TablaChicaByteAByte)
@@ -129,7 +139,7 @@ TEST_F(XLSfileTest, TablaChicaByteAByte)
     x.AddDoubleCell(3, 5, 70000);
     x.AddDoubleCell(2, 6, -5);
 
-    const QByteArray esperado = bof() + dimensiones() + registroTexto(0, 0, "Listado de Cobros")
+    const QByteArray esperado = bof() + codigoDePagina() + dimensiones() + registroTexto(0, 0, "Listado de Cobros")
                                 + registroTexto(2, 0, "Inquilino", 122) + registroTexto(2, 1, "Cuotas", 122)
                                 + registroTexto(2, 2, "Importe", 122) + registroTexto(3, 0, "P\xE9rez, Jos\xE9")
                                 + entero(3, 1, 12) + numero(3, 2, 1234.5) + registroTexto(4, 0, "N\xFA\xF1" "ez")
@@ -178,8 +188,26 @@ TEST_F(XLSfileTest, RegistrosDelFormato)
         SCOPED_TRACE(c.nombre);
         TXLSfile x;
         c.agregar(x);
-        EXPECT_EQ(Escribir(x).toHex(' '), (bof() + dimensiones() + c.registro + fin()).toHex(' '));
+        EXPECT_EQ(Escribir(x).toHex(' '), (bof() + codigoDePagina() + dimensiones() + c.registro + fin()).toHex(' '));
     }
+}
+
+// The file says its texts' code page, so that a reader that does not guess
+// reads the accents, the eñe and the signs Windows-1252 adds to Latin-1 as
+// they were written.
+TEST_F(XLSfileTest, UnTextoEnCastellanoVuelveComoSeEscribio)
+{
+    const QStringList textos{"Gestión de cobranzas", "Año 2027 – Anulada", "“Señor Núñez” € 1.500…",
+                             "ÁÉÍÓÚÜ ¿Qué? ¡Sí!"};
+    TXLSfile x;
+    for (int i = 0; i < textos.size(); ++i)
+        x.AddStrCell(1, i + 1, textos[i]);
+    Escribir(x);
+    LectorXLS l;
+    ASSERT_TRUE(l.Leer(Archivo()));
+    EXPECT_EQ(l.codigoDePagina, 1252);
+    for (int i = 0; i < textos.size(); ++i)
+        EXPECT_EQ(l.Texto(1, i + 1), textos[i]);
 }
 
 TEST_F(XLSfileTest, CeldasEnElOrdenAgregadoYTextoLargoCortado)
@@ -191,7 +219,7 @@ TEST_F(XLSfileTest, CeldasEnElOrdenAgregadoYTextoLargoCortado)
     const QString largo = QString(300, QChar(u'ñ'));
     x.AddStrCell(1, 2, largo);
     const QByteArray b = Escribir(x);
-    const QByteArray esperado = bof() + dimensiones() + entero(4, 2, 1) + entero(0, 0, 2) + entero(8, 1, 3)
+    const QByteArray esperado = bof() + codigoDePagina() + dimensiones() + entero(4, 2, 1) + entero(0, 0, 2) + entero(8, 1, 3)
                                 + registroTexto(1, 0, QByteArray(255, '\xF1')) + fin();
     EXPECT_EQ(b.toHex(' '), esperado.toHex(' '));
 }
@@ -202,10 +230,10 @@ TEST_F(XLSfileTest, EscribirDosVecesYLimpiar)
     x.AddWordCell(1, 1, 7);
     const QByteArray primera = Escribir(x);
     EXPECT_EQ(Escribir(x), primera) << "the records stay after a write";
-    EXPECT_EQ(x.CantidadRegistros(), 3);
+    EXPECT_EQ(x.CantidadRegistros(), 4);
     x.Clear();
-    EXPECT_EQ(x.CantidadRegistros(), 2);
-    EXPECT_EQ(Escribir(x), bof() + dimensiones() + fin());
+    EXPECT_EQ(x.CantidadRegistros(), 3);
+    EXPECT_EQ(Escribir(x), bof() + codigoDePagina() + dimensiones() + fin());
 }
 
 TEST_F(XLSfileTest, PosicionFueraDeRangoSeRechaza)
@@ -220,7 +248,7 @@ TEST_F(XLSfileTest, PosicionFueraDeRangoSeRechaza)
             EXPECT_TRUE(e.Mensaje().contains("fuera del rango")) << e.Mensaje().toStdString();
         }
     }
-    EXPECT_EQ(x.CantidadRegistros(), 2) << "nothing added";
+    EXPECT_EQ(x.CantidadRegistros(), 3) << "nothing added";
 }
 
 TEST_F(XLSfileTest, ArchivoQueNoSePuedeCrearDejaElAnterior)
@@ -244,7 +272,7 @@ TEST_F(XLSfileTest, ArchivoQueNoSePuedeCrearDejaElAnterior)
     x.Write();
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), bof() + dimensiones() + entero(0, 0, 1) + fin());
+    EXPECT_EQ(f.readAll(), bof() + codigoDePagina() + dimensiones() + entero(0, 0, 1) + fin());
     EXPECT_EQ(QDir(Raiz()).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
 
     x.SetFileName("   ");

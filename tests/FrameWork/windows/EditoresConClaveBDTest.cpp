@@ -7,7 +7,8 @@
 // keeps what was typed; "Aceptar" again in the same window stores it exactly
 // once, says so in the step's words when the first had been written, and
 // ends as after a save. And two openings of the same editor saving the same
-// thing on purpose store it twice.
+// thing on purpose store it twice. After the step's words nothing more is
+// said, by the editor or by the window that opened it.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
 #include <QRegularExpression>
@@ -130,6 +131,13 @@ TEST_F(EditoresConClaveBD, UnaGrabacionSinRespuestaQuedaUnaVezAlRepetirla)
                 }
             });
             EXPECT_TRUE(grabo) << "the editor did not open";
+            if (grabo && corte.grabada) {
+                // Nor does the window that opened the editor (a list, the
+                // payments console) say more once the editor has closed.
+                const QStringList otros = OtrosAvisos(editor.yaRegistrada);
+                EXPECT_TRUE(otros.isEmpty()) << "said after the editor closed:\n"
+                                             << otros.join("\n--\n").toStdString();
+            }
             EXPECT_EQ(Contar(editor.cuenta), antes + 1) << "stored once";
             EXPECT_EQ(resultado, 1) << "the editor ends as after a save";
         }

@@ -13,6 +13,7 @@
 #include "collections/windows/PagosACuenta.h"
 #include "collections/windows/PagosAlquiler.h"
 #include "owners/engine/PagosDeInquilinos.h"
+#include "owners/windows/LiquidacionPropABM.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -21,6 +22,24 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
+
+namespace {
+
+// The console's settlement editor and the owner payment it shows next are
+// answered by the row that opens them, and only by it.
+struct GanchosDeLaConsola {
+    GanchosDeLaConsola()
+    {
+        Modal::Enganchar("TFPagoAPropietarioABM", [](QDialog &) { return int(QDialog::Rejected); });
+    }
+    ~GanchosDeLaConsola()
+    {
+        Modal::Desenganchar("TFLiquidacionPropABM");
+        Modal::Desenganchar("TFPagoAPropietarioABM");
+    }
+};
+
+} // namespace
 
 QList<EditorConClave> EditoresDeCobranzas()
 {
@@ -333,6 +352,61 @@ QList<EditorConClave> EditoresDeCobranzas()
                  });
              });
              f.resultado = consola.qPagos.Localizar("idPago", idPago) && !consola.qPagos.EsNulo("idPagoApropietario");
+         },
+         "SELECT COUNT(*) FROM LiquidacionesPropietarios", "La liquidación ya había quedado registrada"},
+
+        // "Generar liquidación al propietario" of a collected month of the
+        // console (January, then February at a second opening), posted in
+        // the settlement's editor; the console then shows the owner payment.
+        {"liquidación de un mes desde la consola",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             const QVariantList contrato = f.UnaVez(QStringLiteral("contrato GL%1").arg(n), [&] {
+                                                const int id = f.ContratoDe(QStringLiteral("GL%1").arg(n));
+                                                return QVariantList{id, f.Cobrado(id, 1), f.Cobrado(id, 2)};
+                                            }).toList();
+             const int k = std::min(f.Apertura(QStringLiteral("liquidación GL%1").arg(n)), 2);
+             const GanchosDeLaConsola ganchos;
+             Modal::Enganchar("TFLiquidacionPropABM", [&](QDialog &d) {
+                 auto &v = dynamic_cast<TFLiquidacionPropABM &>(d);
+                 conVentana([&] { f.ComoElUsuario([&] { v.AAsentarLiquidacionExecute(); }); });
+                 f.resultado = v.result();
+                 return v.result();
+             });
+             TFPagosAlquiler consola;
+             consola.SetConexion(&f.con());
+             consola.Inicializar(contrato.at(0).toInt());
+             ASSERT_TRUE(consola.qPagos.Localizar("idPago", contrato.at(k)));
+             f.ComoElUsuario([&] { consola.AGenerarLiquidacionExecute(); });
+         },
+         "SELECT COUNT(*) FROM LiquidacionesPropietarios", "La liquidación ya había quedado registrada"},
+
+        // "Nueva liquidación" of the console: the owner's collected month
+        // (January, then February at a second opening) chosen and generated
+        // in the settlement's editor, and posted.
+        {"nueva liquidación desde la consola",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+             const QVariantList contrato = f.UnaVez(QStringLiteral("contrato NL%1").arg(n), [&] {
+                                                const int id = f.ContratoDe(QStringLiteral("NL%1").arg(n));
+                                                return QVariantList{id, f.Cobrado(id, 1), f.Cobrado(id, 2)};
+                                            }).toList();
+             const int k = std::min(f.Apertura(QStringLiteral("liquidación NL%1").arg(n)), 2);
+             const GanchosDeLaConsola ganchos;
+             Modal::Enganchar("TFLiquidacionPropABM", [&](QDialog &d) {
+                 auto &v = dynamic_cast<TFLiquidacionPropABM &>(d);
+                 v.SetPeriodo({k, 2024, 0, 0});
+                 v.SeleccionarAlquileres(contrato.at(k).toInt());
+                 EXPECT_TRUE(v.GenerarLiquidacion());
+                 v.SetPreguntarImprimir(false);
+                 conVentana([&] { f.ComoElUsuario([&] { v.AAsentarLiquidacionExecute(); }); });
+                 f.resultado = v.result();
+                 return v.result();
+             });
+             TFPagosAlquiler consola;
+             consola.SetConexion(&f.con());
+             consola.Inicializar(contrato.at(0).toInt());
+             f.ComoElUsuario([&] { consola.ANuevaLiquidacionExecute(); });
          },
          "SELECT COUNT(*) FROM LiquidacionesPropietarios", "La liquidación ya había quedado registrada"},
     };

@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -200,9 +202,9 @@ TEST_F(CajaConsorciosVentanaBD, UnMesCerradoAprobadoYReabierto)
     EXPECT_EQ(v.LSaldo->text(), "900,00");
 }
 
-// "Cerrar caja" after unticking the date filter (the window still shows the
-// formal movements it opens with) is one press: it says why and asks once
-// to reset the filter; "Sí" takes every filter off and opens the closing on
+// "Cerrar caja" on the window as it opens (the dates considered, which hide
+// last month's open payment) is one press: it says why and asks once to
+// reset the filter; "Sí" takes every filter off and opens the closing on
 // every open movement, last month's too; "No" leaves the cash as it was and
 // opens nothing.
 TEST_F(CajaConsorciosVentanaBD, CerrarCajaFiltradaPideUnaVezQuitarElFiltroYAbreElCierre)
@@ -217,7 +219,6 @@ TEST_F(CajaConsorciosVentanaBD, CerrarCajaFiltradaPideUnaVezQuitarElFiltroYAbreE
         propuestos << static_cast<TFCierreCajaConsorcios &>(d).LTotalIngresos->text();
         return int(QDialog::Rejected);
     });
-    v.cbConsiderarFechas->setChecked(false);
     const QStringList pregunta{"No se puede cerrar la caja con los movimientos filtrados",
                                "¿ Desea resetear el filtro aplicado y mostrar todos los movimientos pendientes de "
                                "cierre ?"};
@@ -235,6 +236,64 @@ TEST_F(CajaConsorciosVentanaBD, CerrarCajaFiltradaPideUnaVezQuitarElFiltroYAbreE
     EXPECT_EQ(propuestos, QStringList{"5.700,00"});
     EXPECT_FALSE(v.MovimientosFiltrados());
     EXPECT_EQ(v.LTotalIngresos->text(), "5.700,00");
+}
+
+// Only a filter the user can see keeps "Cerrar caja" from closing. An agency
+// that does not keep excluded movements has no kind to choose: with the dates
+// unticked and every box checked its window is not filtered and the closing
+// opens at once on every open movement (an excluded one stored earlier too);
+// an unchecked box or the dates still count. Where the agency keeps excluded
+// movements, the kind it sees counts until "Ver todos los movimientos".
+TEST_F(CajaConsorciosVentanaBD, SoloUnFiltroALaVistaImpideCerrar)
+{
+    CierresCajaConsorcios::Cerrar(con(), ctx, 0, QDate(2025, 3, 1), "10:00", UnaClave());
+    PagoUnidad("5000", QDate(2025, 3, 3));
+    PagoUnidad("700", QDate(2025, 2, 20)); // last month, still open
+    PagoUnidad("300", QDate(2025, 3, 4), 0, 1); // excluded
+    QStringList propuestos;
+    Modal::Enganchar("TFCierreCajaConsorcios", [&](QDialog &d) {
+        propuestos << static_cast<TFCierreCajaConsorcios &>(d).LTotalIngresos->text();
+        return int(QDialog::Rejected);
+    });
+    struct Caso {
+        const char *nombre;
+        bool excluidos;
+        std::function<void(TFCajaConsorcios &)> filtrar;
+        bool filtrada;
+    };
+    const auto sinFechas = [](TFCajaConsorcios &v) { v.cbConsiderarFechas->setChecked(false); };
+    const std::vector<Caso> casos = {
+        {"recién abierta sin fechas", false, sinFechas, false},
+        {"recién abierta", false, [](TFCajaConsorcios &) {}, true},
+        {"sin órdenes de pago",
+         false,
+         [&](TFCajaConsorcios &v) {
+             sinFechas(v);
+             v.cbOrdenesDePago->setChecked(false);
+         },
+         true},
+        {"con excluidos, solo formales", true, sinFechas, true},
+        {"con excluidos, todos",
+         true,
+         [&](TFCajaConsorcios &v) {
+             sinFechas(v);
+             v.RBTodos->setChecked(true);
+         },
+         false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ParametrosEmpresa.verMovimientosExcluidos = c.excluidos;
+        auto &v = Abrir();
+        c.filtrar(v);
+        EXPECT_EQ(v.MovimientosFiltrados(), c.filtrada);
+        mensajes.clear();
+        propuestos.clear();
+        Responder(ServicioMensajes::No);
+        v.ACerrarCajaExecute();
+        EXPECT_EQ(Dice("No se puede cerrar la caja con los movimientos filtrados"), c.filtrada);
+        EXPECT_EQ(propuestos, c.filtrada ? QStringList() : QStringList{"6.000,00"});
+    }
 }
 
 // The window open on the open payments when another desk makes the closing

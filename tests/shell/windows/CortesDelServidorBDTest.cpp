@@ -6,6 +6,7 @@
 // the program's own report of an error no window caught.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 #include "apoyo/EsperarHasta.h"
+#include "apoyo/SentenciasVistas.h"
 
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
@@ -39,9 +40,16 @@ protected:
     }
 };
 
+// The same cuts on both engines: the embedded database stands for a server
+// that went away (Conexion::SimularServidorCaidoParaPruebas).
+using CorteDeLaGrabacionBD = EditoresDelPuesto;
+
 } // namespace
 
-TEST_F(CorteDelServidorBD, UnaSesionCortadaAntesODuranteLaGrabacionNoGrabaNadaYLaVentanaSigue)
+// The session ends before the save (the server restarted while the window
+// was open, and does not let the desk in yet) or while it writes, before
+// its COMMIT: the window says in the step's words what was not done.
+TEST_F(CorteDeLaGrabacionBD, UnaSesionCortadaAntesODuranteLaGrabacionNoGrabaNadaYLaVentanaSigue)
 {
     struct Operacion {
         const char *nombre;
@@ -83,13 +91,25 @@ TEST_F(CorteDelServidorBD, UnaSesionCortadaAntesODuranteLaGrabacionNoGrabaNadaYL
             op.abrir(*this, ++n, [&](const std::function<void()> &grabar) {
                 mensajes.clear();
                 reportes.clear();
-                const qint64 sesion = CorteDeSesion::Sesion(con());
+                const qint64 sesion = EsPostgres() ? CorteDeSesion::Sesion(con()) : 0;
                 if (momento == Momento::Antes) {
                     // The server restarted while the window was open, and
                     // does not let the desk in yet.
-                    CorteDeSesion::ServidorSinAdmitir cerrado(Perfil(), UsuarioPg());
-                    CorteDeSesion::Terminar(observador, sesion);
+                    CaerServidor(sesion);
                     grabar();
+                    VolverServidor();
+                } else if (!EsPostgres()) {
+                    // The server goes away as the save writes the table.
+                    bool cortada = false;
+                    SentenciasVistas vistas([&](Conexion &c, const QString &sql) {
+                        if (&c == &con() && !cortada && SentenciasVistas::Escribe(sql, op.tabla)) {
+                            cortada = true;
+                            CaerServidor();
+                        }
+                    });
+                    grabar();
+                    VolverServidor();
+                    EXPECT_TRUE(cortada) << "the save never wrote " << op.tabla.toStdString();
                 } else {
                     CorteDeSesion::CorteAlEscribir corte(Perfil(), UsuarioPg(), sesion, op.tabla);
                     grabar();
@@ -109,7 +129,8 @@ TEST_F(CorteDelServidorBD, UnaSesionCortadaAntesODuranteLaGrabacionNoGrabaNadaYL
                 reportes.clear();
                 grabar();
                 EXPECT_FALSE(Dicho().join('\n').contains("conexión")) << Dicho().join('\n').toStdString();
-                EXPECT_NE(CorteDeSesion::Sesion(con()), sesion);
+                if (EsPostgres())
+                    EXPECT_NE(CorteDeSesion::Sesion(con()), sesion);
             });
             EXPECT_EQ(Contar(op.cuenta), antes + 1) << "done once";
         }
