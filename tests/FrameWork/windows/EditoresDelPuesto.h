@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 using BaseEditoresDelPuesto = FacturacionDePrueba<ConDatosDeConsorcio<ConServiciosGrabados<BasePropietariosBD>>>;
 
@@ -82,6 +83,79 @@ inline EditorConClave EditorLlamado(const char *nombre)
     return {};
 }
 
+// How a row's window saves and tells that it did: what differs from one
+// keyed window to another, so that a row names it and the desk's openers do
+// the rest.
+template <class Ventana> struct ComoGraba {
+    // What the user types before saving, at each opening.
+    std::function<void(Ventana &)> llenar = {};
+    // The press that saves; "Aceptar" when not given.
+    std::function<void(Ventana &)> grabar = {};
+    // Whether the window ended as after a save; accepted when not given.
+    std::function<bool(Ventana &)> grabada = {};
+    // After a press that did not save: checks that the window kept what
+    // was typed.
+    std::function<void(Ventana &)> sinGuardar = {};
+
+    void Presionar(Ventana &v) const
+    {
+        if (grabar)
+            grabar(v);
+        else if constexpr (requires { v.AAceptarExecute(); })
+            v.AAceptarExecute();
+        else
+            ADD_FAILURE() << "a window without \"Aceptar\" needs its press";
+    }
+    bool Grabada(Ventana &v) const
+    {
+        if (grabada)
+            return grabada(v);
+        if constexpr (std::is_base_of_v<QDialog, Ventana>)
+            return v.result() == QDialog::Accepted;
+        ADD_FAILURE() << "a window that is not a dialog needs to tell when it saved";
+        return false;
+    }
+};
+
+// The dialogs a row answers on the way (the payment typed in a sub-editor,
+// the reason of a cancellation), hooked while the row runs and taken off
+// when it ends: the next rows open dialogs of their own.
+class RespuestasDeLaFila
+{
+public:
+    ~RespuestasDeLaFila()
+    {
+        for (const QString &c : m_clases)
+            Modal::Desenganchar(c);
+    }
+    void Enganchar(const QString &clase, Modal::Gancho gancho)
+    {
+        m_clases << clase;
+        Modal::Enganchar(clase, std::move(gancho));
+    }
+    // The dialog `Dialogo` (`clase`) filled by `llenar` and accepted with its
+    // "Aceptar".
+    template <class Dialogo> void Aceptar(const QString &clase, std::function<void(Dialogo &)> llenar)
+    {
+        Enganchar(clase, [llenar = std::move(llenar)](QDialog &d) {
+            auto &dialogo = dynamic_cast<Dialogo &>(d);
+            if (llenar)
+                llenar(dialogo);
+            dialogo.AAceptarExecute();
+            return dialogo.result();
+        });
+    }
+    // The dialog `clase` (a receipt offered, a console opened after the
+    // save) closed unseen.
+    void Rechazar(const QString &clase)
+    {
+        Enganchar(clase, [](QDialog &) { return int(QDialog::Rejected); });
+    }
+
+private:
+    QStringList m_clases;
+};
+
 // The desk: the agency's data on the engine of the run, a user with every
 // right, the parameters as the program loads them, messages recorded, and
 // an observer's connection of its own that counts (and, on a server, cuts
@@ -138,29 +212,73 @@ public:
 
     int Contar(const QString &sql) { return observador.Escalar(sql).toInt(); }
 
+    // The window `v` of a row saved as the user saves it: filled by the
+    // row's `llenar`, its press handed to `conVentana`, and how it ended put
+    // in `resultado`.
+    template <class Ventana>
+    void GrabarEnLaVentana(Ventana &v, const ConVentana &conVentana, const ComoGraba<Ventana> &como)
+    {
+        if (como.llenar)
+            como.llenar(v);
+        conVentana([&] {
+            ComoElUsuario([&] { como.Presionar(v); });
+            if (como.sinGuardar && !como.Grabada(v))
+                como.sinGuardar(v);
+        });
+        resultado = como.Grabada(v) ? 1 : 0;
+    }
+
+    // A window of class `Ventana` that the row opens itself (an editor, a
+    // list whose action saves): made on the desk's connection, opened by
+    // `abrir` (its Inicializar, what it shows) and saved as `como` tells.
+    template <class Ventana>
+    void EnLaVentana(const ConVentana &conVentana, const std::function<void(Ventana &)> &abrir,
+                     const ComoGraba<Ventana> &como = {})
+    {
+        Ventana v;
+        if constexpr (requires(Conexion *c) { v.SetConexion(c); })
+            v.SetConexion(&con());
+        const bool fallaba = HasFatalFailure();
+        if (abrir)
+            abrir(v);
+        if (HasFatalFailure() && !fallaba)
+            return; // an ASSERT of `abrir` failed
+        GrabarEnLaVentana(v, conVentana, como);
+    }
+
     // A modal editor of class `Editor` (its window class `clase`), opened as
     // the user opens it with `abrir` (a list's "Agregar", a menu entry) and
-    // filled by `llenar` (when given): its "Aceptar" goes to `conVentana`,
-    // and how it ends is the row's `resultado`. After a press that did not
-    // save, `sinGuardar` (when given) checks that the editor kept what was
-    // typed.
+    // saved as `como` tells.
     template <class Editor>
-    void EnElEditor(const char *clase, const ConVentana &conVentana, const std::function<void(Editor &)> &llenar,
-                    const std::function<void()> &abrir, const std::function<void(Editor &)> &sinGuardar = {})
+    void EnElEditor(const char *clase, const ConVentana &conVentana, const std::function<void()> &abrir,
+                    const ComoGraba<Editor> &como = {})
     {
         Modal::Enganchar(clase, [&](QDialog &d) {
             auto &editor = dynamic_cast<Editor &>(d);
-            if (llenar)
-                llenar(editor);
-            conVentana([&] {
-                ComoElUsuario([&] { editor.AAceptarExecute(); });
-                if (sinGuardar && editor.result() != QDialog::Accepted)
-                    sinGuardar(editor);
-            });
-            resultado = editor.result();
-            return editor.result();
+            GrabarEnLaVentana(editor, conVentana, como);
+            return como.Grabada(editor) ? int(QDialog::Accepted) : editor.result();
         });
         ComoElUsuario(abrir);
+        Modal::Desenganchar(clase);
+    }
+
+    // The modal editor `Editor` (`clase`) that the action `accion` of a
+    // window `Ventana` opens (a list's "Agregar", a console's "Nuevo
+    // Pago"): the window made on the desk's connection and opened by
+    // `abrir`, the editor saved as `como` tells.
+    template <class Ventana, class Editor>
+    void DesdeLaVentana(const char *clase, const ConVentana &conVentana, const std::function<void(Ventana &)> &abrir,
+                        const std::function<void(Ventana &)> &accion, const ComoGraba<Editor> &como = {})
+    {
+        Ventana v;
+        if constexpr (requires(Conexion *c) { v.SetConexion(c); })
+            v.SetConexion(&con());
+        const bool fallaba = HasFatalFailure();
+        if (abrir)
+            abrir(v);
+        if (HasFatalFailure() && !fallaba)
+            return; // an ASSERT of `abrir` failed
+        EnElEditor<Editor>(clase, conVentana, [&] { accion(v); }, como);
     }
 
     // What the windows said, line by line.
