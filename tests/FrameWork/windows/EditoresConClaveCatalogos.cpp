@@ -35,18 +35,25 @@ QList<EditorConClave> EditoresDeCatalogos()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              EnElPanel(f, conVentana, &TFAlarmasABM::dbeDescripcion, QStringLiteral("Aviso %1").arg(n));
          },
-         "SELECT COUNT(*) FROM Alarmas", "El registro ya había quedado guardado"},
+         "SELECT COUNT(*) FROM Alarmas", "El registro ya había quedado guardado",
+         CambioEn<TFAlarmasABM>([](TFAlarmasABM &l) { l.dbeDescripcion->setText(QStringLiteral("Aviso cambiado")); },
+                               "SELECT COUNT(*) FROM Alarmas WHERE descripcion = 'Aviso cambiado'")},
         // A supplier of Consorcios › "Proveedores".
         {"proveedor",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              EnElPanel(f, conVentana, &TFProveedoresABM::dbeNombre, QStringLiteral("Vidriería %1").arg(n));
          },
-         "SELECT COUNT(*) FROM Proveedores", "El registro ya había quedado guardado"},
+         "SELECT COUNT(*) FROM Proveedores", "El registro ya había quedado guardado",
+         CambioEn<TFProveedoresABM>([](TFProveedoresABM &l) { l.dbeNombre->setText(QStringLiteral("Vidriería Sur")); },
+                                   "SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidriería Sur'")},
         // An entity of Cuentas › "Entidades recaudadoras".
         {"entidad recaudadora",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              EnElPanel(f, conVentana, &TFEntidadesRecaudadorasABM::dbeNombre, QStringLiteral("Caja %1").arg(n));
          },
-         "SELECT COUNT(*) FROM EntidadesRecaudadoras", "El registro ya había quedado guardado"},
+         "SELECT COUNT(*) FROM EntidadesRecaudadoras", "El registro ya había quedado guardado",
+         CambioEn<TFEntidadesRecaudadorasABM>(
+             [](TFEntidadesRecaudadorasABM &l) { l.dbeNombre->setText(QStringLiteral("Caja Norte")); },
+             "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre = 'Caja Norte'")},
     };
 }

@@ -35,6 +35,24 @@ using ConVentana = std::function<void(const std::function<void()> &grabar)>;
 
 class EditoresDelPuesto;
 
+// A field of what a keyed editor stores, changed in its window between a save
+// whose answer was lost and the next save: the next save stores the change.
+struct CampoCambiado {
+    // Changes the field in the window that saves (EditoresDelPuesto::ventana).
+    std::function<void(QWidget &)> cambiar;
+    // Counts the stored rows that hold the changed value.
+    QString cuenta;
+    // The save adds what it stores; false: it changes a row that was there.
+    bool agrega = true;
+};
+
+// The change `cambiar` of a window of class `Ventana`.
+template <class Ventana>
+CampoCambiado CambioEn(std::function<void(Ventana &)> cambiar, const QString &cuenta, bool agrega = true)
+{
+    return {[cambiar = std::move(cambiar)](QWidget &w) { cambiar(dynamic_cast<Ventana &>(w)); }, cuenta, agrega};
+}
+
 // One keyed editor.
 struct EditorConClave {
     const char *nombre;
@@ -50,6 +68,9 @@ struct EditorConClave {
     // The start of what the editor says of a save found done by an earlier
     // attempt ("El pago ya había quedado registrado").
     QString yaRegistrada;
+    // A field to change after a save whose answer was lost (none when
+    // `cambiar` is empty).
+    CampoCambiado cambio = {};
 };
 
 // Each subsystem's keyed editors, in the files beside its window tests.
@@ -220,12 +241,26 @@ public:
     {
         if (como.llenar)
             como.llenar(v);
+        ventana = &v;
         conVentana([&] {
             ComoElUsuario([&] { como.Presionar(v); });
             if (como.sinGuardar && !como.Grabada(v))
                 como.sinGuardar(v);
         });
+        ventana = nullptr;
         resultado = como.Grabada(v) ? 1 : 0;
+    }
+
+    // The row's window `v` on the desk's connection, opened by `abrir`;
+    // false when an assertion of `abrir` failed.
+    template <class Ventana> bool Abrir(Ventana &v, const std::function<void(Ventana &)> &abrir)
+    {
+        if constexpr (requires(Conexion *c) { v.SetConexion(c); })
+            v.SetConexion(&con());
+        const bool fallaba = HasFatalFailure();
+        if (abrir)
+            abrir(v);
+        return fallaba || !HasFatalFailure();
     }
 
     // A window of class `Ventana` that the row opens itself (an editor, a
@@ -236,14 +271,8 @@ public:
                      const ComoGraba<Ventana> &como = {})
     {
         Ventana v;
-        if constexpr (requires(Conexion *c) { v.SetConexion(c); })
-            v.SetConexion(&con());
-        const bool fallaba = HasFatalFailure();
-        if (abrir)
-            abrir(v);
-        if (HasFatalFailure() && !fallaba)
-            return; // an ASSERT of `abrir` failed
-        GrabarEnLaVentana(v, conVentana, como);
+        if (Abrir(v, abrir))
+            GrabarEnLaVentana(v, conVentana, como);
     }
 
     // A modal editor of class `Editor` (its window class `clase`), opened as
@@ -271,14 +300,8 @@ public:
                         const std::function<void(Ventana &)> &accion, const ComoGraba<Editor> &como = {})
     {
         Ventana v;
-        if constexpr (requires(Conexion *c) { v.SetConexion(c); })
-            v.SetConexion(&con());
-        const bool fallaba = HasFatalFailure();
-        if (abrir)
-            abrir(v);
-        if (HasFatalFailure() && !fallaba)
-            return; // an ASSERT of `abrir` failed
-        EnElEditor<Editor>(clase, conVentana, [&] { accion(v); }, como);
+        if (Abrir(v, abrir))
+            EnElEditor<Editor>(clase, conVentana, [&] { accion(v); }, como);
     }
 
     // What the windows said, line by line.
@@ -374,6 +397,7 @@ public:
 
     Conexion observador{QStringLiteral("Observador")};
     int resultado = -1; // how the last editor ended (1: as after a save), where its row tells it
+    QWidget *ventana = nullptr; // the window whose save is handed to the test, while it is
 
 private:
     std::optional<CorteDeSesion::ServidorSinAdmitir> m_cerrado;

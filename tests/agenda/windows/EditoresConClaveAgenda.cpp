@@ -23,7 +23,10 @@ QList<EditorConClave> EditoresDeAgenda()
                                                   e.PDetalles->MEHora->setText(QStringLiteral("10:30"));
                                               }});
          },
-         "SELECT COUNT(*) FROM Eventos", "El evento ya había quedado registrado"},
+         "SELECT COUNT(*) FROM Eventos", "El evento ya había quedado registrado",
+         CambioEn<TFEventoAgendaABM>(
+             [](TFEventoAgendaABM &e) { e.PDetalles->EDescripcion->setText(QStringLiteral("Llamar a Pérez")); },
+             "SELECT COUNT(*) FROM Eventos WHERE descripcion = 'Llamar a Pérez'")},
 
         // A task of the user's agenda delegated to another user ("Derivar
         // tarea": the user chosen, "Delegar tarea"). A second opening

@@ -212,12 +212,18 @@ QList<EditorConClave> EditoresDeCajaYVentas()
          movimientoDeCaja(QStringLiteral("Aporte de socio %1"), 5000, &TFEntradaSalida::AAgregarExecute),
          // 5 000,00 = 50 000 000 / 10 000
          "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'E' AND Monto = 50000000",
-         "La entrada ya había quedado registrada"},
+         "La entrada ya había quedado registrada",
+         CambioEn<TFEntradaSalidaABM>(
+             [](TFEntradaSalidaABM &e) { e.MConcepto->setPlainText(QStringLiteral("Aporte cambiado")); },
+             "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto = 'Aporte cambiado'")},
 
         // A cash exit of 3 000,00 of the same list's "Agregar" of exits.
         {"salida de caja", movimientoDeCaja(QStringLiteral("Pago de luz %1"), 3000, &TFEntradaSalida::AAgregarSExecute),
          "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Monto = 30000000",
-         "La salida ya había quedado registrada"},
+         "La salida ya había quedado registrada",
+         CambioEn<TFEntradaSalidaABM>(
+             [](TFEntradaSalidaABM &e) { e.MConcepto->setPlainText(QStringLiteral("Pago de gas")); },
+             "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto = 'Pago de gas'")},
 
         // A quote of 2 500,00 for a client, from "Presupuestos" › "Agregar".
         {"presupuesto",
@@ -238,7 +244,10 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                  }});
              ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&f.mensajes, &f.reportes, f.respuesta));
          },
-         "SELECT COUNT(*) FROM Presupuestos", "El presupuesto ya había quedado guardado"},
+         "SELECT COUNT(*) FROM Presupuestos", "El presupuesto ya había quedado guardado",
+         CambioEn<TFPresupuestoABM>(
+             [](TFPresupuestoABM &p) { p.MDetalle->setPlainText(QStringLiteral("Tasación cambiada")); },
+             "SELECT COUNT(*) FROM Presupuestos WHERE detalle = 'Tasación cambiada'")},
 
         // An adjustment of the business units' shares (40/20/20/10 from 1 May)
         // in the cash window's "Balance de caja ( análisis de ganancias )" ›

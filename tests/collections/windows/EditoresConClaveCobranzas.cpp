@@ -95,7 +95,9 @@ QList<EditorConClave> EditoresDeCobranzas()
          // a receipt number, a movement and its cash row, once
          "SELECT COUNT(*) FROM MovimientosCtaCte M JOIN ENTRADA_SALIDA E ON E.idMovCtaCte = M.idMovimiento "
          "WHERE M.nroRecibo IS NOT NULL",
-         "El movimiento ya había quedado registrado"},
+         "El movimiento ya había quedado registrado",
+         CambioEn<TFMovimientoABM>([](TFMovimientoABM &v) { v.EConcepto->setText(QStringLiteral("Saldo cambiado")); },
+                                  "SELECT COUNT(*) FROM MovimientosCtaCte WHERE concepto = 'Saldo cambiado'")},
 
         // A payment on account of 200,00 of a month paid in part (500 of
         // 1000), from its "Pagos a Cuenta": "Nuevo Pago", the amount typed,

@@ -141,7 +141,11 @@ QList<EditorConClave> EditoresDeConsorcios()
                           EXPECT_EQ(e.FEComunes->GetImporte(), Importe::DesdeEntero(800));
                       }});
          },
-         "SELECT COUNT(*) FROM CO_Egresos", "El gasto ya había quedado registrado"},
+         "SELECT COUNT(*) FROM CO_Egresos", "El gasto ya había quedado registrado",
+         // 810,00 = 8 100 000 / 10 000
+         CambioEn<TFEgresoConsorcioABM>(
+             [](TFEgresoConsorcioABM &e) { e.FEComunes->SetImporte(Importe::DesdeEntero(810)); },
+             "SELECT COUNT(*) FROM CO_Egresos WHERE montoComunes = 8100000")},
 
         // A consortium's expense renamed "Limpieza de vidrios" with
         // "Modificar" in its expenses (the next one at a second opening).
@@ -170,7 +174,11 @@ QList<EditorConClave> EditoresDeConsorcios()
                   .sinGuardar = [&](TFEgresoConsorcioABM &e) { EXPECT_EQ(e.EConcepto->text(), concepto); }});
          },
          "SELECT COUNT(*) FROM CO_Egresos WHERE concepto = 'Limpieza de vidrios'",
-         "El gasto ya había quedado registrado"},
+         "El gasto ya había quedado registrado",
+         CambioEn<TFEgresoConsorcioABM>(
+             [](TFEgresoConsorcioABM &e) { e.FEComunes->SetImporte(Importe::DesdeEntero(444)); },
+             "SELECT COUNT(*) FROM CO_Egresos WHERE concepto = 'Limpieza de vidrios' AND montoComunes = 4440000",
+             false)},
 
         // The total payment of a unit's debit, from its dialog: March 2025,
         // then April at a second opening.
@@ -301,7 +309,12 @@ QList<EditorConClave> EditoresDeConsorcios()
                           EXPECT_EQ(e.qConsorcio.Valor(QStringLiteral("nombre")).toString(), nombre);
                       }});
          },
-         "SELECT COUNT(*) FROM CO_Consorcios WHERE direccion = 'Mitre 55'", "El consorcio ya había quedado guardado"},
+         "SELECT COUNT(*) FROM CO_Consorcios WHERE direccion = 'Mitre 55'", "El consorcio ya había quedado guardado",
+         CambioEn<TFConsorcioABM>(
+             [](TFConsorcioABM &e) {
+                 e.qConsorcio.SetValor(QStringLiteral("nombre"), QStringLiteral("Barrio Jardín"));
+             },
+             "SELECT COUNT(*) FROM CO_Consorcios WHERE nombre = 'Barrio Jardín'")},
 
         // A payment order of 2 500,00, "Agregar" in the payment orders'
         // list, typed and saved with the editor's "Aceptar".
@@ -330,7 +343,10 @@ QList<EditorConClave> EditoresDeConsorcios()
                           EXPECT_EQ(e.FETotal->GetImporte(), Importe::DesdeEntero(2500));
                       }});
          },
-         "SELECT COUNT(*) FROM CO_OrdenesDePago", "La orden de pago ya había quedado registrada"},
+         "SELECT COUNT(*) FROM CO_OrdenesDePago", "La orden de pago ya había quedado registrada",
+         CambioEn<TFOrdenDePagoABM>(
+             [](TFOrdenDePagoABM &e) { e.MConcepto->setPlainText(QStringLiteral("Cambio de flotante")); },
+             "SELECT COUNT(*) FROM CO_OrdenesDePago WHERE concepto = 'Cambio de flotante'")},
 
         // "Aprobar orden" on a pending order of the payment orders' list (the
         // next one at a second opening).
@@ -403,7 +419,10 @@ QList<EditorConClave> EditoresDeConsorcios()
                           EXPECT_EQ(e.FEMonto->GetImporte(), Importe::DesdeEntero(150));
                       }});
          },
-         "SELECT COUNT(*) FROM CO_GastosExtrasConsorcio", "El movimiento ya había quedado registrado"},
+         "SELECT COUNT(*) FROM CO_GastosExtrasConsorcio", "El movimiento ya había quedado registrado",
+         CambioEn<TFGastoExtraConsorcioABM>(
+             [](TFGastoExtraConsorcioABM &e) { e.EConcepto->setText(QStringLiteral("Venta de cobre")); },
+             "SELECT COUNT(*) FROM CO_GastosExtrasConsorcio WHERE descripcion = 'Venta de cobre'")},
 
         // An extra movement of a consortium's money renamed "Venta de
         // hierros" with "Modificar" in its extra movements (the next one at a

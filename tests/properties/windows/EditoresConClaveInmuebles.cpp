@@ -52,7 +52,9 @@ QList<EditorConClave> EditoresDeInmuebles()
                  conVentana, [](TFPersonaABM &e) { e.Inicializar("A", -1, "Propietario"); },
                  {.llenar = [n](TFPersonaABM &e) { e.DBENombre->setText(QStringLiteral("Persona %1").arg(n)); }});
          },
-         "SELECT COUNT(*) FROM Personas", "La persona ya había quedado registrada"},
+         "SELECT COUNT(*) FROM Personas", "La persona ya había quedado registrada",
+         CambioEn<TFPersonaABM>([](TFPersonaABM &e) { e.DBENombre->setText(QStringLiteral("Persona cambiada")); },
+                               "SELECT COUNT(*) FROM Personas WHERE Nombre = 'Persona cambiada'")},
 
         // A house typed in "Carga de un nuevo Inmueble": its type, address and
         // owner, without operations (the question about them answered No).
@@ -69,7 +71,9 @@ QList<EditorConClave> EditoresDeInmuebles()
                                           }});
              ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&f.mensajes, &f.reportes, f.respuesta));
          },
-         "SELECT COUNT(*) FROM Inmuebles WHERE direccion LIKE 'Belgrano %'", "El inmueble ya había quedado registrado"},
+         "SELECT COUNT(*) FROM Inmuebles WHERE direccion LIKE 'Belgrano %'", "El inmueble ya había quedado registrado",
+         CambioEn<TFInmuebleABM>([](TFInmuebleABM &e) { e.DBEDireccion->setText(QStringLiteral("Belgrano 900")); },
+                                "SELECT COUNT(*) FROM Inmuebles WHERE direccion = 'Belgrano 900'")},
 
         // A dynamic attribute made on the spot from a property's attributes.
         {"atributo dinámico",
@@ -84,7 +88,10 @@ QList<EditorConClave> EditoresDeInmuebles()
                       return e.result() == QDialog::Accepted && e.GetIdAtributo() > 0;
                   }});
          },
-         "SELECT COUNT(*) FROM AtributosDinamicos", "El atributo ya había quedado registrado"},
+         "SELECT COUNT(*) FROM AtributosDinamicos", "El atributo ya había quedado registrado",
+         CambioEn<TFNuevoAtributoDinamico>(
+             [](TFNuevoAtributoDinamico &e) { e.EDescripcion->setText(QStringLiteral("Baulera")); },
+             "SELECT COUNT(*) FROM AtributosDinamicos WHERE descAtributo = 'Baulera'")},
 
         // A note added to a property's follow-ups and applied.
         {"seguimientos de inmueble",
@@ -170,12 +177,17 @@ QList<EditorConClave> EditoresDeInmuebles()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              AltaGeografica<TFNuevaProvincia>(f, QStringLiteral("Provincia %1").arg(n), conVentana);
          },
-         "SELECT COUNT(*) FROM Provincias", "La provincia Provincia "},
+         "SELECT COUNT(*) FROM Provincias", "La provincia Provincia ",
+         CambioEn<TFNuevaProvincia>(
+             [](TFNuevaProvincia &d) { d.MENombre->setText(QStringLiteral("Provincia cambiada")); },
+             "SELECT COUNT(*) FROM Provincias WHERE Nombre = 'Provincia cambiada'")},
         // A locality likewise ("Nueva Localidad").
         {"localidad",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              AltaGeografica<TFNuevaLocalidad>(f, QStringLiteral("Villa %1").arg(n), conVentana);
          },
-         "SELECT COUNT(*) FROM Localidades", "La localidad Villa "},
+         "SELECT COUNT(*) FROM Localidades", "La localidad Villa ",
+         CambioEn<TFNuevaLocalidad>([](TFNuevaLocalidad &d) { d.MENombre->setText(QStringLiteral("Villa cambiada")); },
+                                   "SELECT COUNT(*) FROM Localidades WHERE Nombre = 'Villa cambiada'")},
     };
 }

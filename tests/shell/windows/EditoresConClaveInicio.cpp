@@ -80,7 +80,9 @@ QList<EditorConClave> EditoresDeInicio()
                  },
                  {.llenar = [n](TFNuevoBarrio &b) { b.dbeNombre->setText(QStringLiteral("Barrio %1").arg(n)); }});
          },
-         "SELECT COUNT(*) FROM Barrios", "El barrio ya había quedado registrado"},
+         "SELECT COUNT(*) FROM Barrios", "El barrio ya había quedado registrado",
+         CambioEn<TFNuevoBarrio>([](TFNuevoBarrio &b) { b.dbeNombre->setText(QStringLiteral("Barrio Norte")); },
+                                "SELECT COUNT(*) FROM Barrios WHERE nombre = 'Barrio Norte'")},
 
         // The agency's settings with the days between backup reminders one
         // more, saved with the agency's row in one transaction. Counted by
