@@ -7,8 +7,9 @@
 // keeps what was typed; "Aceptar" again in the same window stores it exactly
 // once, says so in the step's words when the first had been written, and
 // ends as after a save. And two openings of the same editor saving the same
-// thing on purpose store it twice. After the step's words nothing more is
-// said, by the editor or by the window that opened it.
+// thing on purpose store it twice; and a field changed in the window after the
+// lost answer is stored, not taken for the repeat. After the step's words
+// nothing more is said, by the editor or by the window that opened it.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
 #include <QRegularExpression>
@@ -18,6 +19,43 @@ namespace {
 class EditoresConClaveBD : public EditoresDelPuesto
 {
 protected:
+    enum class Corte { AntesDelCommit, DespuesDelCommit, EsperandoLaReplica };
+    struct ModoDeCorte {
+        Corte corte;
+        const char *nombre;
+        bool grabada; // the cut save was written
+    };
+    // The ways the engine of the run loses the answer to a save.
+    QList<ModoDeCorte> Cortes()
+    {
+        QList<ModoDeCorte> cortes{{Corte::DespuesDelCommit, ", después del COMMIT", true}};
+        if (EsPostgres()) {
+            cortes.prepend({Corte::AntesDelCommit, ", antes del COMMIT", false});
+            if (CorteDeSesion::ServidorConReplicaSincronica(observador))
+                cortes.append({Corte::EsperandoLaReplica, ", esperando la réplica", true});
+        }
+        return cortes;
+    }
+    // The editor's save `grabar`, with its answer lost as `corte` loses it.
+    void GrabarSinRespuesta(const ModoDeCorte &corte, const std::function<void()> &grabar)
+    {
+        if (corte.corte == Corte::EsperandoLaReplica) {
+            const qint64 sesion = CorteDeSesion::Sesion(con());
+            con().Modificar("SET synchronous_commit = on");
+            CorteDeSesion::CorteAlConfirmar espera(Perfil(), UsuarioPg(), sesion,
+                                                   CorteDeSesion::CorteAlConfirmar::Espera::Replica);
+            grabar();
+            const auto r = espera.Esperar();
+            EXPECT_TRUE(r.cortada) << r.error.toStdString();
+        } else {
+            CortarAlConfirmar(corte.corte != Corte::AntesDelCommit);
+            grabar();
+        }
+    }
+    static bool DiceConexionPerdida(const QStringList &lineas)
+    {
+        return !lineas.filter(QRegularExpression("^Se perdió la conexión")).isEmpty();
+    }
     // What the step says of a save found done ("… ya había quedado
     // registrado", "… ya habían quedado registrados").
     static bool DiceYaHecha(const QString &texto)
@@ -70,21 +108,9 @@ protected:
 
 TEST_F(EditoresConClaveBD, UnaGrabacionSinRespuestaQuedaUnaVezAlRepetirla)
 {
-    enum class Corte { AntesDelCommit, DespuesDelCommit, EsperandoLaReplica };
-    struct ModoDeCorte {
-        Corte corte;
-        const char *nombre;
-        bool grabada; // the cut save was written
-    };
-    QList<ModoDeCorte> cortes{{Corte::DespuesDelCommit, ", después del COMMIT", true}};
-    if (EsPostgres()) {
-        cortes.prepend({Corte::AntesDelCommit, ", antes del COMMIT", false});
-        if (CorteDeSesion::ServidorConReplicaSincronica(observador))
-            cortes.append({Corte::EsperandoLaReplica, ", esperando la réplica", true});
-    }
     const QList<EditorConClave> editores = EditoresConClave();
     int n = 0;
-    for (const ModoDeCorte &corte : cortes) {
+    for (const ModoDeCorte &corte : Cortes()) {
         for (const EditorConClave &editor : editores) {
             SCOPED_TRACE(std::string(editor.nombre) + corte.nombre);
             const int antes = Contar(editor.cuenta);
@@ -93,18 +119,7 @@ TEST_F(EditoresConClaveBD, UnaGrabacionSinRespuestaQuedaUnaVezAlRepetirla)
             editor.abrir(*this, ++n, [&](const std::function<void()> &grabar) {
                 grabo = true;
                 Olvidar();
-                if (corte.corte == Corte::EsperandoLaReplica) {
-                    const qint64 sesion = CorteDeSesion::Sesion(con());
-                    con().Modificar("SET synchronous_commit = on");
-                    CorteDeSesion::CorteAlConfirmar espera(Perfil(), UsuarioPg(), sesion,
-                                                           CorteDeSesion::CorteAlConfirmar::Espera::Replica);
-                    grabar();
-                    const auto r = espera.Esperar();
-                    EXPECT_TRUE(r.cortada) << r.error.toStdString();
-                } else {
-                    CortarAlConfirmar(corte.corte != Corte::AntesDelCommit);
-                    grabar();
-                }
+                GrabarSinRespuesta(corte, grabar);
                 QStringList lineas = Dicho();
                 EXPECT_TRUE(DiceQuePuedeHaberQuedado(lineas)) << lineas.join('\n').toStdString();
                 // Titled as an outcome not known, not as errors found.
@@ -116,8 +131,7 @@ TEST_F(EditoresConClaveBD, UnaGrabacionSinRespuestaQuedaUnaVezAlRepetirla)
                 Olvidar();
                 grabar();
                 lineas = Dicho();
-                EXPECT_FALSE(lineas.filter(QRegularExpression("^Se perdió la conexión")).size())
-                    << lineas.join('\n').toStdString();
+                EXPECT_FALSE(DiceConexionPerdida(lineas)) << lineas.join('\n').toStdString();
                 const bool dichoYaRegistrada = std::any_of(lineas.begin(), lineas.end(), [&](const QString &l) {
                     return l.startsWith(editor.yaRegistrada) && DiceYaHecha(l)
                            && l.endsWith(QStringLiteral("no se volvió a grabar."));
@@ -165,5 +179,51 @@ TEST_F(EditoresConClaveBD, DosGrabacionesQueridasQuedanDos)
             EXPECT_EQ(resultado, 1) << "opening " << vez;
         }
         EXPECT_EQ(Contar(editor.cuenta), antes + 2) << "each save meant is stored";
+    }
+}
+
+// After a save whose answer was lost, one field of what it stores changed in
+// the window and saved again: the change is stored, once, and the step does
+// not take it for the repeat of the first attempt (as it would were the field
+// left out of the key's content). Where the save adds a row and the first
+// attempt had been written, that row stays beside the changed one: a new
+// content gets a new key, and the desk cannot know the first was written (it
+// said that it may have been).
+TEST_F(EditoresConClaveBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaGrabado)
+{
+    QList<EditorConClave> editores;
+    for (const EditorConClave &e : EditoresConClave())
+        if (e.cambio.cambiar)
+            editores << e;
+    int n = 2000;
+    for (const ModoDeCorte &corte : Cortes()) {
+        for (const EditorConClave &editor : editores) {
+            SCOPED_TRACE(std::string(editor.nombre) + corte.nombre);
+            const int antes = Contar(editor.cuenta);
+            const int cambiadosAntes = Contar(editor.cambio.cuenta);
+            resultado = -1;
+            bool grabo = false;
+            editor.abrir(*this, ++n, [&](const std::function<void()> &grabar) {
+                grabo = true;
+                Olvidar();
+                GrabarSinRespuesta(corte, grabar);
+                QStringList lineas = Dicho();
+                EXPECT_TRUE(DiceQuePuedeHaberQuedado(lineas)) << lineas.join('\n').toStdString();
+                ASSERT_NE(ventana, nullptr);
+                editor.cambio.cambiar(*ventana);
+
+                Olvidar();
+                grabar();
+                lineas = Dicho();
+                EXPECT_FALSE(DiceConexionPerdida(lineas)) << lineas.join('\n').toStdString();
+                EXPECT_FALSE(DiceYaHecha(lineas.join('\n')))
+                    << "the change taken for the repeat:\n" << lineas.join('\n').toStdString();
+            });
+            EXPECT_TRUE(grabo) << "the editor did not open";
+            EXPECT_EQ(resultado, 1) << "the editor ends as after a save";
+            EXPECT_EQ(Contar(editor.cambio.cuenta), cambiadosAntes + 1) << "the change stored, once";
+            EXPECT_EQ(Contar(editor.cuenta), antes + 1 + (corte.grabada && editor.cambio.agrega ? 1 : 0))
+                << "stored: the change, and the first attempt's row where it was written";
+        }
     }
 }

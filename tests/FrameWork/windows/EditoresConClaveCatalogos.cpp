@@ -8,25 +8,24 @@
 #include "shell/windows/AlarmasABM.h"
 
 namespace {
-// A row of a list saved through its engine, typed in the list's panel after
-// "Agregar" and saved with the panel's "Aceptar".
-template <class Lista> void ConFilaPorMotor(EditoresDelPuesto &f, const QString &nombre, const ConVentana &conVentana)
+// A row of a list typed in the list's panel after "Agregar" (its field
+// `campo` set to `texto`) and saved with the panel's "Aceptar"; not saved,
+// the panel stays open with what was typed.
+template <class Lista>
+void EnElPanel(EditoresDelPuesto &f, const ConVentana &conVentana, TDBTarvoEdit *Lista::*campo, const QString &texto)
 {
-    Lista lista;
-    lista.SetConexion(&f.con());
-    lista.show();
-    lista.AAgregarExecute();
-    ASSERT_TRUE(lista.PanelVisible());
-    lista.dbeNombre->setText(nombre);
-    conVentana([&] {
-        EditoresDelPuesto::ComoElUsuario([&] { lista.AAceptarPanelABMExecute(); });
-        // Not saved: the panel stays open with what was typed.
-        if (lista.PanelVisible())
-            EXPECT_EQ(lista.dbeNombre->text(), nombre);
-    });
-    f.resultado = lista.PanelVisible() ? 0 : 1;
+    f.EnLaVentana<Lista>(conVentana,
+                         [](Lista &lista) {
+                             lista.show();
+                             lista.AAgregarExecute();
+                             ASSERT_TRUE(lista.PanelVisible());
+                         },
+                         {.llenar = [&](Lista &lista) { (lista.*campo)->setText(texto); },
+                          .grabar = [](Lista &lista) { lista.AAceptarPanelABMExecute(); },
+                          .grabada = [](Lista &lista) { return !lista.PanelVisible(); },
+                          .sinGuardar = [&](Lista &lista) { EXPECT_EQ((lista.*campo)->text(), texto); }});
 }
-}
+} // namespace
 
 QList<EditorConClave> EditoresDeCatalogos()
 {
@@ -34,27 +33,27 @@ QList<EditorConClave> EditoresDeCatalogos()
         // A row of the alarm types' catalogue, with the code it proposes.
         {"fila de catálogo",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             TFAlarmasABM lista;
-             lista.SetConexion(&f.con());
-             lista.show();
-             lista.AAgregarExecute();
-             ASSERT_TRUE(lista.PanelVisible());
-             lista.dbeDescripcion->setText(QStringLiteral("Aviso %1").arg(n));
-             conVentana([&] { f.ComoElUsuario([&] { lista.AAceptarPanelABMExecute(); }); });
-             f.resultado = lista.PanelVisible() ? 0 : 1;
+             EnElPanel(f, conVentana, &TFAlarmasABM::dbeDescripcion, QStringLiteral("Aviso %1").arg(n));
          },
-         "SELECT COUNT(*) FROM Alarmas", "El registro ya había quedado guardado"},
+         "SELECT COUNT(*) FROM Alarmas", "El registro ya había quedado guardado",
+         CambioEn<TFAlarmasABM>([](TFAlarmasABM &l) { l.dbeDescripcion->setText(QStringLiteral("Aviso cambiado")); },
+                               "SELECT COUNT(*) FROM Alarmas WHERE descripcion = 'Aviso cambiado'")},
         // A supplier of Consorcios › "Proveedores".
         {"proveedor",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             ConFilaPorMotor<TFProveedoresABM>(f, QStringLiteral("Vidriería %1").arg(n), conVentana);
+             EnElPanel(f, conVentana, &TFProveedoresABM::dbeNombre, QStringLiteral("Vidriería %1").arg(n));
          },
-         "SELECT COUNT(*) FROM Proveedores", "El registro ya había quedado guardado"},
+         "SELECT COUNT(*) FROM Proveedores", "El registro ya había quedado guardado",
+         CambioEn<TFProveedoresABM>([](TFProveedoresABM &l) { l.dbeNombre->setText(QStringLiteral("Vidriería Sur")); },
+                                   "SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidriería Sur'")},
         // An entity of Cuentas › "Entidades recaudadoras".
         {"entidad recaudadora",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             ConFilaPorMotor<TFEntidadesRecaudadorasABM>(f, QStringLiteral("Caja %1").arg(n), conVentana);
+             EnElPanel(f, conVentana, &TFEntidadesRecaudadorasABM::dbeNombre, QStringLiteral("Caja %1").arg(n));
          },
-         "SELECT COUNT(*) FROM EntidadesRecaudadoras", "El registro ya había quedado guardado"},
+         "SELECT COUNT(*) FROM EntidadesRecaudadoras", "El registro ya había quedado guardado",
+         CambioEn<TFEntidadesRecaudadorasABM>(
+             [](TFEntidadesRecaudadorasABM &l) { l.dbeNombre->setText(QStringLiteral("Caja Norte")); },
+             "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre = 'Caja Norte'")},
     };
 }

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 using BaseEditoresDelPuesto = FacturacionDePrueba<ConDatosDeConsorcio<ConServiciosGrabados<BasePropietariosBD>>>;
 
@@ -33,6 +34,24 @@ using BaseEditoresDelPuesto = FacturacionDePrueba<ConDatosDeConsorcio<ConServici
 using ConVentana = std::function<void(const std::function<void()> &grabar)>;
 
 class EditoresDelPuesto;
+
+// A field of what a keyed editor stores, changed in its window between a save
+// whose answer was lost and the next save: the next save stores the change.
+struct CampoCambiado {
+    // Changes the field in the window that saves (EditoresDelPuesto::ventana).
+    std::function<void(QWidget &)> cambiar;
+    // Counts the stored rows that hold the changed value.
+    QString cuenta;
+    // The save adds what it stores; false: it changes a row that was there.
+    bool agrega = true;
+};
+
+// The change `cambiar` of a window of class `Ventana`.
+template <class Ventana>
+CampoCambiado CambioEn(std::function<void(Ventana &)> cambiar, const QString &cuenta, bool agrega = true)
+{
+    return {[cambiar = std::move(cambiar)](QWidget &w) { cambiar(dynamic_cast<Ventana &>(w)); }, cuenta, agrega};
+}
 
 // One keyed editor.
 struct EditorConClave {
@@ -49,6 +68,9 @@ struct EditorConClave {
     // The start of what the editor says of a save found done by an earlier
     // attempt ("El pago ya había quedado registrado").
     QString yaRegistrada;
+    // A field to change after a save whose answer was lost (none when
+    // `cambiar` is empty).
+    CampoCambiado cambio = {};
     // The start of what the editor asks after a save found done, as after
     // one done now: the offer of the receipt of what was recorded then
     // ("¿Desea imprimir el recibo de ese pago?"); empty: nothing.
@@ -85,6 +107,79 @@ inline EditorConClave EditorLlamado(const char *nombre)
     ADD_FAILURE() << "no keyed editor named " << nombre;
     return {};
 }
+
+// How a row's window saves and tells that it did: what differs from one
+// keyed window to another, so that a row names it and the desk's openers do
+// the rest.
+template <class Ventana> struct ComoGraba {
+    // What the user types before saving, at each opening.
+    std::function<void(Ventana &)> llenar = {};
+    // The press that saves; "Aceptar" when not given.
+    std::function<void(Ventana &)> grabar = {};
+    // Whether the window ended as after a save; accepted when not given.
+    std::function<bool(Ventana &)> grabada = {};
+    // After a press that did not save: checks that the window kept what
+    // was typed.
+    std::function<void(Ventana &)> sinGuardar = {};
+
+    void Presionar(Ventana &v) const
+    {
+        if (grabar)
+            grabar(v);
+        else if constexpr (requires { v.AAceptarExecute(); })
+            v.AAceptarExecute();
+        else
+            ADD_FAILURE() << "a window without \"Aceptar\" needs its press";
+    }
+    bool Grabada(Ventana &v) const
+    {
+        if (grabada)
+            return grabada(v);
+        if constexpr (std::is_base_of_v<QDialog, Ventana>)
+            return v.result() == QDialog::Accepted;
+        ADD_FAILURE() << "a window that is not a dialog needs to tell when it saved";
+        return false;
+    }
+};
+
+// The dialogs a row answers on the way (the payment typed in a sub-editor,
+// the reason of a cancellation), hooked while the row runs and taken off
+// when it ends: the next rows open dialogs of their own.
+class RespuestasDeLaFila
+{
+public:
+    ~RespuestasDeLaFila()
+    {
+        for (const QString &c : m_clases)
+            Modal::Desenganchar(c);
+    }
+    void Enganchar(const QString &clase, Modal::Gancho gancho)
+    {
+        m_clases << clase;
+        Modal::Enganchar(clase, std::move(gancho));
+    }
+    // The dialog `Dialogo` (`clase`) filled by `llenar` and accepted with its
+    // "Aceptar".
+    template <class Dialogo> void Aceptar(const QString &clase, std::function<void(Dialogo &)> llenar)
+    {
+        Enganchar(clase, [llenar = std::move(llenar)](QDialog &d) {
+            auto &dialogo = dynamic_cast<Dialogo &>(d);
+            if (llenar)
+                llenar(dialogo);
+            dialogo.AAceptarExecute();
+            return dialogo.result();
+        });
+    }
+    // The dialog `clase` (a receipt offered, a console opened after the
+    // save) closed unseen.
+    void Rechazar(const QString &clase)
+    {
+        Enganchar(clase, [](QDialog &) { return int(QDialog::Rejected); });
+    }
+
+private:
+    QStringList m_clases;
+};
 
 // The desk: the agency's data on the engine of the run, a user with every
 // right, the parameters as the program loads them, messages recorded, and
@@ -142,29 +237,75 @@ public:
 
     int Contar(const QString &sql) { return observador.Escalar(sql).toInt(); }
 
+    // The window `v` of a row saved as the user saves it: filled by the
+    // row's `llenar`, its press handed to `conVentana`, and how it ended put
+    // in `resultado`.
+    template <class Ventana>
+    void GrabarEnLaVentana(Ventana &v, const ConVentana &conVentana, const ComoGraba<Ventana> &como)
+    {
+        if (como.llenar)
+            como.llenar(v);
+        ventana = &v;
+        conVentana([&] {
+            ComoElUsuario([&] { como.Presionar(v); });
+            if (como.sinGuardar && !como.Grabada(v))
+                como.sinGuardar(v);
+        });
+        ventana = nullptr;
+        resultado = como.Grabada(v) ? 1 : 0;
+    }
+
+    // The row's window `v` on the desk's connection, opened by `abrir`;
+    // false when an assertion of `abrir` failed.
+    template <class Ventana> bool Abrir(Ventana &v, const std::function<void(Ventana &)> &abrir)
+    {
+        if constexpr (requires(Conexion *c) { v.SetConexion(c); })
+            v.SetConexion(&con());
+        const bool fallaba = HasFatalFailure();
+        if (abrir)
+            abrir(v);
+        return fallaba || !HasFatalFailure();
+    }
+
+    // A window of class `Ventana` that the row opens itself (an editor, a
+    // list whose action saves): made on the desk's connection, opened by
+    // `abrir` (its Inicializar, what it shows) and saved as `como` tells.
+    template <class Ventana>
+    void EnLaVentana(const ConVentana &conVentana, const std::function<void(Ventana &)> &abrir,
+                     const ComoGraba<Ventana> &como = {})
+    {
+        Ventana v;
+        if (Abrir(v, abrir))
+            GrabarEnLaVentana(v, conVentana, como);
+    }
+
     // A modal editor of class `Editor` (its window class `clase`), opened as
     // the user opens it with `abrir` (a list's "Agregar", a menu entry) and
-    // filled by `llenar` (when given): its "Aceptar" goes to `conVentana`,
-    // and how it ends is the row's `resultado`. After a press that did not
-    // save, `sinGuardar` (when given) checks that the editor kept what was
-    // typed.
+    // saved as `como` tells.
     template <class Editor>
-    void EnElEditor(const char *clase, const ConVentana &conVentana, const std::function<void(Editor &)> &llenar,
-                    const std::function<void()> &abrir, const std::function<void(Editor &)> &sinGuardar = {})
+    void EnElEditor(const char *clase, const ConVentana &conVentana, const std::function<void()> &abrir,
+                    const ComoGraba<Editor> &como = {})
     {
         Modal::Enganchar(clase, [&](QDialog &d) {
             auto &editor = dynamic_cast<Editor &>(d);
-            if (llenar)
-                llenar(editor);
-            conVentana([&] {
-                ComoElUsuario([&] { editor.AAceptarExecute(); });
-                if (sinGuardar && editor.result() != QDialog::Accepted)
-                    sinGuardar(editor);
-            });
-            resultado = editor.result();
-            return editor.result();
+            GrabarEnLaVentana(editor, conVentana, como);
+            return como.Grabada(editor) ? int(QDialog::Accepted) : editor.result();
         });
         ComoElUsuario(abrir);
+        Modal::Desenganchar(clase);
+    }
+
+    // The modal editor `Editor` (`clase`) that the action `accion` of a
+    // window `Ventana` opens (a list's "Agregar", a console's "Nuevo
+    // Pago"): the window made on the desk's connection and opened by
+    // `abrir`, the editor saved as `como` tells.
+    template <class Ventana, class Editor>
+    void DesdeLaVentana(const char *clase, const ConVentana &conVentana, const std::function<void(Ventana &)> &abrir,
+                        const std::function<void(Ventana &)> &accion, const ComoGraba<Editor> &como = {})
+    {
+        Ventana v;
+        if (Abrir(v, abrir))
+            EnElEditor<Editor>(clase, conVentana, [&] { accion(v); }, como);
     }
 
     // What the windows said, line by line.
@@ -260,6 +401,7 @@ public:
 
     Conexion observador{QStringLiteral("Observador")};
     int resultado = -1; // how the last editor ended (1: as after a save), where its row tells it
+    QWidget *ventana = nullptr; // the window whose save is handed to the test, while it is
 
 private:
     std::optional<CorteDeSesion::ServidorSinAdmitir> m_cerrado;

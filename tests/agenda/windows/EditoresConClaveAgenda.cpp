@@ -16,15 +16,17 @@ QList<EditorConClave> EditoresDeAgenda()
         // An event of the commercial agenda ("Nuevo evento").
         {"evento de la agenda",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             TFEventoAgendaABM e;
-             e.SetConexion(&f.con());
-             e.Inicializar("A", 0);
-             e.PDetalles->EDescripcion->setText(QStringLiteral("Llamar a Gómez %1").arg(n));
-             e.PDetalles->MEHora->setText(QStringLiteral("10:30"));
-             conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
-             f.resultado = e.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFEventoAgendaABM>(conVentana, [](TFEventoAgendaABM &e) { e.Inicializar("A", 0); },
+                                              {.llenar = [n](TFEventoAgendaABM &e) {
+                                                  e.PDetalles->EDescripcion->setText(
+                                                      QStringLiteral("Llamar a Gómez %1").arg(n));
+                                                  e.PDetalles->MEHora->setText(QStringLiteral("10:30"));
+                                              }});
          },
-         "SELECT COUNT(*) FROM Eventos", "El evento ya había quedado registrado"},
+         "SELECT COUNT(*) FROM Eventos", "El evento ya había quedado registrado",
+         CambioEn<TFEventoAgendaABM>(
+             [](TFEventoAgendaABM &e) { e.PDetalles->EDescripcion->setText(QStringLiteral("Llamar a Pérez")); },
+             "SELECT COUNT(*) FROM Eventos WHERE descripcion = 'Llamar a Pérez'")},
 
         // A task of the user's agenda delegated to another user ("Derivar
         // tarea": the user chosen, "Delegar tarea"). A second opening
@@ -51,16 +53,17 @@ QList<EditorConClave> EditoresDeAgenda()
                       const int evento = GuardarEvento(f.con(), ContextoDeTrabajo::Actual(), d, nullptr, g);
                       return QVariantList{evento, responsable};
                   }).toList();
-             TFEventoAgendaABM e;
-             e.SetConexion(&f.con());
-             e.Inicializar("X", datos.at(0).toInt());
-             for (int i = 0; i < e.LBUsuarios->count(); ++i)
-                 if (e.LBUsuarios->item(i)->data(Qt::UserRole).toInt() == datos.at(1).toInt())
-                     e.LBUsuarios->setCurrentRow(i);
-             e.Button1Click();
-             ASSERT_EQ(e.UsuariosElegidos(), QList<int>{datos.at(1).toInt()});
-             conVentana([&] { f.ComoElUsuario([&] { e.ADelegarExecute(); }); });
-             f.resultado = e.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFEventoAgendaABM>(
+                 conVentana,
+                 [&](TFEventoAgendaABM &e) {
+                     e.Inicializar("X", datos.at(0).toInt());
+                     for (int i = 0; i < e.LBUsuarios->count(); ++i)
+                         if (e.LBUsuarios->item(i)->data(Qt::UserRole).toInt() == datos.at(1).toInt())
+                             e.LBUsuarios->setCurrentRow(i);
+                     e.Button1Click();
+                     ASSERT_EQ(e.UsuariosElegidos(), QList<int>{datos.at(1).toInt()});
+                 },
+                 {.grabar = [](TFEventoAgendaABM &e) { e.ADelegarExecute(); }});
          },
          "SELECT COUNT(*) FROM DerivacionesEventos", "La derivación ya había quedado registrada"},
 
@@ -71,16 +74,16 @@ QList<EditorConClave> EditoresDeAgenda()
              const int solicitante = f.UnaVez(QStringLiteral("solicitante %1").arg(n), [&] {
                                           return f.Persona(QStringLiteral("Solicitante %1").arg(n));
                                       }).toInt();
-             TFSolicitudABM e;
-             e.SetConexion(&f.con());
-             e.Inicializar(QStringLiteral("A"), 0);
-             e.Dm().AsignarSolicitante(solicitante);
-             const int casa = e.DBLTipo->findText(QStringLiteral("Casa"));
-             ASSERT_GE(casa, 0);
-             e.DBLTipo->setCurrentIndex(casa);
-             emit e.DBLTipo->activated(casa);
-             conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
-             f.resultado = e.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFSolicitudABM>(
+                 conVentana,
+                 [&](TFSolicitudABM &e) {
+                     e.Inicializar(QStringLiteral("A"), 0);
+                     e.Dm().AsignarSolicitante(solicitante);
+                     const int casa = e.DBLTipo->findText(QStringLiteral("Casa"));
+                     ASSERT_GE(casa, 0);
+                     e.DBLTipo->setCurrentIndex(casa);
+                     emit e.DBLTipo->activated(casa);
+                 });
          },
          "SELECT COUNT(*) FROM SL_Solicitudes", "La solicitud ya había quedado registrada"},
     };

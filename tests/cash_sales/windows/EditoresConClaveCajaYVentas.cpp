@@ -54,6 +54,29 @@ void ElegirCuota(TFSeguimientoDePagosVenta &s, const QVariant &idCuota)
     s.ActualizarAcciones();
 }
 
+// The sales list's action `accion` on the sale `idVenta`, chosen again as
+// the list shows it now.
+void EnLaVenta(TFVentas &lista, int idVenta, void (TFVentas::*accion)())
+{
+    MostrarVenta(lista, idVenta);
+    (lista.*accion)();
+}
+
+// The follow-up's action `accion` on the instalment `idCuota`, chosen again
+// as the follow-up shows it now.
+void EnLaCuota(TFSeguimientoDePagosVenta &s, const QVariant &idCuota, void (TFSeguimientoDePagosVenta::*accion)())
+{
+    ElegirCuota(s, idCuota);
+    (s.*accion)();
+}
+
+// Whether the follow-up shows the instalment `idCuota` handed to the owner.
+bool CuotaLiquidada(TFSeguimientoDePagosVenta &s, const QVariant &idCuota)
+{
+    ElegirCuota(s, idCuota);
+    return LeerBooleano(s.Modulo().qFormasDePago->Valor(QStringLiteral("liquidado")), false);
+}
+
 } // namespace
 
 QList<EditorConClave> EditoresDeCajaYVentas()
@@ -119,10 +142,6 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                           {{"e", f.idEmpresa}});
         CargarParametros(f.con());
     };
-    // A receipt offered after a save, not printed.
-    const auto sinImprimir = [] {
-        Modal::Enganchar("TFImpresionGenerica", [](QDialog &) { return int(QDialog::Rejected); });
-    };
     // A property offered for sale at 85 000,00, coded `codigo`.
     const auto inmuebleEnVenta = [](EditoresDelPuesto &f, const QString &codigo) {
         DatosInmueble di;
@@ -162,12 +181,14 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                            {"m", Importe::DesdeEntero(100).AVariant()},
                            {"u", UsuarioActual.idUsuario},
                            {"e", f.idEmpresa}});
-        TFCajaGeneral caja;
-        caja.SetConexion(&f.con());
-        caja.show();
-        QCoreApplication::processEvents(); // its first reading
-        caja.QuitarFiltros();              // a period that shows every open movement
-        f.EnElEditor<TFCierreCaja>("TFCierreCaja", conVentana, {}, [&] { caja.ACerrarCajaExecute(); });
+        f.DesdeLaVentana<TFCajaGeneral, TFCierreCaja>(
+            "TFCierreCaja", conVentana,
+            [](TFCajaGeneral &caja) {
+                caja.show();
+                QCoreApplication::processEvents(); // its first reading
+                caja.QuitarFiltros();              // a period that shows every open movement
+            },
+            &TFCajaGeneral::ACerrarCajaExecute);
     };
 
     // A movement of the cash book's list, its concept (with the fixture's
@@ -175,16 +196,12 @@ QList<EditorConClave> EditoresDeCajaYVentas()
     const auto movimientoDeCaja = [](const QString &concepto, int monto, void (TFEntradaSalida::*agregar)()) {
         return [=](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
             Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
-            TFEntradaSalida lista;
-            lista.SetConexion(&f.con());
-            lista.show();
-            f.EnElEditor<TFEntradaSalidaABM>(
-                "TFEntradaSalidaABM", conVentana,
-                [&](TFEntradaSalidaABM &e) {
+            f.DesdeLaVentana<TFEntradaSalida, TFEntradaSalidaABM>(
+                "TFEntradaSalidaABM", conVentana, [](TFEntradaSalida &lista) { lista.show(); }, agregar,
+                {.llenar = [&](TFEntradaSalidaABM &e) {
                     e.MConcepto->setPlainText(concepto.arg(n));
                     e.FEMonto->SetImporte(Importe::DesdeEntero(monto));
-                },
-                [&] { (lista.*agregar)(); });
+                }});
         };
     };
 
@@ -195,12 +212,18 @@ QList<EditorConClave> EditoresDeCajaYVentas()
          movimientoDeCaja(QStringLiteral("Aporte de socio %1"), 5000, &TFEntradaSalida::AAgregarExecute),
          // 5 000,00 = 50 000 000 / 10 000
          "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'E' AND Monto = 50000000",
-         "La entrada ya había quedado registrada"},
+         "La entrada ya había quedado registrada",
+         CambioEn<TFEntradaSalidaABM>(
+             [](TFEntradaSalidaABM &e) { e.MConcepto->setPlainText(QStringLiteral("Aporte cambiado")); },
+             "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto = 'Aporte cambiado'")},
 
         // A cash exit of 3 000,00 of the same list's "Agregar" of exits.
         {"salida de caja", movimientoDeCaja(QStringLiteral("Pago de luz %1"), 3000, &TFEntradaSalida::AAgregarSExecute),
          "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Movimiento = 'S' AND Monto = 30000000",
-         "La salida ya había quedado registrada"},
+         "La salida ya había quedado registrada",
+         CambioEn<TFEntradaSalidaABM>(
+             [](TFEntradaSalidaABM &e) { e.MConcepto->setPlainText(QStringLiteral("Pago de gas")); },
+             "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto = 'Pago de gas'")},
 
         // A quote of 2 500,00 for a client, from "Presupuestos" › "Agregar".
         {"presupuesto",
@@ -209,23 +232,22 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              const int cliente = f.UnaVez(QStringLiteral("cliente PR%1").arg(n), [&] {
                                       return f.Persona(QStringLiteral("Cliente %1").arg(n));
                                   }).toInt();
-             TFPresupuestosABM lista;
-             lista.SetConexion(&f.con());
-             lista.show();
              // The print offered after the save, declined.
              ServicioMensajes::Reemplazar(
                  std::make_unique<MensajesGrabados>(&f.mensajes, &f.reportes, ServicioMensajes::No));
-             f.EnElEditor<TFPresupuestoABM>(
-                 "TFPresupuestoABM", conVentana,
-                 [&](TFPresupuestoABM &p) {
+             f.DesdeLaVentana<TFPresupuestosABM, TFPresupuestoABM>(
+                 "TFPresupuestoABM", conVentana, [](TFPresupuestosABM &lista) { lista.show(); },
+                 &TFPresupuestosABM::AAgregarExecute, {.llenar = [&](TFPresupuestoABM &p) {
                      p.SetCliente(cliente);
                      p.MDetalle->setPlainText(QStringLiteral("Tasación %1").arg(n));
                      p.FETotal->SetImporte(Importe::DesdeEntero(2500));
-                 },
-                 [&] { lista.AAgregarExecute(); });
+                 }});
              ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&f.mensajes, &f.reportes, f.respuesta));
          },
-         "SELECT COUNT(*) FROM Presupuestos", "El presupuesto ya había quedado guardado"},
+         "SELECT COUNT(*) FROM Presupuestos", "El presupuesto ya había quedado guardado",
+         CambioEn<TFPresupuestoABM>(
+             [](TFPresupuestoABM &p) { p.MDetalle->setPlainText(QStringLiteral("Tasación cambiada")); },
+             "SELECT COUNT(*) FROM Presupuestos WHERE detalle = 'Tasación cambiada'")},
 
         // An adjustment of the business units' shares (40/20/20/10 from 1 May)
         // in the cash window's "Balance de caja ( análisis de ganancias )" ›
@@ -233,18 +255,27 @@ QList<EditorConClave> EditoresDeCajaYVentas()
         {"ajuste de unidades de negocio",
          [](EditoresDelPuesto &f, int, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
-             TFCajaGeneral caja;
-             caja.SetConexion(&f.con());
-             caja.show();
-             QCoreApplication::processEvents(); // its first reading
-             TFPanelUnidadesNegocio &u = *caja.TSUnidadesNegocio;
-             u.AAgregarAjusteExecute();
-             u.dtpAjusteDesde->setDate(QDate(2024, 5, 1));
-             for (int i = 0; i < 4; ++i)
-                 u.FEPorcentajes[i]->SetImporte(Importe::DesdeEntero(i == 0 ? 40 : i == 3 ? 10 : 20));
-             conVentana([&] { f.ComoElUsuario([&] { u.AAceptarAjusteExecute(); }); });
-             // Saved: the panel closes.
-             f.resultado = u.PAjuste->isVisibleTo(&u) ? 0 : 1;
+             f.EnLaVentana<TFCajaGeneral>(
+                 conVentana,
+                 [](TFCajaGeneral &caja) {
+                     caja.show();
+                     QCoreApplication::processEvents(); // its first reading
+                     caja.TSUnidadesNegocio->AAgregarAjusteExecute();
+                 },
+                 {.llenar =
+                      [](TFCajaGeneral &caja) {
+                          TFPanelUnidadesNegocio &u = *caja.TSUnidadesNegocio;
+                          u.dtpAjusteDesde->setDate(QDate(2024, 5, 1));
+                          for (int i = 0; i < 4; ++i)
+                              u.FEPorcentajes[i]->SetImporte(Importe::DesdeEntero(i == 0 ? 40 : i == 3 ? 10 : 20));
+                      },
+                  .grabar = [](TFCajaGeneral &caja) { caja.TSUnidadesNegocio->AAceptarAjusteExecute(); },
+                  // Saved: the panel closes.
+                  .grabada =
+                      [](TFCajaGeneral &caja) {
+                          TFPanelUnidadesNegocio &u = *caja.TSUnidadesNegocio;
+                          return !u.PAjuste->isVisibleTo(&u);
+                      }});
          },
          "SELECT COUNT(*) FROM AjustesUnidadDeNegocios", "El ajuste ya había quedado registrado"},
 
@@ -253,13 +284,10 @@ QList<EditorConClave> EditoresDeCajaYVentas()
         {"reserva de venta",
          [operacion](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
-             TFReservasDeVenta lista;
-             lista.SetConexion(&f.con());
-             lista.show();
-             f.EnElEditor<TFReservaDeVentaABM>(
-                 "TFReservaDeVentaABM", conVentana,
-                 [&](TFReservaDeVentaABM &r) { operacion(f, QStringLiteral("R%1").arg(n), r); },
-                 [&] { lista.AAgregarExecute(); });
+             f.DesdeLaVentana<TFReservasDeVenta, TFReservaDeVentaABM>(
+                 "TFReservaDeVentaABM", conVentana, [](TFReservasDeVenta &lista) { lista.show(); },
+                 &TFReservasDeVenta::AAgregarExecute,
+                 {.llenar = [&](TFReservaDeVentaABM &r) { operacion(f, QStringLiteral("R%1").arg(n), r); }});
          },
          "SELECT COUNT(*) FROM ReservasDeVenta", "La reserva ya había quedado registrada"},
 
@@ -267,12 +295,9 @@ QList<EditorConClave> EditoresDeCajaYVentas()
         {"venta",
          [operacion](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
-             TFVentas lista;
-             lista.SetConexion(&f.con());
-             lista.show();
-             f.EnElEditor<TFVentaABM>(
-                 "TFVentaABM", conVentana, [&](TFVentaABM &v) { operacion(f, QStringLiteral("V%1").arg(n), v); },
-                 [&] { lista.AAgregarExecute(); });
+             f.DesdeLaVentana<TFVentas, TFVentaABM>(
+                 "TFVentaABM", conVentana, [](TFVentas &lista) { lista.show(); }, &TFVentas::AAgregarExecute,
+                 {.llenar = [&](TFVentaABM &v) { operacion(f, QStringLiteral("V%1").arg(n), v); }});
          },
          "SELECT COUNT(*) FROM Ventas", "La venta ya había quedado registrada"},
 
@@ -285,14 +310,16 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                                      const QString codigo = QStringLiteral("E%1%2").arg(n).arg(k);
                                      return venta(f, codigo, codigo).idVenta;
                                  }).toInt();
-             TFVentas lista;
-             lista.SetConexion(&f.con());
-             lista.show();
-             MostrarVenta(lista, idVenta);
-             f.EnElEditor<TFEscriturizacionABM>(
+             f.DesdeLaVentana<TFVentas, TFEscriturizacionABM>(
                  "TFEscriturizacionABM", conVentana,
-                 [&](TFEscriturizacionABM &e) { e.MFEMultaComprador->SetImporte(Importe::DesdeEntero(250)); },
-                 [&] { lista.AAsentarEscriturizacionExecute(); });
+                 [=](TFVentas &lista) {
+                     lista.show();
+                     MostrarVenta(lista, idVenta);
+                 },
+                 &TFVentas::AAsentarEscriturizacionExecute,
+                 {.llenar = [](TFEscriturizacionABM &e) {
+                     e.MFEMultaComprador->SetImporte(Importe::DesdeEntero(250));
+                 }});
          },
          "SELECT COUNT(*) FROM EscriturizacionesVentas", "La escriturización ya había quedado registrada"},
 
@@ -306,21 +333,17 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                                      const QString codigo = QStringLiteral("C%1%2").arg(n).arg(k);
                                      return venta(f, codigo, QStringLiteral("Cancelada ") + codigo).idVenta;
                                  }).toInt();
-             Modal::Enganchar("TFCancelarContrato", [&](QDialog &d) {
-                 auto &c = static_cast<TFCancelarContrato &>(d);
+             RespuestasDeLaFila respuestas;
+             respuestas.Aceptar<TFCancelarContrato>("TFCancelarContrato", [n](TFCancelarContrato &c) {
                  c.EMotivo->setPlainText(QStringLiteral("Desistió %1").arg(n));
-                 c.AAceptarExecute();
-                 return c.result();
              });
-             TFVentas lista;
-             lista.SetConexion(&f.con());
-             lista.show();
-             conVentana([&] {
-                 MostrarVenta(lista, idVenta);
-                 f.ComoElUsuario([&] { lista.ACancelarVentaExecute(); });
-             });
-             MostrarVenta(lista, idVenta);
-             f.resultado = lista.VentaActualCancelada() ? 1 : 0;
+             f.EnLaVentana<TFVentas>(
+                 conVentana, [](TFVentas &lista) { lista.show(); },
+                 {.grabar = [=](TFVentas &lista) { EnLaVenta(lista, idVenta, &TFVentas::ACancelarVentaExecute); },
+                  .grabada = [=](TFVentas &lista) {
+                      MostrarVenta(lista, idVenta);
+                      return lista.VentaActualCancelada();
+                  }});
          },
          "SELECT COUNT(*) FROM Ventas WHERE cancelado = 1 AND descripcionInternaInmueble LIKE 'Cancelada %'",
          "La cancelación de la venta ya había quedado registrada"},
@@ -336,15 +359,13 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                                                            QStringLiteral("Sin crédito"), UnaClave());
                                      return id;
                                  }).toInt();
-             TFVentas lista;
-             lista.SetConexion(&f.con());
-             lista.show();
-             conVentana([&] {
-                 MostrarVenta(lista, idVenta);
-                 f.ComoElUsuario([&] { lista.AReHabilitarVentaExecute(); });
-             });
-             MostrarVenta(lista, idVenta);
-             f.resultado = lista.VentaActualCancelada() ? 0 : 1;
+             f.EnLaVentana<TFVentas>(
+                 conVentana, [](TFVentas &lista) { lista.show(); },
+                 {.grabar = [=](TFVentas &lista) { EnLaVenta(lista, idVenta, &TFVentas::AReHabilitarVentaExecute); },
+                  .grabada = [=](TFVentas &lista) {
+                      MostrarVenta(lista, idVenta);
+                      return !lista.VentaActualCancelada();
+                  }});
          },
          "SELECT COUNT(*) FROM Ventas WHERE COALESCE(cancelado, 0) = 0 "
          "AND descripcionInternaInmueble LIKE 'Rehabilitada %'",
@@ -363,15 +384,14 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                      Ventas::GrabarEscritura(f.con(), ContextoDeTrabajo::Actual(), id, {}, d, UnaClave());
                      return id;
                  }).toInt();
-             TFVentas lista;
-             lista.SetConexion(&f.con());
-             lista.show();
-             conVentana([&] {
-                 MostrarVenta(lista, idVenta);
-                 f.ComoElUsuario([&] { lista.ACancelarEscriturizacionExecute(); });
-             });
-             MostrarVenta(lista, idVenta);
-             f.resultado = lista.VentaActualEscriturada() ? 0 : 1;
+             f.EnLaVentana<TFVentas>(
+                 conVentana, [](TFVentas &lista) { lista.show(); },
+                 {.grabar =
+                      [=](TFVentas &lista) { EnLaVenta(lista, idVenta, &TFVentas::ACancelarEscriturizacionExecute); },
+                  .grabada = [=](TFVentas &lista) {
+                      MostrarVenta(lista, idVenta);
+                      return !lista.VentaActualEscriturada();
+                  }});
          },
          "SELECT COUNT(*) FROM Ventas WHERE idEscriturizacion IS NULL "
          "AND descripcionInternaInmueble LIKE 'Escritura cancelada %'",
@@ -387,12 +407,15 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              const VentaDePrueba v = deVariante(f.UnaVez(clave, [&] {
                  return comoVariante(venta(f, QStringLiteral("P%1").arg(n), QStringLiteral("Cuota pagada %1").arg(n)));
              }));
-             TFSeguimientoDePagosVenta s;
-             s.Inicializar(v.idVenta);
-             ElegirCuota(s, v.cuotas.at(std::min<int>(f.Apertura(clave), v.cuotas.size()) - 1));
-             sinImprimir();
-             f.EnElEditor<TFFormaDePagoVentaABM>("TFFormaDePagoVentaABM", conVentana, {},
-                                                 [&] { s.AAsentarPagoExecute(); });
+             RespuestasDeLaFila respuestas;
+             respuestas.Rechazar("TFImpresionGenerica");
+             f.DesdeLaVentana<TFSeguimientoDePagosVenta, TFFormaDePagoVentaABM>(
+                 "TFFormaDePagoVentaABM", conVentana,
+                 [&](TFSeguimientoDePagosVenta &s) {
+                     s.Inicializar(v.idVenta);
+                     ElegirCuota(s, v.cuotas.at(std::min<int>(f.Apertura(clave), v.cuotas.size()) - 1));
+                 },
+                 &TFSeguimientoDePagosVenta::AAsentarPagoExecute);
          },
          "SELECT COUNT(*) FROM FormasDePagoVentas F INNER JOIN Ventas V ON V.idVenta = F.idVenta "
          "WHERE F.fechaPago IS NOT NULL AND V.descripcionInternaInmueble LIKE 'Cuota pagada %'",
@@ -407,13 +430,16 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              const VentaDePrueba v = deVariante(f.UnaVez(clave, [&] {
                  return comoVariante(venta(f, QStringLiteral("M%1").arg(n), QStringLiteral("M%1").arg(n)));
              }));
-             TFSeguimientoDePagosVenta s;
-             s.Inicializar(v.idVenta);
-             ElegirCuota(s, v.cuotas.at(std::min<int>(f.Apertura(clave), v.cuotas.size()) - 1));
-             f.EnElEditor<TFFormaDePagoVentaABM>(
+             f.DesdeLaVentana<TFSeguimientoDePagosVenta, TFFormaDePagoVentaABM>(
                  "TFFormaDePagoVentaABM", conVentana,
-                 [&](TFFormaDePagoVentaABM &p) { p.MEDescripcion->setText(QStringLiteral("Cuota cambiada")); },
-                 [&] { s.AModificarPagoExecute(); });
+                 [&](TFSeguimientoDePagosVenta &s) {
+                     s.Inicializar(v.idVenta);
+                     ElegirCuota(s, v.cuotas.at(std::min<int>(f.Apertura(clave), v.cuotas.size()) - 1));
+                 },
+                 &TFSeguimientoDePagosVenta::AModificarPagoExecute,
+                 {.llenar = [](TFFormaDePagoVentaABM &p) {
+                     p.MEDescripcion->setText(QStringLiteral("Cuota cambiada"));
+                 }});
          },
          "SELECT COUNT(*) FROM FormasDePagoVentas WHERE descripcion = 'Cuota cambiada'",
          "El cambio de la cuota ya había quedado registrado"},
@@ -429,19 +455,21 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                  pagar(f, nueva, Importe::DesdeEntero(400));
                  return comoVariante(nueva);
              }));
-             TFSeguimientoDePagosVenta s;
-             s.Inicializar(v.idVenta);
-             ElegirCuota(s, v.cuotas.at(0));
-             Modal::Enganchar("TFPagosACuentaVenta", [&](QDialog &d) {
-                 auto &p = static_cast<TFPagosACuentaVenta &>(d);
-                 p.ANuevoPagoExecute();
-                 p.MFEACuenta->SetImporte(Importe::DesdeEntero(100));
-                 conVentana([&] { f.ComoElUsuario([&] { p.AAceptarNuevoPagoExecute(); }); });
-                 // Saved: the panel of the new payment closes.
-                 f.resultado = p.PNuevo->isVisibleTo(&p) ? 0 : 1;
-                 return int(QDialog::Accepted);
-             });
-             f.ComoElUsuario([&] { s.APagosACuentaExecute(); });
+             f.DesdeLaVentana<TFSeguimientoDePagosVenta, TFPagosACuentaVenta>(
+                 "TFPagosACuentaVenta", conVentana,
+                 [&](TFSeguimientoDePagosVenta &s) {
+                     s.Inicializar(v.idVenta);
+                     ElegirCuota(s, v.cuotas.at(0));
+                 },
+                 &TFSeguimientoDePagosVenta::APagosACuentaExecute,
+                 {.llenar =
+                      [](TFPagosACuentaVenta &p) {
+                          p.ANuevoPagoExecute();
+                          p.MFEACuenta->SetImporte(Importe::DesdeEntero(100));
+                      },
+                  .grabar = [](TFPagosACuentaVenta &p) { p.AAceptarNuevoPagoExecute(); },
+                  // Saved: the panel of the new payment closes.
+                  .grabada = [](TFPagosACuentaVenta &p) { return !p.PNuevo->isVisibleTo(&p); }});
          },
          "SELECT COUNT(*) FROM PagosACuentaDePagoVenta", "El pago a cuenta ya había quedado registrado"},
 
@@ -457,14 +485,15 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                  return comoVariante(nueva);
              }));
              const QVariant cuota = v.cuotas.at(std::min<int>(f.Apertura(clave), v.cuotas.size()) - 1);
-             TFSeguimientoDePagosVenta s;
-             s.Inicializar(v.idVenta);
-             conVentana([&] {
-                 ElegirCuota(s, cuota);
-                 f.ComoElUsuario([&] { s.AEliminarPagosCuotaExecute(); });
-             });
-             ElegirCuota(s, cuota);
-             f.resultado = s.Modulo().qFormasDePago->Valor(QStringLiteral("fechaPago")).isNull() ? 1 : 0;
+             f.EnLaVentana<TFSeguimientoDePagosVenta>(
+                 conVentana, [&](TFSeguimientoDePagosVenta &s) { s.Inicializar(v.idVenta); },
+                 {.grabar = [=](TFSeguimientoDePagosVenta &s) {
+                      EnLaCuota(s, cuota, &TFSeguimientoDePagosVenta::AEliminarPagosCuotaExecute);
+                  },
+                  .grabada = [=](TFSeguimientoDePagosVenta &s) {
+                      ElegirCuota(s, cuota);
+                      return s.Modulo().qFormasDePago->Valor(QStringLiteral("fechaPago")).isNull();
+                  }});
          },
          "SELECT COUNT(*) FROM FormasDePagoVentas F INNER JOIN Ventas V ON V.idVenta = F.idVenta "
          "WHERE F.fechaPago IS NULL AND V.descripcionInternaInmueble LIKE 'Pagos eliminados %'",
@@ -484,19 +513,18 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                  return comoVariante(nueva);
              }));
              const QVariant cuota = v.cuotas.at(std::min<int>(f.Apertura(clave), v.cuotas.size()) - 1);
-             sinImprimir();
-             TFSeguimientoDePagosVenta s;
-             s.Inicializar(v.idVenta);
-             conVentana([&] {
-                 ElegirCuota(s, cuota);
-                 f.ComoElUsuario([&] { s.ALiquidarAlPropExecute(); });
-             });
-             ElegirCuota(s, cuota);
-             f.resultado = LeerBooleano(s.Modulo().qFormasDePago->Valor(QStringLiteral("liquidado")), false) ? 1 : 0;
+             RespuestasDeLaFila respuestas;
+             respuestas.Rechazar("TFImpresionGenerica");
+             f.EnLaVentana<TFSeguimientoDePagosVenta>(
+                 conVentana, [&](TFSeguimientoDePagosVenta &s) { s.Inicializar(v.idVenta); },
+                 {.grabar = [=](TFSeguimientoDePagosVenta &s) {
+                      EnLaCuota(s, cuota, &TFSeguimientoDePagosVenta::ALiquidarAlPropExecute);
+                  },
+                  .grabada = [=](TFSeguimientoDePagosVenta &s) { return CuotaLiquidada(s, cuota); }});
          },
          "SELECT COUNT(*) FROM FormasDePagoVentas F INNER JOIN Ventas V ON V.idVenta = F.idVenta "
          "WHERE F.liquidado = 1 AND F.nroReciboProp <> '' AND V.descripcionInternaInmueble LIKE 'Cuota liquidada %'",
-         "La liquidación al propietario ya había quedado registrada", "¿Desea imprimir el comprobante de esa liquidación?"},
+         "La liquidación al propietario ya había quedado registrada", {}, "¿Desea imprimir el comprobante de esa liquidación?"},
 
         // "Borrar liquidación" of an instalment handed to the owner.
         {"liquidación de una cuota de venta borrada",
@@ -513,14 +541,12 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                  return comoVariante(nueva);
              }));
              const QVariant cuota = v.cuotas.at(std::min<int>(f.Apertura(clave), v.cuotas.size()) - 1);
-             TFSeguimientoDePagosVenta s;
-             s.Inicializar(v.idVenta);
-             conVentana([&] {
-                 ElegirCuota(s, cuota);
-                 f.ComoElUsuario([&] { s.ABorrarLiquidacionExecute(); });
-             });
-             ElegirCuota(s, cuota);
-             f.resultado = LeerBooleano(s.Modulo().qFormasDePago->Valor(QStringLiteral("liquidado")), false) ? 0 : 1;
+             f.EnLaVentana<TFSeguimientoDePagosVenta>(
+                 conVentana, [&](TFSeguimientoDePagosVenta &s) { s.Inicializar(v.idVenta); },
+                 {.grabar = [=](TFSeguimientoDePagosVenta &s) {
+                      EnLaCuota(s, cuota, &TFSeguimientoDePagosVenta::ABorrarLiquidacionExecute);
+                  },
+                  .grabada = [=](TFSeguimientoDePagosVenta &s) { return !CuotaLiquidada(s, cuota); }});
          },
          "SELECT COUNT(*) FROM FormasDePagoVentas F INNER JOIN Ventas V ON V.idVenta = F.idVenta "
          "WHERE COALESCE(F.liquidado, 0) = 0 AND V.descripcionInternaInmueble LIKE 'Liquidación borrada %'",
@@ -538,22 +564,23 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                   }).toInt();
              TFSeguimientoDePagosVenta s;
              s.Inicializar(idVenta);
-             Modal::Enganchar("TFAjustePrecioVentaDetABM", [](QDialog &d) {
-                 auto &paso = static_cast<TFAjustePrecioVentaDetABM &>(d);
-                 paso.MEConcepto->setText(QStringLiteral("Inflación"));
-                 paso.MFEPorcentaje->SetImporte(Importe::DesdeEntero(10));
-                 paso.Recalcular();
-                 paso.AAceptarExecute();
-                 return paso.result();
-             });
-             TFAjustePrecioVentaABM a;
-             a.SetModulo(&s.Modulo());
-             a.Inicializar(QStringLiteral("A"), -1, idVenta);
-             a.AAgregarPaso->trigger();
-             a.AGenerarAjuste->trigger();
-             ASSERT_TRUE(a.VistaPreviaVisible());
-             conVentana([&] { f.ComoElUsuario([&] { a.AConfirmarAjusteExecute(); }); });
-             f.resultado = a.result();
+             RespuestasDeLaFila respuestas;
+             respuestas.Aceptar<TFAjustePrecioVentaDetABM>("TFAjustePrecioVentaDetABM",
+                                                           [](TFAjustePrecioVentaDetABM &paso) {
+                                                               paso.MEConcepto->setText(QStringLiteral("Inflación"));
+                                                               paso.MFEPorcentaje->SetImporte(Importe::DesdeEntero(10));
+                                                               paso.Recalcular();
+                                                           });
+             f.EnLaVentana<TFAjustePrecioVentaABM>(
+                 conVentana,
+                 [&](TFAjustePrecioVentaABM &a) {
+                     a.SetModulo(&s.Modulo());
+                     a.Inicializar(QStringLiteral("A"), -1, idVenta);
+                     a.AAgregarPaso->trigger();
+                     a.AGenerarAjuste->trigger();
+                     ASSERT_TRUE(a.VistaPreviaVisible());
+                 },
+                 {.grabar = [](TFAjustePrecioVentaABM &a) { a.AConfirmarAjusteExecute(); }});
          },
          "SELECT COUNT(*) FROM AjustesPrecioVenta", "El ajuste de precios ya había quedado registrado"},
 

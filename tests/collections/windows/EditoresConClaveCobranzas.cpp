@@ -82,19 +82,12 @@ QList<EditorConClave> EditoresDeCobranzas()
                                          f.GastoFijo(id, {}); // a line of the payment
                                          return id;
                                      }).toInt();
-             Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &dlg) {
-                 auto &v = dynamic_cast<TFPagoAlquilerABM &>(dlg);
-                 conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-                 f.resultado = dlg.result();
-                 return dlg.result();
-             });
-             TFPagosAlquiler consola;
-             consola.SetConexion(&f.con());
-             consola.Inicializar(idAlquiler);
-             f.ComoElUsuario([&] { consola.ANuevoPagoExecute(); });
+             f.DesdeLaVentana<TFPagosAlquiler, TFPagoAlquilerABM>(
+                 "TFPagoAlquilerABM", conVentana, [=](TFPagosAlquiler &consola) { consola.Inicializar(idAlquiler); },
+                 &TFPagosAlquiler::ANuevoPagoExecute);
          },
          "SELECT COUNT(*) FROM PagosAlquilerEnc", "El pago ya había quedado registrado",
-         "¿Desea imprimir el recibo de ese pago?"},
+         {}, "¿Desea imprimir el recibo de ese pago?"},
 
         // A movement of 250,00 in favour of a tenant, with its receipt number
         // and a cash row, typed in the current account's "Nuevo Movimiento".
@@ -108,20 +101,24 @@ QList<EditorConClave> EditoresDeCobranzas()
                                                         {{"e", f.idEmpresa}});
                                       return f.Persona(QStringLiteral("Inquilino %1").arg(n));
                                   }).toInt();
-             TFMovimientoABM v;
-             v.SetConexion(&f.con());
-             v.InicializarPersona('A', 0);
-             v.SetInquilino(persona);
-             v.EConcepto->setText(QStringLiteral("Saldo a favor %1").arg(n));
-             v.EMonto->SetImporte(Importe::DesdeEntero(250));
-             v.CBGenerarCaja->setChecked(true);
-             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-             f.resultado = v.result();
+             f.EnLaVentana<TFMovimientoABM>(conVentana,
+                                            [=](TFMovimientoABM &v) {
+                                                v.InicializarPersona('A', 0);
+                                                v.SetInquilino(persona);
+                                            },
+                                            {.llenar = [n](TFMovimientoABM &v) {
+                                                v.EConcepto->setText(QStringLiteral("Saldo a favor %1").arg(n));
+                                                v.EMonto->SetImporte(Importe::DesdeEntero(250));
+                                                v.CBGenerarCaja->setChecked(true);
+                                            }});
          },
          // a receipt number, a movement and its cash row, once
          "SELECT COUNT(*) FROM MovimientosCtaCte M JOIN ENTRADA_SALIDA E ON E.idMovCtaCte = M.idMovimiento "
          "WHERE M.nroRecibo IS NOT NULL",
-         "El movimiento ya había quedado registrado", "¿Desea imprimir el comprobante de ese movimiento?"},
+         "El movimiento ya había quedado registrado",
+         CambioEn<TFMovimientoABM>([](TFMovimientoABM &v) { v.EConcepto->setText(QStringLiteral("Saldo cambiado")); },
+                                  "SELECT COUNT(*) FROM MovimientosCtaCte WHERE concepto = 'Saldo cambiado'"),
+         "¿Desea imprimir el comprobante de ese movimiento?"},
 
         // A payment on account of 200,00 of a month paid in part (500 of
         // 1000), from its "Pagos a Cuenta": "Nuevo Pago", the amount typed,
@@ -138,17 +135,20 @@ QList<EditorConClave> EditoresDeCobranzas()
              const int enero = contrato.at(1).toInt();
              TAlquiler a(&f.con(), f.idEmpresa);
              a.Cargar(contrato.at(0).toInt());
-             TFPagosACuenta v;
-             v.SetConexion(&f.con());
-             v.Inicializar(&a, enero);
-             v.SetDatosPago(QStringLiteral("Enero"), QStringLiteral("$"), QDate(2025, 2, 28), QDate(2025, 1, 10),
-                            Importe(), Importe::DesdeEntero(500), Importe::DesdeEntero(1000));
-             v.ANuevoExecute();
-             ASSERT_FALSE(v.PNuevo->isHidden());
-             v.EACuenta->SetImporte(Importe::DesdeEntero(200));
-             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarNuevoExecute(); }); });
-             // Done: the panel of the new payment closes.
-             f.resultado = v.PNuevo->isHidden() ? 1 : 0;
+             f.EnLaVentana<TFPagosACuenta>(
+                 conVentana,
+                 [&](TFPagosACuenta &v) {
+                     v.Inicializar(&a, enero);
+                     v.SetDatosPago(QStringLiteral("Enero"), QStringLiteral("$"), QDate(2025, 2, 28),
+                                    QDate(2025, 1, 10), Importe(), Importe::DesdeEntero(500),
+                                    Importe::DesdeEntero(1000));
+                     v.ANuevoExecute();
+                     ASSERT_FALSE(v.PNuevo->isHidden());
+                 },
+                 {.llenar = [](TFPagosACuenta &v) { v.EACuenta->SetImporte(Importe::DesdeEntero(200)); },
+                  .grabar = [](TFPagosACuenta &v) { v.AAceptarNuevoExecute(); },
+                  // Done: the panel of the new payment closes.
+                  .grabada = [](TFPagosACuenta &v) { return v.PNuevo->isHidden(); }});
          },
          "SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler", "El pago a cuenta ya había quedado registrado"},
 
@@ -162,14 +162,12 @@ QList<EditorConClave> EditoresDeCobranzas()
                                      }).toInt();
              TAlquiler a(&f.con(), f.idEmpresa);
              a.Cargar(idAlquiler);
-             TFPagoAdelantoAlquiler v;
-             v.SetConexion(&f.con());
-             v.InicializarConDatos(&a, QStringLiteral("Adelanto %1").arg(n), Importe::DesdeEntero(150), 2, 2024);
-             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-             f.resultado = v.result();
+             f.EnLaVentana<TFPagoAdelantoAlquiler>(conVentana, [&](TFPagoAdelantoAlquiler &v) {
+                 v.InicializarConDatos(&a, QStringLiteral("Adelanto %1").arg(n), Importe::DesdeEntero(150), 2, 2024);
+             });
          },
          "SELECT COUNT(*) FROM AdelantosAlquiler", "El adelanto ya había quedado registrado",
-         "¿Desea imprimir el comprobante de ese adelanto?"},
+         {}, "¿Desea imprimir el comprobante de ese adelanto?"},
 
         // "Adelantos del Alquiler": the first advance of the list deleted,
         // written by "Aplicar cambios"; a second opening deletes the other.
@@ -185,13 +183,14 @@ QList<EditorConClave> EditoresDeCobranzas()
                                      }).toInt();
              TAlquiler a(&f.con(), f.idEmpresa);
              a.Cargar(idAlquiler);
-             TFAdelantosDeAlquiler lista;
-             lista.SetConexion(&f.con());
-             lista.Inicializar(&a);
-             ASSERT_FALSE(lista.qAdelantos.Vacio());
-             lista.AEliminarExecute(); // asked, and confirmed
-             conVentana([&] { f.ComoElUsuario([&] { lista.AAplicarCambiosExecute(); }); });
-             f.resultado = lista.result();
+             f.EnLaVentana<TFAdelantosDeAlquiler>(
+                 conVentana,
+                 [&](TFAdelantosDeAlquiler &lista) {
+                     lista.Inicializar(&a);
+                     ASSERT_FALSE(lista.qAdelantos.Vacio());
+                 },
+                 {.llenar = [](TFAdelantosDeAlquiler &lista) { lista.AEliminarExecute(); }, // asked, and confirmed
+                  .grabar = [](TFAdelantosDeAlquiler &lista) { lista.AAplicarCambiosExecute(); }});
          },
          "SELECT COALESCE(SUM(2 - (SELECT COUNT(*) FROM AdelantosAlquiler D WHERE D.idAlquiler = A.idAlquiler)), 0) "
          "FROM Alquileres A JOIN Inmuebles I ON I.idInmueble = A.idInmueble WHERE I.codigo LIKE 'BX%'",
@@ -208,16 +207,14 @@ QList<EditorConClave> EditoresDeCobranzas()
              const int k = f.Apertura(QStringLiteral("pagos previos GP%1").arg(n));
              TAlquiler a(&f.con(), f.idEmpresa);
              a.Cargar(idAlquiler);
-             TFGeneradorDePagos v;
-             v.SetConexion(&f.con());
-             v.Inicializar(&a);
-             v.SEDesde->setValue(k);
-             v.SEHasta->setValue(k);
-             v.CBMesDesde->setCurrentIndex(k - 1);
-             v.AGenerarExecute();
-             ASSERT_TRUE(v.AAceptar->isEnabled());
-             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-             f.resultado = v.result();
+             f.EnLaVentana<TFGeneradorDePagos>(conVentana, [&](TFGeneradorDePagos &v) {
+                 v.Inicializar(&a);
+                 v.SEDesde->setValue(k);
+                 v.SEHasta->setValue(k);
+                 v.CBMesDesde->setCurrentIndex(k - 1);
+                 v.AGenerarExecute();
+                 ASSERT_TRUE(v.AAceptar->isEnabled());
+             });
          },
          "SELECT COUNT(*) FROM PagosAlquilerEnc", "Los pagos previos ya habían quedado registrados"},
 
@@ -234,23 +231,22 @@ QList<EditorConClave> EditoresDeCobranzas()
              const int k = f.Apertura(QStringLiteral("conceptos CP%1").arg(n));
              TAlquiler a(&f.con(), f.idEmpresa);
              a.Cargar(idAlquiler);
-             Modal::Enganchar("TFConceptoProgramadoABM", [k](QDialog &d) {
-                 auto &e = dynamic_cast<TFConceptoProgramadoABM &>(d);
+             RespuestasDeLaFila respuestas;
+             respuestas.Aceptar<TFConceptoProgramadoABM>("TFConceptoProgramadoABM", [k](TFConceptoProgramadoABM &e) {
                  e.EConcepto->setText(QStringLiteral("Pintura"));
                  e.EMonto->SetImporte(Importe::DesdeEntero(40));
                  e.CBMes->setCurrentIndex(1 + k);
                  e.SEAnio->setValue(2024);
                  e.CBGenerarCaja->setChecked(true);
-                 e.AAceptarExecute();
-                 return d.result();
              });
-             TFConceptosProgramadosParaInquilino lista;
-             lista.SetConexion(&f.con());
-             lista.Inicializar(&a);
-             lista.AAgregarExecute();
-             ASSERT_TRUE(lista.HayCambiosPendientes());
-             conVentana([&] { f.ComoElUsuario([&] { lista.AAplicarCambiosExecute(); }); });
-             f.resultado = lista.result();
+             f.EnLaVentana<TFConceptosProgramadosParaInquilino>(
+                 conVentana,
+                 [&](TFConceptosProgramadosParaInquilino &lista) {
+                     lista.Inicializar(&a);
+                     lista.AAgregarExecute();
+                     ASSERT_TRUE(lista.HayCambiosPendientes());
+                 },
+                 {.grabar = [](TFConceptosProgramadosParaInquilino &lista) { lista.AAplicarCambiosExecute(); }});
          },
          "SELECT COUNT(*) FROM ConceptosProgramadosInquilinos C JOIN ENTRADA_SALIDA E "
          "ON E.idEntradaSalida = C.idEntradaSalida",
@@ -269,13 +265,15 @@ QList<EditorConClave> EditoresDeCobranzas()
                                    {{"n", QStringLiteral("Numeración %1").arg(n)}, {"e", f.idEmpresa}})
                           .toInt();
                   }).toInt();
-             TFModificarNumerosRecibos v;
-             v.SetConexion(&f.con());
-             v.EditarNumerosRecaudadora(idRecaudadora);
-             ASSERT_EQ(v.ESucursalInq->text(), QStringLiteral("5"));
-             v.EReciboInq->setText(QString::number(v.EReciboInq->text().toInt() + 1));
-             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-             f.resultado = v.result();
+             f.EnLaVentana<TFModificarNumerosRecibos>(
+                 conVentana,
+                 [=](TFModificarNumerosRecibos &v) {
+                     v.EditarNumerosRecaudadora(idRecaudadora);
+                     ASSERT_EQ(v.ESucursalInq->text(), QStringLiteral("5"));
+                 },
+                 {.llenar = [](TFModificarNumerosRecibos &v) {
+                     v.EReciboInq->setText(QString::number(v.EReciboInq->text().toInt() + 1));
+                 }});
          },
          "SELECT COALESCE(SUM(NumReciboInq), 0) FROM EntidadesRecaudadoras WHERE Nombre LIKE 'Numeración %'",
          "Los números de recibo ya habían quedado registrados"},
@@ -314,17 +312,13 @@ QList<EditorConClave> EditoresDeCobranzas()
                   }).toList();
              const QVariantList pagos = garantizados.at(1).toList();
              const int k = std::min<int>(f.Apertura(QStringLiteral("pago del inquilino GA%1").arg(n)), pagos.size());
-             Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &dlg) {
-                 auto &v = dynamic_cast<TFPagoAlquilerABM &>(dlg);
-                 conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-                 f.resultado = dlg.result();
-                 return dlg.result();
-             });
-             TFPagosAlquiler consola;
-             consola.SetConexion(&f.con());
-             consola.Inicializar(garantizados.at(0).toInt());
-             ASSERT_TRUE(consola.qPagos.Localizar("idPago", pagos.at(k - 1)));
-             f.ComoElUsuario([&] { consola.AAsentarPagoInquilinoExecute(); });
+             f.DesdeLaVentana<TFPagosAlquiler, TFPagoAlquilerABM>(
+                 "TFPagoAlquilerABM", conVentana,
+                 [&](TFPagosAlquiler &consola) {
+                     consola.Inicializar(garantizados.at(0).toInt());
+                     ASSERT_TRUE(consola.qPagos.Localizar("idPago", pagos.at(k - 1)));
+                 },
+                 &TFPagosAlquiler::AAsentarPagoInquilinoExecute);
          },
          "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE pagado = 1", "El pago ya había quedado registrado"},
 
@@ -340,18 +334,21 @@ QList<EditorConClave> EditoresDeCobranzas()
                                             }).toList();
              const int k = std::min(f.Apertura(QStringLiteral("liquidación LA%1").arg(n)), 2);
              const QVariant idPago = contrato.at(k);
-             TFPagosAlquiler consola;
-             consola.SetConexion(&f.con());
-             consola.Inicializar(contrato.at(0).toInt());
-             ASSERT_TRUE(consola.qPagos.Localizar("idPago", idPago));
-             conVentana([&] {
-                 f.ComoElUsuario([&] {
-                     // The row chosen again, as the grid shows it now.
+             f.EnLaVentana<TFPagosAlquiler>(
+                 conVentana,
+                 [&](TFPagosAlquiler &consola) {
+                     consola.Inicializar(contrato.at(0).toInt());
                      ASSERT_TRUE(consola.qPagos.Localizar("idPago", idPago));
-                     consola.ALiquidacionAutomaticaExecute();
-                 });
-             });
-             f.resultado = consola.qPagos.Localizar("idPago", idPago) && !consola.qPagos.EsNulo("idPagoApropietario");
+                 },
+                 {.grabar =
+                      [&](TFPagosAlquiler &consola) {
+                          // The row chosen again, as the grid shows it now.
+                          ASSERT_TRUE(consola.qPagos.Localizar("idPago", idPago));
+                          consola.ALiquidacionAutomaticaExecute();
+                      },
+                  .grabada = [&](TFPagosAlquiler &consola) {
+                      return consola.qPagos.Localizar("idPago", idPago) && !consola.qPagos.EsNulo("idPagoApropietario");
+                  }});
          },
          "SELECT COUNT(*) FROM LiquidacionesPropietarios", "La liquidación ya había quedado registrada"},
 

@@ -71,14 +71,18 @@ QList<EditorConClave> EditoresDeConsorcios()
     // order is left in `estado`.
     const auto accionSobreOrden = [](EditoresDelPuesto &f, int idOrden, int estado, const ConVentana &conVentana,
                                      void (TFOrdenesDePagoABM::*accion)()) {
-        TFOrdenesDePagoABM lista;
-        lista.SetConexion(&f.con());
-        lista.show();
-        lista.CBSoloPendientes->setChecked(false);
-        lista.AProcesarExecute();
-        ASSERT_TRUE(lista.QTabla->Localizar(QStringLiteral("idOrden"), idOrden));
-        conVentana([&] { f.ComoElUsuario([&] { (lista.*accion)(); }); });
-        f.resultado = OrdenesDePago::LeerEstadoOrden(f.observador, f.idEmpresa, idOrden).idEstado == estado ? 1 : 0;
+        f.EnLaVentana<TFOrdenesDePagoABM>(
+            conVentana,
+            [=](TFOrdenesDePagoABM &lista) {
+                lista.show();
+                lista.CBSoloPendientes->setChecked(false);
+                lista.AProcesarExecute();
+                ASSERT_TRUE(lista.QTabla->Localizar(QStringLiteral("idOrden"), idOrden));
+            },
+            {.grabar = [=](TFOrdenesDePagoABM &lista) { (lista.*accion)(); },
+             .grabada = [&f, idOrden, estado](TFOrdenesDePagoABM &) {
+                 return OrdenesDePago::LeerEstadoOrden(f.observador, f.idEmpresa, idOrden).idEstado == estado;
+             }});
     };
 
     return {
@@ -99,13 +103,14 @@ QList<EditorConClave> EditoresDeConsorcios()
                                     }).toInt();
              const int mes = 2 + f.Apertura(QStringLiteral("liquidación del edificio %1").arg(n));
              const QDate desde(2025, mes, 1);
-             TFLiquidacionConsorcioABM v;
-             v.SetConexion(&f.con());
-             v.InicializarNueva(consorcio, mes, 2025, desde, desde.addMonths(1).addDays(-1), desde.addMonths(1),
-                                desde.addMonths(1).addDays(9), QDate());
-             ASSERT_TRUE(v.Generar());
-             conVentana([&] { f.ComoElUsuario([&] { v.AAsentarLiquidacionExecute(); }); });
-             f.resultado = v.result();
+             f.EnLaVentana<TFLiquidacionConsorcioABM>(
+                 conVentana,
+                 [&](TFLiquidacionConsorcioABM &v) {
+                     v.InicializarNueva(consorcio, mes, 2025, desde, desde.addMonths(1).addDays(-1),
+                                        desde.addMonths(1), desde.addMonths(1).addDays(9), QDate());
+                     ASSERT_TRUE(v.Generar());
+                 },
+                 {.grabar = [](TFLiquidacionConsorcioABM &v) { v.AAsentarLiquidacionExecute(); }});
          },
          "SELECT COUNT(*) FROM CO_Liquidaciones", "La liquidación del consorcio ya había quedado asentada"},
 
@@ -119,24 +124,28 @@ QList<EditorConClave> EditoresDeConsorcios()
                                         d.nombre = QStringLiteral("Torre %1").arg(n);
                                         return f.Consorcio(d);
                                     }).toInt();
-             TFEgresosConsorciosABM gastos;
-             gastos.SetConexion(&f.con());
-             gastos.Inicializar(QStringLiteral("A"), consorcio, true);
              const QString concepto = QStringLiteral("Limpieza %1").arg(n);
-             f.EnElEditor<TFEgresoConsorcioABM>(
+             f.DesdeLaVentana<TFEgresosConsorciosABM, TFEgresoConsorcioABM>(
                  "TFEgresoConsorcioABM", conVentana,
-                 [&](TFEgresoConsorcioABM &e) {
-                     e.EConcepto->setText(concepto);
-                     e.FEComunes->SetImporte(Importe::DesdeEntero(800));
-                 },
-                 [&] { gastos.AAgregarExecute(); },
-                 // Not saved: the editor stays open with what was typed.
-                 [&](TFEgresoConsorcioABM &e) {
-                     EXPECT_EQ(e.EConcepto->text(), concepto);
-                     EXPECT_EQ(e.FEComunes->GetImporte(), Importe::DesdeEntero(800));
-                 });
+                 [=](TFEgresosConsorciosABM &gastos) { gastos.Inicializar(QStringLiteral("A"), consorcio, true); },
+                 &TFEgresosConsorciosABM::AAgregarExecute,
+                 {.llenar =
+                      [&](TFEgresoConsorcioABM &e) {
+                          e.EConcepto->setText(concepto);
+                          e.FEComunes->SetImporte(Importe::DesdeEntero(800));
+                      },
+                  // Not saved: the editor stays open with what was typed.
+                  .sinGuardar =
+                      [&](TFEgresoConsorcioABM &e) {
+                          EXPECT_EQ(e.EConcepto->text(), concepto);
+                          EXPECT_EQ(e.FEComunes->GetImporte(), Importe::DesdeEntero(800));
+                      }});
          },
-         "SELECT COUNT(*) FROM CO_Egresos", "El gasto ya había quedado registrado"},
+         "SELECT COUNT(*) FROM CO_Egresos", "El gasto ya había quedado registrado",
+         // 810,00 = 8 100 000 / 10 000
+         CambioEn<TFEgresoConsorcioABM>(
+             [](TFEgresoConsorcioABM &e) { e.FEComunes->SetImporte(Importe::DesdeEntero(810)); },
+             "SELECT COUNT(*) FROM CO_Egresos WHERE montoComunes = 8100000")},
 
         // A consortium's expense renamed "Limpieza de vidrios" with
         // "Modificar" in its expenses (the next one at a second opening).
@@ -152,19 +161,24 @@ QList<EditorConClave> EditoresDeConsorcios()
                                           f.Egreso(id, {.fecha = Reloj::Hoy(), .comunes = "400"})};
                   }).toList();
              const int k = std::min(f.Apertura(QStringLiteral("gastos del torreón %1").arg(n)), 2);
-             TFEgresosConsorciosABM gastos;
-             gastos.SetConexion(&f.con());
-             gastos.Inicializar(QStringLiteral("A"), datos.at(0).toInt(), true);
-             ASSERT_TRUE(gastos.qEgresos.Localizar(QStringLiteral("idEgreso"), datos.at(k)));
              const QString concepto = QStringLiteral("Limpieza de vidrios");
-             f.EnElEditor<TFEgresoConsorcioABM>(
-                 "TFEgresoConsorcioABM", conVentana, [&](TFEgresoConsorcioABM &e) { e.EConcepto->setText(concepto); },
-                 [&] { gastos.AModificarExecute(); },
-                 // Not saved: the editor stays open with what was typed.
-                 [&](TFEgresoConsorcioABM &e) { EXPECT_EQ(e.EConcepto->text(), concepto); });
+             f.DesdeLaVentana<TFEgresosConsorciosABM, TFEgresoConsorcioABM>(
+                 "TFEgresoConsorcioABM", conVentana,
+                 [&](TFEgresosConsorciosABM &gastos) {
+                     gastos.Inicializar(QStringLiteral("A"), datos.at(0).toInt(), true);
+                     ASSERT_TRUE(gastos.qEgresos.Localizar(QStringLiteral("idEgreso"), datos.at(k)));
+                 },
+                 &TFEgresosConsorciosABM::AModificarExecute,
+                 {.llenar = [&](TFEgresoConsorcioABM &e) { e.EConcepto->setText(concepto); },
+                  // Not saved: the editor stays open with what was typed.
+                  .sinGuardar = [&](TFEgresoConsorcioABM &e) { EXPECT_EQ(e.EConcepto->text(), concepto); }});
          },
          "SELECT COUNT(*) FROM CO_Egresos WHERE concepto = 'Limpieza de vidrios'",
-         "El gasto ya había quedado registrado"},
+         "El gasto ya había quedado registrado",
+         CambioEn<TFEgresoConsorcioABM>(
+             [](TFEgresoConsorcioABM &e) { e.FEComunes->SetImporte(Importe::DesdeEntero(444)); },
+             "SELECT COUNT(*) FROM CO_Egresos WHERE concepto = 'Limpieza de vidrios' AND montoComunes = 4440000",
+             false)},
 
         // The total payment of a unit's debit, from its dialog: March 2025,
         // then April at a second opening.
@@ -187,11 +201,8 @@ QList<EditorConClave> EditoresDeConsorcios()
                  if (l.idMovimiento == debito)
                      linea = l;
              ASSERT_EQ(linea.idMovimiento, debito);
-             TFPagoUnidadFuncional v;
-             v.SetConexion(&f.con());
-             v.Inicializar(false, linea);
-             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-             f.resultado = v.result();
+             f.EnLaVentana<TFPagoUnidadFuncional>(conVentana,
+                                                  [&](TFPagoUnidadFuncional &v) { v.Inicializar(false, linea); });
          },
          "SELECT COUNT(*) FROM CO_PagosMovimiento", "El pago ya había quedado registrado"},
 
@@ -207,24 +218,21 @@ QList<EditorConClave> EditoresDeConsorcios()
                                              d << f.DebitoDeUnidad(d.at(0).toInt(), d.at(1).toInt(), 3);
                                              return d;
                                          }).toList();
-             TFMovimientosUFABM cuenta;
-             CuentaEnElDebito(cuenta, f, datos.at(1).toInt(), datos.at(2).toInt());
-             Modal::Enganchar("TFPagosMovimiento", [&](QDialog &d) {
-                 auto &p = static_cast<TFPagosMovimiento &>(d);
-                 p.FEMonto->SetImporte(Importe::DesdeEntero(100));
-                 conVentana([&] {
-                     f.ComoElUsuario([&] { p.AAceptarPago->trigger(); });
-                     // Not saved: the panel stays with what was typed.
-                     if (!p.PPagoParcial->isHidden())
-                         EXPECT_EQ(p.FEMonto->GetImporte(), Importe::DesdeEntero(100));
-                 });
-                 f.resultado = p.PPagoParcial->isHidden() ? 1 : 0;
-                 return int(QDialog::Accepted);
-             });
-             f.ComoElUsuario([&] { cuenta.AsentarPago(false, false); });
+             f.DesdeLaVentana<TFMovimientosUFABM, TFPagosMovimiento>(
+                 "TFPagosMovimiento", conVentana,
+                 [&](TFMovimientosUFABM &cuenta) {
+                     CuentaEnElDebito(cuenta, f, datos.at(1).toInt(), datos.at(2).toInt());
+                 },
+                 [](TFMovimientosUFABM &cuenta) { cuenta.AsentarPago(false, false); },
+                 {.llenar = [](TFPagosMovimiento &p) { p.FEMonto->SetImporte(Importe::DesdeEntero(100)); },
+                  .grabar = [](TFPagosMovimiento &p) { p.AAceptarPago->trigger(); },
+                  .grabada = [](TFPagosMovimiento &p) { return p.PPagoParcial->isHidden(); },
+                  // Not saved: the panel stays with what was typed.
+                  .sinGuardar =
+                      [](TFPagosMovimiento &p) { EXPECT_EQ(p.FEMonto->GetImporte(), Importe::DesdeEntero(100)); }});
          },
          "SELECT COUNT(*) FROM CO_PagosMovimiento", "El pago ya había quedado registrado",
-         "¿Desea imprimir el comprobante de ese pago parcial?"},
+         {}, "¿Desea imprimir el comprobante de ese pago parcial?"},
 
         // "NO Calcular intereses sobre este movimiento" on a unit's debit of
         // March 2025 (April's at a second opening), from its account.
@@ -239,11 +247,15 @@ QList<EditorConClave> EditoresDeConsorcios()
                                              return d;
                                          }).toList();
              const int k = std::min(f.Apertura(QStringLiteral("intereses del solar %1").arg(n)), 2);
-             TFMovimientosUFABM cuenta;
-             CuentaEnElDebito(cuenta, f, datos.at(1).toInt(), datos.at(1 + k).toInt());
-             conVentana([&] { f.ComoElUsuario([&] { cuenta.ANoCalcularInteresesExecute(); }); });
-             const LineaCuentaUnidad *l = cuenta.LineaActual();
-             f.resultado = l && l->idMovimiento == datos.at(1 + k).toInt() && !l->calcularIntereses ? 1 : 0;
+             const int debito = datos.at(1 + k).toInt();
+             f.EnLaVentana<TFMovimientosUFABM>(
+                 conVentana,
+                 [&](TFMovimientosUFABM &cuenta) { CuentaEnElDebito(cuenta, f, datos.at(1).toInt(), debito); },
+                 {.grabar = [](TFMovimientosUFABM &cuenta) { cuenta.ANoCalcularInteresesExecute(); },
+                  .grabada = [debito](TFMovimientosUFABM &cuenta) {
+                      const LineaCuentaUnidad *l = cuenta.LineaActual();
+                      return l && l->idMovimiento == debito && !l->calcularIntereses;
+                  }});
          },
          "SELECT COUNT(*) FROM CO_Movimientos WHERE calculaIntereses = 0",
          "El cálculo de intereses ya había quedado guardado"},
@@ -262,17 +274,21 @@ QList<EditorConClave> EditoresDeConsorcios()
                                              return d;
                                          }).toList();
              const int k = std::min(f.Apertura(QStringLiteral("capital de la quinta %1").arg(n)), 2);
-             TFMovimientosUFABM cuenta;
-             CuentaEnElDebito(cuenta, f, datos.at(1).toInt(), datos.at(1 + k).toInt());
-             cuenta.ACalcularInteresesExecute();
-             ASSERT_FALSE(cuenta.PCalculo->isHidden());
-             cuenta.FECapital->SetImporte(Importe::DesdeEntero(-900));
-             conVentana([&] {
-                 f.ComoElUsuario([&] { cuenta.AAceptarCalculoExecute(); });
-                 if (!cuenta.PCalculo->isHidden())
-                     EXPECT_EQ(cuenta.FECapital->GetImporte(), Importe::DesdeEntero(-900));
-             });
-             f.resultado = cuenta.PCalculo->isHidden() ? 1 : 0;
+             f.EnLaVentana<TFMovimientosUFABM>(
+                 conVentana,
+                 [&](TFMovimientosUFABM &cuenta) {
+                     CuentaEnElDebito(cuenta, f, datos.at(1).toInt(), datos.at(1 + k).toInt());
+                     cuenta.ACalcularInteresesExecute();
+                     ASSERT_FALSE(cuenta.PCalculo->isHidden());
+                 },
+                 {.llenar =
+                      [](TFMovimientosUFABM &cuenta) { cuenta.FECapital->SetImporte(Importe::DesdeEntero(-900)); },
+                  .grabar = [](TFMovimientosUFABM &cuenta) { cuenta.AAceptarCalculoExecute(); },
+                  .grabada = [](TFMovimientosUFABM &cuenta) { return cuenta.PCalculo->isHidden(); },
+                  .sinGuardar =
+                      [](TFMovimientosUFABM &cuenta) {
+                          EXPECT_EQ(cuenta.FECapital->GetImporte(), Importe::DesdeEntero(-900));
+                      }});
          },
          // -900,00 = -9 000 000 / 10 000
          "SELECT COUNT(*) FROM CO_Movimientos WHERE montoCalculoInteres = -9000000",
@@ -281,20 +297,25 @@ QList<EditorConClave> EditoresDeConsorcios()
         // A new consortium typed in its editor and saved with "Aceptar".
         {"consorcio",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             TFConsorcioABM e;
-             e.SetConexion(&f.con());
-             e.Inicializar(QStringLiteral("A"), -1);
-             e.qConsorcio.SetValor(QStringLiteral("nombre"), QStringLiteral("Barrio Parque %1").arg(n));
-             e.qConsorcio.SetValor(QStringLiteral("direccion"), QStringLiteral("Mitre 55"));
-             conVentana([&] {
-                 f.ComoElUsuario([&] { e.AAceptarExecute(); });
-                 if (e.result() != QDialog::Accepted)
-                     EXPECT_EQ(e.qConsorcio.Valor(QStringLiteral("nombre")).toString(),
-                               QStringLiteral("Barrio Parque %1").arg(n));
-             });
-             f.resultado = e.result();
+             const QString nombre = QStringLiteral("Barrio Parque %1").arg(n);
+             f.EnLaVentana<TFConsorcioABM>(
+                 conVentana, [](TFConsorcioABM &e) { e.Inicializar(QStringLiteral("A"), -1); },
+                 {.llenar =
+                      [&](TFConsorcioABM &e) {
+                          e.qConsorcio.SetValor(QStringLiteral("nombre"), nombre);
+                          e.qConsorcio.SetValor(QStringLiteral("direccion"), QStringLiteral("Mitre 55"));
+                      },
+                  .sinGuardar =
+                      [&](TFConsorcioABM &e) {
+                          EXPECT_EQ(e.qConsorcio.Valor(QStringLiteral("nombre")).toString(), nombre);
+                      }});
          },
-         "SELECT COUNT(*) FROM CO_Consorcios WHERE direccion = 'Mitre 55'", "El consorcio ya había quedado guardado"},
+         "SELECT COUNT(*) FROM CO_Consorcios WHERE direccion = 'Mitre 55'", "El consorcio ya había quedado guardado",
+         CambioEn<TFConsorcioABM>(
+             [](TFConsorcioABM &e) {
+                 e.qConsorcio.SetValor(QStringLiteral("nombre"), QStringLiteral("Barrio Jardín"));
+             },
+             "SELECT COUNT(*) FROM CO_Consorcios WHERE nombre = 'Barrio Jardín'")},
 
         // A payment order of 2 500,00, "Agregar" in the payment orders'
         // list, typed and saved with the editor's "Aceptar".
@@ -306,25 +327,27 @@ QList<EditorConClave> EditoresDeConsorcios()
                                         d.nombre = QStringLiteral("Palacio %1").arg(n);
                                         return f.Consorcio(d);
                                     }).toInt();
-             TFOrdenesDePagoABM lista;
-             lista.SetConexion(&f.con());
-             lista.show();
-             f.EnElEditor<TFOrdenDePagoABM>(
-                 "TFOrdenDePagoABM", conVentana,
-                 [&](TFOrdenDePagoABM &e) {
-                     e.DBLConsorcio->SetKeyValue(consorcio);
-                     emit e.DBLConsorcio->ClaveElegida(consorcio);
-                     e.MConcepto->setPlainText(QStringLiteral("Cambio de bomba"));
-                     e.FETotal->SetImporte(Importe::DesdeEntero(2500));
-                 },
-                 [&] { lista.AAgregarExecute(); },
-                 // Not saved: the editor stays open with what was typed.
-                 [&](TFOrdenDePagoABM &e) {
-                     EXPECT_EQ(e.MConcepto->toPlainText(), QStringLiteral("Cambio de bomba"));
-                     EXPECT_EQ(e.FETotal->GetImporte(), Importe::DesdeEntero(2500));
-                 });
+             f.DesdeLaVentana<TFOrdenesDePagoABM, TFOrdenDePagoABM>(
+                 "TFOrdenDePagoABM", conVentana, [](TFOrdenesDePagoABM &lista) { lista.show(); },
+                 &TFOrdenesDePagoABM::AAgregarExecute,
+                 {.llenar =
+                      [consorcio](TFOrdenDePagoABM &e) {
+                          e.DBLConsorcio->SetKeyValue(consorcio);
+                          emit e.DBLConsorcio->ClaveElegida(consorcio);
+                          e.MConcepto->setPlainText(QStringLiteral("Cambio de bomba"));
+                          e.FETotal->SetImporte(Importe::DesdeEntero(2500));
+                      },
+                  // Not saved: the editor stays open with what was typed.
+                  .sinGuardar =
+                      [](TFOrdenDePagoABM &e) {
+                          EXPECT_EQ(e.MConcepto->toPlainText(), QStringLiteral("Cambio de bomba"));
+                          EXPECT_EQ(e.FETotal->GetImporte(), Importe::DesdeEntero(2500));
+                      }});
          },
          "SELECT COUNT(*) FROM CO_OrdenesDePago", "La orden de pago ya había quedado registrada",
+         CambioEn<TFOrdenDePagoABM>(
+             [](TFOrdenDePagoABM &e) { e.MConcepto->setPlainText(QStringLiteral("Cambio de flotante")); },
+             "SELECT COUNT(*) FROM CO_OrdenesDePago WHERE concepto = 'Cambio de flotante'"),
          "¿Desea imprimir el recibo de esa orden de pago?"},
 
         // "Aprobar orden" on a pending order of the payment orders' list (the
@@ -380,23 +403,28 @@ QList<EditorConClave> EditoresDeConsorcios()
                                         d.nombre = QStringLiteral("Mansión %1").arg(n);
                                         return f.Consorcio(d);
                                     }).toInt();
-             TFGastosExtrasConsorciosABM extras;
-             extras.SetConexion(&f.con());
-             extras.Inicializar(QStringLiteral("D"), consorcio, true);
-             f.EnElEditor<TFGastoExtraConsorcioABM>(
+             f.DesdeLaVentana<TFGastosExtrasConsorciosABM, TFGastoExtraConsorcioABM>(
                  "TFGastoExtraConsorcioABM", conVentana,
-                 [&](TFGastoExtraConsorcioABM &e) {
-                     e.EConcepto->setText(QStringLiteral("Venta de chatarra"));
-                     e.FEMonto->SetImporte(Importe::DesdeEntero(150));
+                 [consorcio](TFGastosExtrasConsorciosABM &extras) {
+                     extras.Inicializar(QStringLiteral("D"), consorcio, true);
                  },
-                 [&] { extras.AAgregarExecute(); },
-                 // Not saved: the editor stays open with what was typed.
-                 [&](TFGastoExtraConsorcioABM &e) {
-                     EXPECT_EQ(e.EConcepto->text(), QStringLiteral("Venta de chatarra"));
-                     EXPECT_EQ(e.FEMonto->GetImporte(), Importe::DesdeEntero(150));
-                 });
+                 &TFGastosExtrasConsorciosABM::AAgregarExecute,
+                 {.llenar =
+                      [](TFGastoExtraConsorcioABM &e) {
+                          e.EConcepto->setText(QStringLiteral("Venta de chatarra"));
+                          e.FEMonto->SetImporte(Importe::DesdeEntero(150));
+                      },
+                  // Not saved: the editor stays open with what was typed.
+                  .sinGuardar =
+                      [](TFGastoExtraConsorcioABM &e) {
+                          EXPECT_EQ(e.EConcepto->text(), QStringLiteral("Venta de chatarra"));
+                          EXPECT_EQ(e.FEMonto->GetImporte(), Importe::DesdeEntero(150));
+                      }});
          },
-         "SELECT COUNT(*) FROM CO_GastosExtrasConsorcio", "El movimiento ya había quedado registrado"},
+         "SELECT COUNT(*) FROM CO_GastosExtrasConsorcio", "El movimiento ya había quedado registrado",
+         CambioEn<TFGastoExtraConsorcioABM>(
+             [](TFGastoExtraConsorcioABM &e) { e.EConcepto->setText(QStringLiteral("Venta de cobre")); },
+             "SELECT COUNT(*) FROM CO_GastosExtrasConsorcio WHERE descripcion = 'Venta de cobre'")},
 
         // An extra movement of a consortium's money renamed "Venta de
         // hierros" with "Modificar" in its extra movements (the next one at a
@@ -418,17 +446,17 @@ QList<EditorConClave> EditoresDeConsorcios()
                       return r;
                   }).toList();
              const int k = std::min(f.Apertura(QStringLiteral("extras de la villa %1").arg(n)), 2);
-             TFGastosExtrasConsorciosABM extras;
-             extras.SetConexion(&f.con());
-             extras.Inicializar(QStringLiteral("D"), datos.at(0).toInt(), true);
-             ASSERT_TRUE(extras.qGastos.Localizar(QStringLiteral("idGastoExtra"), datos.at(k)));
              const QString concepto = QStringLiteral("Venta de hierros");
-             f.EnElEditor<TFGastoExtraConsorcioABM>(
+             f.DesdeLaVentana<TFGastosExtrasConsorciosABM, TFGastoExtraConsorcioABM>(
                  "TFGastoExtraConsorcioABM", conVentana,
-                 [&](TFGastoExtraConsorcioABM &e) { e.EConcepto->setText(concepto); },
-                 [&] { extras.AModificarExecute(); },
-                 // Not saved: the editor stays open with what was typed.
-                 [&](TFGastoExtraConsorcioABM &e) { EXPECT_EQ(e.EConcepto->text(), concepto); });
+                 [&](TFGastosExtrasConsorciosABM &extras) {
+                     extras.Inicializar(QStringLiteral("D"), datos.at(0).toInt(), true);
+                     ASSERT_TRUE(extras.qGastos.Localizar(QStringLiteral("idGastoExtra"), datos.at(k)));
+                 },
+                 &TFGastosExtrasConsorciosABM::AModificarExecute,
+                 {.llenar = [&](TFGastoExtraConsorcioABM &e) { e.EConcepto->setText(concepto); },
+                  // Not saved: the editor stays open with what was typed.
+                  .sinGuardar = [&](TFGastoExtraConsorcioABM &e) { EXPECT_EQ(e.EConcepto->text(), concepto); }});
          },
          "SELECT COUNT(*) FROM CO_GastosExtrasConsorcio WHERE descripcion = 'Venta de hierros'",
          "El movimiento ya había quedado registrado"},
@@ -452,12 +480,15 @@ QList<EditorConClave> EditoresDeConsorcios()
                                         l.Asentar(f.con(), Reloj::Hoy(), UnaClave());
                                         return id;
                                     }).toInt();
-             TFEgresosConsorciosABM gastos;
-             gastos.SetConexion(&f.con());
-             gastos.Inicializar(QStringLiteral("A"), consorcio, true);
-             const int antes = gastos.qEgresos.CantidadFilas();
-             conVentana([&] { f.ComoElUsuario([&] { gastos.ACargarUltimaExecute(); }); });
-             f.resultado = gastos.qEgresos.CantidadFilas() > antes ? 1 : 0;
+             int antes = 0;
+             f.EnLaVentana<TFEgresosConsorciosABM>(
+                 conVentana,
+                 [&](TFEgresosConsorciosABM &gastos) {
+                     gastos.Inicializar(QStringLiteral("A"), consorcio, true);
+                     antes = gastos.qEgresos.CantidadFilas();
+                 },
+                 {.grabar = [](TFEgresosConsorciosABM &gastos) { gastos.ACargarUltimaExecute(); },
+                  .grabada = [&](TFEgresosConsorciosABM &gastos) { return gastos.qEgresos.CantidadFilas() > antes; }});
          },
          "SELECT COUNT(*) FROM CO_Egresos WHERE concepto = 'Honorarios de administración' AND montoComunes = 0",
          "Los gastos de la última liquidación ya habían quedado cargados"},
@@ -483,13 +514,14 @@ QList<EditorConClave> EditoresDeConsorcios()
              GastosExtrasConsorcio::Agregar(
                  f.con(), ContextoDeTrabajo::Actual(), consorcio,
                  {Reloj::Hoy(), QStringLiteral("Alquiler de cochera"), Importe::DesdeEntero(90)}, UnaClave());
-             TFCajaConsorcios caja;
-             caja.SetConexion(&f.con());
-             caja.show();
-             QCoreApplication::processEvents(); // its first reading
-             caja.QuitarFiltros();              // a period that shows every open movement
-             f.EnElEditor<TFCierreCajaConsorcios>("TFCierreCajaConsorcios", conVentana, {},
-                                                  [&] { caja.ACerrarCajaExecute(); });
+             f.DesdeLaVentana<TFCajaConsorcios, TFCierreCajaConsorcios>(
+                 "TFCierreCajaConsorcios", conVentana,
+                 [](TFCajaConsorcios &caja) {
+                     caja.show();
+                     QCoreApplication::processEvents(); // its first reading
+                     caja.QuitarFiltros();              // a period that shows every open movement
+                 },
+                 &TFCajaConsorcios::ACerrarCajaExecute);
          },
          "SELECT COUNT(*) FROM CierresDeCajaConsorcios", "El cierre de caja nro"},
     };

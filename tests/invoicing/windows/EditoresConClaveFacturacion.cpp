@@ -13,14 +13,15 @@ QList<EditorConClave> EditoresDeFacturacion()
          [](EditoresDelPuesto &f, int, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
              f.UnaVez(QStringLiteral("punto de venta 1"), [&] { return f.Sucursal(1); });
-             TFFacturaABM v;
-             v.SetConexion(&f.con());
-             v.Inicializar("A", 0);
-             ASSERT_TRUE(v.AgregarItem(Facturacion::CalcularItem(QStringLiteral("001"), QStringLiteral("Honorarios"), 1,
-                                                                 Importe::DesdeTexto(QStringLiteral("121")), Importe(),
-                                                                 QStringLiteral("B"))));
-             conVentana([&] { f.ComoElUsuario([&] { v.AFacturarExecute(); }); });
-             f.resultado = v.result();
+             f.EnLaVentana<TFFacturaABM>(
+                 conVentana,
+                 [](TFFacturaABM &v) {
+                     v.Inicializar("A", 0);
+                     ASSERT_TRUE(v.AgregarItem(Facturacion::CalcularItem(
+                         QStringLiteral("001"), QStringLiteral("Honorarios"), 1,
+                         Importe::DesdeTexto(QStringLiteral("121")), Importe(), QStringLiteral("B"))));
+                 },
+                 {.grabar = [](TFFacturaABM &v) { v.AFacturarExecute(); }});
          },
          "SELECT COUNT(*) FROM FacturasEnc", "El comprobante"},
 
@@ -29,15 +30,13 @@ QList<EditorConClave> EditoresDeFacturacion()
         {"punto de venta",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              const int k = f.Apertura(QStringLiteral("punto de venta %1").arg(n));
-             TFSucursalABM e;
-             e.SetConexion(&f.con());
-             e.Inicializar("A", -1);
-             e.DBENroPuntoVenta->setText(QString::number(1000 + 3 * n + k));
-             e.DBEDescripcion->setText(QStringLiteral("Sucursal %1").arg(n));
-             e.DBECuit->setText(QStringLiteral("30-71234567-1"));
-             e.CBFacturaE->setChecked(false);
-             conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
-             f.resultado = e.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFSucursalABM>(conVentana, [](TFSucursalABM &e) { e.Inicializar("A", -1); },
+                                          {.llenar = [&](TFSucursalABM &e) {
+                                              e.DBENroPuntoVenta->setText(QString::number(1000 + 3 * n + k));
+                                              e.DBEDescripcion->setText(QStringLiteral("Sucursal %1").arg(n));
+                                              e.DBECuit->setText(QStringLiteral("30-71234567-1"));
+                                              e.CBFacturaE->setChecked(false);
+                                          }});
          },
          "SELECT COUNT(*) FROM Sucursales", "El punto de venta ya había quedado registrado"},
     };

@@ -21,23 +21,18 @@ QList<EditorConClave> EditoresDePropietarios()
                  f.Cobrado(id, 6);
                  return id;
              });
-             Modal::Enganchar("TFAlquileresNoPagosAprop", [](QDialog &d) {
-                 auto &lista = static_cast<TFAlquileresNoPagosAprop &>(d);
-                 lista.MarcarFilas({0});
-                 lista.AAceptarExecute();
-                 return lista.result();
+             RespuestasDeLaFila respuestas;
+             respuestas.Aceptar<TFAlquileresNoPagosAprop>("TFAlquileresNoPagosAprop",
+                                                          [](TFAlquileresNoPagosAprop &l) { l.MarcarFilas({0}); });
+             f.EnLaVentana<TFPagoAPropietarioABM>(conVentana, [&](TFPagoAPropietarioABM &v) {
+                 v.Inicializar("A", 0);
+                 v.SetPropietario(f.propietario);
+                 v.ASeleccionarAlquileresExecute();
+                 ASSERT_EQ(v.Datos().Alquileres().size(), 1u);
              });
-             TFPagoAPropietarioABM v;
-             v.SetConexion(&f.con());
-             v.Inicializar("A", 0);
-             v.SetPropietario(f.propietario);
-             v.ASeleccionarAlquileresExecute();
-             ASSERT_EQ(v.Datos().Alquileres().size(), 1u);
-             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-             f.resultado = v.result();
          },
          "SELECT COUNT(*) FROM PagosAlquilerPropEnc", "El pago al propietario ya había quedado registrado",
-         "¿Desea imprimir el recibo de ese pago?"},
+         {}, "¿Desea imprimir el recibo de ese pago?"},
 
         // An owner settlement of one collected rent (May, then June at a
         // second opening), generated in its editor, posted with "Asentar
@@ -51,16 +46,17 @@ QList<EditorConClave> EditoresDePropietarios()
                                              return QVariantList{f.Cobrado(id, 5), f.Cobrado(id, 6)};
                                          }).toList();
              const int k = std::min<int>(f.Apertura(QStringLiteral("liquidación LP%1").arg(n)), pagos.size());
-             TFLiquidacionPropABM v;
-             v.SetConexion(&f.con());
-             v.Inicializar("A", 0);
-             v.SetPropietario(f.propietario);
-             v.SetPeriodo({4 + k, 2024, 0, 0});
-             v.SeleccionarAlquileres(pagos.at(k - 1).toInt());
-             ASSERT_TRUE(v.GenerarLiquidacion());
-             v.SetPreguntarImprimir(false);
-             conVentana([&] { f.ComoElUsuario([&] { v.AAsentarLiquidacionExecute(); }); });
-             f.resultado = v.result();
+             f.EnLaVentana<TFLiquidacionPropABM>(
+                 conVentana,
+                 [&](TFLiquidacionPropABM &v) {
+                     v.Inicializar("A", 0);
+                     v.SetPropietario(f.propietario);
+                     v.SetPeriodo({4 + k, 2024, 0, 0});
+                     v.SeleccionarAlquileres(pagos.at(k - 1).toInt());
+                     ASSERT_TRUE(v.GenerarLiquidacion());
+                     v.SetPreguntarImprimir(false);
+                 },
+                 {.grabar = [](TFLiquidacionPropABM &v) { v.AAsentarLiquidacionExecute(); }});
          },
          "SELECT COUNT(*) FROM LiquidacionesPropietarios L WHERE (SELECT COUNT(*) FROM PagosAlquilerPropEnc P "
          "WHERE P.idLiquidacion = L.idLiquidacion) = 1 AND (SELECT COUNT(*) FROM PagosAlquilerEnc T INNER JOIN "
@@ -85,14 +81,12 @@ QList<EditorConClave> EditoresDePropietarios()
                  pago.AgregarPagosElegidos({f.Cobrado(contrato, 4 + k)});
                  return pago.Asentar(f.Asiento(), UnaClave());
              });
-             TFFacturacionPropietarioABM v;
-             v.SetConexion(&f.con());
-             v.Inicializar("A", 0);
-             v.SetPropietario(f.propietario);
-             ASSERT_TRUE(v.qInmuebles.Localizar("idInmueble", f.InmuebleDe(contrato)));
-             ASSERT_EQ(v.qRecibos.CantidadFilas(), 1);
-             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-             f.resultado = v.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFFacturacionPropietarioABM>(conVentana, [&](TFFacturacionPropietarioABM &v) {
+                 v.Inicializar("A", 0);
+                 v.SetPropietario(f.propietario);
+                 ASSERT_TRUE(v.qInmuebles.Localizar("idInmueble", f.InmuebleDe(contrato)));
+                 ASSERT_EQ(v.qRecibos.CantidadFilas(), 1);
+             });
          },
          "SELECT COUNT(*) FROM FacturasPropietariosEnc F WHERE (SELECT COUNT(*) FROM FacturasPropietariosDet D "
          "WHERE D.idFactura = F.idFactura) = 1 AND (SELECT COUNT(*) FROM PagosAlquilerPropEnc P "

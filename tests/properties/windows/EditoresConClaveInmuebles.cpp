@@ -34,17 +34,11 @@ void ElegirEnLista(TDBTarvoLookupComboBox *lista, const QString &texto)
 // province.
 template <class Dialogo> void AltaGeografica(EditoresDelPuesto &f, const QString &nombre, const ConVentana &conVentana)
 {
-    Dialogo d;
-    d.SetConexion(&f.con());
-    d.Inicializar(QStringLiteral("A"), 1);
-    d.MENombre->setText(nombre);
-    conVentana([&] {
-        EditoresDelPuesto::ComoElUsuario([&] { d.AAceptarExecute(); });
-        // Not saved: the dialog stays open with what was typed.
-        if (d.result() != QDialog::Accepted)
-            EXPECT_EQ(d.MENombre->text(), nombre);
-    });
-    f.resultado = d.result() == QDialog::Accepted && d.IdNuevo() > 0 ? 1 : 0;
+    f.EnLaVentana<Dialogo>(conVentana, [](Dialogo &d) { d.Inicializar(QStringLiteral("A"), 1); },
+                           {.llenar = [&](Dialogo &d) { d.MENombre->setText(nombre); },
+                            .grabada = [](Dialogo &d) { return d.result() == QDialog::Accepted && d.IdNuevo() > 0; },
+                            // Not saved: the dialog stays open with what was typed.
+                            .sinGuardar = [&](Dialogo &d) { EXPECT_EQ(d.MENombre->text(), nombre); }});
 }
 
 } // namespace
@@ -80,45 +74,50 @@ QList<EditorConClave> EditoresDeInmuebles()
         // A person typed in the persons' editor ("Nueva persona").
         {"persona",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             TFPersonaABM e;
-             e.SetConexion(&f.con());
-             e.Inicializar("A", -1, "Propietario");
-             e.DBENombre->setText(QStringLiteral("Persona %1").arg(n));
-             conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
-             f.resultado = e.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFPersonaABM>(
+                 conVentana, [](TFPersonaABM &e) { e.Inicializar("A", -1, "Propietario"); },
+                 {.llenar = [n](TFPersonaABM &e) { e.DBENombre->setText(QStringLiteral("Persona %1").arg(n)); }});
          },
-         "SELECT COUNT(*) FROM Personas", "La persona ya había quedado registrada"},
+         "SELECT COUNT(*) FROM Personas", "La persona ya había quedado registrada",
+         CambioEn<TFPersonaABM>([](TFPersonaABM &e) { e.DBENombre->setText(QStringLiteral("Persona cambiada")); },
+                               "SELECT COUNT(*) FROM Personas WHERE Nombre = 'Persona cambiada'")},
 
         // A house typed in "Carga de un nuevo Inmueble": its type, address and
         // owner, without operations (the question about them answered No).
         // Each one takes the type's next code.
         {"inmueble",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             TFInmuebleABM e;
-             e.SetConexion(&f.con());
-             e.Inicializar(QStringLiteral("A"), 0);
-             ElegirEnLista(e.DBMLCBTipo, QStringLiteral("Casa"));
-             e.DBEDireccion->setText(QStringLiteral("Belgrano %1").arg(n));
-             e.DMInmuebles().SetIdPropietario(f.propietario);
              ServicioMensajes::Reemplazar(
                  std::make_unique<MensajesGrabados>(&f.mensajes, &f.reportes, ServicioMensajes::No));
-             conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
+             f.EnLaVentana<TFInmuebleABM>(conVentana, [](TFInmuebleABM &e) { e.Inicializar(QStringLiteral("A"), 0); },
+                                          {.llenar = [&](TFInmuebleABM &e) {
+                                              ElegirEnLista(e.DBMLCBTipo, QStringLiteral("Casa"));
+                                              e.DBEDireccion->setText(QStringLiteral("Belgrano %1").arg(n));
+                                              e.DMInmuebles().SetIdPropietario(f.propietario);
+                                          }});
              ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&f.mensajes, &f.reportes, f.respuesta));
-             f.resultado = e.result() == QDialog::Accepted ? 1 : 0;
          },
-         "SELECT COUNT(*) FROM Inmuebles WHERE direccion LIKE 'Belgrano %'", "El inmueble ya había quedado registrado"},
+         "SELECT COUNT(*) FROM Inmuebles WHERE direccion LIKE 'Belgrano %'", "El inmueble ya había quedado registrado",
+         CambioEn<TFInmuebleABM>([](TFInmuebleABM &e) { e.DBEDireccion->setText(QStringLiteral("Belgrano 900")); },
+                                "SELECT COUNT(*) FROM Inmuebles WHERE direccion = 'Belgrano 900'")},
 
         // A dynamic attribute made on the spot from a property's attributes.
         {"atributo dinámico",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             TFNuevoAtributoDinamico e;
-             e.SetConexion(&f.con());
-             e.ensurePolished(); // its kinds of value are read
-             e.EDescripcion->setText(QStringLiteral("Cochera %1").arg(n));
-             conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
-             f.resultado = e.result() == QDialog::Accepted && e.GetIdAtributo() > 0 ? 1 : 0;
+             f.EnLaVentana<TFNuevoAtributoDinamico>(
+                 conVentana,
+                 [](TFNuevoAtributoDinamico &e) { e.ensurePolished(); }, // its kinds of value are read
+                 {.llenar = [n](TFNuevoAtributoDinamico &e) {
+                      e.EDescripcion->setText(QStringLiteral("Cochera %1").arg(n));
+                  },
+                  .grabada = [](TFNuevoAtributoDinamico &e) {
+                      return e.result() == QDialog::Accepted && e.GetIdAtributo() > 0;
+                  }});
          },
-         "SELECT COUNT(*) FROM AtributosDinamicos", "El atributo ya había quedado registrado"},
+         "SELECT COUNT(*) FROM AtributosDinamicos", "El atributo ya había quedado registrado",
+         CambioEn<TFNuevoAtributoDinamico>(
+             [](TFNuevoAtributoDinamico &e) { e.EDescripcion->setText(QStringLiteral("Baulera")); },
+             "SELECT COUNT(*) FROM AtributosDinamicos WHERE descAtributo = 'Baulera'")},
 
         // A note added to a property's follow-ups and applied.
         {"seguimientos de inmueble",
@@ -128,20 +127,18 @@ QList<EditorConClave> EditoresDeInmuebles()
                                        d.codigo = QStringLiteral("SG%1").arg(n);
                                        return f.Inmueble(f.propietario, d);
                                    }).toInt();
-             Modal::Enganchar(QStringLiteral("TFSeguimientoABM"), [n](QDialog &d) {
-                 auto &s = dynamic_cast<TFSeguimientoABM &>(d);
-                 s.MDetalles->setPlainText(QStringLiteral("Visita de tasación %1").arg(n));
-                 s.AAceptarExecute();
-                 return s.result();
-             });
-             TFSeguimientosDeInmueble v;
-             v.SetConexion(&f.con());
-             v.Inicializar(inmueble, QStringLiteral("SG%1").arg(n));
-             v.AAgregarExecute();
-             Modal::Desenganchar(QStringLiteral("TFSeguimientoABM"));
-             ASSERT_TRUE(v.HayCambiosPendientes());
-             conVentana([&] { f.ComoElUsuario([&] { v.AAplicarCambiosExecute(); }); });
-             f.resultado = v.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFSeguimientosDeInmueble>(
+                 conVentana,
+                 [&](TFSeguimientosDeInmueble &v) {
+                     v.Inicializar(inmueble, QStringLiteral("SG%1").arg(n));
+                     RespuestasDeLaFila respuestas;
+                     respuestas.Aceptar<TFSeguimientoABM>(QStringLiteral("TFSeguimientoABM"), [n](TFSeguimientoABM &s) {
+                         s.MDetalles->setPlainText(QStringLiteral("Visita de tasación %1").arg(n));
+                     });
+                     v.AAgregarExecute();
+                     ASSERT_TRUE(v.HayCambiosPendientes());
+                 },
+                 {.grabar = [](TFSeguimientosDeInmueble &v) { v.AAplicarCambiosExecute(); }});
          },
          "SELECT COUNT(*) FROM SeguimientosDeInmueble",
          "Los seguimientos ya habían quedado registrados"},
@@ -159,16 +156,18 @@ QList<EditorConClave> EditoresDeInmuebles()
                                     f.OperacionAlquiler(f.Inmueble(id, d), "1000");
                                     return id;
                                 }).toInt();
-             TFiltroInmuebles filtro;
-             filtro.idPropietario = dueno;
-             TFAjustesPreciosInmuebles v;
-             v.SetConexion(&f.con());
-             v.SetFiltro(filtro);
-             ASSERT_EQ(v.qAjustes.CantidadFilas(), 1);
-             v.FEAjuste->SetImporte(Importe::DesdeEntero(10));
-             v.AAplicarAjusteExecute();
-             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-             f.resultado = v.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFAjustesPreciosInmuebles>(
+                 conVentana,
+                 [&](TFAjustesPreciosInmuebles &v) {
+                     TFiltroInmuebles filtro;
+                     filtro.idPropietario = dueno;
+                     v.SetFiltro(filtro);
+                     ASSERT_EQ(v.qAjustes.CantidadFilas(), 1);
+                 },
+                 {.llenar = [](TFAjustesPreciosInmuebles &v) {
+                     v.FEAjuste->SetImporte(Importe::DesdeEntero(10));
+                     v.AAplicarAjusteExecute();
+                 }});
          },
          // each raise of 10 % of one of those prices, from 1000
          "SELECT COALESCE(SUM(CASE O.precio WHEN 11000000 THEN 1 WHEN 12100000 THEN 2 WHEN 13310000 THEN 3"
@@ -187,13 +186,15 @@ QList<EditorConClave> EditoresDeInmuebles()
                  d.archivado = 1;
                  return f.Inmueble(f.propietario, d);
              });
-             TFReIngresoInmueble v;
-             v.SetConexion(&f.con());
-             v.SetCodigo(codigo);
-             ASSERT_GT(v.GetIdInmueble(), 0);
-             v.MObservaciones->setPlainText(QStringLiteral("Vuelve a la cartera"));
-             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-             f.resultado = v.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFReIngresoInmueble>(
+                 conVentana,
+                 [&](TFReIngresoInmueble &v) {
+                     v.SetCodigo(codigo);
+                     ASSERT_GT(v.GetIdInmueble(), 0);
+                 },
+                 {.llenar = [](TFReIngresoInmueble &v) {
+                     v.MObservaciones->setPlainText(QStringLiteral("Vuelve a la cartera"));
+                 }});
          },
          "SELECT COUNT(*) FROM ReingresosDeInmuebles", "El re ingreso ya había quedado registrado"},
 
@@ -202,12 +203,17 @@ QList<EditorConClave> EditoresDeInmuebles()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              AltaGeografica<TFNuevaProvincia>(f, QStringLiteral("Provincia %1").arg(n), conVentana);
          },
-         "SELECT COUNT(*) FROM Provincias", "La provincia Provincia "},
+         "SELECT COUNT(*) FROM Provincias", "La provincia Provincia ",
+         CambioEn<TFNuevaProvincia>(
+             [](TFNuevaProvincia &d) { d.MENombre->setText(QStringLiteral("Provincia cambiada")); },
+             "SELECT COUNT(*) FROM Provincias WHERE Nombre = 'Provincia cambiada'")},
         // A locality likewise ("Nueva Localidad").
         {"localidad",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              AltaGeografica<TFNuevaLocalidad>(f, QStringLiteral("Villa %1").arg(n), conVentana);
          },
-         "SELECT COUNT(*) FROM Localidades", "La localidad Villa "},
+         "SELECT COUNT(*) FROM Localidades", "La localidad Villa ",
+         CambioEn<TFNuevaLocalidad>([](TFNuevaLocalidad &d) { d.MENombre->setText(QStringLiteral("Villa cambiada")); },
+                                   "SELECT COUNT(*) FROM Localidades WHERE Nombre = 'Villa cambiada'")},
     };
 }

@@ -25,26 +25,6 @@
 
 #include <QCheckBox>
 
-namespace {
-
-// The hooks a row leaves are taken off when it ends: the next rows open
-// dialogs of their own.
-struct GanchosDeLaFila {
-    QStringList clases;
-    ~GanchosDeLaFila()
-    {
-        for (const QString &c : clases)
-            Modal::Desenganchar(c);
-    }
-    void Enganchar(const QString &clase, Modal::Gancho gancho)
-    {
-        clases << clase;
-        Modal::Enganchar(clase, std::move(gancho));
-    }
-};
-
-} // namespace
-
 QList<EditorConClave> EditoresDeAlquileres()
 {
     // A property of the fixture's owner offered for rent.
@@ -108,28 +88,24 @@ QList<EditorConClave> EditoresDeAlquileres()
                                          }).toList();
              const QString codigo =
                  QStringLiteral("N%1%2").arg(n).arg(f.Apertura(QStringLiteral("contrato N%1").arg(n)) == 1 ? "A" : "B");
-             GanchosDeLaFila ganchos;
-             ganchos.Enganchar("TFAlquilerABM", [&](QDialog &d) {
-                 auto &e = dynamic_cast<TFAlquilerABM &>(d);
-                 e.SetCodigoInmueble(codigo);
-                 e.SetInquilino(datos.at(0).toInt());
-                 e.Datos().qAlquiler.SetValor("duracionContrato", 24);
-                 conVentana([&] {
-                     f.ComoElUsuario([&] { e.AAceptarExecute(); });
-                     // Not saved: the editor keeps what was typed.
-                     if (e.result() != QDialog::Accepted)
-                         EXPECT_EQ(e.ECodigoInm->text(), codigo);
-                 });
-                 f.resultado = e.result();
-                 return e.result();
-             });
              // The payments console the list opens on the new contract.
-             ganchos.Enganchar("TFPagosAlquiler", [](QDialog &) { return int(QDialog::Rejected); });
-             TFAlquileres lista;
-             lista.SetConexion(&f.con());
-             lista.ensurePolished();
-             lista.AProcesarExecute();
-             f.ComoElUsuario([&] { lista.ANuevoContratoExecute(); });
+             RespuestasDeLaFila respuestas;
+             respuestas.Rechazar("TFPagosAlquiler");
+             f.DesdeLaVentana<TFAlquileres, TFAlquilerABM>(
+                 "TFAlquilerABM", conVentana,
+                 [](TFAlquileres &lista) {
+                     lista.ensurePolished();
+                     lista.AProcesarExecute();
+                 },
+                 &TFAlquileres::ANuevoContratoExecute,
+                 {.llenar =
+                      [&](TFAlquilerABM &e) {
+                          e.SetCodigoInmueble(codigo);
+                          e.SetInquilino(datos.at(0).toInt());
+                          e.Datos().qAlquiler.SetValor("duracionContrato", 24);
+                      },
+                  // Not saved: the editor keeps what was typed.
+                  .sinGuardar = [&](TFAlquilerABM &e) { EXPECT_EQ(e.ECodigoInm->text(), codigo); }});
          },
          "SELECT COUNT(*) FROM Alquileres", "El contrato ya había quedado registrado"},
 
@@ -143,27 +119,20 @@ QList<EditorConClave> EditoresDeAlquileres()
                                          inmueble.codigo = QStringLiteral("M%1").arg(n);
                                          return f.ContratoCompleto({}, inmueble);
                                      }).toInt();
-             GanchosDeLaFila ganchos;
-             ganchos.Enganchar("TFGastoContratoABM", [](QDialog &d) {
-                 auto &g = dynamic_cast<TFGastoContratoABM &>(d);
+             RespuestasDeLaFila respuestas;
+             respuestas.Aceptar<TFGastoContratoABM>("TFGastoContratoABM", [](TFGastoContratoABM &g) {
                  g.MEDescripcion->setText(QStringLiteral("Certificación de firmas"));
                  g.FEMonto->SetImporte(Importe::DesdeEntero(4000));
-                 g.AAceptarExecute();
-                 return g.result();
              });
-             ganchos.Enganchar("TFAlquilerABM", [&](QDialog &d) {
-                 auto &e = dynamic_cast<TFAlquilerABM &>(d);
-                 e.AAgregarGastoExecute();
-                 conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
-                 f.resultado = e.result();
-                 return e.result();
-             });
-             TFAlquileres lista;
-             lista.SetConexion(&f.con());
-             lista.ensurePolished();
-             lista.AProcesarExecute();
-             ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", idAlquiler));
-             f.ComoElUsuario([&] { lista.AModificarContratoExecute(); });
+             f.DesdeLaVentana<TFAlquileres, TFAlquilerABM>(
+                 "TFAlquilerABM", conVentana,
+                 [&](TFAlquileres &lista) {
+                     lista.ensurePolished();
+                     lista.AProcesarExecute();
+                     ASSERT_TRUE(lista.qInforme->Localizar("idAlquiler", idAlquiler));
+                 },
+                 &TFAlquileres::AModificarContratoExecute,
+                 {.llenar = [](TFAlquilerABM &e) { e.AAgregarGastoExecute(); }});
          },
          "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Certificación de firmas'",
          "Los cambios del contrato ya habían quedado registrados"},
@@ -188,22 +157,23 @@ QList<EditorConClave> EditoresDeAlquileres()
                                           f.GastoDeContrato(id, "Honorarios", "5000", 1)};
                   }).toList();
              const int k = std::min(f.Apertura(QStringLiteral("pago G%1").arg(n)), 2);
-             GanchosDeLaFila ganchos;
-             ganchos.Enganchar("TFGastoContratoABM", [](QDialog &d) {
-                 auto &g = dynamic_cast<TFGastoContratoABM &>(d);
+             RespuestasDeLaFila respuestas;
+             respuestas.Aceptar<TFGastoContratoABM>("TFGastoContratoABM", [](TFGastoContratoABM &g) {
                  g.MFEMotoPagado->SetImporte(Importe::DesdeEntero(3000));
                  g.CBGenerarRecibo->setChecked(true);
-                 g.AAceptarExecute();
-                 return g.result();
              });
-             ganchos.Enganchar("TFImpresionGenerica", [](QDialog &) { return int(QDialog::Rejected); });
-             TFAlquilerABM e;
-             e.SetConexion(&f.con());
-             e.Inicializar("X", datos.at(0).toInt());
-             ASSERT_TRUE(e.Datos().qGastos.Localizar("idGasto", datos.at(k)));
-             conVentana([&] { f.ComoElUsuario([&] { e.AAsentarGastoPagoExecute(); }); });
-             // Done: the expense shows its payment.
-             f.resultado = LeerImporte(e.Datos().qGastos.Valor("montoPagado")).EsCero() ? 0 : 1;
+             respuestas.Rechazar("TFImpresionGenerica");
+             f.EnLaVentana<TFAlquilerABM>(
+                 conVentana,
+                 [&](TFAlquilerABM &e) {
+                     e.Inicializar("X", datos.at(0).toInt());
+                     ASSERT_TRUE(e.Datos().qGastos.Localizar("idGasto", datos.at(k)));
+                 },
+                 {.grabar = [](TFAlquilerABM &e) { e.AAsentarGastoPagoExecute(); },
+                  // Done: the expense shows its payment.
+                  .grabada = [](TFAlquilerABM &e) {
+                      return !LeerImporte(e.Datos().qGastos.Valor("montoPagado")).EsCero();
+                  }});
          },
          "SELECT COALESCE(SUM(NumReciboInq), 0) FROM Parametros WHERE NumReciboInq > 0",
          "El pago del gasto ya había quedado registrado", "Se registró el pago del gasto"},
@@ -218,19 +188,15 @@ QList<EditorConClave> EditoresDeAlquileres()
                                          inmueble.codigo = QStringLiteral("R%1").arg(n);
                                          return f.ContratoCompleto({}, inmueble);
                                      }).toInt();
-             GanchosDeLaFila ganchos;
-             ganchos.Enganchar("TFRenegociacionABM", [](QDialog &d) {
-                 auto &r = dynamic_cast<TFRenegociacionABM &>(d);
+             RespuestasDeLaFila respuestas;
+             respuestas.Aceptar<TFRenegociacionABM>("TFRenegociacionABM", [](TFRenegociacionABM &r) {
                  r.MFEPrecio->CargarImporte(Importe::DesdeEntero(120000));
                  r.FEComision->SetImporte(Importe::DesdeEntero(5));
-                 r.AAceptarExecute();
-                 return r.result();
              });
-             TFHistorialRenegociaciones v;
-             v.SetConexion(&f.con());
-             v.Inicializar(idAlquiler);
-             conVentana([&] { f.ComoElUsuario([&] { v.ANuevaNegociacionExecute(); }); });
-             f.resultado = v.HuboCambios() ? 1 : 0;
+             f.EnLaVentana<TFHistorialRenegociaciones>(
+                 conVentana, [&](TFHistorialRenegociaciones &v) { v.Inicializar(idAlquiler); },
+                 {.grabar = [](TFHistorialRenegociaciones &v) { v.ANuevaNegociacionExecute(); },
+                  .grabada = [](TFHistorialRenegociaciones &v) { return v.HuboCambios(); }});
          },
          "SELECT COUNT(*) FROM HistorialRenegociaciones", "La renegociación ya había quedado registrada"},
 
@@ -248,28 +214,22 @@ QList<EditorConClave> EditoresDeAlquileres()
                                         {{"i", tipo}, {"d", QStringLiteral("Garantía %1").arg(n)}, {"e", f.idEmpresa}});
                       return QVariantList{id, tipo};
                   }).toList();
-             GanchosDeLaFila ganchos;
-             ganchos.Enganchar("TFAlarmaAlquilerABM", [&](QDialog &d) {
-                 auto &a = dynamic_cast<TFAlarmaAlquilerABM &>(d);
+             RespuestasDeLaFila respuestas;
+             respuestas.Aceptar<TFAlarmaAlquilerABM>("TFAlarmaAlquilerABM", [&](TFAlarmaAlquilerABM &a) {
                  a.DBLTipoAlarma->SetKeyValue(datos.at(1));
                  a.MDetalle->setPlainText(QStringLiteral("Renovar el seguro de caución"));
-                 a.AAceptarExecute();
-                 return a.result();
              });
              TAlquiler alquiler(&f.con(), f.idEmpresa);
              alquiler.Cargar(datos.at(0).toInt());
-             TFAlarmasDeAlquiler v;
-             v.SetConexion(&f.con());
-             v.Inicializar(alquiler, false);
-             v.AAgregarExecute();
-             ASSERT_EQ(v.qAlarmas.CantidadFilas(), f.Apertura(QStringLiteral("alarmas A%1").arg(n)));
-             conVentana([&] {
-                 f.ComoElUsuario([&] { v.AAceptarExecute(); });
+             f.EnLaVentana<TFAlarmasDeAlquiler>(
+                 conVentana,
+                 [&](TFAlarmasDeAlquiler &v) {
+                     v.Inicializar(alquiler, false);
+                     v.AAgregarExecute();
+                     ASSERT_EQ(v.qAlarmas.CantidadFilas(), f.Apertura(QStringLiteral("alarmas A%1").arg(n)));
+                 },
                  // Not saved: the new alarm stays in the list.
-                 if (v.result() != QDialog::Accepted)
-                     EXPECT_TRUE(v.qAlarmas.HayCambios());
-             });
-             f.resultado = v.result();
+                 {.sinGuardar = [](TFAlarmasDeAlquiler &v) { EXPECT_TRUE(v.qAlarmas.HayCambios()); }});
          },
          "SELECT COUNT(*) FROM AlarmasDeAlquiler", "Las alarmas ya habían quedado registradas"},
 
@@ -300,19 +260,12 @@ QList<EditorConClave> EditoresDeAlquileres()
                                                           {"e", f.idEmpresa}});
                                    return id;
                                }).toInt();
-             GanchosDeLaFila ganchos;
-             ganchos.Enganchar("TFAjusteMasivoGF", [&](QDialog &d) {
-                 auto &a = dynamic_cast<TFAjusteMasivoGF &>(d);
-                 a.DBLGasto->SetKeyValue(tipo);
-                 a.FEAjuste->SetImporte(Importe::DesdeEntero(100));
-                 conVentana([&] { f.ComoElUsuario([&] { a.AAceptarExecute(); }); });
-                 f.resultado = a.result();
-                 return a.result();
-             });
-             TFInformeGastosExtrasACobrar lista;
-             lista.SetConexion(&f.con());
-             lista.show();
-             f.ComoElUsuario([&] { lista.AAjusteMasivoExecute(); });
+             f.DesdeLaVentana<TFInformeGastosExtrasACobrar, TFAjusteMasivoGF>(
+                 "TFAjusteMasivoGF", conVentana, [](TFInformeGastosExtrasACobrar &lista) { lista.show(); },
+                 &TFInformeGastosExtrasACobrar::AAjusteMasivoExecute, {.llenar = [tipo](TFAjusteMasivoGF &a) {
+                     a.DBLGasto->SetKeyValue(tipo);
+                     a.FEAjuste->SetImporte(Importe::DesdeEntero(100));
+                 }});
          },
          // 8,00 = 80 000 / 10 000
          "SELECT COUNT(*) FROM GastosFijosDeInmueble WHERE descripcion = 'Cuota ajustable' AND monto > 80000",
@@ -331,25 +284,20 @@ QList<EditorConClave> EditoresDeAlquileres()
                                   }).toInt();
              const QString codigo =
                  QStringLiteral("S%1%2").arg(n).arg(f.Apertura(QStringLiteral("reserva S%1").arg(n)) == 1 ? "A" : "B");
-             GanchosDeLaFila ganchos;
-             ganchos.Enganchar("TFReservaDeAlquilerABM", [&](QDialog &d) {
-                 auto &e = dynamic_cast<TFReservaDeAlquilerABM &>(d);
-                 e.SetCodigoInmueble(codigo);
-                 e.SetInquilino(persona);
-                 e.MFEMonto->SetImporte(Importe::DesdeEntero(20000));
-                 e.CBIncluirEnCaja->setChecked(true);
-                 conVentana([&] {
-                     f.ComoElUsuario([&] { e.AAceptarExecute(); });
-                     if (e.result() != QDialog::Accepted)
-                         EXPECT_EQ(e.MFEMonto->GetImporte(), Importe::DesdeEntero(20000));
-                 });
-                 f.resultado = e.result();
-                 return e.result();
-             });
-             TFReservasDeAlquiler lista;
-             lista.SetConexion(&f.con());
-             lista.ensurePolished();
-             f.ComoElUsuario([&] { lista.AAgregarExecute(); });
+             f.DesdeLaVentana<TFReservasDeAlquiler, TFReservaDeAlquilerABM>(
+                 "TFReservaDeAlquilerABM", conVentana, [](TFReservasDeAlquiler &lista) { lista.ensurePolished(); },
+                 &TFReservasDeAlquiler::AAgregarExecute,
+                 {.llenar =
+                      [&](TFReservaDeAlquilerABM &e) {
+                          e.SetCodigoInmueble(codigo);
+                          e.SetInquilino(persona);
+                          e.MFEMonto->SetImporte(Importe::DesdeEntero(20000));
+                          e.CBIncluirEnCaja->setChecked(true);
+                      },
+                  .sinGuardar =
+                      [](TFReservaDeAlquilerABM &e) {
+                          EXPECT_EQ(e.MFEMonto->GetImporte(), Importe::DesdeEntero(20000));
+                      }});
          },
          // a reservation and its deposit's cash row, once
          "SELECT COUNT(*) FROM ReservasDeAlquiler R JOIN ENTRADA_SALIDA E ON E.idEntradaSalida = R.idEntradaSalida",
@@ -365,33 +313,23 @@ QList<EditorConClave> EditoresDeAlquileres()
                                       return f.Persona(QStringLiteral("Huésped %1").arg(n));
                                   }).toInt();
              const QDate ingreso = QDate(2024, 7, 1).addDays(3 * f.Apertura(QStringLiteral("temporario T%1").arg(n)));
-             GanchosDeLaFila ganchos;
-             ganchos.Enganchar("TFPagoAlquilerTmpABM", [](QDialog &d) {
-                 auto &p = dynamic_cast<TFPagoAlquilerTmpABM &>(d);
+             RespuestasDeLaFila respuestas;
+             respuestas.Aceptar<TFPagoAlquilerTmpABM>("TFPagoAlquilerTmpABM", [](TFPagoAlquilerTmpABM &p) {
                  p.MEDescripcion->setText(QStringLiteral("Seña"));
                  p.FEMonto->SetImporte(Importe::DesdeEntero(60000));
-                 p.AAceptarExecute();
-                 return p.result();
              });
-             ganchos.Enganchar("TFAlquilerTemporalABM", [&](QDialog &d) {
-                 auto &e = dynamic_cast<TFAlquilerTemporalABM &>(d);
-                 e.SetCodigoInmueble(QStringLiteral("T%1").arg(n));
-                 e.DTPFechaIngreso->setDate(ingreso);
-                 e.DTPFechaEgreso->setDate(ingreso.addDays(3));
-                 e.Datos().SetCliente(persona(f, cliente));
-                 e.AAgregarPagoExecute();
-                 conVentana([&] {
-                     f.ComoElUsuario([&] { e.AAceptarExecute(); });
-                     if (e.result() != QDialog::Accepted)
-                         EXPECT_EQ(e.DTPFechaIngreso->date(), ingreso);
-                 });
-                 f.resultado = e.result();
-                 return e.result();
-             });
-             TFAlquileresTemporales lista;
-             lista.SetConexion(&f.con());
-             lista.ensurePolished();
-             f.ComoElUsuario([&] { lista.ANuevoExecute(); });
+             f.DesdeLaVentana<TFAlquileresTemporales, TFAlquilerTemporalABM>(
+                 "TFAlquilerTemporalABM", conVentana, [](TFAlquileresTemporales &lista) { lista.ensurePolished(); },
+                 &TFAlquileresTemporales::ANuevoExecute,
+                 {.llenar =
+                      [&](TFAlquilerTemporalABM &e) {
+                          e.SetCodigoInmueble(QStringLiteral("T%1").arg(n));
+                          e.DTPFechaIngreso->setDate(ingreso);
+                          e.DTPFechaEgreso->setDate(ingreso.addDays(3));
+                          e.Datos().SetCliente(persona(f, cliente));
+                          e.AAgregarPagoExecute();
+                      },
+                  .sinGuardar = [&](TFAlquilerTemporalABM &e) { EXPECT_EQ(e.DTPFechaIngreso->date(), ingreso); }});
          },
          "SELECT COUNT(*) FROM AlquilerTemporalEnc", "El alquiler temporal ya había quedado registrado"},
 
@@ -406,21 +344,16 @@ QList<EditorConClave> EditoresDeAlquileres()
                                       return nuevaEstadia(f, inmueble, f.propietario,
                                                           f.Persona(QStringLiteral("Huésped P%1").arg(n)), 1);
                                   }).toInt();
-             GanchosDeLaFila ganchos;
-             ganchos.Enganchar("TFPagoAlquilerTmpABM", [](QDialog &d) {
-                 auto &p = dynamic_cast<TFPagoAlquilerTmpABM &>(d);
+             RespuestasDeLaFila respuestas;
+             respuestas.Aceptar<TFPagoAlquilerTmpABM>("TFPagoAlquilerTmpABM", [](TFPagoAlquilerTmpABM &p) {
                  p.MEDescripcion->setText(QStringLiteral("Pago a cuenta"));
                  p.FEMonto->SetImporte(Importe::DesdeEntero(40000));
-                 p.AAceptarExecute();
-                 return p.result();
              });
-             TFAlquilerTemporalABM e;
-             e.SetConexion(&f.con());
-             e.Inicializar("M", estadia);
-             e.MostrarPagos();
-             e.AAgregarPagoExecute();
-             conVentana([&] { f.ComoElUsuario([&] { e.AAceptarExecute(); }); });
-             f.resultado = e.result();
+             f.EnLaVentana<TFAlquilerTemporalABM>(conVentana, [estadia](TFAlquilerTemporalABM &e) {
+                 e.Inicializar("M", estadia);
+                 e.MostrarPagos();
+                 e.AAgregarPagoExecute();
+             });
          },
          "SELECT COUNT(*) FROM AlquilerTemporalDet", "El alquiler temporal ya había quedado registrado"},
 
@@ -445,14 +378,15 @@ QList<EditorConClave> EditoresDeAlquileres()
                                 {"m", Dinero("150000")},
                                 {"c", Dinero("10")},
                                 {"e", f.idEmpresa}});
-             TFLiquidacionAlqTmpABM l;
-             l.SetConexion(&f.con());
-             l.Inicializar("A", 0);
-             l.Datos().SetPropietario(persona(f, datos.at(0).toInt()));
-             l.ACargarPagosALiquidarExecute();
-             ASSERT_EQ(l.Datos().qLineas.CantidadFilas(), 1);
-             conVentana([&] { f.ComoElUsuario([&] { l.AAsentarLiquidacionExecute(); }); });
-             f.resultado = l.result();
+             f.EnLaVentana<TFLiquidacionAlqTmpABM>(
+                 conVentana,
+                 [&](TFLiquidacionAlqTmpABM &l) {
+                     l.Inicializar("A", 0);
+                     l.Datos().SetPropietario(persona(f, datos.at(0).toInt()));
+                     l.ACargarPagosALiquidarExecute();
+                     ASSERT_EQ(l.Datos().qLineas.CantidadFilas(), 1);
+                 },
+                 {.grabar = [](TFLiquidacionAlqTmpABM &l) { l.AAsentarLiquidacionExecute(); }});
          },
          "SELECT COUNT(*) FROM LiquidacionAlqTmpEnc", "La liquidación ya había quedado registrada"},
     };

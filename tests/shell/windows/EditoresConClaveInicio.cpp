@@ -20,22 +20,25 @@ QList<EditorConClave> EditoresDeInicio()
         {"usuario",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              const int k = f.Apertura(QStringLiteral("usuario %1").arg(n));
-             TFUsuarioNuevo u;
-             u.SetConexion(&f.con());
-             u.ENombre->setText(QStringLiteral("Vendedor %1").arg(n));
-             u.EEmail->setText(QStringLiteral("vendedor%1-%2@x.com").arg(n).arg(k));
-             u.CBClaveTemporal->setChecked(true);
-             conVentana([&] {
-                 f.ComoElUsuario([&] { u.AAceptarExecute(); });
-                 // Added now or found added, the password to hand over is said.
-                 if (u.result() == QDialog::Accepted) {
-                     const QStringList dicho = f.Dicho();
-                     EXPECT_TRUE(std::any_of(dicho.begin(), dicho.end(), [](const QString &l) {
-                         return l.startsWith("Contraseña temporal: ");
-                     })) << dicho.join('\n').toStdString();
-                 }
-             });
-             f.resultado = u.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFUsuarioNuevo>(
+                 conVentana, {},
+                 {.llenar =
+                      [&](TFUsuarioNuevo &u) {
+                          u.ENombre->setText(QStringLiteral("Vendedor %1").arg(n));
+                          u.EEmail->setText(QStringLiteral("vendedor%1-%2@x.com").arg(n).arg(k));
+                          u.CBClaveTemporal->setChecked(true);
+                      },
+                  .grabar =
+                      [&](TFUsuarioNuevo &u) {
+                          u.AAceptarExecute();
+                          // Added now or found added, the password to hand over is said.
+                          if (u.result() == QDialog::Accepted) {
+                              const QStringList dicho = f.Dicho();
+                              EXPECT_TRUE(std::any_of(dicho.begin(), dicho.end(), [](const QString &l) {
+                                  return l.startsWith("Contraseña temporal: ");
+                              })) << dicho.join('\n').toStdString();
+                          }
+                      }});
          },
          "SELECT COUNT(*) FROM Usuarios WHERE cambiarClave = 1", "El usuario vendedor"},
 
@@ -53,13 +56,14 @@ QList<EditorConClave> EditoresDeInicio()
                                              "RETURNING idGrupo",
                                              {{"g", QStringLiteral("Perfil %1-%2").arg(n).arg(k)}});
                   }).toInt();
-             TFPermisosDeGrupos p;
-             p.SetConexion(&f.con());
-             ASSERT_TRUE(p.ElegirGrupo(idGrupo));
-             ASSERT_TRUE(p.AAceptar->isEnabled());
-             p.CBDerechos.value("permiteBaja")->setChecked(true);
-             conVentana([&] { f.ComoElUsuario([&] { p.AAceptarExecute(); }); });
-             f.resultado = p.HayCambios() ? 0 : 1;
+             f.EnLaVentana<TFPermisosDeGrupos>(
+                 conVentana,
+                 [&](TFPermisosDeGrupos &p) {
+                     ASSERT_TRUE(p.ElegirGrupo(idGrupo));
+                     ASSERT_TRUE(p.AAceptar->isEnabled());
+                 },
+                 {.llenar = [](TFPermisosDeGrupos &p) { p.CBDerechos.value("permiteBaja")->setChecked(true); },
+                  .grabada = [](TFPermisosDeGrupos &p) { return !p.HayCambios(); }});
          },
          "SELECT COUNT(*) FROM GruposEmpresa WHERE permiteBaja = 1",
          "Los permisos del perfil ya habían quedado guardados"},
@@ -68,14 +72,17 @@ QList<EditorConClave> EditoresDeInicio()
         // two openings add the same name twice.
         {"barrio",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             TFNuevoBarrio b;
-             b.SetConexion(&f.con());
-             b.Inicializar(QLatin1Char('A'), f.con().Escalar("SELECT MIN(idLocalidad) FROM Localidades").toInt());
-             b.dbeNombre->setText(QStringLiteral("Barrio %1").arg(n));
-             conVentana([&] { f.ComoElUsuario([&] { b.AAceptarExecute(); }); });
-             f.resultado = b.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFNuevoBarrio>(
+                 conVentana,
+                 [&](TFNuevoBarrio &b) {
+                     b.Inicializar(QLatin1Char('A'),
+                                   f.con().Escalar("SELECT MIN(idLocalidad) FROM Localidades").toInt());
+                 },
+                 {.llenar = [n](TFNuevoBarrio &b) { b.dbeNombre->setText(QStringLiteral("Barrio %1").arg(n)); }});
          },
-         "SELECT COUNT(*) FROM Barrios", "El barrio ya había quedado registrado"},
+         "SELECT COUNT(*) FROM Barrios", "El barrio ya había quedado registrado",
+         CambioEn<TFNuevoBarrio>([](TFNuevoBarrio &b) { b.dbeNombre->setText(QStringLiteral("Barrio Norte")); },
+                                "SELECT COUNT(*) FROM Barrios WHERE nombre = 'Barrio Norte'")},
 
         // The agency's settings with the days between backup reminders one
         // more, saved with the agency's row in one transaction. Counted by
@@ -88,11 +95,11 @@ QList<EditorConClave> EditoresDeInicio()
              dm.DBTarvo.Abrir(f.Perfil(), f.UsuarioPg());
              DM = &dm;
              FijarConexionPrincipal([&f] { return &f.con(); });
-             TFParametrosProyecto v;
-             ASSERT_TRUE(v.Abierto());
-             v.SEDiasRecordatorioBackup->setValue(v.SEDiasRecordatorioBackup->value() + 1);
-             conVentana([&] { f.ComoElUsuario([&] { v.AAceptarExecute(); }); });
-             f.resultado = v.result() == QDialog::Accepted ? 1 : 0;
+             f.EnLaVentana<TFParametrosProyecto>(conVentana, [](TFParametrosProyecto &v) { ASSERT_TRUE(v.Abierto()); },
+                                                 {.llenar = [](TFParametrosProyecto &v) {
+                                                     v.SEDiasRecordatorioBackup->setValue(
+                                                         v.SEDiasRecordatorioBackup->value() + 1);
+                                                 }});
          },
          "SELECT COALESCE(SUM(diasRecordatorioBackup), 0) FROM Parametros",
          "Los datos de la empresa ya habían quedado guardados"},
