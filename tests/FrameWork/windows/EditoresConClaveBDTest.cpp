@@ -148,7 +148,7 @@ TEST_F(EditoresConClaveBD, UnaGrabacionSinRespuestaQuedaUnaVezAlRepetirla)
             if (grabo && corte.grabada) {
                 // Nor does the window that opened the editor (a list, the
                 // payments console) say more once the editor has closed.
-                const QStringList otros = OtrosAvisos(editor.yaRegistrada);
+                const QStringList otros = OtrosAvisos(editor.yaRegistrada, editor.ofreceTrasYaHecha);
                 EXPECT_TRUE(otros.isEmpty()) << "said after the editor closed:\n"
                                              << otros.join("\n--\n").toStdString();
             }
