@@ -8,6 +8,7 @@
 #include "agenda/windows/SolicitudABM.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 
 QList<EditorConClave> EditoresDeAgenda()

@@ -14,6 +14,7 @@
 // contract.
 #include "owners/DatosPropietarios.h"
 
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
