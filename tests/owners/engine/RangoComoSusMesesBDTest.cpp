@@ -10,8 +10,7 @@
 // property type that applies the billable cap and one that does not. Each
 // range is posted by the payment engine on one contract and the same months
 // one at a time on its twin.
-#include "apoyo/ClaveDeGrabacion.h"
-#include "owners/DatosPropietarios.h"
+#include "owners/RangosYSusMeses.h"
 
 #include "owners/engine/DeudaPropietario.h"
 #include "owners/engine/LiquidacionPropietario.h"
@@ -23,125 +22,11 @@
 
 namespace {
 
-// The fixed expenses of the property, 20 000, 10 000, 6 000 and 4 000 a month.
-enum Gastos : unsigned {
-    DelPropietario = 1, // handed to the owner with the rent
-    EntregadoPago = 2,  // the agency pays it and hands the voucher over
-    DeLaInmobiliaria = 4,
-    SoloEnComision = 8, // the tenant pays it and it counts in the commission
-};
+using Caso = CasoDeRango;
 
-struct Caso {
-    const char *nombre;
-    QDate inicio; // the contract's start; due on the 10th
-    int duracion;
-    unsigned gastos;
-    bool aplicaTope;     // the property type applies the billable cap
-    const char *tope;    // the contract's billable cap ("0": none)
-    int escalon;         // a rent step of 20 000 from that payment (0: none)
-    int nroRescision;    // the rescission takes effect in that payment on `rescision`
-    QDate rescision;
-    int pagadosAntes;    // months paid one at a time on both contracts first
-    int desde, hasta;    // the range
-    // By hand, the settlement of every month paid one at a time: what it
-    // pays ("Total a cobrar"), what the range's months are invoiced, the
-    // expenses transferred apart ("" not worked by hand).
-    const char *liquidacion, *facturadoRango, *trasladados;
-};
-
-class RangoComoSusMesesBD : public BasePropietariosBD
+class RangoComoSusMesesBD : public BaseRangosBD
 {
 protected:
-    void SetUp() override
-    {
-        BasePropietariosBD::SetUp();
-        if (HasFatalFailure() || IsSkipped())
-            return;
-        AgenciaActual();
-        ParametrosEmpresa.permitirLiquidacionNegativa = false;
-    }
-
-    int Generico(const char *codigo)
-    {
-        return Valor("SELECT idGastoFijoGenerico FROM GastosFijosGenericos WHERE codigo = :c", {{"c", codigo}})
-            .toInt();
-    }
-
-    int ContratoDelCaso(const QString &codigo, const Caso &c)
-    {
-        DatosInmueble di;
-        di.codigo = codigo;
-        di.direccion = "Calle " + codigo;
-        const int inm = Inmueble(propietario, di);
-        OperacionAlquiler(inm, "100000", c.tope);
-        DatosContrato dc;
-        dc.fecha = c.inicio;
-        dc.fechaPrimerVto = QDate(c.inicio.year(), c.inicio.month(), 10);
-        dc.diaVto = 10;
-        dc.diaInicialCalculoMora = 11;
-        dc.monto = "100000";
-        dc.tope = c.tope;
-        dc.duracion = c.duracion;
-        const int a = Contrato(inm, Persona("Inquilino " + codigo), dc);
-        con().Modificar("UPDATE Alquileres SET porcComisionInmo = :c, porcComisionFacturable = :c, "
-                        "ajusteComision = 0 WHERE idAlquiler = :a",
-                        {{"c", Dinero("5")}, {"a", a}});
-        if (c.escalon > 0)
-            Ajuste(a, c.escalon, c.duracion + 1, "20000", c.tope);
-        auto gasto = [&](unsigned tipo, const char *descripcion, const char *monto, QVariant generico, int entrega,
-                         int traslada, int comision) {
-            if (!(c.gastos & tipo))
-                return;
-            DatosGastoFijo g;
-            g.descripcion = descripcion;
-            g.monto = monto;
-            g.idGenerico = generico;
-            g.entrega = entrega;
-            g.traslada = traslada;
-            g.comision = comision;
-            GastoFijo(a, g);
-        };
-        gasto(DelPropietario, "Impuesto inmobiliario", "20000", Generico("I"), 0, 1, 0);
-        gasto(EntregadoPago, "Tasas municipales", "10000", Generico("T"), 1, 0, 0);
-        gasto(DeLaInmobiliaria, "Gastos de administración", "6000", QVariant(), 0, 0, 0);
-        gasto(SoloEnComision, "Servicios", "4000", Generico("S"), 0, 0, 1);
-        if (c.nroRescision > 0)
-            Rescision(a, c.nroRescision, c.rescision);
-        return a;
-    }
-
-    // The next month of the contract alone, as the payment engine proposes
-    // and posts it on `fecha`.
-    int CobrarUnMes(int idAlquiler, const QDate &fecha)
-    {
-        TAlquiler a(&con(), idEmpresa);
-        a.Cargar(idAlquiler);
-        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-        dm.SetAlquiler(&a);
-        return dm.AsentarPago(DatosDeAsiento(dm.ProponerPagoNuevo(fecha)), UnaClave()).idPago;
-    }
-
-    // The next months up to payment `hasta` as one payment ("Pagar varios meses").
-    int CobrarVariosMeses(int idAlquiler, int hasta, const QDate &fecha)
-    {
-        TAlquiler a(&con(), idEmpresa);
-        a.Cargar(idAlquiler);
-        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
-        dm.SetAlquiler(&a);
-        const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(fecha);
-        const TFDMPagoAlquiler::PropuestaDePago r = dm.ArmarLineasDelPeriodo(p.nroPago, p.mes, p.anio, hasta);
-        TFDMPagoAlquiler::DatosAsiento d = DatosDeAsiento(p);
-        d.multiple = true;
-        d.nroPagoHasta = hasta;
-        const QDate ultimo = QDate(p.anio, p.mes, 1).addMonths(hasta - p.nroPago);
-        d.mesHasta = ultimo.month();
-        d.anioHasta = ultimo.year();
-        d.fechaProxVto = r.fechaProxVto;
-        d.rescisionEfectivizada = r.rescisionEfectivizada;
-        d.total = dm.CalcularTotales(p.nroPago, hasta, Importe());
-        return dm.AsentarPago(d, UnaClave()).idPago;
-    }
-
     // What the owner's figures give for tenant payments `ids`, summed.
     struct Cifras {
         Importe entregado, facturado, complemento, comision, comisionFacturable, trasladados;
@@ -189,8 +74,8 @@ protected:
 
 TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
 {
-    const unsigned todos = DelPropietario | EntregadoPago | DeLaInmobiliaria | SoloEnComision;
-    const unsigned delDueno = DelPropietario | EntregadoPago;
+    const unsigned todos = Caso::Todos;
+    const unsigned delDueno = Caso::DelPropietario | Caso::EntregadoPago;
     const Caso casos[] = {
         // From February 10, 2027, 12 months: payment 13 is February 2028 up
         // to the 9th. Month 1 alone: 9 of 28 days off the rent and the
@@ -315,8 +200,7 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
 // keeps them; a change that does not compose the lines again keeps them too.
 TEST_F(RangoComoSusMesesBD, UnRangoSinSusMesesSeLeeComoAntes)
 {
-    const Caso c{"", QDate(2027, 2, 10), 12, DelPropietario | EntregadoPago | DeLaInmobiliaria | SoloEnComision,
-                 false, "0", 0, 0, {}, 1, 2, 13, "", "", ""};
+    const Caso c{"", QDate(2027, 2, 10), 12, Caso::Todos, false, "0", 0, 0, {}, 1, 2, 13, "", "", ""};
     const QDate fecha(2027, 2, 5);
     Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
     const int a = ContratoDelCaso("RA1", c);
