@@ -232,6 +232,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         const int idPago = CargarEncabezado(e);
         paso(PasoAsiento::EncabezadoGrabado);
         GrabarDetalle(idPago);
+        GrabarLineasPorMes(idPago, d.nroPago, nroPagoHasta);
         paso(PasoAsiento::LineasGrabadas);
         if (m_ctx.parametros.permiteGastoFijoPorcetaje)
             GrabarComprobantes(idPago);

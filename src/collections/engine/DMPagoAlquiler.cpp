@@ -190,6 +190,8 @@ void TFDMPagoAlquiler::AbrirEncabezado(int idPago)
 
 void TFDMPagoAlquiler::AbrirDetalle(int idPago)
 {
+    m_lineasCompuestas = false;
+    m_lineasPorMes.clear();
     abrirDelPago(qPagoDet, Base(), m_ctx.idEmpresa, idPago);
 }
 
@@ -278,6 +280,34 @@ void TFDMPagoAlquiler::GrabarDetalle(int idPago)
         return;
     escribirNuevas(qPagoDet, "idPagoAlquiler", idPago);
     qPagoDet.AplicarActualizaciones(Base());
+}
+
+void TFDMPagoAlquiler::GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHasta)
+{
+    Conexion &c = Base();
+    c.ExigirTransaccion("grabar las líneas de cada mes del pago");
+    if (!m_lineasCompuestas)
+        return;
+    c.Modificar(QString("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :idPago%1")
+                    .arg(QLatin1String(kPagoDeLaEmpresa)),
+                m_ctx.ConEmpresa({{"idPago", idPago}}));
+    const int hasta = nroPagoHasta > nroPago ? nroPagoHasta : 0;
+    if (hasta == 0 || m_compuestoDesde != nroPago || m_compuestoHasta != hasta)
+        return;
+    InsercionPorLotes filas(c, QStringLiteral("PagosAlquilerDetMes"),
+                            {"idPagoAlquiler", "nroPago", "monto", "idGastoFijoGenerico", "entregaPagoAlProp",
+                             "trasladaMontoAFactura", "incluirEnComision"});
+    for (const LineaDeUnMes &m : m_lineasPorMes) {
+        filas.Agregar({{"idPagoAlquiler", idPago},
+                       {"nroPago", m.nroPago},
+                       {"monto", Dinero(m.linea.monto)},
+                       {"idGastoFijoGenerico",
+                        m.linea.idGastoFijoGenerico > 0 ? QVariant(m.linea.idGastoFijoGenerico) : QVariant()},
+                       {"entregaPagoAlProp", m.linea.entregaPagoAlProp ? 1 : 0},
+                       {"trasladaMontoAFactura", m.linea.trasladaMontoAFactura ? 1 : 0},
+                       {"incluirEnComision", m.linea.incluirEnComision ? 1 : 0}});
+    }
+    filas.Terminar();
 }
 
 void TFDMPagoAlquiler::GrabarComprobantes(int idPago)
@@ -821,6 +851,10 @@ void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPag
     VaciarDetalle();
     for (const LineaDelPeriodo &l : c.lineas)
         agregarLinea(l);
+    m_lineasCompuestas = true;
+    m_compuestoDesde = nroPago;
+    m_compuestoHasta = nroPagoHasta > nroPago ? nroPagoHasta : 0;
+    m_lineasPorMes = c.lineasPorMes;
     if (encabezadoEnEdicion()) {
         SetMontoConDescuentos(c.montoAlquilerConDescuentos);
         if (!c.obs.isEmpty())

@@ -126,6 +126,12 @@ public:
     // Write the pending lines / vouchers / payments on account of payment
     // idPago (new rows get idPago). Inside the caller's transaction.
     void GrabarDetalle(int idPago);
+    // The lines of each month of a range as composed (LineaDeUnMes), for
+    // payment idPago of months nroPago to nroPagoHasta (0: one month): a
+    // composition of other months, or of one month, stores none, and a
+    // stored payment whose lines were not composed again keeps its own.
+    // Inside the caller's transaction.
+    void GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHasta);
     void GrabarComprobantes(int idPago);
     // incrementarRecibo advances the receipt series when a number was issued.
     void GrabarPagosACuenta(int idPago, bool incrementarRecibo);
@@ -456,5 +462,11 @@ private:
     QChar m_modo = 'A';
     bool m_cobraMora = true;
     bool m_conAdelantos = true;
+    // The months the lines were last composed for (hasta 0: one month) and
+    // each month's lines; not composed: the lines were read.
+    bool m_lineasCompuestas = false;
+    int m_compuestoDesde = 0;
+    int m_compuestoHasta = 0;
+    QList<LineaDeUnMes> m_lineasPorMes;
     DeudaDeAlquiler m_deuda;
 };

@@ -244,13 +244,15 @@ namespace {
 // The fixed expenses of every month of a range: the expenses with a kind
 // summed into one line per kind, in the order each kind first appears; the
 // others stay one line each, after them.
+// Each month's lines of a kind are kept in `porMes`.
 QList<LineaDelPeriodo> lineasDeGastosFijosDelRango(const ReglasDeCobro &reglas, const GastosGenericos &genericos,
-                                                   const PeriodoDeCobro &p)
+                                                   const PeriodoDeCobro &p, QList<LineaDeUnMes> &porMes)
 {
     QList<LineaDelPeriodo> grupos;
     QList<LineaDelPeriodo> sueltas;
     for (const MesDeUnPago &m : MesesDeUnPago(reglas, p.nroPago, p.nroPagoHasta, p.mes, p.anio)) {
         for (const LineaDelPeriodo &l : LineasDeGastosFijos(reglas, genericos, m.nroMes, m.mes)) {
+            porMes.append({m.nroPago, l});
             if (l.idGastoFijoGenerico <= 0) {
                 sueltas.append(l);
                 continue;
@@ -307,7 +309,7 @@ ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDe
         CalcularAlquilerDelPago(a, p.nroPago, p.EsRango() ? p.nroPagoHasta : 0, p.mes, p.anio);
     r.fechaProxVto = alquilerDelPago.fechaProxVto;
 
-    r.lineas = p.EsRango() ? lineasDeGastosFijosDelRango(reglas, v.genericos, p)
+    r.lineas = p.EsRango() ? lineasDeGastosFijosDelRango(reglas, v.genericos, p, r.lineasPorMes)
                            : LineasDeGastosFijos(reglas, v.genericos, nroActual, p.mes);
     for (const GastoDeContratoPendiente &g : v.gastosDeContrato) {
         LineaDelPeriodo l = lineaDelPeriodo(g.descripcion, g.monto);
@@ -353,6 +355,8 @@ ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDe
             LineaDelPeriodo l = lineaDelPeriodo(pr.descripcion, -pr.monto);
             ponerTipo(l, v.genericos, idF);
             r.lineas.append(l);
+            if (p.EsRango())
+                r.lineasPorMes.append({m.nroPago, l});
             if (k == 0)
                 r.montoAlquilerConDescuentos = reglas.MontoAlquilerConDescuentos(m.nroMes, m.mes, pr.fechaFin, m.anio);
         }

@@ -100,8 +100,23 @@ struct LineaDelPeriodo {
     int idAdelanto = 0;
 };
 
+// A line of one month of a range, as a payment of that month alone would
+// carry it: one of the month's fixed expenses, or its proportional
+// discount. nroPago is the month's payment number.
+struct LineaDeUnMes {
+    int nroPago = 0;
+    LineaDelPeriodo linea;
+};
+
 struct ComposicionDelPeriodo {
     QList<LineaDelPeriodo> lineas;
+    // For a range, each month's lines that `lineas` sums (the fixed
+    // expenses of a kind, one line per kind over the months) or lists
+    // together (the other fixed expenses, the proportional discounts):
+    // what the owner's figures need
+    // to give each month what it alone would give, stored with the payment
+    // (PagosAlquilerDetMes). Empty for one month.
+    QList<LineaDeUnMes> lineasPorMes;
     // The contract month the rent and prorations use: the contract's last
     // month number in the month the contract ends, else nroPago.
     int nroPagoActual = 0;

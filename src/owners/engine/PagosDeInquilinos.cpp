@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -163,6 +164,44 @@ void leerLineas(QSqlQuery &q, QHash<int, QList<LineaPagoInquilino>> &lineas)
     q.finish();
 }
 
+// Each month's lines of the ranges among the payments that meet `filtro`.
+QString sqlLineasPorMes(const QString &filtro)
+{
+    return "SELECT M.idPagoAlquiler, M.nroPago, M.monto, M.idGastoFijoGenerico, G.codigo, M.entregaPagoAlProp, "
+           "M.trasladaMontoAFactura, M.incluirEnComision FROM PagosAlquilerDetMes M "
+           "INNER JOIN PagosAlquilerEnc PAE ON (PAE.idPago = M.idPagoAlquiler) "
+           "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
+           "LEFT JOIN GastosFijosGenericos G ON (G.idGastoFijoGenerico = M.idGastoFijoGenerico) "
+           "WHERE " + filtro + " ORDER BY M.idDetalleMes";
+}
+
+// The months' lines a run of sqlLineasPorMes read, added to their payments'
+// in `lineas`.
+void leerLineasPorMes(QSqlQuery &q, QHash<int, QList<LineaPagoInquilinoDelMes>> &lineas)
+{
+    while (q.next()) {
+        LineaPagoInquilinoDelMes m;
+        m.nroPago = LeerEntero(q.value(1), 0);
+        m.linea.monto = LeerImporte(q.value(2));
+        m.linea.idGastoFijoGenerico = LeerEntero(q.value(3), -1);
+        m.linea.codigo = LeerTexto(q.value(4));
+        m.linea.entregaPagoAlProp = LeerBooleano(q.value(5), false);
+        m.linea.trasladaMontoAFactura = LeerBooleano(q.value(6), false);
+        m.linea.incluirEnComision = LeerBooleano(q.value(7), false);
+        lineas[LeerEntero(q.value(0), 0)].append(m);
+    }
+    q.finish();
+}
+
+// Whether any of `pagos` covers several months (only they have months' lines).
+bool hayRangos(const QList<PagoInquilinoLeido> &pagos, qsizetype desde = 0)
+{
+    for (qsizetype i = desde; i < pagos.size(); ++i)
+        if (pagos.at(i).pago.EsRango())
+            return true;
+    return false;
+}
+
 // The payments a run of a payments select read, added to `pagos`.
 void leerFilas(QSqlQuery &q, QList<PagoInquilinoLeido> &pagos)
 {
@@ -194,8 +233,15 @@ QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const
     QHash<int, QList<LineaPagoInquilino>> lineas;
     QSqlQuery ql = c.Ejecutar(sqlLineas(filtro), p);
     leerLineas(ql, lineas);
-    for (PagoInquilinoLeido &l : pagos)
+    QHash<int, QList<LineaPagoInquilinoDelMes>> porMes;
+    if (hayRangos(pagos)) {
+        QSqlQuery qm = c.Ejecutar(sqlLineasPorMes(filtro), p);
+        leerLineasPorMes(qm, porMes);
+    }
+    for (PagoInquilinoLeido &l : pagos) {
         l.pago.lineas = lineas.value(l.pago.idPago);
+        l.pago.lineasPorMes = porMes.value(l.pago.idPago);
+    }
     return pagos;
 }
 }
@@ -220,6 +266,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
     QList<PagoInquilinoLeido> leidos;
     leidos.reserve(claves.size());
     QHash<int, QList<LineaPagoInquilino>> lineas;
+    QHash<int, QList<LineaPagoInquilinoDelMes>> porMes;
     if (c.MotorActual() == Motor::PostgreSQL) {
         // A server takes every key at once as one array ("{1,2,3}", built
         // from integers), whatever their number: a statement for the
@@ -244,6 +291,10 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
             QSqlQuery ql = c.Ejecutar(sqlLineas(filtro), p);
             leerLineas(ql, lineas);
         }
+        if (hayRangos(leidos)) {
+            QSqlQuery qm = c.Ejecutar(sqlLineasPorMes(filtro), p);
+            leerLineasPorMes(qm, porMes);
+        }
     } else {
         // On SQLite the keys are read a hundred at a time with one statement
         // prepared once (the last part repeats its last key): one statement
@@ -252,6 +303,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
         const QString filtro = deLaEmpresaPorClaves(c) + "PAE.idPago IN (" + partes.Marcas() + ")";
         ConsultaRepetible consultaPagos(c, QLatin1String(kSelectPagos) + filtro);
         ConsultaRepetible consultaLineas(c, sqlLineas(filtro));
+        std::unique_ptr<ConsultaRepetible> consultaPorMes;
         for (int parte = 0; parte < partes.Partes(); ++parte) {
             Parametros p = ctx.ConEmpresa({});
             partes.Asignar(p, parte);
@@ -259,6 +311,11 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
             leerFilas(consultaPagos.Ejecutar(p), leidos);
             if (leidos.size() > antes)
                 leerLineas(consultaLineas.Ejecutar(p), lineas);
+            if (hayRangos(leidos, antes)) {
+                if (!consultaPorMes)
+                    consultaPorMes = std::make_unique<ConsultaRepetible>(c, sqlLineasPorMes(filtro));
+                leerLineasPorMes(consultaPorMes->Ejecutar(p), porMes);
+            }
         }
     }
     // In the order of the keys, each with its lines.
@@ -266,6 +323,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
     posicion.reserve(leidos.size());
     for (int i = 0; i < leidos.size(); ++i) {
         leidos[i].pago.lineas = lineas.value(leidos.at(i).pago.idPago);
+        leidos[i].pago.lineasPorMes = porMes.value(leidos.at(i).pago.idPago);
         posicion.insert(leidos.at(i).pago.idPago, i);
     }
     QList<PagoInquilinoLeido> ordenados;

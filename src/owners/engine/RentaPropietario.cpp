@@ -4,7 +4,9 @@
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 
 QChar LineaPagoInquilino::Clase() const
 {
@@ -121,15 +123,132 @@ Importe ProporcionalDelTope(const TAlquiler &alquiler, const DatosDeCobro &datos
 }
 
 namespace {
+// The date the generic expenses of a prorated month other than the first
+// run to: the rescission, or the contract's end.
+QDate finDeLosGastos(const TAlquiler &alquiler, const DatosDeCobro &datos)
+{
+    return datos.fechaRescision.isValid() && datos.nroPagoRescision > 0 ? datos.fechaRescision
+                                                                        : alquiler.FechaFinContrato(true);
+}
+
+// A month is prorated for the owner when its rent carries a discount and no
+// rent step begins in it (an adjustment month's difference is the rent's).
+bool mesProrrateado(const Importe &renta, const Importe &conDescuentos, const TAlquiler &alquiler, int nroPago)
+{
+    return conDescuentos != renta && !alquiler.AjusteComienzaEnMes(nroPago);
+}
+
+// What a prorated month hands over: the rent after its own discount plus
+// the generic expenses by the contract's days, less the prorated ones that
+// are not the owner's (transferred apart, `trasladados`).
+struct EntregaDeMes {
+    Importe entregado;
+    Importe trasladados;
+};
+EntregaDeMes entregaProrrateada(const QList<LineaPagoInquilino> &lineas, const Importe &conDescuentos,
+                                const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago)
+{
+    using namespace LineasPago;
+    EntregaDeMes r;
+    r.trasladados = CodigoHNoFacturados(lineas) + GenericosProrrateados(lineas, alquiler.fecha, nroPago);
+    const QDate fin = finDeLosGastos(alquiler, datos);
+    r.entregado = conDescuentos + GenericosPorContrato(lineas, alquiler.fecha, fin, nroPago) - r.trasladados +
+                  CodigoHFacturados(lineas) + CodigoHNoFacturados(lineas);
+    return r;
+}
+
+// What lines hand over with a rent of `monto`, read whole: the lines the
+// owner does not get left out.
+Importe entregaPorLineas(const Importe &monto, const QList<LineaPagoInquilino> &lineas)
+{
+    using namespace LineasPago;
+    Importe total = monto;
+    for (const LineaPagoInquilino &l : lineas)
+        total += l.monto;
+    return total - EntregadosAlPropietario(lineas) - ATrasladarATicket(lineas) - NoGenericos(lineas);
+}
+
 // One month of the rent a tenant payment carries (RentasDelPago): the first
 // one as stored, each later month of a range at its own rent, after its own
 // proportional discounts when the payment carries them, with its cap
-// prorated like its rent.
+// prorated like its rent, and the lines that month alone would carry.
 struct MesDeRentaPropietario {
-    Importe renta;
+    int nroPago = 0;
+    Importe rentaEntera;     // before its discounts
+    Importe renta;           // after them
     Importe topeDelMes;      // the month's cap as the contract gives it
     Importe topeProrrateado; // after its proration; 0: no cap in force
+    QList<LineaPagoInquilino> lineas;
 };
+
+// A line GenericosPorContrato prorates: of a kind other than "F", "B" and
+// "H", not delivered paid.
+bool prorrateaPorContrato(const LineaPagoInquilino &l)
+{
+    const QChar c = l.Clase();
+    return l.TieneTipo() && c != QLatin1Char('F') && c != QLatin1Char('B') && c != QLatin1Char('H') &&
+           !l.entregaPagoAlProp;
+}
+
+// Lines alike for the owner: the same kind and the same flags.
+using ClaveDeLinea = std::tuple<int, bool, bool, bool>;
+ClaveDeLinea claveDeLinea(const LineaPagoInquilino &l)
+{
+    return {l.TieneTipo() ? l.idGastoFijoGenerico : -1, l.entregaPagoAlProp, l.trasladaMontoAFactura,
+            l.incluirEnComision};
+}
+
+// Each month's lines of a range whose months' lines were kept: its own, and
+// with the first month what the payment's lines hold beyond the months'
+// (contract expenses, concepts, advances, the adjustment difference, or a
+// line changed by hand), kind by kind. Without them the payment's lines all
+// go with its first month.
+void repartirLineas(QList<MesDeRentaPropietario> &meses, const PagoInquilino &pago)
+{
+    if (meses.isEmpty())
+        return;
+    if (!pago.EsRango() || pago.lineasPorMes.isEmpty()) {
+        meses.first().lineas = pago.lineas;
+        return;
+    }
+    // The payment's lines less the months', kind by kind, in the order of
+    // the payment's lines.
+    QList<std::pair<ClaveDeLinea, LineaPagoInquilino>> resto;
+    auto restar = [&](const LineaPagoInquilino &l, bool sumar) {
+        const ClaveDeLinea clave = claveDeLinea(l);
+        auto it = std::find_if(resto.begin(), resto.end(), [&](const auto &r) { return r.first == clave; });
+        if (it == resto.end()) {
+            LineaPagoInquilino nueva = l;
+            nueva.monto = Importe();
+            resto.append({clave, nueva});
+            it = resto.end() - 1;
+        }
+        if (sumar)
+            it->second.monto += l.monto;
+        else
+            it->second.monto -= l.monto;
+    };
+    for (const LineaPagoInquilino &l : pago.lineas)
+        restar(l, true);
+    for (const LineaPagoInquilinoDelMes &m : pago.lineasPorMes) {
+        restar(m.linea, false);
+        for (MesDeRentaPropietario &mes : meses)
+            if (mes.nroPago == m.nroPago) {
+                mes.lineas.append(m.linea);
+                break;
+            }
+    }
+    // A month's line of a number the payment does not cover stays in the
+    // rest, with the first month.
+    for (const LineaPagoInquilinoDelMes &m : pago.lineasPorMes)
+        if (std::none_of(meses.cbegin(), meses.cend(),
+                         [&](const MesDeRentaPropietario &x) { return x.nroPago == m.nroPago; }))
+            restar(m.linea, true);
+    for (const auto &r : resto)
+        if (!r.second.monto.EsCero())
+            meses.first().lineas.append(r.second);
+}
+
 QList<MesDeRentaPropietario> mesesDeRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
                                                      const DatosDeCobro &datos)
 {
@@ -148,8 +267,15 @@ QList<MesDeRentaPropietario> mesesDeRentaPropietario(const PagoInquilino &pago, 
             prorrateado = m.conProrrateo ? tope - ProporcionalDelTope(alquiler, datos, m.mes.nroMes, m.mes.mes,
                                                                       m.mes.anio)
                                          : tope;
-        r.append({m.conDescuentos, tope, prorrateado});
+        MesDeRentaPropietario mes;
+        mes.nroPago = m.mes.nroPago;
+        mes.rentaEntera = m.renta;
+        mes.renta = m.conDescuentos;
+        mes.topeDelMes = tope;
+        mes.topeProrrateado = prorrateado;
+        r.append(mes);
     }
+    repartirLineas(r, pago);
     return r;
 }
 }
@@ -197,22 +323,33 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
     r.meses = pago.Meses();
     r.mora = pago.montoMora;
     r.periodo = PeriodoDePago(pago);
+    const QList<MesDeRentaPropietario> meses = mesesDeRentaPropietario(pago, alquiler, datos);
 
     // Handed over: what the tenant paid, his credit included, without the
     // late fee and the lines the owner does not get.
     Importe entregado = pago.total + pago.saldoUsadoCtaCte - pago.montoMora - EntregadosAlPropietario(lineas) -
                         ATrasladarATicket(lineas) - NoGenericos(lineas);
-    // A prorated month (first, last or rescission month, not one where a rent
-    // step begins): the generic expenses follow the days of the contract.
-    // A range sums every month in its total and keeps the rule above.
-    if (!pago.EsRango() && pago.montoAlquilerConDesctos != pago.montoAlquiler &&
-        !alquiler.AjusteComienzaEnMes(pago.nroPago)) {
-        const QDate fin = datos.fechaRescision.isValid() && datos.nroPagoRescision > 0
-                              ? datos.fechaRescision
-                              : alquiler.FechaFinContrato(true);
-        r.gastosTrasladados = CodigoHNoFacturados(lineas) + GenericosProrrateados(lineas, alquiler.fecha, pago.nroPago);
-        entregado = pago.montoAlquilerConDesctos + GenericosPorContrato(lineas, alquiler.fecha, fin, pago.nroPago) -
-                    r.gastosTrasladados + CodigoHFacturados(lineas) + CodigoHNoFacturados(lineas);
+    if (!pago.EsRango()) {
+        // A prorated month (first, last or rescission month, not one where a
+        // rent step begins): the generic expenses follow the days of the
+        // contract.
+        if (mesProrrateado(pago.montoAlquiler, pago.montoAlquilerConDesctos, alquiler, pago.nroPago)) {
+            const EntregaDeMes e =
+                entregaProrrateada(lineas, pago.montoAlquilerConDesctos, alquiler, datos, pago.nroPago);
+            r.gastosTrasladados = e.trasladados;
+            entregado = e.entregado;
+        }
+    } else if (!pago.lineasPorMes.isEmpty()) {
+        // A range whose months' lines were kept: each prorated month gives
+        // what it alone would give instead of its lines read whole, so that
+        // the range gives the sum of its months.
+        for (const MesDeRentaPropietario &m : meses) {
+            if (!mesProrrateado(m.rentaEntera, m.renta, alquiler, m.nroPago))
+                continue;
+            const EntregaDeMes e = entregaProrrateada(m.lineas, m.renta, alquiler, datos, m.nroPago);
+            r.gastosTrasladados += e.trasladados;
+            entregado += e.entregado - entregaPorLineas(m.rentaEntera, m.lineas);
+        }
     }
     r.entregado = entregado;
 
@@ -224,38 +361,67 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
     // the invoice instead: the rent above the month's prorated cap goes to
     // the owner as a complement outside it. A cap of 0 is no cap; a negative
     // one leaves no billable commission (and caps no invoice).
-    const QList<MesDeRentaPropietario> meses = mesesDeRentaPropietario(pago, alquiler, datos);
     const Importe topeDelMes = meses.constFirst().topeDelMes;
     const Importe topeProrrateado = meses.constFirst().topeProrrateado;
-    Importe topeComision; // 0: the whole base is billable
-    if (datos.aplicaTope && topeDelMes > Importe()) {
+    if (datos.aplicaTope && topeDelMes > Importe())
         r.tope = topeProrrateado + CodigoHFacturados(lineas);
-        topeComision = r.tope;
-    } else if (datos.aplicaTope && topeDelMes < Importe()) {
-        topeComision = topeDelMes;
-    } else if (!datos.aplicaTope && topeProrrateado > Importe()) {
+    else if (!datos.aplicaTope && topeProrrateado > Importe())
         r.tope = topeProrrateado;
-    }
 
-    // The commission of each month covered on that month's rent (the lines
-    // in commission go with the first month), so that a payment of several
-    // months pays commission on the sum of their rents; a later month that
-    // is prorated (the month the contract ends) on its prorated rent and cap.
-    for (int k = 0; k < meses.size(); ++k) {
-        const MesDeRentaPropietario &m = meses.at(k);
-        const Importe base = k == 0 ? m.renta + EnComision(lineas) : m.renta;
-        Importe topeDelMesComision = topeComision;
-        if (k > 0)
-            topeDelMesComision = !datos.aplicaTope          ? Importe()
-                                 : m.topeDelMes > Importe() ? m.topeProrrateado
-                                                            : m.topeDelMes;
+    // The commission of each month covered on that month's rent and its own
+    // lines in commission (a range read by its own lines alone: all of them
+    // with its first month), so that a payment of several months pays
+    // commission on the sum of their rents; a later month that is prorated
+    // (the month the contract ends) on its prorated rent and cap.
+    for (const MesDeRentaPropietario &m : meses) {
+        const Importe base = m.renta + EnComision(m.lineas);
+        Importe topeComision; // 0: the whole base is billable
+        if (datos.aplicaTope && m.topeDelMes > Importe())
+            topeComision = m.topeProrrateado + CodigoHFacturados(m.lineas);
+        else if (datos.aplicaTope && m.topeDelMes < Importe())
+            topeComision = m.topeDelMes;
         r.comisionFacturable +=
-            CalcularComisionConTope(1, base, topeDelMesComision, pago.porcComisionFacturable, pago.ajusteComision);
+            CalcularComisionConTope(1, base, topeComision, pago.porcComisionFacturable, pago.ajusteComision);
         r.comision += CalcularComision(1, base, pago.porcComisionInmo, pago.ajusteComision);
     }
 
     if (!datos.aplicaTope)
         r.complemento = RentaSobreTope(pago, alquiler, datos);
     r.facturado = r.entregado - r.complemento;
+    return r;
+}
+
+QList<Importe> MontosDeLineasParaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
+                                             const DatosDeCobro &datos)
+{
+    const QDate fin = finDeLosGastos(alquiler, datos);
+    QList<Importe> r;
+    for (const LineaPagoInquilino &l : pago.lineas)
+        r.append(l.monto);
+    if (!pago.EsRango()) {
+        if (mesProrrateado(pago.montoAlquiler, pago.montoAlquilerConDesctos, alquiler, pago.nroPago))
+            for (qsizetype i = 0; i < pago.lineas.size(); ++i)
+                if (prorrateaPorContrato(pago.lineas.at(i)))
+                    r[i] = LineasPago::GenericosPorContrato({pago.lineas.at(i)}, alquiler.fecha, fin, pago.nroPago);
+        return r;
+    }
+    if (pago.lineasPorMes.isEmpty())
+        return r;
+    // Each prorated month's share of a line takes off the days it does not
+    // charge from the payment's line of its kind.
+    for (const MesDeRentaPropietario &m : mesesDeRentaPropietario(pago, alquiler, datos)) {
+        if (!mesProrrateado(m.rentaEntera, m.renta, alquiler, m.nroPago))
+            continue;
+        for (const LineaPagoInquilino &l : m.lineas) {
+            if (!prorrateaPorContrato(l))
+                continue;
+            const auto it = std::find_if(pago.lineas.cbegin(), pago.lineas.cend(), [&](const LineaPagoInquilino &x) {
+                return claveDeLinea(x) == claveDeLinea(l);
+            });
+            if (it != pago.lineas.cend())
+                r[it - pago.lineas.cbegin()] +=
+                    LineasPago::GenericosPorContrato({l}, alquiler.fecha, fin, m.nroPago) - l.monto;
+        }
+    }
     return r;
 }

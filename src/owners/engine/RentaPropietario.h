@@ -21,6 +21,15 @@ struct LineaPagoInquilino : LineaDelPeriodo {
     QChar Clase() const;
 };
 
+// One line of one month of a tenant payment of several months, as a
+// payment of that month alone would carry it (PagosAlquilerDetMes): one of
+// the month's fixed expenses or its proportional discount. nroPago is the
+// month's payment number.
+struct LineaPagoInquilinoDelMes {
+    int nroPago = 0;
+    LineaPagoInquilino linea;
+};
+
 // A tenant payment (a PagosAlquilerEnc row with its lines), stored or
 // composed for a month the agency guarantees. A composed one carries a
 // negative idPago until it is stored.
@@ -50,6 +59,10 @@ struct PagoInquilino {
     bool pagado = true;
     bool efectivizaRescision = false;
     QList<LineaPagoInquilino> lineas;
+    // For a payment of several months, each month's lines as its posting
+    // composed them; empty for one month and for a range stored before they
+    // were kept, which is read by its own lines alone.
+    QList<LineaPagoInquilinoDelMes> lineasPorMes;
 
     bool EsRango() const { return nroPagoHasta >= 1; }
     // Contract months covered: nroPagoHasta - nroPago + 1 for a range, else 1.
@@ -63,8 +76,14 @@ struct RentaPropietario {
     // Handed over to the owner: what the tenant paid, with the credit he
     // used and without the late fee (which the agency keeps), less the lines
     // the agency keeps or already paid (expenses delivered paid, expenses of
-    // the agency's own, lines without kind); in a prorated month the generic
-    // expenses are prorated like the rent.
+    // the agency's own, lines without kind); in a prorated month (first,
+    // last or rescission month, not one where a rent step begins) the rent
+    // after its own discount plus the generic expenses prorated like the
+    // rent, less the prorated ones that are not his. A payment of several
+    // months whose months' lines were kept gives the sum of what each month
+    // would give alone (the lines that are not a month's own, such as
+    // contract expenses, concepts and advances, go with its first month);
+    // one stored before they were kept is read by its own lines alone.
     Importe entregado;
     // The part invoiced to the owner and the rest: for a property type that
     // does not apply the billable cap to the commission, the rent above the
@@ -75,14 +94,17 @@ struct RentaPropietario {
     Importe complemento;
     // The agency's commission on the rent (plus the lines in commission) and
     // the part of it that is billed under the cap: for a payment of several
-    // months, each month's on that month's rent (CalcularAlquilerDelPago).
+    // months, each month's on that month's rent (CalcularAlquilerDelPago)
+    // and its own lines in commission (the payment's, all with its first
+    // month, when its months' lines were not kept).
     Importe comision;
     Importe comisionFacturable;
     // The month's cap after its proration, on the billable commission (the
     // type applies it) or on the invoice (it does not); 0: no cap in force.
     Importe tope;
     // Generic expenses of a prorated month that go to the owner's invoice
-    // apart (the settlement's "Total Gastos trasladados").
+    // apart (the settlement's "Total Gastos trasladados"); for a payment of
+    // several months, those of each of its prorated months.
     Importe gastosTrasladados;
     Importe mora;
     int meses = 1;
@@ -132,6 +154,14 @@ Importe AlquilerConDescuentosDelPago(const PagoInquilino &pago, const TAlquiler 
 // is the payment's contract and `datos` its cap switch and rescission.
 RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
                                           const DatosDeCobro &datos);
+
+// Each of the payment's lines with the amount the owner's figures take for
+// it: in a prorated month a generic expense the agency did not pay follows
+// the contract's days (GenericosPorContrato); in a payment of several
+// months whose months' lines were kept, each prorated month's share of a
+// line so, the rest of the line whole. Every other line keeps its amount.
+QList<Importe> MontosDeLineasParaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
+                                             const DatosDeCobro &datos);
 
 // Sums over a payment's lines (flags read false when Null).
 namespace LineasPago {

@@ -111,14 +111,12 @@ void ReciboPropietarioLeido::Leer(Conexion &c, int idPago, bool conExcluidos)
         r.comprobantes = comprobantes.value(f.pago.idPago);
         const TAlquiler &a = r.contrato->alquiler;
         const DatosDeCobro &datos = r.contrato->datos;
-        // In a prorated month the expenses follow the contract's days, as
-        // they did when the owner was paid.
-        const bool prorrateado = !f.pago.EsRango() && f.pago.montoAlquilerConDesctos != f.pago.montoAlquiler &&
-                                 !a.AjusteComienzaEnMes(f.pago.nroPago);
-        const QDate fin = datos.fechaRescision.isValid() && datos.nroPagoRescision > 0 ? datos.fechaRescision
-                                                                                       : a.FechaFinContrato(true);
+        // In a prorated month (each prorated month of a range) the expenses
+        // follow the contract's days, as they did when the owner was paid.
+        const QList<Importe> montos = MontosDeLineasParaPropietario(f.pago, a, datos);
         Importe gastos;
-        for (const LineaPagoInquilino &l : f.pago.lineas) {
+        for (qsizetype i = 0; i < f.pago.lineas.size(); ++i) {
+            const LineaPagoInquilino &l = f.pago.lineas.at(i);
             if (l.Clase() == QLatin1Char('A') && l.entregaPagoAlProp)
                 r.absa = true;
             if (l.entregaPagoAlProp)
@@ -130,9 +128,8 @@ void ReciboPropietarioLeido::Leer(Conexion &c, int idPago, bool conExcluidos)
                 continue;
             }
             Importe monto = l.monto;
-            if (prorrateado && monto > Importe() && l.idGastoFijoGenerico != kGastoNoProrrateable &&
-                l.Clase() != QLatin1Char('H'))
-                monto = LineasPago::GenericosPorContrato({l}, a.fecha, fin, f.pago.nroPago);
+            if (monto > Importe() && l.idGastoFijoGenerico != kGastoNoProrrateable && l.Clase() != QLatin1Char('H'))
+                monto = montos.at(i);
             if (monto == Importe())
                 continue;
             r.gastos.append({l.descripcion, monto, l.incluirEnComision});

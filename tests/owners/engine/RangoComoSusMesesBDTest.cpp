@@ -1,0 +1,252 @@
+// A tenant payment of several months ("Pagar varios meses") gives the owner
+// what its months paid one at a time would give, on both engines: what he
+// is handed, what is invoiced to him, the fees and the expenses transferred
+// apart, in the owner payment, the settlement, the owner's debt and the
+// figures an owner payment stores (which "Caja Alquileres" and the owner
+// receipts read), whatever expenses the property has (the owner's, the
+// agency's, delivered paid, only in the commission) and wherever its months
+// are prorated: a first month inside the range, the contract's incomplete
+// last month, a rescission month, with a rent step inside the range, for a
+// property type that applies the billable cap and one that does not. Each
+// range is posted by the payment engine on one contract and the same months
+// one at a time on its twin.
+#include "owners/RangosYSusMeses.h"
+
+#include "owners/engine/DeudaPropietario.h"
+#include "owners/engine/LiquidacionPropietario.h"
+#include "owners/engine/PagosDeInquilinos.h"
+#include "owners/engine/RentaPropietario.h"
+#include "plataforma/Reloj.h"
+#include "shell/domain/ClassAlquiler.h"
+#include "shell/domain/ContextoDeTrabajo.h"
+
+namespace {
+
+using Caso = CasoDeRango;
+
+class RangoComoSusMesesBD : public BaseRangosBD
+{
+protected:
+    // What the owner's figures give for tenant payments `ids`, summed.
+    struct Cifras {
+        Importe entregado, facturado, complemento, comision, comisionFacturable, trasladados;
+    };
+    Cifras Sumar(const QList<int> &ids)
+    {
+        Cifras s;
+        ContratosDeRentas contratos(con(), ContextoDeTrabajo::Actual());
+        for (const PagoInquilinoLeido &l : LeerPagosInquilino(con(), ContextoDeTrabajo::Actual(), ids)) {
+            const ContratoDeRenta &c = contratos.Contrato(l.pago.idAlquiler);
+            const RentaPropietario r = CalcularRentaPropietario(l.pago, c.alquiler, c.datos);
+            s.entregado += r.entregado;
+            s.facturado += r.facturado;
+            s.complemento += r.complemento;
+            s.comision += r.comision;
+            s.comisionFacturable += r.comisionFacturable;
+            s.trasladados += r.gastosTrasladados;
+        }
+        return s;
+    }
+
+    // The settlement of tenant payments `ids`, generated.
+    std::unique_ptr<TLiquidacionPropietario> Liquidar(const QList<int> &ids)
+    {
+        auto l = std::make_unique<TLiquidacionPropietario>(ContextoDeTrabajo::Actual(), &con());
+        l->Rentas().AgregarPagosElegidos(ids);
+        TLiquidacionPropietario::DatosGeneracion g;
+        g.pagosPorFactura = 9999;
+        g.idPropietario = propietario;
+        g.idCondIVA = "RI";
+        g.fecha = Reloj::Hoy();
+        l->Generar(g);
+        return l;
+    }
+
+    Importe DeudaAlPropietario(int idAlquiler)
+    {
+        TAlquiler a(&con(), idEmpresa);
+        a.Cargar(idAlquiler);
+        TDeudaPropietario d(ContextoDeTrabajo::Actual(), &con());
+        d.Calcular(a);
+        return d.Total();
+    }
+};
+
+TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
+{
+    const unsigned todos = Caso::Todos;
+    const unsigned delDueno = Caso::DelPropietario | Caso::EntregadoPago;
+    const Caso casos[] = {
+        // From February 10, 2027, 12 months: payment 13 is February 2028 up
+        // to the 9th. Month 1 alone: 9 of 28 days off the rent and the
+        // expenses: 67 857,1429 + 20 000 x 19 / 28 = 13 571,4286, with the
+        // expense only in the commission prorated into the rent and out
+        // again (2 714,2857 transferred apart): 81 428,5715. Months 2 to 12:
+        // 100 000 + 20 000 = 120 000 each. Month 13 alone: 9 of 29 days,
+        // 31 034,4828 + 20 000 x 9 / 29 = 6 206,8966 + 4 000 x 9 / 29 =
+        // 1 241,3793 - 4 000 x 9 / 28 = 1 285,7143 (transferred apart):
+        // 37 197,0444. Invoiced for months 2 to 13: 1 357 197,0444;
+        // transferred 4 000. Fees 5 % of the rents and the expense in the
+        // commission: (71 857,1429 -> 3 592,8571) + 11 x 5 200 +
+        // (35 034,4828 -> 1 751,7241) = 62 544,5812. The settlement:
+        // 1 438 625,6159 + 4 000 - 62 544,5812 = 1 380 081,0347.
+        {"febrero a febrero, cuatro gastos, fin incompleto", QDate(2027, 2, 10), 12, todos, false, "0", 0, 0, {}, 1,
+         2, 13, "1380081.03", "1357197.04", "4000.00"},
+        // The same under a billable cap of 102 000 applied to the commission
+        // (each month's rent and expense in the commission, 104 000, above
+        // it: the months together are not), and one of 90 000 applied to
+        // the invoice (the rent above it paid apart).
+        {"cuatro gastos, con el tope", QDate(2027, 2, 10), 12, todos, true, "102000", 0, 0, {}, 1, 2, 13, "", "", ""},
+        {"cuatro gastos, tope sin aplicar", QDate(2027, 2, 10), 12, todos, false, "90000", 0, 0, {}, 1, 2, 13, "", "",
+         ""},
+        // A rent step of 20 000 from payment 7, inside the range.
+        {"cuatro gastos, escalón en el rango", QDate(2027, 2, 10), 12, todos, false, "0", 7, 0, {}, 1, 2, 13, "", "",
+         ""},
+        {"cuatro gastos, escalón en el rango con el tope", QDate(2027, 2, 10), 12, todos, true, "102000", 7, 0, {}, 1, 2,
+         13, "", "", ""},
+        // From November 15, 2027, months 1 to 3 at once. Month 1 alone: 14
+        // of 30 days off, 53 333,3333 + 20 000 x 16 / 30 = 10 666,6667:
+        // 64 000; months 2 and 3, 120 000 each: 304 000 less 5 % of
+        // 53 333,3333 + 100 000 + 100 000 = 12 666,6667: 291 333,3333.
+        {"primer mes proporcional dentro del rango", QDate(2027, 11, 15), 12, delDueno, false, "0", 0, 0, {}, 0, 1, 3,
+         "291333.33", "304000.00", "0.00"},
+        {"primer mes proporcional, cuatro gastos, con el tope", QDate(2027, 11, 15), 12, todos, true, "102000", 0, 0,
+         {}, 0, 1, 3, "", "", ""},
+        // From January 1, 2027, rescinded on June 15: months 1 to 3 alone,
+        // then 4 to 6 at once. Five months of 120 000 and June up to the
+        // 15th, 50 000 + 20 000 x 15 / 30 = 10 000: 660 000 less 5 % of
+        // 550 000 = 27 500: 632 500.
+        {"rango que termina en la rescisión", QDate(2027, 1, 1), 24, delDueno, false, "0", 0, 6, QDate(2027, 6, 15), 3,
+         4, 6, "632500.00", "300000.00", "0.00"},
+        {"rescisión, cuatro gastos, con el tope", QDate(2027, 1, 1), 24, todos, true, "102000", 0, 6,
+         QDate(2027, 6, 15), 3, 4, 6, "", "", ""},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = :a WHERE idEmpresa = :e",
+                        {{"a", c.aplicaTope ? 1 : 0}, {"e", idEmpresa}});
+        const QDate fecha(c.inicio.year(), c.inicio.month(), 5); // no late fee for any month
+        Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+        ++n;
+        const int rango = ContratoDelCaso(QString("RR%1").arg(n), c);
+        const int uno = ContratoDelCaso(QString("RU%1").arg(n), c);
+        QList<int> antesR, antesU, solos;
+        for (int k = 1; k <= c.pagadosAntes; ++k) {
+            antesR << CobrarUnMes(rango, fecha);
+            antesU << CobrarUnMes(uno, fecha);
+        }
+        const int idRango = CobrarVariosMeses(rango, c.hasta, fecha);
+        ASSERT_GT(idRango, 0);
+        ASSERT_EQ(Valor("SELECT nroPagoHasta FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}}).toInt(),
+                  c.hasta);
+        for (int k = c.desde; k <= c.hasta; ++k)
+            solos << CobrarUnMes(uno, fecha);
+        // Both charged the tenant the same.
+        EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}}),
+                  ImporteSQL("SELECT SUM(total) FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago >= :d",
+                             {{"a", uno}, {"d", c.desde}}));
+
+        // The owner's figures of the range and of its months.
+        const Cifras r = Sumar({idRango});
+        const Cifras s = Sumar(solos);
+        EXPECT_EQ(r.entregado, s.entregado);
+        EXPECT_EQ(r.facturado, s.facturado);
+        EXPECT_EQ(r.complemento, s.complemento);
+        EXPECT_EQ(r.comision, s.comision);
+        EXPECT_EQ(r.comisionFacturable, s.comisionFacturable);
+        EXPECT_EQ(r.trasladados, s.trasladados);
+        if (*c.facturadoRango)
+            EXPECT_EQ(ACentavos(s.facturado), I(c.facturadoRango));
+
+        // The owner's debt before anything is handed over.
+        EXPECT_EQ(DeudaAlPropietario(rango), DeudaAlPropietario(uno));
+
+        // The settlement ("Nueva liquidación") of every month collected.
+        const auto liqR = Liquidar(antesR + QList<int>{idRango});
+        const auto liqU = Liquidar(antesU + solos);
+        EXPECT_EQ(liqR->Total(), liqU->Total());
+        if (*c.liquidacion) {
+            EXPECT_EQ(ACentavos(liqU->Total()), I(c.liquidacion));
+            EXPECT_EQ(ACentavos(Sumar(antesU + solos).trasladados), I(c.trasladados));
+        }
+
+        // "Pagarle al Propietario": what the owner payment pays, and the
+        // figures it stores with each rent, which the cash book and the
+        // receipts read.
+        Importe pagar[2];
+        int idPagoProp[2] = {};
+        const QList<int> entregados[2] = {antesR + QList<int>{idRango}, antesU + solos};
+        for (int i = 0; i < 2; ++i) {
+            TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+            dm.AbrirEncabezado(0);
+            dm.AgregarPagosElegidos(entregados[i]);
+            pagar[i] = dm.CalcularTotales().pagar;
+            idPagoProp[i] = dm.Asentar(Asiento(), UnaClave());
+            ASSERT_GT(idPagoProp[i], 0);
+        }
+        EXPECT_EQ(pagar[0], pagar[1]);
+        for (const char *columna : {"entregado", "facturado", "comisionFacturable", "gastosTrasladados"}) {
+            SCOPED_TRACE(columna);
+            const QString sql = QString("SELECT SUM(%1) FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p")
+                                    .arg(QLatin1String(columna));
+            EXPECT_EQ(ImporteSQL(sql, {{"p", idPagoProp[0]}}), ImporteSQL(sql, {{"p", idPagoProp[1]}}));
+        }
+    }
+}
+
+// A range stored before its months' lines were kept is read as it was: what
+// the tenant paid less the lines that are not the owner's. Posting one now
+// keeps them; a change that does not compose the lines again keeps them too.
+TEST_F(RangoComoSusMesesBD, UnRangoSinSusMesesSeLeeComoAntes)
+{
+    const Caso c{"", QDate(2027, 2, 10), 12, Caso::Todos, false, "0", 0, 0, {}, 1, 2, 13, "", "", ""};
+    const QDate fecha(2027, 2, 5);
+    Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+    const int a = ContratoDelCaso("RA1", c);
+    CobrarUnMes(a, fecha);
+    const int idRango = CobrarVariosMeses(a, 13, fecha);
+    const Parametros pp{{"p", idRango}};
+    // Each month's four expenses, and the last month's discount.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp).toInt(), 12 * 4 + 1);
+    EXPECT_EQ(ImporteSQL("SELECT SUM(monto) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp),
+              ImporteSQL("SELECT SUM(monto) FROM PagosAlquilerDet WHERE idPagoAlquiler = :p", pp));
+
+    // Changed without composing its lines again: the months' lines stay.
+    {
+        TAlquiler leido(&con(), idEmpresa);
+        leido.Cargar(a);
+        TFDMPagoAlquiler m(ContextoDeTrabajo::Actual(), &con());
+        m.SetAlquiler(&leido);
+        m.SetModo('M');
+        m.AbrirEncabezado(idRango);
+        m.AbrirDetalle(idRango);
+        m.PrepararRegistro('M', m.qPagoEnc);
+        TFDMPagoAlquiler::DatosAsiento d;
+        d.modo = 'M';
+        d.nroPago = 2;
+        d.mes = 3;
+        d.anio = 2027;
+        d.multiple = true;
+        d.nroPagoHasta = 13;
+        d.mesHasta = 2;
+        d.anioHasta = 2028;
+        d.fecha = fecha;
+        d.fechaProxVto = LeerFecha(Valor("SELECT fechaProxVto FROM PagosAlquilerEnc WHERE idPago = :p", pp));
+        d.total = m.CalcularTotales(2, 13, Importe());
+        EXPECT_NO_THROW(m.AsentarPago(d, UnaClave()));
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp).toInt(), 12 * 4 + 1);
+    const Cifras conMeses = Sumar({idRango});
+    // 1 357 197,0444 as the months alone give it (the first test's case).
+    EXPECT_EQ(conMeses.entregado, I("1357197.0444"));
+
+    // Without them: 1 583 448,2759 less 12 x (10 000 + 6 000 + 4 000).
+    con().Modificar("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp);
+    const Cifras antes = Sumar({idRango});
+    EXPECT_EQ(antes.entregado, I("1343448.2759"));
+    EXPECT_EQ(antes.trasladados, Importe());
+    EXPECT_EQ(antes.comision, conMeses.comision); // no cap: the same either way
+}
+
+} // namespace
