@@ -241,7 +241,8 @@ TEST_F(CoincidenciasVentanasBD, LosMailsAlSolicitanteSiguenLaEntradaEnviarMail)
         buscar.AEnviarAvisoExecute();
         EXPECT_EQ(abiertas.size(), puede ? 1 : 0);
         const QString rehuso = Derechos::TextoSinPermisoMail();
-        EXPECT_EQ(Textos(), puede ? QStringList{} : QStringList{rehuso, rehuso});
+        const QStringList esperados = puede ? QStringList{} : QStringList{rehuso, rehuso};
+        EXPECT_EQ(Textos(), esperados);
     }
     Modal::Desenganchar(QStringLiteral("TFSendMail"));
 }

@@ -176,7 +176,7 @@ QList<EditorConClave> EditoresDeAlquileres()
                   }});
          },
          "SELECT COALESCE(SUM(NumReciboInq), 0) FROM Parametros WHERE NumReciboInq > 0",
-         "El pago del gasto ya había quedado registrado", "Se registró el pago del gasto"},
+         "El pago del gasto ya había quedado registrado", {}, "Se registró el pago del gasto"},
 
         // "Nueva negociación" of a contract's renegotiation history: the new
         // rent typed in its dialog.

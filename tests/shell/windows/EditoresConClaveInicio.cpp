@@ -1,4 +1,5 @@
 // The shell's keyed editors, for the table of the desk's keyed editors.
+#include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
 #include "shell/kit/ModuloDatos.h"
@@ -8,6 +9,7 @@
 #include "shell/windows/UsuariosDeEmpresa.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <algorithm>
 #include <QSpinBox>
 
