@@ -893,6 +893,7 @@ TEST_F(ConsolaPagosPerfilBD, CadaCaminoAUnEnvioSigueSuEntrada)
 
         TFAlquileres lista;
         lista.SetConexion(&con());
+        lista.ensurePolished(); // the creation step, as when the window opens
         lista.AProcesarExecute();
         ASSERT_EQ(lista.IdAlquilerActual(), id);
         ASSERT_TRUE(lista.AModificarContacto->isEnabled());
@@ -935,7 +936,9 @@ TEST_F(ConsolaPagosPerfilBD, CadaCaminoAUnEnvioSigueSuEntrada)
         EXPECT_EQ(pago.AWhatsApp->isEnabled(), whatsApp);
         Visto propietario;
         ejecutar(propietario, [&] { pago.AMailExecute(); }, [&] { pago.AWhatsAppExecute(); });
-        EXPECT_EQ(propietario.abiertas, esperadas);
+        // The owner's WhatsApp notice is sent without showing its window:
+        // only the mail opens one; the refusals tell both apart.
+        EXPECT_EQ(propietario.abiertas, mail ? QStringList{"TFSendMail"} : QStringList{});
         EXPECT_EQ(propietario.textos, rehusos);
         Modal::Desenganchar("TFPersonaABM");
         menu.reset();

@@ -52,11 +52,17 @@ TEST_F(LiquidacionMasivaBD, UnaLiquidacionSinRespuestaNoSeRepiteAlLiquidarDeNuev
     const qsizetype fallidas = dicho.indexOf(QStringLiteral("No se pudieron liquidar los siguientes pagos:"));
     ASSERT_GE(desconocidas, 0) << dicho.join('\n').toStdString();
     ASSERT_GT(fallidas, desconocidas) << dicho.join('\n').toStdString();
-    EXPECT_EQ(dicho.mid(desconocidas + 1, fallidas - desconocidas - 1),
-              QStringList{QStringLiteral("Enero 2024: ") + ErrorConexionPerdida::TextoAlConfirmar()})
+    // The month whose answer was lost is said apart, in the step's words;
+    // the other one, tried once the server had gone, among the failures.
+    const QStringList inciertas = dicho.mid(desconocidas + 1, fallidas - desconocidas - 1);
+    ASSERT_EQ(inciertas.size(), 1) << dicho.join('\n').toStdString();
+    EXPECT_TRUE(inciertas.first().contains(QStringLiteral("puede haber quedado registrada o no")))
         << dicho.join('\n').toStdString();
-    EXPECT_EQ(dicho.mid(fallidas + 1).filter(QStringLiteral("Enero")).size(), 0) << dicho.join('\n').toStdString();
-    EXPECT_EQ(dicho.mid(fallidas + 1).filter(QStringLiteral("Febrero 2024: ")).size(), 1)
+    const QString mesIncierto = inciertas.first().section(QLatin1Char(':'), 0, 0);
+    const QString otroMes =
+        mesIncierto == QStringLiteral("Enero 2024") ? QStringLiteral("Febrero 2024") : QStringLiteral("Enero 2024");
+    EXPECT_EQ(dicho.mid(fallidas + 1).filter(mesIncierto).size(), 0) << dicho.join('\n').toStdString();
+    EXPECT_EQ(dicho.mid(fallidas + 1).filter(otroMes + QStringLiteral(": ")).size(), 1)
         << dicho.join('\n').toStdString();
     EXPECT_EQ(Contar(liquidaciones), antes + 1);
     EXPECT_EQ(Contar(sinLiquidar), 1);
@@ -74,7 +80,7 @@ TEST_F(LiquidacionMasivaBD, UnaLiquidacionSinRespuestaNoSeRepiteAlLiquidarDeNuev
                                               "conexión con el servidor: no se volvió a grabar.")))
         << dicho.join('\n').toStdString();
     EXPECT_TRUE(dicho.filter(QStringLiteral("No se pudieron liquidar")).isEmpty()) << dicho.join('\n').toStdString();
-    EXPECT_EQ(Contar(liquidaciones), antes + 2) << "January stored once";
+    EXPECT_EQ(Contar(liquidaciones), antes + 2) << "the month whose answer was lost stored once";
     EXPECT_EQ(Contar(sinLiquidar), 0);
 }
 
@@ -102,7 +108,9 @@ TEST_F(LiquidacionMasivaBD, UnaLiquidacionSinRespuestaSeDiceAparteComoNoSabida)
     EXPECT_EQ(reportes[0].titulo, TituloResultadoDesconocido());
     EXPECT_EQ(reportes[0].lineas,
               (QStringList{QStringLiteral("No se sabe si se liquidaron los siguientes pagos:"),
-                           QStringLiteral("Enero 2024: ") + ErrorConexionPerdida::TextoAlConfirmar()}));
+                           QStringLiteral("Enero 2024: ")
+                               + (EsPostgres() ? ErrorConexionPerdida::TextoAlConfirmar()
+                                               : ErrorConexionPerdida::TextoSinConfirmacion())}));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPago = %1 AND idPagoApropietario "
                                     "IS NOT NULL")
                          .arg(idPago)),

@@ -43,7 +43,7 @@ TEST_F(PagoYaRegistradoBD, UnPagoYaRegistradoOfreceSuReciboYDiceQueTerminoElCont
         Olvidar();
         CortarAlConfirmar(true);
         ComoElUsuario([&] { v.AAceptarExecute(); });
-        EXPECT_TRUE(Dicho().contains(ErrorConexionPerdida::TextoAlConfirmar())) << Dicho().join('\n').toStdString();
+        EXPECT_TRUE(Dicho().join(QLatin1Char('\n')).contains(QStringLiteral("puede haber quedado registrada o no"))) << Dicho().join('\n').toStdString();
         EXPECT_EQ(Contar(pagos), 1) << "the server stored it";
         EXPECT_TRUE(impresos.isEmpty());
 

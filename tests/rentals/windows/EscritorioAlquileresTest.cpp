@@ -1,5 +1,6 @@
 // The contract print, a contract's alarms, the mass notices and a tenant's
 // contracts.
+#include "apoyo/EntradasDelPerfil.h"
 #include "apoyo/ClaveDeGrabacion.h"
 #include "rentals/ApoyoAlquileres.h"
 #include "plataforma/ServidorSmtpPrueba.h"
@@ -320,6 +321,7 @@ protected:
 
 TEST_F(AvisosMasivosBD, UnEnvioCanceladoDejaRegistradoSoloLoEnviado)
 {
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     AvisosMasivos avisos(TipoAviso::DeudaPorMail,
                          {Destino("Ana", "ana@ejemplo.com"), Destino("Sin Mail", ""), Destino("Beto", "beto@ejemplo.com"),
                           Destino("Carla", "carla@ejemplo.com"), Destino("Dora", "dora@ejemplo.com")},
@@ -357,6 +359,7 @@ TEST_F(AvisosMasivosBD, UnEnvioCanceladoDejaRegistradoSoloLoEnviado)
 
 TEST_F(AvisosMasivosBD, VencimientoPorMailCompletoYFallosReportados)
 {
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     AvisosMasivos avisos(TipoAviso::VencimientoPorMail,
                          {Destino("Ana", "ana@ejemplo.com"), Destino("Eva", "no es un mail")}, &con());
     QSignalSpy fin(&avisos, &AvisosMasivos::Terminado);
@@ -378,6 +381,7 @@ TEST_F(AvisosMasivosBD, VencimientoPorMailCompletoYFallosReportados)
 
 TEST_F(EscritorioAlquileresBD, AvisoDeDeudaPorWhatsApp)
 {
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
     const int conCelular = Persona("Ana");
     con().Modificar("UPDATE Personas SET celular = '11 5555-6666' WHERE idPersona = :p", {{"p", conCelular}});
     const int sinCelular = Persona("Beto");

@@ -13,6 +13,7 @@
 #include "shell/windows/PantallaInicial.h"
 #include "plataforma/Reloj.h"
 
+#include <QToolButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>

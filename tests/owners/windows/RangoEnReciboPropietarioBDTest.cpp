@@ -1,0 +1,82 @@
+// The owner receipt of a payment of several months prints what its months
+// paid one at a time print, on both engines: in its prorated months the
+// expenses handed to the owner follow the contract's days, and the rent's
+// row is what is left of what the owner got.
+#include "owners/RangosYSusMeses.h"
+
+#include "owners/prints/DesgloseReciboPropietario.h"
+#include "plataforma/Reloj.h"
+
+namespace {
+
+class RangoEnReciboPropietarioBD : public BaseRangosBD
+{
+protected:
+    struct Impreso {
+        Importe gastos, alquiler, complemento;
+    };
+    // The owner payment of tenant payments `ids`, posted and read as its
+    // receipts print it.
+    Impreso Recibo(const QList<int> &ids)
+    {
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+        dm.AbrirEncabezado(0);
+        dm.AgregarPagosElegidos(ids);
+        const int idPago = dm.Asentar(Asiento(), UnaClave());
+        ReciboPropietarioLeido r;
+        r.Leer(con(), idPago, false);
+        Impreso i;
+        for (const RentaDeRecibo &renta : r.rentas) {
+            i.gastos += renta.GastosPositivos() + renta.GastosNegativos();
+            i.alquiler += renta.alquiler;
+            i.complemento += renta.complemento;
+        }
+        return i;
+    }
+};
+
+TEST_F(RangoEnReciboPropietarioBD, ImprimeLoQueSusMeses)
+{
+    struct Caso {
+        CasoDeRango rango;
+        const char *gastos; // the expenses handed to the owner, printed
+    };
+    const Caso casos[] = {
+        // Months 2 to 13 of a contract from February 10, 2027: the owner's
+        // expense of 20 000 in months 2 to 12, and in month 13 up to the
+        // 9th of its 29 days: 220 000 + 6 206,8966.
+        {{"fin incompleto", QDate(2027, 2, 10), 12, CasoDeRango::Todos, false, "0", 0, 0, {}, 1, 2, 13, "", "", ""},
+         "226206.8966"},
+        // Months 1 to 3 of a contract from November 15, 2027, under a cap
+        // of 90 000 the type does not apply to the commission: month 1 from
+        // the 15th, 20 000 x 16 / 30 = 10 666,6667, then 2 x 20 000.
+        {{"primer mes", QDate(2027, 11, 15), 12, CasoDeRango::Todos, false, "90000", 0, 0, {}, 0, 1, 3, "", "", ""},
+         "50666.6667"},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.rango.nombre);
+        const QDate fecha(c.rango.inicio.year(), c.rango.inicio.month(), 5);
+        Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+        ++n;
+        const int rango = ContratoDelCaso(QString("RE%1").arg(n), c.rango);
+        const int uno = ContratoDelCaso(QString("RS%1").arg(n), c.rango);
+        for (int k = 1; k <= c.rango.pagadosAntes; ++k) {
+            CobrarUnMes(rango, fecha);
+            CobrarUnMes(uno, fecha);
+        }
+        const int idRango = CobrarVariosMeses(rango, c.rango.hasta, fecha);
+        QList<int> solos;
+        for (int k = c.rango.desde; k <= c.rango.hasta; ++k)
+            solos << CobrarUnMes(uno, fecha);
+
+        const Impreso r = Recibo({idRango});
+        const Impreso s = Recibo(solos);
+        EXPECT_EQ(r.gastos, I(c.gastos));
+        EXPECT_EQ(s.gastos, I(c.gastos));
+        EXPECT_EQ(r.alquiler, s.alquiler);
+        EXPECT_EQ(r.complemento, s.complemento);
+    }
+}
+
+} // namespace
