@@ -69,6 +69,16 @@ Importe NoGenericos(const QList<LineaPagoInquilino> &lineas)
     return sumar(lineas, [](const LineaPagoInquilino &l) { return !l.TieneTipo(); });
 }
 
+Importe FueraDeLoEntregado(const QList<LineaPagoInquilino> &lineas)
+{
+    // The union of EntregadosAlPropietario, ATrasladarATicket and
+    // NoGenericos: a line without kind delivered paid is in two of them and
+    // leaves the owner's money once.
+    return sumar(lineas, [](const LineaPagoInquilino &l) {
+        return l.entregaPagoAlProp || !l.TieneTipo() || (!claseEn(l, "F") && !l.trasladaMontoAFactura);
+    });
+}
+
 Importe CodigoHFacturados(const QList<LineaPagoInquilino> &lineas)
 {
     return sumar(lineas, [](const LineaPagoInquilino &l) {
@@ -161,11 +171,10 @@ EntregaDeMes entregaProrrateada(const QList<LineaPagoInquilino> &lineas, const I
 // owner does not get left out.
 Importe entregaPorLineas(const Importe &monto, const QList<LineaPagoInquilino> &lineas)
 {
-    using namespace LineasPago;
     Importe total = monto;
     for (const LineaPagoInquilino &l : lineas)
         total += l.monto;
-    return total - EntregadosAlPropietario(lineas) - ATrasladarATicket(lineas) - NoGenericos(lineas);
+    return total - LineasPago::FueraDeLoEntregado(lineas);
 }
 
 // One month of the rent a tenant payment carries (RentasDelPago): the first
@@ -178,7 +187,17 @@ struct MesDeRentaPropietario {
     Importe renta;           // after them
     Importe topeDelMes;      // the month's cap as the contract gives it
     Importe topeProrrateado; // after its proration; 0: no cap in force
+    // The month's own lines; a range whose months' lines were not kept
+    // (and a payment of one month) has all its lines with its first month.
     QList<LineaPagoInquilino> lineas;
+    // The first month of a range whose months' lines were kept: the lines
+    // that are no month's own (contract expenses, concepts, advances, the
+    // adjustment difference, a line changed by hand). They are handed over
+    // whole, as a month carrying them alone hands them, and count in the
+    // commission with this month.
+    QList<LineaPagoInquilino> sinMes;
+
+    QList<LineaPagoInquilino> LineasEnComision() const { return lineas + sinMes; }
 };
 
 // A line GenericosPorContrato prorates: of a kind other than "F", "B" and
@@ -199,10 +218,10 @@ ClaveDeLinea claveDeLinea(const LineaPagoInquilino &l)
 }
 
 // Each month's lines of a range whose months' lines were kept: its own, and
-// with the first month what the payment's lines hold beyond the months'
-// (contract expenses, concepts, advances, the adjustment difference, or a
-// line changed by hand), kind by kind. Without them the payment's lines all
-// go with its first month.
+// apart, with the first month (`sinMes`), what the payment's lines hold
+// beyond the months' (contract expenses, concepts, advances, the adjustment
+// difference, or a line changed by hand), kind by kind. Without them the
+// payment's lines all go with its first month.
 void repartirLineas(QList<MesDeRentaPropietario> &meses, const PagoInquilino &pago)
 {
     if (meses.isEmpty())
@@ -246,7 +265,7 @@ void repartirLineas(QList<MesDeRentaPropietario> &meses, const PagoInquilino &pa
             restar(m.linea, true);
     for (const auto &r : resto)
         if (!r.second.monto.EsCero())
-            meses.first().lineas.append(r.second);
+            meses.first().sinMes.append(r.second);
 }
 
 QList<MesDeRentaPropietario> mesesDeRentaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
@@ -326,9 +345,8 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
     const QList<MesDeRentaPropietario> meses = mesesDeRentaPropietario(pago, alquiler, datos);
 
     // Handed over: what the tenant paid, his credit included, without the
-    // late fee and the lines the owner does not get.
-    Importe entregado = pago.total + pago.saldoUsadoCtaCte - pago.montoMora - EntregadosAlPropietario(lineas) -
-                        ATrasladarATicket(lineas) - NoGenericos(lineas);
+    // late fee and the lines the owner does not get (each once).
+    Importe entregado = pago.total + pago.saldoUsadoCtaCte - pago.montoMora - FueraDeLoEntregado(lineas);
     if (!pago.EsRango()) {
         // A prorated month (first, last or rescission month, not one where a
         // rent step begins): the generic expenses follow the days of the
@@ -341,8 +359,9 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
         }
     } else if (!pago.lineasPorMes.isEmpty()) {
         // A range whose months' lines were kept: each prorated month gives
-        // what it alone would give instead of its lines read whole, so that
-        // the range gives the sum of its months.
+        // what it alone would give instead of its own lines read whole, so
+        // that the range gives the sum of its months; the lines that are no
+        // month's own stay read whole.
         for (const MesDeRentaPropietario &m : meses) {
             if (!mesProrrateado(m.rentaEntera, m.renta, alquiler, m.nroPago))
                 continue;
@@ -369,15 +388,17 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
         r.tope = topeProrrateado;
 
     // The commission of each month covered on that month's rent and its own
-    // lines in commission (a range read by its own lines alone: all of them
-    // with its first month), so that a payment of several months pays
-    // commission on the sum of their rents; a later month that is prorated
-    // (the month the contract ends) on its prorated rent and cap.
+    // lines in commission (the lines that are no month's own with the first
+    // month; a range read by its own lines alone: all of them with its first
+    // month), so that a payment of several months pays commission on the sum
+    // of their rents; a later month that is prorated (the month the contract
+    // ends) on its prorated rent and cap.
     for (const MesDeRentaPropietario &m : meses) {
-        const Importe base = m.renta + EnComision(m.lineas);
+        const QList<LineaPagoInquilino> enComision = m.LineasEnComision();
+        const Importe base = m.renta + EnComision(enComision);
         Importe topeComision; // 0: the whole base is billable
         if (datos.aplicaTope && m.topeDelMes > Importe())
-            topeComision = m.topeProrrateado + CodigoHFacturados(m.lineas);
+            topeComision = m.topeProrrateado + CodigoHFacturados(enComision);
         else if (datos.aplicaTope && m.topeDelMes < Importe())
             topeComision = m.topeDelMes;
         r.comisionFacturable +=

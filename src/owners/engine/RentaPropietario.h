@@ -76,14 +76,17 @@ struct RentaPropietario {
     // Handed over to the owner: what the tenant paid, with the credit he
     // used and without the late fee (which the agency keeps), less the lines
     // the agency keeps or already paid (expenses delivered paid, expenses of
-    // the agency's own, lines without kind); in a prorated month (first,
-    // last or rescission month, not one where a rent step begins) the rent
-    // after its own discount plus the generic expenses prorated like the
-    // rent, less the prorated ones that are not his. A payment of several
-    // months whose months' lines were kept gives the sum of what each month
-    // would give alone (the lines that are not a month's own, such as
-    // contract expenses, concepts and advances, go with its first month);
-    // one stored before they were kept is read by its own lines alone.
+    // the agency's own, lines without kind), each line once; in a prorated
+    // month (first, last or rescission month, not one where a rent step
+    // begins) the rent after its own discount plus the generic expenses
+    // prorated like the rent, less the prorated ones that are not his. A
+    // payment of several months whose months' lines were kept gives the sum
+    // of what each month would give alone; the lines that are not a month's
+    // own (contract expenses, concepts, advances, the adjustment difference,
+    // a line changed by hand) are handed over whole, as a month that carries
+    // them alone hands them, and count in the commission with its first
+    // month. One whose months' lines were not kept is read by its own lines
+    // alone.
     Importe entregado;
     // The part invoiced to the owner and the rest: for a property type that
     // does not apply the billable cap to the commission, the rent above the
@@ -159,7 +162,8 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
 // it: in a prorated month a generic expense the agency did not pay follows
 // the contract's days (GenericosPorContrato); in a payment of several
 // months whose months' lines were kept, each prorated month's share of a
-// line so, the rest of the line whole. Every other line keeps its amount.
+// line so, the rest of the line (the other months' shares and what is no
+// month's own) whole. Every other line keeps its amount.
 QList<Importe> MontosDeLineasParaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
                                              const DatosDeCobro &datos);
 
@@ -170,6 +174,10 @@ Importe EnComision(const QList<LineaPagoInquilino> &lineas);
 // With a kind other than "F", neither handed over nor transferred.
 Importe ATrasladarATicket(const QList<LineaPagoInquilino> &lineas);
 Importe NoGenericos(const QList<LineaPagoInquilino> &lineas);
+// What the owner is not handed of the lines, each line once: delivered
+// paid, of a kind other than "F" not transferred, or without kind (the
+// three sums above overlap on a line without kind delivered paid).
+Importe FueraDeLoEntregado(const QList<LineaPagoInquilino> &lineas);
 // Kind "H" not delivered paid: transferred / not transferred / both.
 Importe CodigoHFacturados(const QList<LineaPagoInquilino> &lineas);
 Importe CodigoHNoFacturados(const QList<LineaPagoInquilino> &lineas);
