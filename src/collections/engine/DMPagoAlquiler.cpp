@@ -160,6 +160,8 @@ void TFDMPagoAlquiler::definirDatasetsEnMemoria()
     CDSAlqGarantizadoDet.DefinirCampos({"idDetalle", "idPagoAlquiler", "descripcion", "monto", "idGastoFijoGenerico",
                                         "entregaPagoAlProp", "trasladaMontoAFactura", "idGastoContrato",
                                         "idConceptoProgramado", "idAdelanto", "incluirEnComision"});
+    CDSAlqGarantizadoDetMes.DefinirCampos({"nroPago", "monto", "idGastoFijoGenerico", "entregaPagoAlProp",
+                                           "trasladaMontoAFactura", "incluirEnComision"});
 }
 
 Conexion &TFDMPagoAlquiler::Base() const
@@ -282,22 +284,15 @@ void TFDMPagoAlquiler::GrabarDetalle(int idPago)
     qPagoDet.AplicarActualizaciones(Base());
 }
 
-void TFDMPagoAlquiler::GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHasta)
+void InsertarLineasPorMes(Conexion &c, int idPago, const QList<LineaDeUnMes> &lineas)
 {
-    Conexion &c = Base();
     c.ExigirTransaccion("grabar las líneas de cada mes del pago");
-    if (!m_lineasCompuestas)
-        return;
-    c.Modificar(QString("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :idPago%1")
-                    .arg(QLatin1String(kPagoDeLaEmpresa)),
-                m_ctx.ConEmpresa({{"idPago", idPago}}));
-    const int hasta = nroPagoHasta > nroPago ? nroPagoHasta : 0;
-    if (hasta == 0 || m_compuestoDesde != nroPago || m_compuestoHasta != hasta)
+    if (lineas.isEmpty())
         return;
     InsercionPorLotes filas(c, QStringLiteral("PagosAlquilerDetMes"),
                             {"idPagoAlquiler", "nroPago", "monto", "idGastoFijoGenerico", "entregaPagoAlProp",
                              "trasladaMontoAFactura", "incluirEnComision"});
-    for (const LineaDeUnMes &m : m_lineasPorMes) {
+    for (const LineaDeUnMes &m : lineas) {
         filas.Agregar({{"idPagoAlquiler", idPago},
                        {"nroPago", m.nroPago},
                        {"monto", Dinero(m.linea.monto)},
@@ -308,6 +303,26 @@ void TFDMPagoAlquiler::GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHa
                        {"incluirEnComision", m.linea.incluirEnComision ? 1 : 0}});
     }
     filas.Terminar();
+}
+
+QList<LineaDeUnMes> TFDMPagoAlquiler::lineasPorMesDe(int nroPago, int nroPagoHasta) const
+{
+    const int hasta = nroPagoHasta > nroPago ? nroPagoHasta : 0;
+    if (!m_lineasCompuestas || hasta == 0 || m_compuestoDesde != nroPago || m_compuestoHasta != hasta)
+        return {};
+    return m_lineasPorMes;
+}
+
+void TFDMPagoAlquiler::GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHasta)
+{
+    Conexion &c = Base();
+    c.ExigirTransaccion("grabar las líneas de cada mes del pago");
+    if (!m_lineasCompuestas)
+        return;
+    c.Modificar(QString("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :idPago%1")
+                    .arg(QLatin1String(kPagoDeLaEmpresa)),
+                m_ctx.ConEmpresa({{"idPago", idPago}}));
+    InsertarLineasPorMes(c, idPago, lineasPorMesDe(nroPago, nroPagoHasta));
 }
 
 void TFDMPagoAlquiler::GrabarComprobantes(int idPago)
@@ -957,6 +972,12 @@ TFDMPagoAlquiler::ResultadoPagoGarantizado TFDMPagoAlquiler::GrabarCopiaGarantiz
         g.fecha = d.fecha;
         ArmarPagoGarantizado(g);
         CopiarDetalleAGarantizado();
+        QList<QVariantList> porMes;
+        for (const LineaDeUnMes &m : lineasPorMesDe(d.nroPago, d.multiple ? d.nroPagoHasta : 0))
+            porMes << QVariantList{m.nroPago, Dinero(m.linea.monto), IdONulo(m.linea.idGastoFijoGenerico),
+                                   m.linea.entregaPagoAlProp, m.linea.trasladaMontoAFactura,
+                                   m.linea.incluirEnComision};
+        CDSAlqGarantizadoDetMes.CargarFilas(porMes);
         r.hecho = true;
     } catch (const std::exception &e) {
         r.mensajes = {QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e)};

@@ -36,6 +36,12 @@ QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, const ContextoDeTra
 // cannot either.
 QString MotivoParaNoModificarPago(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 
+// Writes the lines of each month of range idPago (PagosAlquilerDetMes), as
+// the composition of its months gave them, inside the caller's transaction:
+// the one writer of those rows (the tenant's posting, the guaranteed range
+// the owners' side stores, the schema's upgrade of older ranges).
+void InsertarLineasPorMes(Conexion &c, int idPago, const QList<LineaDeUnMes> &lineas);
+
 // The tenant payment engine: one contract and one payment at a time. Every
 // window that composes, stores or reads tenant payments creates its own
 // instance (the payments-on-account window shares its one with the entry it
@@ -72,6 +78,10 @@ public:
     Dataset CDSMesesConSaldo;  // paid months with a balance (GenerarDeuda)
     Dataset CDSAlqGarantizado; // guaranteed-rent copy (ArmarPagoGarantizado)
     Dataset CDSAlqGarantizadoDet;
+    // For a guaranteed range, each month's lines as the composition gave
+    // them (nroPago, monto, idGastoFijoGenerico and the three flags), as the
+    // tenant's posting keeps them; empty for one month.
+    Dataset CDSAlqGarantizadoDetMes;
 
     Conexion &Base() const;
     const ContextoDeTrabajo &Contexto() const { return m_ctx; }
@@ -369,9 +379,10 @@ public:
     // fee, no receipt number. Switches the engine to the guaranteed way of
     // charging (no late fee) for good.
     PropuestaDePago ProponerPagoGarantizado(int nroPago, int mes, int anio, const QDate &fecha);
-    // Writes the copy of the payment composed on the header and lines (the
-    // month refused when a payment of the contract already covers it or it
-    // lies beyond the contract).
+    // Writes the copy of the payment composed on the header and lines, and
+    // for a range the lines of each month composed for it (the month
+    // refused when a payment of the contract already covers it or it lies
+    // beyond the contract).
     ResultadoPagoGarantizado GrabarCopiaGarantizada(const DatosAsiento &d);
     // Both, for callers that compose a period without any window.
     ResultadoPagoGarantizado ComponerPagoGarantizado(int nroPago, int mes, int anio, const QDate &fecha);
@@ -452,6 +463,10 @@ private:
     void marcar(const char *tabla, const char *campoMarca, const char *campoClave, const char *campoLinea, int idPago,
                 const QString &extra = {}, const Parametros &extraParametros = {});
     void definirDatasetsEnMemoria();
+    // The lines of each month composed for months nroPago to nroPagoHasta
+    // (0: one month); empty when the lines were read, or composed for other
+    // months or for one month.
+    QList<LineaDeUnMes> lineasPorMesDe(int nroPago, int nroPagoHasta) const;
     void componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta,
                         bool conConceptosYAdelantos = true);
 

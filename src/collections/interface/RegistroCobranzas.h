@@ -97,10 +97,12 @@ public:
     virtual void Inicializar(const QString &modo, int idPago, TAlquiler *alquiler) = 0;
     virtual void SetTitulo(const QString &texto) = 0;
     // After OK in guaranteed mode: the composed month, as the payment
-    // engine's CDSAlqGarantizado (one row) and CDSAlqGarantizadoDet (its
+    // engine's CDSAlqGarantizado (one row), CDSAlqGarantizadoDet (its
+    // lines) and, for several months, CDSAlqGarantizadoDetMes (each month's
     // lines) hold it, and its currency.
     virtual const Dataset &CDSAlqGarantizado() const = 0;
     virtual const Dataset &CDSAlqGarantizadoDet() const = 0;
+    virtual const Dataset &CDSAlqGarantizadoDetMes() const = 0;
     virtual int GetIdMoneda() const = 0;
 };
 

@@ -141,6 +141,7 @@ public:
     void GrabarPagoGarantizado();
     const Dataset &CDSAlqGarantizado() const override { return m_dm->CDSAlqGarantizado; }
     const Dataset &CDSAlqGarantizadoDet() const override { return m_dm->CDSAlqGarantizadoDet; }
+    const Dataset &CDSAlqGarantizadoDetMes() const override { return m_dm->CDSAlqGarantizadoDetMes; }
     int GetIdMoneda() const override;
     TFDMPagoAlquiler &GetDMPagoAlquiler() { return *m_dm; }
     int IdPago() const { return m_idPago; }

@@ -479,7 +479,8 @@ void ContratosDeRentas::CargarParaFiguras(const QList<int> &idsAlquiler)
 
 // ------------------------------------------------------- guaranteed rents
 
-PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &enc, const Dataset &det)
+PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &enc, const Dataset &det,
+                                        const Dataset *porMes)
 {
     if (!enc.Abierto() || enc.Vacio())
         throw ErrorVardelia("No se recibió el pago del alquiler garantizado.");
@@ -505,6 +506,20 @@ PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &enc, const D
             l.idConceptoProgramado = LeerEntero(d("idConceptoProgramado"), 0);
             l.idAdelanto = LeerEntero(d("idAdelanto"), 0);
             p.lineas.append(l);
+        }
+    if (p.EsRango() && porMes && porMes->Abierto())
+        for (int i = 0; i < porMes->CantidadFilas(); ++i) {
+            const auto m = [&](const char *campo) { return porMes->Valor(i, QString::fromLatin1(campo)); };
+            LineaPagoInquilinoDelMes l;
+            l.nroPago = LeerEntero(m("nroPago"), 0);
+            l.linea.monto = LeerImporte(m("monto"));
+            l.linea.idGastoFijoGenerico = LeerEntero(m("idGastoFijoGenerico"), -1);
+            if (l.linea.idGastoFijoGenerico > 0)
+                l.linea.codigo = CodigoGastoFijoGenerico(l.linea.idGastoFijoGenerico, &c);
+            l.linea.entregaPagoAlProp = LeerBooleano(m("entregaPagoAlProp"), false);
+            l.linea.trasladaMontoAFactura = LeerBooleano(m("trasladaMontoAFactura"), false);
+            l.linea.incluirEnComision = LeerBooleano(m("incluirEnComision"), false);
+            p.lineasPorMes.append(l);
         }
     return p;
 }
@@ -657,6 +672,14 @@ int GrabarAlquilerGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, const P
                            "WHERE idAdelanto = :idAdelanto AND idPagoAplicado IS NULL AND idEmpresa = :idEmpresa",
                            ctx.ConEmpresa({{"idPago", id}, {"idAdelanto", l.idAdelanto}}),
                            QString("El adelanto \"%1\" ya fue aplicado a otro pago.").arg(l.descripcion));
+    }
+
+    // Each month's lines of a range, in the same transaction as the payment.
+    if (pago.EsRango()) {
+        QList<LineaDeUnMes> porMes;
+        for (const LineaPagoInquilinoDelMes &m : pago.lineasPorMes)
+            porMes.append({m.nroPago, m.linea});
+        InsertarLineasPorMes(c, id, porMes);
     }
 
     TAlquiler alquiler(&c, ctx.idEmpresa);

@@ -85,9 +85,12 @@ private:
 };
 
 // The months of a guaranteed rent composed by the tenant payment entry
-// (its copy: one header row and its lines, as the payment engine keeps it) as
-// an unstored tenant payment; the kinds' codes are looked up.
-PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, const Dataset &lineas);
+// (its copy: one header row and its lines, and for several months each
+// month's lines, as the payment engine keeps it) as an unstored tenant
+// payment; the kinds' codes are looked up. Without `lineasPorMes` a range is
+// read by its own lines alone.
+PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, const Dataset &lineas,
+                                        const Dataset *lineasPorMes = nullptr);
 
 // What the tenant should pay for contract month nroPago (calendar mes/anio)
 // of a guaranteed contract, composed by the collection rules as the tenant
@@ -106,7 +109,8 @@ bool ExistePagoDeMeses(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler
 // The one writer of a month the agency guarantees and the tenant has not
 // paid: stores `pago` as an unpaid tenant payment (pagado 0, no late fee)
 // already handed over to owner payment idPagoAPropietario, with its lines
-// and the outgoing movement of the tenant's credit it used; marks the
+// (for several months each month's lines too, as the tenant's posting keeps
+// them) and the outgoing movement of the tenant's credit it used; marks the
 // programmed concepts and advances of its lines applied to it;
 // ends the contract when that month is its last or its rescission takes
 // effect. Runs inside the caller's transaction and returns the new key.

@@ -773,7 +773,8 @@ void TFLiquidacionPropABM::AGarantizadoExecute()
         if (entrada.Ejecutar() != ResultadoModal::OK)
             return;
         m_liq->Rentas().AgregarAlquilerGarantizado(
-            PagoDesdeCopiaGarantizada(con(), entrada->CDSAlqGarantizado(), entrada->CDSAlqGarantizadoDet()));
+            PagoDesdeCopiaGarantizada(con(), entrada->CDSAlqGarantizado(), entrada->CDSAlqGarantizadoDet(),
+                                      &entrada->CDSAlqGarantizadoDetMes()));
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));
         return;

@@ -873,7 +873,8 @@ void TFPagoAPropietarioABM::AGarantizadoImpagoExecute()
         if (Modal::Ejecutar(*ventana) != ResultadoModal::OK)
             return;
         m_dm->AgregarAlquilerGarantizado(
-            PagoDesdeCopiaGarantizada(con(), entrada->CDSAlqGarantizado(), entrada->CDSAlqGarantizadoDet()));
+            PagoDesdeCopiaGarantizada(con(), entrada->CDSAlqGarantizado(), entrada->CDSAlqGarantizadoDet(),
+                                      &entrada->CDSAlqGarantizadoDetMes()));
     } catch (const std::exception &e) {
         MensajeAdvertencia(TextoDeError(e));
         return;
