@@ -2,7 +2,7 @@
 
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
-#include "shell/domain/EsquemaDelPrograma.h"
+#include "shell/engine/EsquemaDelPrograma.h"
 
 #include <QCoreApplication>
 #include <QDir>

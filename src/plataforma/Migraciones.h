@@ -12,9 +12,9 @@ class Conexion;
 // What a script cannot say in the SQL both engines run (an amount shared by
 // largest remainder) is a step in C++ over portable queries, run after the
 // script in its transaction; the script says what the step does. A step
-// follows a business rule, which lives above this layer: the domain gives
-// each script its step and applies the program's schema
-// (shell/domain/EsquemaDelPrograma.h: Migraciones::Disponibles, Aplicar).
+// follows a business rule, which lives above this layer: the shell's engines
+// give each script its step and apply the program's schema
+// (shell/engine/EsquemaDelPrograma.h: Migraciones::Disponibles, Aplicar).
 namespace Migraciones {
 
 struct Migracion {

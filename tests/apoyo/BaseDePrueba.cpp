@@ -5,7 +5,7 @@
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
-#include "shell/domain/EsquemaDelPrograma.h"
+#include "shell/engine/EsquemaDelPrograma.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -6,7 +6,7 @@
 #include "plataforma/FuncionesBase.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
-#include "shell/domain/EsquemaDelPrograma.h"
+#include "shell/engine/EsquemaDelPrograma.h"
 
 #include <QDir>
 #include <QElapsedTimer>

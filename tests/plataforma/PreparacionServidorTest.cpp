@@ -2,7 +2,7 @@
 // account it creates owns its database and can build the whole schema with
 // no other right; run again it changes only the password.
 #include "apoyo/BaseDePrueba.h"
-#include "shell/domain/EsquemaDelPrograma.h"
+#include "shell/engine/EsquemaDelPrograma.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/CatalogoMenu.h"
-#include "shell/domain/EsquemaDelPrograma.h"
+#include "shell/engine/EsquemaDelPrograma.h"
 #include "shell/kit/ModuloDatos.h"
 #include "shell/windows/LoginUsuario.h"
 #include "shell/windows/Menu.h"

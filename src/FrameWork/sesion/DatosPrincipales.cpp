@@ -9,7 +9,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Ini.h"
 #include "plataforma/Secretos.h"
-#include "shell/domain/EsquemaDelPrograma.h"
+#include "shell/engine/EsquemaDelPrograma.h"
 
 #include <QDir>
 #include <QFile>

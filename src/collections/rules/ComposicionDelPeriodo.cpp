@@ -8,6 +8,7 @@
 #include "shell/domain/MesesCubiertos.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -386,4 +387,121 @@ QStringList MotivosContraMesGarantizado(const TAlquiler &a, int nroPago, int nro
         r << QStringLiteral("- Está intentando asentar un mes que ya fue previamente generado, por favor verifique "
                             "el historial de pagos del contrato.");
     return r;
+}
+
+namespace {
+
+// A line as the comparison of a stored range with a composition sees it:
+// its kind, its flags and its amount (the text does not count).
+using FirmaDeLinea = std::tuple<int, bool, bool, bool, qint64>;
+FirmaDeLinea firmaDeLinea(const LineaDelPeriodo &l)
+{
+    return {l.idGastoFijoGenerico > 0 ? l.idGastoFijoGenerico : -1, l.entregaPagoAlProp, l.trasladaMontoAFactura,
+            l.incluirEnComision, l.monto.Crudo()};
+}
+
+// A line a composition of fixed expenses and proportional discounts gives:
+// none of contract expenses, concepts or advances, and not the adjustment
+// difference (of kind "H").
+bool deGastosFijosODescuentos(const LineaDelPeriodo &l)
+{
+    return l.idGastoContrato <= 0 && l.idConceptoProgramado <= 0 && l.idAdelanto <= 0 &&
+           l.codigo.trimmed().toUpper() != QLatin1String("H");
+}
+
+bool esDescuento(const LineaDelPeriodo &l)
+{
+    return l.codigo.trimmed().toUpper() == QLatin1String("F");
+}
+
+// The sorted signatures of the lines that count.
+QList<FirmaDeLinea> firmas(const QList<LineaDelPeriodo> &lineas)
+{
+    QList<FirmaDeLinea> r;
+    for (const LineaDelPeriodo &l : lineas)
+        if (deGastosFijosODescuentos(l))
+            r.append(firmaDeLinea(l));
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// The range's lines of fixed expenses, each group of alike lines (a kind
+// with its flags, or a text with its flags for those without kind) as one
+// expense charged every month at an equal share of the group; nullopt when
+// a group does not share equally to the last decimal.
+std::optional<TGastosFijos> gastosEnPartesIguales(const QList<LineaDelPeriodo> &lineas, int meses)
+{
+    using Clave = std::tuple<int, QString, bool, bool, bool>;
+    QList<std::pair<Clave, TGastoFijo>> grupos;
+    for (const LineaDelPeriodo &l : lineas) {
+        if (!deGastosFijosODescuentos(l) || esDescuento(l))
+            continue;
+        const int tipo = l.idGastoFijoGenerico > 0 ? l.idGastoFijoGenerico : -1;
+        const Clave clave{tipo, tipo > 0 ? QString() : l.descripcion, l.entregaPagoAlProp, l.trasladaMontoAFactura,
+                          l.incluirEnComision};
+        auto it = std::find_if(grupos.begin(), grupos.end(), [&](const auto &g) { return g.first == clave; });
+        if (it == grupos.end()) {
+            TGastoFijo g;
+            g.descripcion = l.descripcion;
+            g.idGastoFijoGenerico = tipo;
+            g.entregaPagoAlProp = l.entregaPagoAlProp;
+            g.trasladaMontoAFactura = l.trasladaMontoAFactura;
+            g.incluirEnComision = l.incluirEnComision;
+            for (int mes = 1; mes <= 12; ++mes)
+                *g.AplicaEnMes(mes) = true;
+            grupos.append({clave, g});
+            it = grupos.end() - 1;
+        }
+        it->second.monto += l.monto;
+    }
+    TGastosFijos r;
+    for (auto &g : grupos) {
+        if (g.second.monto.Crudo() % meses != 0)
+            return std::nullopt;
+        g.second.monto = Importe::DesdeCrudo(g.second.monto.Crudo() / meses);
+        r.append(g.second);
+    }
+    return r;
+}
+
+} // namespace
+
+std::optional<QList<LineaDeUnMes>> LineasPorMesDeUnRango(const TAlquiler &alquiler, const DatosDeCobro &datos,
+                                                          const TGastosFijos &gastosFijos,
+                                                          const GastosGenericos &genericos,
+                                                          const RangoSinLineasPorMes &rango)
+{
+    if (rango.nroPagoHasta <= rango.nroPago)
+        return std::nullopt;
+    PeriodoDeCobro periodo;
+    periodo.nroPago = rango.nroPago;
+    periodo.mes = rango.mes;
+    periodo.anio = rango.anio;
+    periodo.nroPagoHasta = rango.nroPagoHasta;
+    periodo.conConceptos = false;
+    periodo.conAdelantos = false;
+    const QList<FirmaDeLinea> guardadas = firmas(rango.lineas);
+    // The composition of the range's months with those fixed expenses, when
+    // it gives back the stored lines.
+    auto componer = [&](const TGastosFijos &gastos) -> std::optional<QList<LineaDeUnMes>> {
+        ValoresDelPeriodo v;
+        v.datos = datos;
+        v.gastosFijos = gastos;
+        v.genericos = genericos;
+        const ComposicionDelPeriodo c = ComponerPeriodo(alquiler, v, periodo);
+        if (firmas(c.lineas) != guardadas)
+            return std::nullopt;
+        return c.lineasPorMes;
+    };
+    if (auto r = componer(gastosFijos))
+        return r;
+    if (std::none_of(rango.lineas.cbegin(), rango.lineas.cend(), esDescuento))
+        return std::nullopt;
+    const int meses = int(MesesDeUnPago(ReglasDeCobro(alquiler, datos), rango.nroPago, rango.nroPagoHasta, rango.mes,
+                                        rango.anio)
+                              .size());
+    const std::optional<TGastosFijos> partes = gastosEnPartesIguales(rango.lineas, meses);
+    if (!partes)
+        return std::nullopt;
+    return componer(*partes);
 }

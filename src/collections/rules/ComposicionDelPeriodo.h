@@ -282,6 +282,37 @@ QList<LineaDelPeriodo> LineasDeAdelantos(const QList<AdelantoPendiente> &adelant
 ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDelPeriodo &valores,
                                       const PeriodoDeCobro &periodo);
 
+// A payment of several months stored without each month's lines (as the
+// versions before they were kept stored them): its first month, payment
+// nroPago in calendar month `mes` of `anio`, its last one nroPagoHasta, and
+// its lines as stored (idGastoFijoGenerico and codigo of their kind, the
+// flags and the keys of what they charged).
+struct RangoSinLineasPorMes {
+    int nroPago = 0;
+    int nroPagoHasta = 0;
+    int mes = 0;
+    int anio = 0;
+    QList<LineaDelPeriodo> lineas;
+};
+// Each month's lines of that range, where its stored lines fix them: the
+// composition of its months gives back exactly its lines of fixed expenses
+// (those of a kind summed by kind, the others one by one; an amount, a kind
+// and its flags alike) and its proportional discounts, either
+//  - with the contract's fixed expenses as they are now (`gastosFijos`), or
+//  - when the range carries a proportional discount, with each of its lines
+//    of fixed expenses shared equally among its months (to the last decimal
+//    an amount holds): each discount's part beyond the rent then shows that
+//    its month carried exactly those shares.
+// The lines of contract expenses, concepts, advances and the adjustment
+// difference belong to no single month and are not compared. nullopt when
+// neither composition gives its lines back (a line changed or added by
+// hand, expenses that changed since in a way no equal share gives, a
+// discount the range does not carry): such a range is read as it was.
+std::optional<QList<LineaDeUnMes>> LineasPorMesDeUnRango(const TAlquiler &alquiler, const DatosDeCobro &datos,
+                                                          const TGastosFijos &gastosFijos,
+                                                          const GastosGenericos &genericos,
+                                                          const RangoSinLineasPorMes &rango);
+
 // Why a month the agency guarantees cannot be composed as payment nroPago
 // ("- " lines, empty when it can): it runs past the contract
 // (PagoMasAllaDelContrato), or a payment of the contract already covers it.

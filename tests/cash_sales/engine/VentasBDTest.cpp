@@ -4,7 +4,7 @@
 #include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoVentas.h"
 #include "plataforma/Errores.h"
-#include "shell/domain/EsquemaDelPrograma.h"
+#include "shell/engine/EsquemaDelPrograma.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "plataforma/Errores.h"
 #include "shell/domain/ContextoDeTrabajo.h"
-#include "shell/domain/EsquemaDelPrograma.h"
+#include "shell/engine/EsquemaDelPrograma.h"
 
 #include <QMap>
 #include <QSqlQuery>

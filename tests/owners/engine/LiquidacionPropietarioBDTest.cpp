@@ -12,7 +12,7 @@
 #include "shell/domain/ClassAlquiler.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
-#include "shell/domain/EsquemaDelPrograma.h"
+#include "shell/engine/EsquemaDelPrograma.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

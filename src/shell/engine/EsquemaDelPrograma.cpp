@@ -1,5 +1,6 @@
-#include "shell/domain/EsquemaDelPrograma.h"
+#include "shell/engine/EsquemaDelPrograma.h"
 
+#include "collections/engine/LineasPorMesDeRangos.h"
 #include "shell/domain/HonorariosDeLiquidacion.h"
 
 namespace Migraciones {
@@ -13,6 +14,8 @@ std::function<void(Conexion &)> pasoEnCodigo(int version)
         return [](Conexion &c) { LlenarHonorariosRetenidosDeVariasFacturas(c, false); };
     case 185:
         return [](Conexion &c) { LlenarHonorariosRetenidosDeVariasFacturas(c, true); };
+    case 189:
+        return [](Conexion &c) { DarLineasPorMesALosRangos(c); };
     default:
         return {};
     }

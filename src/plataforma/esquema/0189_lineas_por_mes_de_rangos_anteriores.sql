@@ -1,0 +1,11 @@
+-- The payments of several months stored before each month's lines were
+-- kept (PagosAlquilerDetMes, script 0188) have none, and the owner's
+-- figures read them by their own lines alone. The step in C++ of this
+-- script (Migraciones::DarLineasPorMesALosRangos) gives each such range not
+-- yet handed over to an owner its months' lines where its stored lines fix
+-- them: composing its months again, with the contract's fixed expenses as
+-- they are now or with each of its lines of fixed expenses shared equally
+-- among its months, gives back exactly its lines of fixed expenses and its
+-- proportional discounts (each discount's part beyond the rent shows what
+-- its month carried). Every other range stays as it is and is read as
+-- before.
