@@ -6,8 +6,11 @@
 #include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
+#include "owners/engine/PagosDeInquilinos.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+
+#include <functional>
 
 struct CasoDeRango {
     // The fixed expenses of the property, 20 000, 10 000, 6 000 and 4 000 a month.
@@ -33,6 +36,28 @@ struct CasoDeRango {
     // pays ("Total a cobrar"), what the range's months are invoiced, the
     // expenses transferred apart ("" not worked by hand).
     const char *liquidacion, *facturadoRango, *trasladados;
+
+    // What the case adds besides the fixed expenses (Extra flags).
+    enum Extra : unsigned {
+        // Lines of no single month, charged with the range's second month
+        // (with the months alone, in that month): a contract expense of
+        // 7 000 (no kind), a concept of 9 000 that goes to the owner
+        // ("Trasladar monto") and the owner's "Impuesto" raised by hand by
+        // 6 000.
+        SinMes = 1,
+        // With its third month: a concept of 3 000 delivered paid ("Se
+        // entrega pagado", without kind) and the tenant's advance of 5 000.
+        ConceptoEntregado = 2,
+        // Both contracts guaranteed; the range is not paid by the tenant but
+        // composed in guaranteed mode ("varios meses") and paid to the owner
+        // from the owners' side, which stores it.
+        Garantizado = 4,
+        // The agency's price adjustments on: a rent step that does not begin
+        // on the 1st charges the difference of the days before the contract
+        // day (of kind "H", in the commission).
+        AjustesDePrecios = 8,
+    };
+    unsigned extras = 0;
 };
 
 class BaseRangosBD : public BasePropietariosBD
@@ -96,24 +121,88 @@ protected:
         return a;
     }
 
+    // A change the clerk makes to the lines the payment engine proposed,
+    // before the payment is posted.
+    using Retoque = std::function<void(TFDMPagoAlquiler &)>;
+
     // The next month of the contract alone, as the payment engine proposes
-    // and posts it on `fecha`.
-    int CobrarUnMes(int idAlquiler, const QDate &fecha)
+    // and posts it on `fecha` (after `retoque`).
+    int CobrarUnMes(int idAlquiler, const QDate &fecha, const Retoque &retoque = {})
     {
         TAlquiler a(&con(), idEmpresa);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&a);
-        return dm.AsentarPago(DatosDeAsiento(dm.ProponerPagoNuevo(fecha)), UnaClave()).idPago;
+        TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(fecha);
+        if (retoque) {
+            retoque(dm);
+            p.total = dm.CalcularTotales(p.nroPago, 0, Importe());
+        }
+        return dm.AsentarPago(DatosDeAsiento(p), UnaClave()).idPago;
     }
 
-    // The next months up to payment `hasta` as one payment ("Pagar varios meses").
-    int CobrarVariosMeses(int idAlquiler, int hasta, const QDate &fecha)
+    // The next months up to payment `hasta` as one payment ("Pagar varios
+    // meses"), after `retoque`.
+    int CobrarVariosMeses(int idAlquiler, int hasta, const QDate &fecha, const Retoque &retoque = {})
     {
         TAlquiler a(&con(), idEmpresa);
         a.Cargar(idAlquiler);
         TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
         dm.SetAlquiler(&a);
+        const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(fecha);
+        const TFDMPagoAlquiler::PropuestaDePago r = dm.ArmarLineasDelPeriodo(p.nroPago, p.mes, p.anio, hasta);
+        if (retoque)
+            retoque(dm);
+        TFDMPagoAlquiler::DatosAsiento d = DatosDeAsiento(p);
+        d.multiple = true;
+        d.nroPagoHasta = hasta;
+        const QDate ultimo = QDate(p.anio, p.mes, 1).addMonths(hasta - p.nroPago);
+        d.mesHasta = ultimo.month();
+        d.anioHasta = ultimo.year();
+        d.fechaProxVto = r.fechaProxVto;
+        d.rescisionEfectivizada = r.rescisionEfectivizada;
+        d.total = dm.CalcularTotales(p.nroPago, hasta, Importe());
+        return dm.AsentarPago(d, UnaClave()).idPago;
+    }
+
+    // The lines of no single month of the case (CasoDeRango::SinMes,
+    // ConceptoEntregado) on contract idAlquiler, for the months after the
+    // range's first one.
+    void LineasSinMes(int idAlquiler, const CasoDeRango &c)
+    {
+        const QDate primero(c.inicio.year(), c.inicio.month(), 1);
+        const QDate segundo = primero.addMonths(c.desde);
+        const QDate tercero = primero.addMonths(c.desde + 1);
+        if (c.extras & CasoDeRango::SinMes) {
+            GastoDeContrato(idAlquiler, "Sellado", "7000", c.desde + 1);
+            Concepto(idAlquiler, "Reintegro de arreglos", "9000", segundo.month(), segundo.year(), 1);
+        }
+        if (c.extras & CasoDeRango::ConceptoEntregado) {
+            const int id = Concepto(idAlquiler, "Boleta de gas", "3000", tercero.month(), tercero.year());
+            con().Modificar("UPDATE ConceptosProgramadosInquilinos SET entregaPagoAlProp = 1 WHERE idConcepto = :c",
+                            {{"c", id}});
+            Adelanto(idAlquiler, "5000", tercero.month(), tercero.year());
+        }
+    }
+
+    // The owner's "Impuesto inmobiliario" line raised by hand by 6 000.
+    static void SubirImpuesto(TFDMPagoAlquiler &dm)
+    {
+        ASSERT_TRUE(dm.qPagoDet.Localizar("descripcion", "Impuesto inmobiliario"));
+        const Importe monto = LeerImporte(dm.qPagoDet.Valor("monto"));
+        dm.ModificarLinea("Impuesto inmobiliario", false, false, false, true, monto + I("6000"));
+    }
+
+    // Months nroPago (the contract's next one) to `hasta` of a guaranteed
+    // contract as the payment entry composes them in guaranteed mode with
+    // "Pagar varios meses" on `fecha`: the copy the owners' side pays.
+    PagoInquilino CopiaGarantizadaDeVariosMeses(int idAlquiler, int hasta, const QDate &fecha)
+    {
+        TAlquiler a(&con(), idEmpresa);
+        a.Cargar(idAlquiler);
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+        dm.SetAlquiler(&a);
+        dm.SetCobraMora(false);
         const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(fecha);
         const TFDMPagoAlquiler::PropuestaDePago r = dm.ArmarLineasDelPeriodo(p.nroPago, p.mes, p.anio, hasta);
         TFDMPagoAlquiler::DatosAsiento d = DatosDeAsiento(p);
@@ -125,7 +214,11 @@ protected:
         d.fechaProxVto = r.fechaProxVto;
         d.rescisionEfectivizada = r.rescisionEfectivizada;
         d.total = dm.CalcularTotales(p.nroPago, hasta, Importe());
-        return dm.AsentarPago(d, UnaClave()).idPago;
+        d.pagoGarantizado = true;
+        const TFDMPagoAlquiler::ResultadoPagoGarantizado g = dm.GrabarCopiaGarantizada(d);
+        EXPECT_TRUE(g.hecho) << g.mensajes.join('\n').toStdString();
+        return PagoDesdeCopiaGarantizada(con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet,
+                                         &dm.CDSAlqGarantizadoDetMes);
     }
 
 };

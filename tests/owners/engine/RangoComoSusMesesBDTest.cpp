@@ -19,6 +19,9 @@
 #include "plataforma/Reloj.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
+#include "shell/engine/EsquemaDelPrograma.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -48,11 +51,15 @@ protected:
         return s;
     }
 
-    // The settlement of tenant payments `ids`, generated.
-    std::unique_ptr<TLiquidacionPropietario> Liquidar(const QList<int> &ids)
+    // The settlement of tenant payments `ids` (and of an unpaid guaranteed
+    // rent), generated.
+    std::unique_ptr<TLiquidacionPropietario> Liquidar(const QList<int> &ids,
+                                                      const PagoInquilino *garantizado = nullptr)
     {
         auto l = std::make_unique<TLiquidacionPropietario>(ContextoDeTrabajo::Actual(), &con());
         l->Rentas().AgregarPagosElegidos(ids);
+        if (garantizado)
+            l->Rentas().AgregarAlquilerGarantizado(*garantizado);
         TLiquidacionPropietario::DatosGeneracion g;
         g.pagosPorFactura = 9999;
         g.idPropietario = propietario;
@@ -120,28 +127,87 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
          4, 6, "632500.00", "300000.00", "0.00"},
         {"rescisión, cuatro gastos, con el tope", QDate(2027, 1, 1), 24, todos, true, "102000", 0, 6,
          QDate(2027, 6, 15), 3, 4, 6, "", "", ""},
+        // From January 8, 2027, months 1 to 3 at once, with lines of no
+        // single month: the months alone carry them in February (a contract
+        // expense of 7 000, a concept of 9 000 to the owner, the "Impuesto"
+        // raised by hand by 6 000) and March (a concept of 3 000 delivered
+        // paid, an advance of 5 000). The tenant pays 380 645,16 either way.
+        // Month 1 alone: 7 of 31 days off, 77 419,3548 + 20 000 x 24 / 31 =
+        // 15 483,8710: 92 903,2258. February: 130 000 + 22 000 - 10 000 -
+        // 7 000 = 135 000. March: 128 000 less the 10 000 and the 3 000
+        // delivered paid and the advance back: 120 000. The range hands the
+        // 6 000 typed by hand whole, as February does. Fees: 5 % of
+        // 77 419,3548 + 200 000 = 13 870,9677: 334 032,2581.
+        {"líneas de ningún mes, primer mes proporcional", QDate(2027, 1, 8), 12, delDueno, false, "0", 0, 0, {}, 0, 1,
+         3, "334032.26", "347903.23", "0.00", Caso::SinMes | Caso::ConceptoEntregado},
+        // The same on a range of whole months, from March 1, 2027: 120 000,
+        // 135 000 and 120 000 (the concept delivered paid and without kind
+        // leaves the owner's money once) less 5 % of 300 000.
+        {"líneas de ningún mes, meses enteros", QDate(2027, 3, 1), 12, delDueno, false, "0", 0, 0, {}, 0, 1, 3,
+         "360000.00", "375000.00", "0.00", Caso::SinMes | Caso::ConceptoEntregado},
+        // A guaranteed range paid from the owners' side, its first month
+        // prorated with expenses that are not the owner's.
+        {"garantizado, primer mes proporcional, cuatro gastos", QDate(2027, 11, 15), 12, todos, false, "0", 0, 0, {},
+         0, 1, 3, "", "", "", Caso::Garantizado},
+        // A rent step from payment 4 with the price adjustments on: the
+        // range from it charges its difference of the 9 days before the 10th
+        // (no month's own line, in the commission with the range's first
+        // month), as payment 4 alone does.
+        {"escalón al empezar el rango, ajustes de precios", QDate(2027, 2, 10), 12, todos, false, "0", 4, 0, {}, 3, 4,
+         6, "", "", "", Caso::AjustesDePrecios},
+        {"escalón al empezar el rango, ajustes de precios, con el tope", QDate(2027, 2, 10), 12, todos, true, "102000",
+         4, 0, {}, 3, 4, 6, "", "", "", Caso::AjustesDePrecios},
     };
     int n = 0;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = :a WHERE idEmpresa = :e",
                         {{"a", c.aplicaTope ? 1 : 0}, {"e", idEmpresa}});
+        ParametrosEmpresa.activarCalculosAjusteDePrecios = c.extras & Caso::AjustesDePrecios;
         const QDate fecha(c.inicio.year(), c.inicio.month(), 5); // no late fee for any month
         Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
         ++n;
         const int rango = ContratoDelCaso(QString("RR%1").arg(n), c);
         const int uno = ContratoDelCaso(QString("RU%1").arg(n), c);
+        for (int a : {rango, uno}) {
+            LineasSinMes(a, c);
+            if (c.extras & Caso::Garantizado)
+                con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", a}});
+        }
+        const bool porMano = c.extras & Caso::SinMes;
         QList<int> antesR, antesU, solos;
         for (int k = 1; k <= c.pagadosAntes; ++k) {
             antesR << CobrarUnMes(rango, fecha);
             antesU << CobrarUnMes(uno, fecha);
         }
-        const int idRango = CobrarVariosMeses(rango, c.hasta, fecha);
+        // A guaranteed range is settled and paid to the owner as composed,
+        // and stored by that payment.
+        std::unique_ptr<TLiquidacionPropietario> liqR;
+        Importe pagar[2];
+        int idPagoProp[2] = {};
+        int idRango = 0;
+        if (c.extras & Caso::Garantizado) {
+            const PagoInquilino copia = CopiaGarantizadaDeVariosMeses(rango, c.hasta, fecha);
+            ASSERT_EQ(copia.nroPagoHasta, c.hasta);
+            liqR = Liquidar(antesR, &copia);
+            TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+            dm.AbrirEncabezado(0);
+            dm.AgregarPagosElegidos(antesR);
+            dm.AgregarAlquilerGarantizado(copia);
+            pagar[0] = dm.CalcularTotales().pagar;
+            idPagoProp[0] = dm.Asentar(Asiento(), UnaClave());
+            ASSERT_GT(idPagoProp[0], 0);
+            idRango = Valor("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPagoHasta = :h",
+                            {{"a", rango}, {"h", c.hasta}})
+                          .toInt();
+        } else {
+            idRango = CobrarVariosMeses(rango, c.hasta, fecha, porMano ? SubirImpuesto : Retoque());
+        }
         ASSERT_GT(idRango, 0);
         ASSERT_EQ(Valor("SELECT nroPagoHasta FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}}).toInt(),
                   c.hasta);
         for (int k = c.desde; k <= c.hasta; ++k)
-            solos << CobrarUnMes(uno, fecha);
+            solos << CobrarUnMes(uno, fecha, porMano && k == c.desde + 1 ? SubirImpuesto : Retoque());
         // Both charged the tenant the same.
         EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}}),
                   ImporteSQL("SELECT SUM(total) FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago >= :d",
@@ -160,10 +226,12 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
             EXPECT_EQ(ACentavos(s.facturado), I(c.facturadoRango));
 
         // The owner's debt before anything is handed over.
-        EXPECT_EQ(DeudaAlPropietario(rango), DeudaAlPropietario(uno));
+        if (!(c.extras & Caso::Garantizado))
+            EXPECT_EQ(DeudaAlPropietario(rango), DeudaAlPropietario(uno));
 
         // The settlement ("Nueva liquidación") of every month collected.
-        const auto liqR = Liquidar(antesR + QList<int>{idRango});
+        if (!liqR)
+            liqR = Liquidar(antesR + QList<int>{idRango});
         const auto liqU = Liquidar(antesU + solos);
         EXPECT_EQ(liqR->Total(), liqU->Total());
         if (*c.liquidacion) {
@@ -174,10 +242,10 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
         // "Pagarle al Propietario": what the owner payment pays, and the
         // figures it stores with each rent, which the cash book and the
         // receipts read.
-        Importe pagar[2];
-        int idPagoProp[2] = {};
         const QList<int> entregados[2] = {antesR + QList<int>{idRango}, antesU + solos};
         for (int i = 0; i < 2; ++i) {
+            if (idPagoProp[i] > 0)
+                continue; // the guaranteed range's, paid above
             TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
             dm.AbrirEncabezado(0);
             dm.AgregarPagosElegidos(entregados[i]);
@@ -247,6 +315,238 @@ TEST_F(RangoComoSusMesesBD, UnRangoSinSusMesesSeLeeComoAntes)
     EXPECT_EQ(antes.entregado, I("1343448.2759"));
     EXPECT_EQ(antes.trasladados, Importe());
     EXPECT_EQ(antes.comision, conMeses.comision); // no cap: the same either way
+}
+
+// A range posted while the server's answer to its COMMIT is lost keeps its
+// months' lines exactly when its payment is kept: none when the COMMIT was
+// not sent, all of them when it was written; "Aceptar" again under the same
+// key stores the payment and its months' lines once.
+TEST_F(RangoComoSusMesesBD, LasLineasDeCadaMesQuedanConSuPago)
+{
+    const Caso c{"", QDate(2027, 2, 10), 12, Caso::Todos, false, "0", 0, 0, {}, 1, 2, 13, "", "", ""};
+    const QDate fecha(2027, 2, 5);
+    Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+    int n = 0;
+    for (const bool escrita : {false, true}) {
+        SCOPED_TRACE(escrita ? "confirmación escrita sin respuesta" : "confirmación no enviada");
+        const int a = ContratoDelCaso(QString("RC%1").arg(++n), c);
+        CobrarUnMes(a, fecha);
+        TAlquiler alquiler(&con(), idEmpresa);
+        alquiler.Cargar(a);
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+        dm.SetAlquiler(&alquiler);
+        const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(fecha);
+        const TFDMPagoAlquiler::PropuestaDePago r = dm.ArmarLineasDelPeriodo(p.nroPago, p.mes, p.anio, 13);
+        TFDMPagoAlquiler::DatosAsiento d = DatosDeAsiento(p);
+        d.multiple = true;
+        d.nroPagoHasta = 13;
+        d.mesHasta = 2;
+        d.anioHasta = 2028;
+        d.fechaProxVto = r.fechaProxVto;
+        d.total = dm.CalcularTotales(p.nroPago, 13, Importe());
+
+        const Parametros pa{{"a", a}};
+        const auto pagos = [&] {
+            return Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPagoHasta = 13", pa)
+                .toInt();
+        };
+        const auto lineasDeMeses = [&] {
+            return Valor("SELECT COUNT(*) FROM PagosAlquilerDetMes M INNER JOIN PagosAlquilerEnc P "
+                         "ON (P.idPago = M.idPagoAlquiler) WHERE P.idAlquiler = :a",
+                         pa)
+                .toInt();
+        };
+        GrabacionUnica clave;
+        clave.Preparar(QString());
+        con().EnLaProximaConfirmacionParaPruebas([escrita](const std::function<bool()> &enviar) {
+            if (escrita)
+                EXPECT_TRUE(enviar());
+            return false;
+        });
+        EXPECT_ANY_THROW(dm.AsentarPago(d, clave));
+        EXPECT_EQ(pagos(), escrita ? 1 : 0);
+        // Each month's four expenses, and the last month's discount.
+        EXPECT_EQ(lineasDeMeses(), escrita ? 12 * 4 + 1 : 0);
+
+        clave.Preparar(QString());
+        const int idPago = dm.AsentarPago(d, clave).idPago;
+        EXPECT_EQ(clave.YaHecha(), escrita);
+        EXPECT_EQ(pagos(), 1);
+        EXPECT_EQ(lineasDeMeses(), 12 * 4 + 1);
+        // 1 357 197,0444 as the months alone give it (the first test's case).
+        EXPECT_EQ(Sumar({idPago}).entregado, I("1357197.0444"));
+    }
+}
+
+// A stored range changed with its lines composed again keeps the lines of
+// its months once: those it had are replaced, not added to.
+TEST_F(RangoComoSusMesesBD, UnRangoCompuestoDeNuevoGuardaSusMesesUnaVez)
+{
+    const Caso c{"", QDate(2027, 2, 10), 12, Caso::Todos, false, "0", 0, 0, {}, 1, 2, 13, "", "", ""};
+    const QDate fecha(2027, 2, 5);
+    Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+    const int a = ContratoDelCaso("RN1", c);
+    CobrarUnMes(a, fecha);
+    const int idRango = CobrarVariosMeses(a, 13, fecha);
+    const Parametros pp{{"p", idRango}};
+    {
+        TAlquiler leido(&con(), idEmpresa);
+        leido.Cargar(a);
+        TFDMPagoAlquiler m(ContextoDeTrabajo::Actual(), &con());
+        m.SetAlquiler(&leido);
+        m.SetModo('M');
+        m.AbrirEncabezado(idRango);
+        m.AbrirDetalle(idRango);
+        m.PrepararRegistro('M', m.qPagoEnc);
+        const TFDMPagoAlquiler::PropuestaDePago r = m.ArmarLineasDelPeriodo(2, 3, 2027, 13);
+        TFDMPagoAlquiler::DatosAsiento d;
+        d.modo = 'M';
+        d.nroPago = 2;
+        d.mes = 3;
+        d.anio = 2027;
+        d.multiple = true;
+        d.nroPagoHasta = 13;
+        d.mesHasta = 2;
+        d.anioHasta = 2028;
+        d.fecha = fecha;
+        d.fechaProxVto = r.fechaProxVto;
+        d.total = m.CalcularTotales(2, 13, Importe());
+        EXPECT_NO_THROW(m.AsentarPago(d, UnaClave()));
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp).toInt(), 12 * 4 + 1);
+    EXPECT_EQ(ImporteSQL("SELECT SUM(monto) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp),
+              ImporteSQL("SELECT SUM(monto) FROM PagosAlquilerDet WHERE idPagoAlquiler = :p", pp));
+    EXPECT_EQ(Sumar({idRango}).entregado, I("1357197.0444"));
+}
+
+// A rent step that begins in the month a rescission takes effect in, with
+// the agency's price adjustments on: the month's rent after its discounts
+// carries the days before the contract day at the previous rent (an
+// adjustment month's difference is the rent's), so the owner's figures read
+// the month by its lines, not as a prorated month. From January 10, 2027,
+// 100 000 and 120 000 from June, rescinded on June 20: June charges
+// 120 000 + 20 000 + 10 000, less 150 000 x 10 / 30 = 50 000 for the days
+// after the rescission, less the difference of the 9 days before the 10th
+// (130 000 x 9 / 30 - 150 000 x 9 / 30 = -6 000): 94 000, the rent after
+// discounts 120 000 - 40 000 + 30 000 = 110 000. The owner gets 94 000 less
+// the 10 000 delivered paid.
+TEST_F(RangoComoSusMesesBD, ElMesDeUnEscalonNoSeProrrateaParaElPropietario)
+{
+    ParametrosEmpresa.activarCalculosAjusteDePrecios = true;
+    const Caso c{"", QDate(2027, 1, 10), 24, Caso::DelPropietario | Caso::EntregadoPago, false, "0", 6, 6,
+                 QDate(2027, 6, 20), 0, 0, 0, "", "", ""};
+    const QDate fecha(2027, 1, 5);
+    Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+    const int a = ContratoDelCaso("RE1", c);
+    int junio = 0;
+    for (int k = 1; k <= 6; ++k)
+        junio = CobrarUnMes(a, fecha);
+    const PagoInquilinoLeido l = LeerPagosInquilino(con(), ContextoDeTrabajo::Actual(), {junio}).constFirst();
+    ASSERT_EQ(l.pago.nroPago, 6);
+    EXPECT_EQ(l.pago.total, I("94000"));
+    EXPECT_EQ(l.pago.montoAlquiler, I("120000"));
+    EXPECT_EQ(l.pago.montoAlquilerConDesctos, I("110000"));
+    ContratosDeRentas contratos(con(), ContextoDeTrabajo::Actual());
+    const ContratoDeRenta &contrato = contratos.Contrato(a);
+    const RentaPropietario r = CalcularRentaPropietario(l.pago, contrato.alquiler, contrato.datos);
+    EXPECT_EQ(r.entregado, I("84000"));
+    EXPECT_EQ(r.gastosTrasladados, Importe());
+}
+
+// A range stored before the months' lines were kept (posted, then left
+// without them as the earlier versions stored it) gets them in the upgrade
+// where its stored lines fix them, and then hands the owner what its months
+// alone hand him; any other range is read as before. From January 10, 2027,
+// rent 100 000, 5 %, the owner's "Impuesto" 20 000 and a "Tasa" 10 000
+// delivered paid, months 1 and 2 at once. Month 1 alone: 9 of 31 days off,
+// 70 967,7419 + 20 000 x 22 / 31 = 14 193,5484; month 2: 120 000; together
+// 205 161,2903. Read as before: 222 258,0645 less the 20 000 delivered paid,
+// 202 258,0645. The discount of 37 741,9355 is 130 000 x 9 / 31: month 1
+// carried 30 000 of expenses, each one's monthly share.
+TEST_F(RangoComoSusMesesBD, UnRangoAnteriorRecibeSusMesesAlActualizar)
+{
+    enum Cambio { Ninguno, GastoCambiado, LineaAMano, YaEntregado };
+    struct CasoAnterior {
+        const char *nombre;
+        Cambio cambio;
+        bool conMeses;         // the upgrade gives it its months' lines
+        const char *entregado; // handed to the owner after the upgrade
+    };
+    const CasoAnterior casos[] = {
+        {"los gastos del contrato dan sus líneas", Ninguno, true, "205161.2903"},
+        // The "Impuesto" raised to 25 000 after the range was posted: each
+        // expense's share of the range's line gives the discount back.
+        {"el gasto cambió después, partes iguales", GastoCambiado, true, "205161.2903"},
+        // Raised by hand by 6 000 on the range: no month is known to carry
+        // it, the range is read as before.
+        {"una línea cambiada a mano", LineaAMano, false, "208258.0645"},
+        // Paid to the owner before the upgrade: it stays as he was paid.
+        {"pagado al propietario antes", YaEntregado, false, "202258.0645"},
+    };
+    const Caso c{"", QDate(2027, 1, 10), 12, Caso::DelPropietario | Caso::EntregadoPago, false, "0", 0, 0, {}, 0, 1,
+                 2, "", "", ""};
+    const QDate fecha(2027, 1, 5);
+    Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+    const auto lineasDeMeses = [&](int idPago) {
+        QStringList r;
+        QSqlQuery q = con().Ejecutar("SELECT nroPago, monto, idGastoFijoGenerico, entregaPagoAlProp, "
+                                     "trasladaMontoAFactura, incluirEnComision FROM PagosAlquilerDetMes "
+                                     "WHERE idPagoAlquiler = :p",
+                                     {{"p", idPago}});
+        while (q.next())
+            r << QString("%1 %2 %3 %4%5%6")
+                     .arg(q.value(0).toInt())
+                     .arg(LeerImporte(q.value(1)).ATexto())
+                     .arg(q.value(2).isNull() ? -1 : q.value(2).toInt())
+                     .arg(q.value(3).toInt())
+                     .arg(q.value(4).toInt())
+                     .arg(q.value(5).toInt());
+        r.sort();
+        return r;
+    };
+    int n = 0;
+    for (const CasoAnterior &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ++n;
+        const int rango = ContratoDelCaso(QString("RV%1").arg(n), c);
+        const int uno = ContratoDelCaso(QString("RW%1").arg(n), c);
+        const QList<int> solos{CobrarUnMes(uno, fecha), CobrarUnMes(uno, fecha)};
+        const int idRango = CobrarVariosMeses(rango, 2, fecha, caso.cambio == LineaAMano ? SubirImpuesto : Retoque());
+        const Parametros pp{{"p", idRango}};
+        const QStringList posteadas = lineasDeMeses(idRango);
+        ASSERT_EQ(posteadas.size(), 5);
+        con().Modificar("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp);
+        EXPECT_EQ(Sumar({idRango}).entregado, I(caso.cambio == LineaAMano ? "208258.0645" : "202258.0645"));
+        if (caso.cambio == GastoCambiado)
+            con().Modificar("UPDATE GastosFijosDeInmueble SET monto = :m WHERE descripcion = 'Impuesto inmobiliario' "
+                            "AND idInmueble = (SELECT idInmueble FROM Alquileres WHERE idAlquiler = :a)",
+                            {{"m", Dinero("25000")}, {"a", rango}});
+        if (caso.cambio == YaEntregado) {
+            TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+            dm.AbrirEncabezado(0);
+            dm.AgregarPagosElegidos({idRango});
+            ASSERT_GT(dm.Asentar(Asiento(), UnaClave()), 0);
+        }
+
+        con().Modificar("DELETE FROM VersionEsquema WHERE version = 189");
+        Migraciones::Aplicar(con());
+        EXPECT_EQ(Migraciones::VersionActual(con()), Migraciones::UltimaVersion());
+
+        EXPECT_EQ(lineasDeMeses(idRango), caso.conMeses ? posteadas : QStringList());
+        const Cifras r = Sumar({idRango});
+        EXPECT_EQ(r.entregado, I(caso.entregado));
+        if (caso.conMeses) {
+            const Cifras s = Sumar(solos);
+            EXPECT_EQ(r.entregado, s.entregado);
+            EXPECT_EQ(r.facturado, s.facturado);
+            EXPECT_EQ(r.comision, s.comision);
+            EXPECT_EQ(r.comisionFacturable, s.comisionFacturable);
+            EXPECT_EQ(r.trasladados, s.trasladados);
+        }
+        if (caso.cambio == YaEntregado)
+            EXPECT_EQ(ImporteSQL("SELECT entregado FROM RentasPagoPropietario WHERE idPagoAlquiler = :p", pp),
+                      I("202258.0645"));
+    }
 }
 
 } // namespace

@@ -39,7 +39,8 @@ TEST_F(RangoEnReciboPropietarioBD, ImprimeLoQueSusMeses)
 {
     struct Caso {
         CasoDeRango rango;
-        const char *gastos; // the expenses handed to the owner, printed
+        const char *gastos;            // the expenses handed to the owner, printed
+        const char *alquiler = nullptr; // the rents' rows, printed (nullptr: not worked by hand)
     };
     const Caso casos[] = {
         // Months 2 to 13 of a contract from February 10, 2027: the owner's
@@ -52,6 +53,16 @@ TEST_F(RangoEnReciboPropietarioBD, ImprimeLoQueSusMeses)
         // the 15th, 20 000 x 16 / 30 = 10 666,6667, then 2 x 20 000.
         {{"primer mes", QDate(2027, 11, 15), 12, CasoDeRango::Todos, false, "90000", 0, 0, {}, 0, 1, 3, "", "", ""},
          "50666.6667"},
+        // Months 1 to 3 of a contract from January 8, 2027 with lines of no
+        // single month (CasoDeRango::SinMes, ConceptoEntregado): the owner's
+        // expense of 20 000 x 24 / 31 = 15 483,8710 in January, 26 000 in
+        // February (raised by hand by 6 000, printed whole) and 20 000 in
+        // March, and the concept of 9 000 that goes to him: 70 483,8710. The
+        // rents' rows: 77 419,3548 + 100 000 + 100 000, March's whole though
+        // a concept of 3 000 delivered paid without kind came with it.
+        {{"líneas de ningún mes", QDate(2027, 1, 8), 12, CasoDeRango::DelPropietario | CasoDeRango::EntregadoPago,
+          false, "0", 0, 0, {}, 0, 1, 3, "", "", "", CasoDeRango::SinMes | CasoDeRango::ConceptoEntregado},
+         "70483.8710", "277419.3548"},
     };
     int n = 0;
     for (const Caso &c : casos) {
@@ -61,14 +72,17 @@ TEST_F(RangoEnReciboPropietarioBD, ImprimeLoQueSusMeses)
         ++n;
         const int rango = ContratoDelCaso(QString("RE%1").arg(n), c.rango);
         const int uno = ContratoDelCaso(QString("RS%1").arg(n), c.rango);
+        LineasSinMes(rango, c.rango);
+        LineasSinMes(uno, c.rango);
+        const bool porMano = c.rango.extras & CasoDeRango::SinMes;
         for (int k = 1; k <= c.rango.pagadosAntes; ++k) {
             CobrarUnMes(rango, fecha);
             CobrarUnMes(uno, fecha);
         }
-        const int idRango = CobrarVariosMeses(rango, c.rango.hasta, fecha);
+        const int idRango = CobrarVariosMeses(rango, c.rango.hasta, fecha, porMano ? SubirImpuesto : Retoque());
         QList<int> solos;
         for (int k = c.rango.desde; k <= c.rango.hasta; ++k)
-            solos << CobrarUnMes(uno, fecha);
+            solos << CobrarUnMes(uno, fecha, porMano && k == c.rango.desde + 1 ? SubirImpuesto : Retoque());
 
         const Impreso r = Recibo({idRango});
         const Impreso s = Recibo(solos);
@@ -76,6 +90,8 @@ TEST_F(RangoEnReciboPropietarioBD, ImprimeLoQueSusMeses)
         EXPECT_EQ(s.gastos, I(c.gastos));
         EXPECT_EQ(r.alquiler, s.alquiler);
         EXPECT_EQ(r.complemento, s.complemento);
+        if (c.alquiler)
+            EXPECT_EQ(s.alquiler, I(c.alquiler));
     }
 }
 
