@@ -217,7 +217,7 @@ int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join(QLatin1Char('\n')));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

@@ -104,7 +104,7 @@ void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, cons
 {
     DerechosAgenda::ExigirEscritura(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }

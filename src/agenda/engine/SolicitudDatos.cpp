@@ -404,7 +404,7 @@ int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precio
     int id = 0;
     {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
             id = int(grabacion.IdPrevio());
         } else {
             qSolicitud.AplicarActualizaciones(c);

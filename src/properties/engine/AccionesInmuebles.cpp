@@ -178,7 +178,7 @@ void ReingresarInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmuebl
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     const Parametros clave{{QStringLiteral("idInmueble"), idInmueble}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }

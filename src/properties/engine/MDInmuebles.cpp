@@ -751,7 +751,7 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
         Conexion &c = ConexionDatos();
         Transaccion t(c);
         MudanzaImagenes mudanza(*this);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
             // Written by the attempt whose answer was lost: its pictures go
             // where the code it got says, as that attempt moved them.
             id = int(grabacion.IdPrevio());

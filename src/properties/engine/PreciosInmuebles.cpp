@@ -132,7 +132,7 @@ int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<Precio
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     int modificados = 0;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

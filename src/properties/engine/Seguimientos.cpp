@@ -65,7 +65,7 @@ void Aplicar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, int modulo, 
     if (huboBajas)
         Derechos::ExigirBaja(ctx, modulo);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }

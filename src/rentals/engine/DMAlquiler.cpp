@@ -600,7 +600,7 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
     const int idGasto = LeerEntero(qGastos.Valor(QStringLiteral("idGasto")), 0);
     {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
             // Recorded by the attempt whose confirmation was lost: its number.
             numero = LeerTexto(c.Escalar("SELECT numRecibo FROM GastosNuevoAlquiler WHERE idGasto = :idGasto "
                                          "AND idEmpresa = :idEmpresa",
@@ -809,7 +809,7 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     Transaccion t(c);
     int id = 0;
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost: the cache holds
         // what it wrote (keys and receipt numbers included).
         id = int(grabacion.IdPrevio());

@@ -110,7 +110,7 @@ void TFDMParametros::Grabar(GrabacionUnica &grabacion)
     Derechos::ExigirModificacion(m_ctx, Derechos::ModuloGeneral);
     Conexion &c = *m_conexion;
     Transaccion t(c);
-    if (!GrabacionUnica::Previa(c, m_idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_idEmpresa, grabacion) != GrabacionUnica::Previo::Hecho) {
         GrabarEmpresa();
         GrabarParametros();
         GrabarAdicionales();

@@ -50,7 +50,7 @@ int AgregarAtributoDinamico(Conexion &c, const ContextoDeTrabajo &ctx, int modul
 {
     Derechos::ExigirAlta(ctx, modulo);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

@@ -37,7 +37,7 @@ int AgregarHijo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &tabla,
     // Key and row in one transaction, the table locked from the key's read
     // to the commit: two desks adding at once never take the same key.
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -73,7 +73,7 @@ int GuardarBarrio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qBarrios, 
     CompletarAuditoria(qBarrios, QLatin1Char('A'), ctx);
     qBarrios.Publicar();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

@@ -150,7 +150,7 @@ UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const Da
 {
     Transaccion t(c);
     exigirAdministrador(c, ctx, Derechos::Accion::Alta);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Added by the attempt whose answer was lost: a temporary password
         // shown then never reached the desk, so it gets a new one.
         UsuarioCreado r;
@@ -277,7 +277,7 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
     exigirAdministrador(c, ctx, Derechos::Accion::Modificacion);
     // Stored by the attempt whose answer was lost: its own change is not
     // taken for another desk's.
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }

@@ -1,0 +1,8 @@
+-- The print of the row a save wrote, taken inside its transaction: every
+-- column's value as the save left it (a hash of them). A later attempt of
+-- the same window that changes what that save wrote, after its confirmation
+-- was lost, reads the row again and compares: a row another desk changed or
+-- deleted since is not overwritten. Empty for a save that names no row of a
+-- table with a one-column key, and for the rows that fence off an attempt
+-- found not stored (tipo "(sin efecto)").
+ALTER TABLE GrabacionesHechas ADD COLUMN huella VARCHAR(64);
