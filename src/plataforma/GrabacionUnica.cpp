@@ -126,9 +126,11 @@ QString huellaDeFila(Conexion &c, const QString &tabla, qint64 id)
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i)
         contenido.Agregar(q.value(i));
-    return QString::fromLatin1(
-        QCryptographicHash::hash(contenido.Texto().toUtf8(), QCryptographicHash::Sha256).toHex());
+    return GrabacionUnica::Huella(contenido.Texto());
 }
+
+// An engine's own print is kept apart from a row's.
+const QString MarcaDeHuellaPropia = QStringLiteral("m:");
 
 struct Registrada {
     bool hay = false;
@@ -173,6 +175,7 @@ GrabacionUnica::Previo GrabacionUnica::Previa(Conexion &c, int idEmpresa, Grabac
     g.m_previo = Previo::Ninguno;
     g.m_idPrevio = 0;
     g.m_claveReanudada.clear();
+    g.m_huellaPrevia.clear();
     c.FijarGrabacionEnCurso(g.m_clave);
     const Registrada esta = leer(c, idEmpresa, g.m_clave);
     if (esta.hay && esta.tipo != SinEfecto) {
@@ -200,7 +203,9 @@ GrabacionUnica::Previo GrabacionUnica::Previa(Conexion &c, int idEmpresa, Grabac
             g.m_previo = Previo::Hecho;
             return g.m_previo;
         }
-        if (!r.huella.isEmpty() && huellaDeFila(c, r.tipo, r.id) != r.huella)
+        if (r.huella.startsWith(MarcaDeHuellaPropia))
+            g.m_huellaPrevia = r.huella.mid(MarcaDeHuellaPropia.size());
+        else if (!r.huella.isEmpty() && huellaDeFila(c, r.tipo, r.id) != r.huella)
             throw ErrorConcurrencia(TextoCambiadoDesdeOtroPuesto());
         g.m_previo = Previo::Cambio;
         g.m_claveReanudada = atada.clave;
@@ -214,6 +219,19 @@ void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const
     exigirClave(g);
     c.ExigirTransaccion(QStringLiteral("anotar la operación grabada"));
     insertar(c, idEmpresa, g.m_clave, tipo, id, huellaDeFila(c, tipo, id));
+}
+
+void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id,
+                            const QString &huella)
+{
+    exigirClave(g);
+    c.ExigirTransaccion(QStringLiteral("anotar la operación grabada"));
+    insertar(c, idEmpresa, g.m_clave, tipo, id, MarcaDeHuellaPropia + huella);
+}
+
+QString GrabacionUnica::Huella(const QString &contenido)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(contenido.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 void GrabacionUnica::Reanudar(Dataset &q, const GrabacionUnica &g)

@@ -118,6 +118,17 @@ public:
     // with a key of one column, the row `id` is printed with it, for a
     // later Cambio's check.
     static void Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id);
+    // The same for a save whose state is not one row of such a table: the
+    // engine prints what it left itself (Huella over its content), and on a
+    // later Cambio compares HuellaPrevia() with the print of what is there
+    // now, refusing with TextoCambiadoDesdeOtroPuesto when they differ.
+    static void Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id,
+                       const QString &huella);
+    // A print of `contenido` (a save's state as ContenidoDe gives it).
+    static QString Huella(const QString &contenido);
+    // On Cambio, the print the engine recorded with the earlier attempt
+    // (empty when it recorded none).
+    const QString &HuellaPrevia() const { return m_huellaPrevia; }
     // On Cambio, for the dataset that holds the record saved: it takes what
     // it wrote in that attempt as what the database holds
     // (Dataset::Reanudar). Throws ErrorVardelia, writing nothing, when it
@@ -144,4 +155,5 @@ private:
     Previo m_previo = Previo::Ninguno;
     qint64 m_idPrevio = 0;
     QString m_claveReanudada;
+    QString m_huellaPrevia;
 };

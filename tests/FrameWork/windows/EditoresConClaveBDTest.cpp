@@ -204,7 +204,7 @@ class EditoresCambiadosBD : public EditoresConClaveBD, public ::testing::WithPar
 protected:
     QList<EditorConClave> Editores() const { return ListasDeEditores[GetParam()].editores(); }
     // The fixtures of this list's openings, apart from every other list's.
-    int PrimeraApertura() const { return 10000 * (GetParam() + 1); }
+    int PrimeraApertura() const { return 1000 * (GetParam() + 1); }
     // What the step says of a save whose change went over what an earlier
     // attempt had stored.
     static bool DiceCambioGrabado(const QStringList &lineas, const QString &yaRegistrada)
@@ -245,6 +245,7 @@ TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnEl
                 const int antes = Contar(registros);
                 const int cambiadosAntes = Contar(cambio.cuenta);
                 resultado = -1;
+                cambiado = false;
                 bool grabo = false;
                 editor.abrir(*this, ++n, [&](const std::function<void()> &grabar) {
                     grabo = true;
@@ -254,9 +255,11 @@ TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnEl
                     EXPECT_TRUE(DiceQuePuedeHaberQuedado(lineas)) << lineas.join('\n').toStdString();
                     ASSERT_NE(ventana, nullptr);
                     cambio.cambiar(*ventana);
+                    cambiado = true;
 
                     Olvidar();
                     grabar();
+                    cambiado = false;
                     lineas = Dicho();
                     const std::string dicho = lineas.join('\n').toStdString();
                     EXPECT_FALSE(DiceConexionPerdida(lineas)) << dicho;
@@ -279,7 +282,7 @@ TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnEl
 // refused, in words, and the other desk's change stays.
 TEST_P(EditoresCambiadosBD, ElCambioDeOtroPuestoNoSePisa)
 {
-    int n = PrimeraApertura() + 5000;
+    int n = PrimeraApertura() + 500;
     const ModoDeCorte corte{Corte::DespuesDelCommit, ", después del COMMIT", true};
     for (const EditorConClave &editor : Editores()) {
         if (editor.otroPuesto.sentencia.isEmpty() || editor.cambios.isEmpty())
@@ -288,6 +291,7 @@ TEST_P(EditoresCambiadosBD, ElCambioDeOtroPuestoNoSePisa)
         const CampoCambiado &cambio = editor.cambios.first();
         const int cambiadosAntes = Contar(cambio.cuenta);
         const int delOtroAntes = Contar(editor.otroPuesto.cuenta);
+        cambiado = false;
         bool grabo = false;
         editor.abrir(*this, ++n, [&](const std::function<void()> &grabar) {
             grabo = true;
@@ -296,9 +300,11 @@ TEST_P(EditoresCambiadosBD, ElCambioDeOtroPuestoNoSePisa)
             EXPECT_GT(observador.Modificar(editor.otroPuesto.sentencia), 0) << "the other desk changed nothing";
             ASSERT_NE(ventana, nullptr);
             cambio.cambiar(*ventana);
+            cambiado = true;
 
             Olvidar();
             grabar();
+            cambiado = false;
             const QStringList lineas = Dicho();
             const std::string dicho = lineas.join('\n').toStdString();
             EXPECT_FALSE(DiceCambioGrabado(lineas, editor.yaRegistrada)) << dicho;

@@ -272,7 +272,7 @@ public:
         ventana = &v;
         conVentana([&] {
             ComoElUsuario([&] { como.Presionar(v); });
-            if (como.sinGuardar && !como.Grabada(v))
+            if (como.sinGuardar && !cambiado && !como.Grabada(v))
                 como.sinGuardar(v);
         });
         ventana = nullptr;
@@ -426,6 +426,9 @@ public:
     Conexion observador{QStringLiteral("Observador")};
     int resultado = -1; // how the last editor ended (1: as after a save), where its row tells it
     QWidget *ventana = nullptr; // the window whose save is handed to the test, while it is
+    // The test changed a field of that window since it was filled (a row's
+    // check of what was typed then no longer holds).
+    bool cambiado = false;
 
 private:
     std::optional<CorteDeSesion::ServidorSinAdmitir> m_cerrado;
