@@ -238,7 +238,7 @@ QList<EditorConClave> EditoresDeInmuebles()
               [](TFReIngresoInmueble &v) { v.MObservaciones->setPlainText(QStringLiteral("Vuelve con otro precio")); },
               "SELECT COUNT(*) FROM ReingresosDeInmuebles WHERE obs = 'Vuelve con otro precio'"),
           CambioEn<TFReIngresoInmueble>([](TFReIngresoInmueble &v) { v.DTPFecha->setDate(QDate(2031, 5, 9)); },
-                                        "SELECT COUNT(*) FROM ReingresosDeInmuebles WHERE fecha LIKE '2031-05-09%'")}},
+                                        "SELECT COUNT(*) FROM ReingresosDeInmuebles WHERE fecha >= '2031-05-09' AND fecha < '2031-05-10'")}},
 
         // A province added from an editor's location lists ("Nueva Provincia").
         {"provincia",
