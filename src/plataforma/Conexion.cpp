@@ -981,6 +981,7 @@ void Conexion::FinalizarTransaccion(bool exito)
         m_condenada = true;
     if (m_nivel > 0)
         return;
+    m_grabacionEnCurso.clear();
     auto confirmar = std::move(m_alConfirmar);
     auto revertir = std::move(m_alRevertir);
     m_alConfirmar.clear();

@@ -174,6 +174,11 @@ public:
     void AlRevertir(std::function<void()> f);
     // Runs after any rollback on this connection (e.g. reload cached settings).
     void SiempreAlRevertir(std::function<void()> f);
+    // The save-once key of the keyed save the open transaction runs, told by
+    // GrabacionUnica::Previa; empty outside one, and once the transaction
+    // ends. A dataset records under it what it wrote (Dataset::Reanudar).
+    void FijarGrabacionEnCurso(const QString &clave) { m_grabacionEnCurso = clave; }
+    const QString &GrabacionEnCurso() const { return m_grabacionEnCurso; }
 
     // Value as the driver expects it (booleans as 0/1, money as its integer).
     static QVariant ValorParaBase(const QVariant &v);
@@ -304,6 +309,7 @@ private:
     std::vector<std::function<void()>> m_alConfirmar;
     std::vector<std::function<void()>> m_alRevertir;
     std::vector<std::function<void()>> m_siempreAlRevertir;
+    QString m_grabacionEnCurso;
 };
 
 // One statement prepared once and run again with other values, as

@@ -50,6 +50,7 @@ void Dataset::CargarFilas(const QList<QVariantList> &filas)
 {
     m_filas.clear();
     m_borradas.clear();
+    m_intentos.clear();
     m_filas.reserve(size_t(filas.size()));
     for (const QVariantList &valores : filas) {
         Fila f;
@@ -144,6 +145,7 @@ void Dataset::Abrir(Conexion &c)
     m_campos = campos;
     m_filas = std::move(filas);
     m_borradas.clear();
+    m_intentos.clear();
     m_estado = EstadoDataset::Navegando;
     m_actual = -1;
     avisarDatos();
@@ -173,6 +175,7 @@ void Dataset::Cerrar()
 {
     m_filas.clear();
     m_borradas.clear();
+    m_intentos.clear();
     m_actual = -1;
     m_eof = m_bof = true;
     m_estado = EstadoDataset::Cerrado;
@@ -1023,6 +1026,14 @@ void Dataset::AplicarActualizaciones(Conexion &c)
         else if (f.estado == EstadoFila::Insertada)
             aplicarInsercion(c, f);
     }
+    if (!c.GrabacionEnCurso().isEmpty()) {
+        Intento intento;
+        for (const Fila &f : m_filas)
+            if (f.estado != EstadoFila::SinCambios)
+                intento.escritas.push_back(f);
+        intento.borradas = m_borradas;
+        m_intentos.insert(c.GrabacionEnCurso(), std::move(intento));
+    }
     QPointer<Dataset> self(this);
     c.AlConfirmar([self] {
         if (!self)
@@ -1032,8 +1043,68 @@ void Dataset::AplicarActualizaciones(Conexion &c)
             f.estado = EstadoFila::SinCambios;
         }
         self->m_borradas.clear();
+        self->m_intentos.clear();
     });
     t.Confirmar();
+}
+
+bool Dataset::Reanudar(const QString &clave)
+{
+    const auto intento = m_intentos.constFind(clave);
+    if (clave.isEmpty() || intento == m_intentos.constEnd())
+        return false;
+    Publicar();
+    const auto escrita = [&](Marcador marca) -> const Fila * {
+        for (const Fila &e : intento->escritas)
+            if (e.marca == marca)
+                return &e;
+        return nullptr;
+    };
+    const auto estaEn = [](const std::vector<Fila> &filas, Marcador marca) {
+        return std::any_of(filas.begin(), filas.end(), [marca](const Fila &f) { return f.marca == marca; });
+    };
+    const QStringList claves = CampoClave().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (Fila &f : m_filas) {
+        const Fila *e = escrita(f.marca);
+        if (!e)
+            continue;
+        // The keys it got then (the row may hold those of a later attempt
+        // that was not stored).
+        for (const QString &campo : claves) {
+            const int i = IndiceCampo(campo.trimmed());
+            if (i >= 0)
+                f.valores[i] = e->valores.value(i);
+        }
+        f.originales = e->valores;
+        f.estado = EstadoFila::SinCambios;
+        for (int i = 0; i < f.valores.size(); ++i)
+            if (!mismoValorDeCelda(f.valores[i], f.originales.value(i)))
+                f.estado = EstadoFila::Modificada;
+    }
+    // A row that attempt wrote and that was deleted since is deleted as it
+    // left it; one it deleted is gone already.
+    std::vector<Fila> borradas;
+    for (Fila &f : m_borradas) {
+        if (estaEn(intento->borradas, f.marca))
+            continue;
+        if (const Fila *e = escrita(f.marca)) {
+            f.valores = e->valores;
+            f.originales = e->valores;
+        }
+        borradas.push_back(std::move(f));
+    }
+    // A row it inserted that was removed since, never to be stored, is
+    // deleted now.
+    for (const Fila &e : intento->escritas)
+        if (e.estado == EstadoFila::Insertada && !estaEn(m_filas, e.marca) && !estaEn(borradas, e.marca)) {
+            Fila f = e;
+            f.originales = e.valores;
+            f.estado = EstadoFila::SinCambios;
+            borradas.push_back(std::move(f));
+        }
+    m_borradas = std::move(borradas);
+    avisarDatos();
+    return true;
 }
 
 void Dataset::CancelarActualizaciones()

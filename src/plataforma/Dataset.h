@@ -1,6 +1,7 @@
 #pragma once
 #include "plataforma/Conexion.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -190,6 +191,18 @@ public:
     void AplicarActualizaciones() { AplicarActualizaciones(*conexionRequerida()); }
     // Discards every cached change.
     void CancelarActualizaciones();
+    // Inside a keyed save (Conexion::GrabacionEnCurso), AplicarActualizaciones
+    // records what it wrote under the save's key until the save is known
+    // committed. After an attempt of unknown outcome that had been stored
+    // (GrabacionUnica::Previo::Cambio, its key `clave`), this takes what the
+    // dataset wrote then as what the database holds: the rows it inserted
+    // keep the keys they got and are no longer to be inserted, the rows it
+    // wrote take those values as their originals (a change made since is
+    // written over them, checked against them), the rows it deleted are
+    // gone, and a row it inserted that was removed since is to be deleted.
+    // False, with nothing done, when the dataset recorded nothing under that
+    // key (it wrote nothing then, or was read again since).
+    bool Reanudar(const QString &clave);
 
     // While disabled, changes of the current row emit nothing; enabling emits once.
     void DeshabilitarControles();
@@ -259,4 +272,12 @@ private:
     Dataset *m_maestro = nullptr;
     QList<QPair<QString, QString>> m_enlaceMaestro;
     QMetaObject::Connection m_conexionMaestro;
+    // What AplicarActualizaciones wrote in each keyed save not yet known
+    // committed: the rows it inserted or changed, as written, and the rows
+    // it deleted.
+    struct Intento {
+        std::vector<Fila> escritas;
+        std::vector<Fila> borradas;
+    };
+    QHash<QString, Intento> m_intentos;
 };

@@ -1,26 +1,38 @@
 #include "plataforma/GrabacionUnica.h"
 
 #include "plataforma/Conexion.h"
+#include "plataforma/ContenidoDeGrabacion.h"
+#include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
 
+#include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
+#include <QSqlRecord>
 #include <QUuid>
 
 void GrabacionUnica::Preparar(const QString &contenido)
 {
     if (m_clave.isEmpty() || contenido != m_contenido) {
+        // An attempt of unknown outcome stays tied to the next one: whether
+        // it was stored decides what the next one writes.
+        if (m_incierta)
+            m_atadas.append({m_clave, m_contenido});
         m_clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
         m_contenido = contenido;
         m_incierta = false;
     }
-    m_yaHecha = false;
+    m_previo = Previo::Ninguno;
     m_idPrevio = 0;
+    m_claveReanudada.clear();
 }
 
 void GrabacionUnica::Olvidar()
 {
     m_clave.clear();
     m_contenido.clear();
+    m_atadas.clear();
     m_incierta = false;
 }
 
@@ -37,12 +49,10 @@ QString GrabacionUnica::TextoSinClave()
                           "antes de grabar.");
 }
 
-namespace {
-void exigirClave(const GrabacionUnica &g)
+QString GrabacionUnica::TextoCambiadoDesdeOtroPuesto()
 {
-    if (!g.Preparada())
-        throw ErrorVardelia(GrabacionUnica::TextoSinClave());
-}
+    return QStringLiteral("No se grabó el cambio: lo que se había registrado cuando se perdió la conexión con el "
+                          "servidor fue modificado o eliminado por otro usuario desde entonces. Vuelva a abrirlo.");
 }
 
 QString GrabacionUnica::Texto(const QString &yaRegistrado)
@@ -51,31 +61,182 @@ QString GrabacionUnica::Texto(const QString &yaRegistrado)
            + QStringLiteral(" cuando se perdió la conexión con el servidor: no se volvió a grabar.");
 }
 
-bool GrabacionUnica::Previa(Conexion &c, int idEmpresa, GrabacionUnica &g)
+QString GrabacionUnica::TextoCambio(const QString &yaRegistrado)
+{
+    return yaRegistrado + QStringLiteral(" cuando se perdió la conexión con el servidor; se grabó el cambio.");
+}
+
+namespace {
+
+// The kind recorded for a key whose attempt was found not stored by a later
+// one: the row fences it (a late commit of that attempt would clash with it)
+// and stands for nothing written.
+const QString SinEfecto = QStringLiteral("(sin efecto)");
+
+void exigirClave(const GrabacionUnica &g)
+{
+    if (!g.Preparada())
+        throw ErrorVardelia(GrabacionUnica::TextoSinClave());
+}
+
+// The column of a table's one-column primary key, empty when the table has
+// none such (or is not a table): read once per engine and table.
+QString claveDeTabla(Conexion &c, const QString &tabla)
+{
+    if (!EsIdentificadorSQL(tabla))
+        return {};
+    static QMutex mutex;
+    static QHash<QString, QString> conocidas;
+    const QString nombre = QString::number(int(c.MotorActual())) + QLatin1Char('/') + tabla.toLower();
+    {
+        QMutexLocker l(&mutex);
+        const auto i = conocidas.constFind(nombre);
+        if (i != conocidas.constEnd())
+            return *i;
+    }
+    QStringList columnas;
+    QSqlQuery q = c.MotorActual() == Motor::PostgreSQL
+                      ? c.Ejecutar(QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_attribute a"
+                                                  " ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey)"
+                                                  " WHERE i.indisprimary AND i.indrelid = to_regclass(:t)"),
+                                   {{QStringLiteral("t"), tabla.toLower()}})
+                      : c.Ejecutar(QStringLiteral("SELECT name FROM pragma_table_info(:t) WHERE pk > 0"),
+                                   {{QStringLiteral("t"), tabla}});
+    while (q.next())
+        columnas << q.value(0).toString();
+    const QString columna = columnas.size() == 1 && EsIdentificadorSQL(columnas.first()) ? columnas.first() : QString();
+    QMutexLocker l(&mutex);
+    conocidas.insert(nombre, columna);
+    return columna;
+}
+
+// The print of the row `id` of `tabla` as it stands: every column's value.
+// Empty when the kind saved is not such a table; a fixed text when the row
+// is not there.
+QString huellaDeFila(Conexion &c, const QString &tabla, qint64 id)
+{
+    const QString columna = claveDeTabla(c, tabla);
+    if (columna.isEmpty() || id <= 0)
+        return {};
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT * FROM %1 WHERE %2 = :id").arg(tabla, columna),
+                             {{QStringLiteral("id"), id}});
+    if (!q.next())
+        return QStringLiteral("-");
+    ContenidoDeGrabacion contenido;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        contenido.Agregar(q.value(i));
+    return GrabacionUnica::Huella(contenido.Texto());
+}
+
+// An engine's own print is kept apart from a row's.
+const QString MarcaDeHuellaPropia = QStringLiteral("m:");
+
+struct Registrada {
+    bool hay = false;
+    QString tipo;
+    qint64 id = 0;
+    QString huella;
+};
+
+Registrada leer(Conexion &c, int idEmpresa, const QString &clave)
+{
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT tipo, idRegistro, huella FROM GrabacionesHechas"
+                                            " WHERE clave = :clave AND idEmpresa = :idEmpresa"),
+                             {{QStringLiteral("clave"), clave}, {QStringLiteral("idEmpresa"), idEmpresa}});
+    Registrada r;
+    if (q.next()) {
+        r.hay = true;
+        r.tipo = q.value(0).toString();
+        r.id = q.value(1).toLongLong();
+        r.huella = q.value(2).toString();
+    }
+    return r;
+}
+
+void insertar(Conexion &c, int idEmpresa, const QString &clave, const QString &tipo, qint64 id, const QString &huella)
+{
+    c.Modificar(QStringLiteral("INSERT INTO GrabacionesHechas (clave, idEmpresa, tipo, idRegistro, fecha, huella)"
+                               " VALUES (:clave, :idEmpresa, :tipo, :id, :fecha, :huella)"),
+                {{QStringLiteral("clave"), clave},
+                 {QStringLiteral("idEmpresa"), idEmpresa},
+                 {QStringLiteral("tipo"), tipo.left(40)},
+                 {QStringLiteral("id"), id},
+                 {QStringLiteral("fecha"), Reloj::Ahora()},
+                 {QStringLiteral("huella"), huella.isEmpty() ? QVariant() : QVariant(huella)}});
+}
+
+} // namespace
+
+GrabacionUnica::Previo GrabacionUnica::Previa(Conexion &c, int idEmpresa, GrabacionUnica &g, qint64 idRegistro)
 {
     exigirClave(g);
     c.ExigirTransaccion(QStringLiteral("comprobar si la operación ya se había grabado"));
-    g.m_yaHecha = false;
+    g.m_previo = Previo::Ninguno;
     g.m_idPrevio = 0;
-    const QVariant id = c.Escalar(QStringLiteral("SELECT idRegistro FROM GrabacionesHechas WHERE clave = :clave"
-                                                 " AND idEmpresa = :idEmpresa"),
-                                  {{QStringLiteral("clave"), g.m_clave}, {QStringLiteral("idEmpresa"), idEmpresa}});
-    if (id.isNull())
-        return false;
-    g.m_yaHecha = true;
-    g.m_idPrevio = id.toLongLong();
-    return true;
+    g.m_claveReanudada.clear();
+    g.m_huellaPrevia.clear();
+    c.FijarGrabacionEnCurso(g.m_clave);
+    const Registrada esta = leer(c, idEmpresa, g.m_clave);
+    if (esta.hay && esta.tipo != SinEfecto) {
+        g.m_previo = Previo::Hecho;
+        g.m_idPrevio = esta.id;
+        return g.m_previo;
+    }
+    // The attempts of unknown outcome, the newest first: the newest one
+    // stored holds what the editor last wrote; the ones after it were not
+    // stored and are fenced.
+    for (qsizetype i = g.m_atadas.size() - 1; i >= 0; --i) {
+        const Atada &atada = g.m_atadas.at(i);
+        const Registrada r = leer(c, idEmpresa, atada.clave);
+        if (!r.hay) {
+            insertar(c, idEmpresa, atada.clave, SinEfecto, 0, {});
+            continue;
+        }
+        if (r.tipo == SinEfecto)
+            continue;
+        if (idRegistro > 0 && r.id != idRegistro)
+            return g.m_previo;
+        g.m_idPrevio = r.id;
+        if (atada.contenido == g.m_contenido) {
+            // Changed and changed back: what is stored is this very content.
+            g.m_previo = Previo::Hecho;
+            return g.m_previo;
+        }
+        if (r.huella.startsWith(MarcaDeHuellaPropia))
+            g.m_huellaPrevia = r.huella.mid(MarcaDeHuellaPropia.size());
+        else if (!r.huella.isEmpty() && huellaDeFila(c, r.tipo, r.id) != r.huella)
+            throw ErrorConcurrencia(TextoCambiadoDesdeOtroPuesto());
+        g.m_previo = Previo::Cambio;
+        g.m_claveReanudada = atada.clave;
+        return g.m_previo;
+    }
+    return g.m_previo;
 }
 
 void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id)
 {
     exigirClave(g);
     c.ExigirTransaccion(QStringLiteral("anotar la operación grabada"));
-    c.Modificar(QStringLiteral("INSERT INTO GrabacionesHechas (clave, idEmpresa, tipo, idRegistro, fecha)"
-                               " VALUES (:clave, :idEmpresa, :tipo, :id, :fecha)"),
-                {{QStringLiteral("clave"), g.m_clave},
-                 {QStringLiteral("idEmpresa"), idEmpresa},
-                 {QStringLiteral("tipo"), tipo.left(40)},
-                 {QStringLiteral("id"), id},
-                 {QStringLiteral("fecha"), Reloj::Ahora()}});
+    insertar(c, idEmpresa, g.m_clave, tipo, id, huellaDeFila(c, tipo, id));
+}
+
+void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id,
+                            const QString &huella)
+{
+    exigirClave(g);
+    c.ExigirTransaccion(QStringLiteral("anotar la operación grabada"));
+    insertar(c, idEmpresa, g.m_clave, tipo, id, MarcaDeHuellaPropia + huella);
+}
+
+QString GrabacionUnica::Huella(const QString &contenido)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(contenido.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+void GrabacionUnica::Reanudar(Dataset &q, const GrabacionUnica &g)
+{
+    if (!q.Reanudar(g.m_claveReanudada))
+        throw ErrorVardelia(QStringLiteral("No se grabó el cambio: la ventana ya no tiene lo que se grabó cuando se "
+                                           "perdió la conexión con el servidor. Ciérrela y vuelva a abrir el registro."));
 }

@@ -1,23 +1,40 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <exception>
 
 class Conexion;
+class Dataset;
 
-// A save that is stored once however many times the desk sends it.
+// A save that is stored once however many times the desk sends it, and whose
+// next attempt, after one of unknown outcome, stays tied to it.
 //
 // A server's session may end while the server confirms a save: the desk
 // cannot know whether it was written ("puede haber quedado registrada o
-// no"). The editor therefore makes a key before its first attempt and keeps
-// it while it stays open with the same content; the engine records the key
-// inside the save's own transaction (GrabacionesHechas), so that the key is
-// there exactly when the save was committed. An attempt whose key is already
-// there writes nothing: the engine answers what the first attempt wrote and
-// the editor says that it had been recorded before.
+// no"). The editor therefore makes a key before its first attempt; the
+// engine records the key inside the save's own transaction
+// (GrabacionesHechas), so that the key is there exactly when the save was
+// committed.
 //
-// The editor owns one object per thing it saves, prepares it through the
+// The next save of the same editor is tied to that attempt, whatever the user
+// changed in between:
+// - the same content again keeps the key: when the first attempt had been
+//   stored the engine writes nothing and answers what it wrote (Hecho);
+// - a changed content gets a key of its own, and the key of the attempt of
+//   unknown outcome stays with it: when that attempt had been stored, the
+//   engine applies the change to what it wrote (Cambio): an insert becomes
+//   the modification of the row it wrote, an update finds the row as that
+//   attempt left it (the row's print, recorded with the key, tells whether
+//   another desk changed it since); when it had not, the save is a first
+//   one (Ninguno), and the tied key is fenced so that it can never be
+//   committed late.
+// Never a second record, and no blame on a desk that was not there.
+//
+// The editor owns one object per thing it saves (a window that goes on to
+// another record, or abandons the one it edited, forgets it: Olvidar),
+// prepares it through the
 // window kit's one step (GrabarConClave) and hands it to the engine's save.
 // An engine refuses a key that was never prepared (Previa and Anotar throw
 // ErrorVardelia, writing nothing): a save that forgot its key fails at once
@@ -27,48 +44,116 @@ class GrabacionUnica
 public:
     // Before each attempt: the key of the last attempt while `contenido`
     // (what the editor is about to save, in any text that tells two contents
-    // apart) is the same as then; a new key otherwise.
+    // apart) is the same as then; a new key otherwise, tied to the last one
+    // when its outcome is unknown.
     void Preparar(const QString &contenido);
-    // After a save that is known done: the next one gets a new key.
+    // After a save that is known done: the next one gets a new key, tied to
+    // nothing.
     void Olvidar();
     const QString &Clave() const { return m_clave; }
     bool Preparada() const { return !m_clave.isEmpty(); }
-    // The outcome of the last attempt under this key is unknown: the
-    // server's answer to its COMMIT was lost, and it may or may not have been
-    // stored. It stays so while the same content is sent again, until a save
-    // under the key is known done (Olvidar); a new content gets a new key,
-    // and is not. While it is so, an editor's own checks that read the
-    // database would find that attempt's rows: the engine answers first.
-    bool Incierta() const { return m_incierta; }
+    // An attempt of this editor has an unknown outcome: the server's answer
+    // to its COMMIT was lost, and it may or may not have been stored. It
+    // stays so until a save is known done (Olvidar). While it is so, an
+    // editor's own checks that read the database would find that attempt's
+    // rows: the engine answers first.
+    bool Incierta() const { return m_incierta || !m_atadas.isEmpty(); }
     // Told of a failed attempt under this key: a lost confirmation makes the
     // outcome unknown; any other failure leaves the state as it was.
     void NotarFallo(const std::exception &error);
-    // Told by the engine's save: the key had been recorded by an earlier
-    // attempt, this one wrote nothing, and IdPrevio() is what it wrote.
-    bool YaHecha() const { return m_yaHecha; }
+    // Told by the engine's save: this very content had been recorded by an
+    // earlier attempt, this one wrote nothing, and IdPrevio() is what it
+    // wrote.
+    bool YaHecha() const { return m_previo == Previo::Hecho; }
+    // Told by the engine's save: an earlier attempt with another content had
+    // been recorded, and this one applied the change to what it wrote
+    // (IdPrevio()).
+    bool CambioAplicado() const { return m_previo == Previo::Cambio; }
     qint64 IdPrevio() const { return m_idPrevio; }
+    // The key of the earlier attempt whose writing this save changes
+    // (Cambio); empty otherwise. A dataset that recorded what it wrote under
+    // that key takes it as its original (Dataset::Reanudar).
+    const QString &ClaveReanudada() const { return m_claveReanudada; }
 
     // What an editor says when its save had been recorded before:
     // `yaRegistrado` names it ("La entrada ya había quedado registrada"), and
     // the text adds when and that it was not written again.
     static QString Texto(const QString &yaRegistrado);
+    // ... and when the change made since was applied to it.
+    static QString TextoCambio(const QString &yaRegistrado);
+
+    // What an engine's save finds of the editor's attempts, first thing
+    // inside its transaction.
+    enum class Previo {
+        // None of them was stored: the save writes its content as a first
+        // attempt would (an insert inserts; an update checks the values the
+        // editor read).
+        Ninguno,
+        // This very content had been stored: the save writes nothing and
+        // answers IdPrevio().
+        Hecho,
+        // An earlier attempt with another content had been stored, its row
+        // IdPrevio() found as it left it: the save applies the change to it
+        // (an insert modifies that row; an update skips its check of the
+        // values the editor read, which that attempt itself changed).
+        Cambio
+    };
 
     // For the engines, inside the save's transaction (both throw
     // ErrorBaseDatos outside one, and ErrorVardelia, TextoSinClave, for a key
     // never prepared).
-    // True when an earlier attempt of the agency recorded the key: noted in
-    // `g` (YaHecha) with the id it was recorded with (IdPrevio).
-    static bool Previa(Conexion &c, int idEmpresa, GrabacionUnica &g);
+    // What the editor's attempts left, noted in `g`. On Cambio the row the
+    // earlier attempt recorded is read and compared with its print: another
+    // desk's change or delete since throws ErrorConcurrencia, writing
+    // nothing. An earlier key found unrecorded is fenced in this
+    // transaction: an attempt still on its way to the server can no longer
+    // be committed (its own record of the key would clash).
+    // `idRegistro`, when the save acts on a row it knows (an update, an
+    // action on a chosen row), is that row: an earlier attempt stored on
+    // another row is none of this save's (Ninguno), whatever the editor
+    // did in between.
+    [[nodiscard]] static Previo Previa(Conexion &c, int idEmpresa, GrabacionUnica &g, qint64 idRegistro = 0);
     // Records the key of this attempt, the kind of thing saved and the id of
-    // the row it wrote (0 when it has none to name).
+    // the row it wrote (0 when it has none to name). When `tipo` is a table
+    // with a key of one column, the row `id` is printed with it, for a
+    // later Cambio's check.
     static void Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id);
+    // The same for a save whose state is not one row of such a table: the
+    // engine prints what it left itself (Huella over its content), and on a
+    // later Cambio compares HuellaPrevia() with the print of what is there
+    // now, refusing with TextoCambiadoDesdeOtroPuesto when they differ.
+    static void Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id,
+                       const QString &huella);
+    // A print of `contenido` (a save's state as ContenidoDe gives it).
+    static QString Huella(const QString &contenido);
+    // On Cambio, the print the engine recorded with the earlier attempt
+    // (empty when it recorded none).
+    const QString &HuellaPrevia() const { return m_huellaPrevia; }
+    // On Cambio, for the dataset that holds the record saved: it takes what
+    // it wrote in that attempt as what the database holds
+    // (Dataset::Reanudar). Throws ErrorVardelia, writing nothing, when it
+    // recorded nothing then (read again since): its rows would be inserted a
+    // second time. A dataset that may have written nothing in that attempt
+    // (a list of details) calls Dataset::Reanudar itself.
+    static void Reanudar(Dataset &q, const GrabacionUnica &g);
     // What an engine says of a save handed a key never prepared.
     static QString TextoSinClave();
+    // What Previa says when the row an earlier attempt wrote was changed or
+    // deleted by another desk since.
+    static QString TextoCambiadoDesdeOtroPuesto();
 
 private:
+    struct Atada {
+        QString clave;
+        QString contenido;
+    };
     QString m_clave;
     QString m_contenido;
-    bool m_yaHecha = false;
+    // Earlier attempts of unknown outcome, the newest last.
+    QList<Atada> m_atadas;
     bool m_incierta = false;
+    Previo m_previo = Previo::Ninguno;
     qint64 m_idPrevio = 0;
+    QString m_claveReanudada;
+    QString m_huellaPrevia;
 };

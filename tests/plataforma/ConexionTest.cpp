@@ -545,7 +545,7 @@ TEST_F(ConexionBD, UnaConfirmacionCortadaConElServidorEnMarchaNoSabeSiSeGraboYRe
         const auto grabar = [&] {
             g.Preparar(QString::number(id));
             Transaccion t(puesto);
-            if (GrabacionUnica::Previa(puesto, empresa, g)) {
+            if (GrabacionUnica::Previa(puesto, empresa, g) == GrabacionUnica::Previo::Hecho) {
                 t.Confirmar();
                 return;
             }

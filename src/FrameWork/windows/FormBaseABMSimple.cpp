@@ -319,6 +319,8 @@ void TFFormBaseABMSimple::ACancelarPanelABMExecute()
         Ejecutar([this] { RefrescarLista(true); });
         DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());
     }
+    // The row abandoned: the next save in the panel is another one's.
+    m_grabacion.Olvidar();
 }
 
 void TFFormBaseABMSimple::AAceptarPanelABMExecute()
@@ -327,9 +329,16 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
         const int empresa = ContextoDeTrabajo::Actual().idEmpresa;
         Conexion &c = ConexionDatos();
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, empresa, grabacion)) {
+        const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, empresa, grabacion);
+        if (previo == GrabacionUnica::Previo::Hecho) {
             t.Confirmar();
             return;
+        }
+        // A change made after an attempt of unknown outcome that had been
+        // stored is written over the row that attempt wrote.
+        if (previo == GrabacionUnica::Previo::Cambio) {
+            GrabacionUnica::Reanudar(*QTabla, grabacion);
+            esAlta = false;
         }
         AntesDeAplicar(c, esAlta);
         QTabla->AplicarActualizaciones(c);

@@ -18,9 +18,11 @@ IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const QString &conte
         grabacion.NotarFallo(e);
         throw;
     }
-    const bool yaHecha = grabacion.YaHecha();
+    const IntentoConClave intento = grabacion.YaHecha()           ? IntentoConClave::YaHecho
+                                    : grabacion.CambioAplicado() ? IntentoConClave::Cambiado
+                                                                 : IntentoConClave::Hecho;
     grabacion.Olvidar();
-    return yaHecha ? IntentoConClave::YaHecho : IntentoConClave::Hecho;
+    return intento;
 }
 
 bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
@@ -42,6 +44,8 @@ bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
         return false;
     if (intento == IntentoConClave::YaHecho)
         MostrarInformacion(GrabacionUnica::Texto(palabras.yaRegistrado));
+    else if (intento == IntentoConClave::Cambiado)
+        MostrarInformacion(GrabacionUnica::TextoCambio(palabras.yaRegistrado));
     else if (!palabras.hecho.isEmpty())
         MostrarInformacion(palabras.hecho);
     return true;

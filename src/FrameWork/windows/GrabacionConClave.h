@@ -16,7 +16,10 @@ struct PalabrasDeGrabacion {
     // registró").
     QString queNoSeHizo;
     // The save found done by an earlier attempt ("El pago ya había quedado
-    // registrado"); said through GrabacionUnica::Texto, and nothing more.
+    // registrado"); said through GrabacionUnica::Texto, and nothing more. When
+    // the content changed since and the change was applied to what that
+    // attempt wrote, said through GrabacionUnica::TextoCambio instead of
+    // `hecho`.
     QString yaRegistrado;
     // Said once a save is done now, never after one found done ("Se canceló
     // correctamente la venta."); empty: nothing.
@@ -60,13 +63,19 @@ struct PalabrasDeGrabacion {
 //   either way the key is kept: the same content sent again is stored once;
 // - any other failure goes to `otroFallo`;
 // - a save the key found done says `yaRegistrado` as information;
+// - a save that applied its change to what an earlier attempt of unknown
+//   outcome had stored says `yaRegistrado` and that the change was saved;
 // - a save done now says `hecho`, when given.
 // The words are read when each outcome is said, after `grabar` ran: a window
 // whose words name what the save answered (a number, a password) may fill
 // them in from `grabar`.
 // Returns true once the save is done, now or by an earlier attempt
-// (grabacion.YaHecha() tells which); the key is forgotten then, so the next
-// save gets a new one. The window then closes or stays as after any save.
+// (grabacion.YaHecha() tells that nothing was written now;
+// grabacion.CambioAplicado() that the change was written over what an
+// earlier attempt had stored, whose row is grabacion.IdPrevio()); the key is
+// forgotten then, so the next save gets a new one. The window then closes or
+// stays as after any save; after a change applied it goes on as after a save
+// done now (its receipt, its list read again).
 template <typename Grabar, typename... Datos>
     requires std::invocable<Grabar &, Datos &..., GrabacionUnica &>
 bool GrabarConClave(GrabacionUnica &grabacion, const PalabrasDeGrabacion &palabras, Grabar &&grabar,
@@ -85,8 +94,9 @@ bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
 // `comprobar` run unless the key is uncertain, `grabar(datos..., grabacion)`
 // run. A failure is noted on the key (a lost confirmation turns it uncertain)
 // and thrown again; the key is kept. Once the save is done, now or by an
-// earlier attempt, the key is forgotten.
-enum class IntentoConClave { Detenido, Hecho, YaHecho };
+// earlier attempt, the key is forgotten. Cambiado: the change was applied to
+// what an earlier attempt of unknown outcome had stored.
+enum class IntentoConClave { Detenido, Hecho, YaHecho, Cambiado };
 IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const QString &contenido,
                                  const std::function<void(GrabacionUnica &)> &grabar,
                                  const std::function<bool()> &comprobar = {});

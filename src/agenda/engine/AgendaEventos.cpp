@@ -217,13 +217,17 @@ int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join(QLatin1Char('\n')));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, e.idEvento);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
+    // Changed after an attempt of unknown outcome that had been stored: the
+    // change goes over the event as that attempt left it (found so).
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
     comprobarReferencias(c, ctx, e);
     const QDate hoy = Reloj::Hoy();
-    int id = e.idEvento;
+    int id = cambio ? int(grabacion.IdPrevio()) : e.idEvento;
     if (id <= 0) {
         DerechosAgenda::ExigirEscrituraEventoDe(ctx, e.idUsuario);
         Parametros p;
@@ -248,7 +252,7 @@ int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &
         // Only the columns that changed, each with the value it was read
         // with in the condition: another desk's change is not overwritten.
         const auto nuevos = valoresEvento(e);
-        const auto anteriores = valoresEvento(original ? *original : leido);
+        const auto anteriores = valoresEvento(original && !cambio ? *original : leido);
         Parametros p{{"id", id}, {"e", ctx.idEmpresa}, {"fechaMod", hoy}};
         QStringList asignaciones, condiciones;
         for (int i = 0; i < nuevos.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
@@ -104,11 +105,34 @@ void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, cons
 {
     DerechosAgenda::ExigirEscritura(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
     bloquearEvento(c, ctx, idEvento);
+    // The derivations of the event from the first one an attempt added, as
+    // they stand: what the attempt left, printed with its key.
+    const auto huella = [&](qint64 desde) {
+        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idDerivacion, fecha, idResponsable, idEstado, recibirRta"
+                                                " FROM DerivacionesEventos WHERE idEvento = :ev AND idEmpresa = :e"
+                                                " AND idDerivacion >= :desde ORDER BY idDerivacion"),
+                                 {{"ev", idEvento}, {"e", ctx.idEmpresa}, {"desde", desde}});
+        QVariantList filas;
+        while (q.next())
+            for (int i = 0; i < 5; ++i)
+                filas << q.value(i);
+        return GrabacionUnica::Huella(ContenidoDe(filas));
+    };
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // Changed after an attempt of unknown outcome that had derived the
+        // task: its derivations, untouched since, give way to these.
+        if (huella(grabacion.IdPrevio()) != grabacion.HuellaPrevia())
+            throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        c.Modificar(QStringLiteral("DELETE FROM DerivacionesEventos WHERE idEvento = :ev AND idEmpresa = :e"
+                                   " AND idDerivacion >= :desde"),
+                    {{"ev", idEvento}, {"e", ctx.idEmpresa}, {"desde", grabacion.IdPrevio()}});
+    }
     const DatosEvento evento = LeerEvento(c, ctx, idEvento);
     const QStringList problemas = ValidarDerivacion(evento.descripcion, responsables);
     if (!problemas.isEmpty())
@@ -117,6 +141,7 @@ void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, cons
     if (!fecha.isValid())
         throw ErrorVardelia(QStringLiteral("- Falta indicar la fecha de la derivación."));
     QList<int> hechos;
+    qint64 primera = 0;
     for (int responsable : responsables) {
         if (hechos.contains(responsable))
             continue;
@@ -127,21 +152,27 @@ void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, cons
                 .toInt()
             == 0)
             throw ErrorVardelia(QStringLiteral("El usuario %1 no pertenece a la inmobiliaria.").arg(responsable));
-        c.Modificar(QStringLiteral("INSERT INTO DerivacionesEventos (idEvento, fecha, idResponsable, idEstado, "
-                                   "recibirRta, idEmpresa, idUsuario, fechaAlta, estado) VALUES (:ev, :f, :r, 1, "
-                                   ":rta, :e, :u, :alta, 'A')"),
-                    {{"ev", idEvento},
-                     {"f", fecha},
-                     {"r", responsable},
-                     {"rta", recibirRta ? 1 : 0},
-                     {"e", ctx.idEmpresa},
-                     {"u", ctx.usuario.idUsuario},
-                     {"alta", Reloj::Hoy()}});
+        const qint64 id = c.Escalar(QStringLiteral("INSERT INTO DerivacionesEventos (idEvento, fecha, idResponsable,"
+                                                   " idEstado, recibirRta, idEmpresa, idUsuario, fechaAlta, estado)"
+                                                   " VALUES (:ev, :f, :r, 1, :rta, :e, :u, :alta, 'A')"
+                                                   " RETURNING idDerivacion"),
+                                    {{"ev", idEvento},
+                                     {"f", fecha},
+                                     {"r", responsable},
+                                     {"rta", recibirRta ? 1 : 0},
+                                     {"e", ctx.idEmpresa},
+                                     {"u", ctx.usuario.idUsuario},
+                                     {"alta", Reloj::Hoy()}})
+                             .toLongLong();
+        if (primera == 0)
+            primera = id;
         hechos << responsable;
     }
     c.ModificarUna(QStringLiteral("UPDATE Eventos SET idEstado = 4 WHERE idEvento = :id AND idEmpresa = :e"),
                    {{"id", idEvento}, {"e", ctx.idEmpresa}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("DerivacionesEventos"), idEvento);
+    // Recorded with the first derivation it added, and a print of them all.
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("derivación de tarea"), primera,
+                           huella(primera));
     t.Confirmar();
 }
 

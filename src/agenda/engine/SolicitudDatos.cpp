@@ -404,9 +404,18 @@ int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precio
     int id = 0;
     {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+        const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
+        if (previo == GrabacionUnica::Previo::Hecho) {
             id = int(grabacion.IdPrevio());
         } else {
+            // Changed after an attempt of unknown outcome that had been
+            // stored: the request and its lists as it wrote them take the
+            // change.
+            if (previo == GrabacionUnica::Previo::Cambio) {
+                GrabacionUnica::Reanudar(qSolicitud, grabacion);
+                for (Dataset *q : {&qAtributos, &qSeguimientos})
+                    q->Reanudar(grabacion.ClaveReanudada());
+            }
             qSolicitud.AplicarActualizaciones(c);
             id = nueva ? LeerEntero(qSolicitud, QStringLiteral("idSolicitud"), 0) : m_idSolicitud;
             if (id <= 0)

@@ -132,7 +132,7 @@ DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDa
                    GrabacionUnica &grabacion, std::optional<int> idUltimoVisto)
 {
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Made by the attempt whose confirmation was lost: that closing.
         QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idCierre, nro, fechaIni, horaIni, fechaFin, horaFin, saldoAnt, "
                                                 "totalIngresos, totalEgresos, saldo FROM CierresDeCaja "

@@ -48,7 +48,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const 
     if (entidad.nombre.trimmed().isEmpty())
         throw ErrorVardelia(QStringLiteral("- Falta indicar el nombre de la entidad."));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

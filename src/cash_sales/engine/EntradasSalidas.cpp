@@ -135,11 +135,17 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, const Movimiento &m, int i
     Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Caja,
                               alta ? Derechos::Accion::Alta : Derechos::Accion::Modificacion);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
-    if (alta) {
+    // A change made after an attempt of unknown outcome that had been
+    // stored goes to the row that attempt wrote, found as it left it.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    if (cambio)
+        idEntradaSalida = int(grabacion.IdPrevio());
+    else if (alta) {
         const int id = Insertar(c, m, ctx.idEmpresa, ctx.usuario.idUsuario);
         GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ENTRADA_SALIDA"), id);
         t.Confirmar();
@@ -157,8 +163,10 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, const Movimiento &m, int i
     const QString origen = origenVinculado(q);
     if (!origen.isEmpty())
         throw ErrorVardelia(QStringLiteral("Este movimiento fue generado por %1: modifíquelo desde allí.").arg(origen));
-    // Fecha, Hora, Concepto, Monto, idRecaudadora as the editor read them.
-    for (int i = 0; i < 5; ++i) {
+    // Fecha, Hora, Concepto, Monto, idRecaudadora as the editor read them
+    // (after a change of what an earlier attempt wrote, that attempt changed
+    // them itself).
+    for (int i = 0; i < (cambio ? 0 : 5); ++i) {
         const QVariant actual = q.value(i), leido = original.value(i);
         const bool distinto = i == 0 ? LeerFecha(actual) != LeerFecha(leido)
                                      : (actual.isNull() != leido.isNull() || actual.toString() != leido.toString());

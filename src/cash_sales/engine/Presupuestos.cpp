@@ -108,7 +108,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, con
                        {"idUsuario", ctx.usuario.idUsuario},
                        {"idEmpresa", ctx.idEmpresa}};
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

@@ -317,7 +317,7 @@ void TFDMSeguimientoDePagosVenta::ModificarFormaDePago(const CuotasVenta::Cuota 
         throw ErrorVardelia(errores.join(QLatin1Char('\n')));
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -364,7 +364,7 @@ QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v
         throw ErrorVardelia(errores.join(QLatin1Char('\n')));
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Recorded by the attempt whose confirmation was lost: its number.
         const QString hecho = numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroRecibo");
         t.Confirmar();
@@ -425,7 +425,7 @@ QString TFDMSeguimientoDePagosVenta::LiquidarCuota(bool conRecibo, GrabacionUnic
         exigir(m_contexto, Derechos::Accion::Baja);
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Done by the attempt whose confirmation was lost: the number it took.
         const QString hecho =
             conRecibo ? numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroReciboProp") : QString();
@@ -476,7 +476,7 @@ void TFDMSeguimientoDePagosVenta::EliminarPagos(int idFormaDePago, GrabacionUnic
     exigir(m_contexto, Derechos::Accion::Baja);
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -536,7 +536,7 @@ int TFDMSeguimientoDePagosVenta::AgregarPagoACuenta(int idFormaDePago, const Pag
 
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -709,7 +709,7 @@ int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos,
 
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

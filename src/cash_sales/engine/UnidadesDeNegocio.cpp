@@ -253,7 +253,7 @@ int AgregarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, const Ajuste &ajust
     if (!ajuste.desde.isValid() || !ajuste.hasta.isValid() || ajuste.hasta < ajuste.desde)
         throw ErrorVardelia(QStringLiteral("- La fecha hasta del ajuste no puede ser anterior a la fecha desde."));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

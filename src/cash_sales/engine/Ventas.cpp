@@ -359,7 +359,7 @@ int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, st
     const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         r.idReserva = int(grabacion.IdPrevio());
         return r.idReserva;
@@ -475,7 +475,7 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
     const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         v.idVenta = int(grabacion.IdPrevio());
         v.idReserva = 0;
@@ -744,7 +744,7 @@ void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const
     if (!fecha.isValid())
         throw ErrorVardelia(QStringLiteral("- Debe indicar la fecha de cancelación."));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -797,7 +797,7 @@ void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, co
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -843,7 +843,7 @@ int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, cons
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -896,7 +896,7 @@ void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, G
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }

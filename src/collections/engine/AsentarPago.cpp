@@ -140,7 +140,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     };
     try {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
             // Stored by the attempt whose confirmation was lost: that
             // payment, and the contract as that posting left it.
             r.idPago = int(grabacion.IdPrevio());

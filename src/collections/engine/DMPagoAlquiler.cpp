@@ -1192,7 +1192,7 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
 {
     Conexion &c = Base();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

@@ -34,7 +34,7 @@ int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlqu
         throw ErrorVardelia(problemas.join('\n'));
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -79,7 +79,7 @@ void AplicarCambiosAdelantos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
     adelantos.ParametrosActualizacion().Set(QStringLiteral("idEmpresa"), ctx.idEmpresa);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -138,7 +138,7 @@ void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
     const QString tabla = TablaConceptosProgramados(cambios.inquilino);
     conceptos.ParametrosActualizacion().Set(QStringLiteral("idEmpresa"), ctx.idEmpresa);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -250,7 +250,7 @@ void GrabarNumerosDeRecibos(Conexion &c, const ContextoDeTrabajo &ctx, int idRec
         }
     }
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }

@@ -115,7 +115,7 @@ QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, Movimien
     if (!problemas.isEmpty())
         return problemas;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Written by the attempt whose confirmation was lost.
         const int id = int(grabacion.IdPrevio());
         QSqlQuery q = c.Ejecutar("SELECT nroRecibo, fecha FROM MovimientosCtaCte WHERE idMovimiento = :id "

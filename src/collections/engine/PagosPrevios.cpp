@@ -157,7 +157,7 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados(GrabacionUnica &grabacio
 
     QList<int> ids;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost: its payments.
         QSqlQuery q = c.Ejecutar("SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
                                  "ON (A.idAlquiler = P.idAlquiler) WHERE P.idAlquiler = :idAlquiler "

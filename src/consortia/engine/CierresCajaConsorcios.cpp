@@ -179,7 +179,7 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
         throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
     const int empresa = ctx.idEmpresa;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, empresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, empresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Made by the attempt whose confirmation was lost: that closing.
         const auto hecho = LeerCierre(c, empresa, int(grabacion.IdPrevio()));
         if (!hecho)

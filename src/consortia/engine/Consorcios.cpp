@@ -76,7 +76,7 @@ int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorc
     std::vector<int> resueltas;
     try {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+        if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
             t.Confirmar();
             return int(grabacion.IdPrevio());
         }

@@ -269,7 +269,7 @@ void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMo
 {
     ExigirEscrituraConsorcios(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }

@@ -131,7 +131,7 @@ int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, co
     const bool excluirDeCaja = ctx.parametros.manejaMovimientosExcluidos();
     const QString hora = HoraActual();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -186,7 +186,7 @@ void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, co
     const bool supervisor = ctx.usuario.supervisorConsorcios;
     const QString hora = HoraActual();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -264,7 +264,7 @@ int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, 
     ExigirAltaConsorcios(ctx);
     const Parametros p{{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return 0;
     }

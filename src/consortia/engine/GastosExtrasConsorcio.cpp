@@ -83,7 +83,7 @@ int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const Da
     ExigirAltaConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -111,7 +111,7 @@ void Modificar(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoExtra, cons
     ExigirModificacionConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }

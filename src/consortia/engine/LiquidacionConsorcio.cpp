@@ -709,7 +709,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica 
     const int empresa = m_ctx.idEmpresa;
     const int usuario = m_ctx.usuario.idUsuario;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, empresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, empresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         idLiquidacion = int(grabacion.IdPrevio());
         return idLiquidacion;

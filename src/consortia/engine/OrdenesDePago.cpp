@@ -250,7 +250,7 @@ DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &
     r.concepto = d.concepto.trimmed();
     r.idEstado = Pendiente;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Saved by the attempt whose confirmation was lost: that order.
         const DatosOrden hecha = LeerOrden(c, ctx.idEmpresa, int(grabacion.IdPrevio()));
         t.Confirmar();
@@ -503,7 +503,7 @@ void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUn
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -539,7 +539,7 @@ void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, Gra
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -555,7 +555,7 @@ void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUni
 {
     ExigirModificacionConsorcios(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -609,7 +609,7 @@ int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor,
     if (limpio.size() > 100)
         throw ErrorVardelia(QStringLiteral("El nombre del proveedor no puede superar los 100 caracteres."));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

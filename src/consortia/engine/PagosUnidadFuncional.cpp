@@ -187,7 +187,7 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
     }
     const TParametros &par = m_ctx.parametros;
     Transaccion t(m_c);
-    if (GrabacionUnica::Previa(m_c, m_ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(m_c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Recorded by the attempt whose confirmation was lost: that payment,
         // before any check that would take it for another desk's.
         PagoUnidadRegistrado hecho{int(grabacion.IdPrevio()), {}};

@@ -154,7 +154,7 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
                             + problemas.join(QLatin1Char('\n')));
 
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost: the voucher as
         // it was written then.
         const ComprobanteGuardado previo = LeerComprobante(c, ctx, int(grabacion.IdPrevio()));
@@ -507,7 +507,7 @@ int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool 
     CompletarAuditoria(q, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
     q.Publicar();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

@@ -670,7 +670,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
     const QDate hoy = Reloj::Hoy();
     NumeroReciboPropietario numero;
     int idPago = 0;
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost: the same
         // composition, under the number it took then.
         idPago = int(grabacion.IdPrevio());

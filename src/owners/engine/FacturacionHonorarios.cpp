@@ -197,7 +197,7 @@ FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTr
     Transaccion t(c);
     // Stored by the attempt whose answer was lost: its own number and its
     // own stamps are not taken for another desk's.
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         const FacturaHonorarios previa = LeerFacturaHonorarios(c, ctx, int(grabacion.IdPrevio()));
         t.Confirmar();
         return {previa.idFactura, previa.numero, previa.total};

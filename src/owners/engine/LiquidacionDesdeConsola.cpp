@@ -13,7 +13,7 @@ int LiquidarPagoAlPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const T
     // so it is not composed again.
     {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+        if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
             t.Confirmar();
             return int(grabacion.IdPrevio());
         }

@@ -428,7 +428,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
     const int idMoneda = m_rentas->GetIdMoneda() > 0 ? m_rentas->GetIdMoneda() : 1;
     const QString idCondIVA = m_datos.idCondIVA.trimmed().left(2);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost.
         t.Confirmar();
         m_idLiquidacion = int(grabacion.IdPrevio());

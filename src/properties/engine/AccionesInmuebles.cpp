@@ -178,7 +178,38 @@ void ReingresarInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmuebl
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     const Parametros clave{{QStringLiteral("idInmueble"), idInmueble}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
+        t.Confirmar();
+        return;
+    }
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // Changed after an attempt of unknown outcome that had re-entered
+        // the property: its record takes the change; operations it deleted
+        // cannot come back.
+        const qint64 idReingreso = grabacion.IdPrevio();
+        const bool eliminadas =
+            LeerBooleano(c.Escalar(QStringLiteral("SELECT eliminoOperaciones FROM ReingresosDeInmuebles"
+                                                  " WHERE idReingreso = :id AND idEmpresa = :idEmpresa"),
+                                   {{QStringLiteral("id"), idReingreso}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}}),
+                         false);
+        if (eliminadas && !eliminarOperaciones)
+            throw ErrorReingreso(QStringLiteral("El re ingreso ya había quedado registrado cuando se perdió la "
+                                                "conexión con el servidor, y eliminó las operaciones del inmueble: "
+                                                "no pueden recuperarse."));
+        c.ModificarUna(QStringLiteral("UPDATE ReingresosDeInmuebles SET fecha = :fecha, obs = :obs,"
+                                      " eliminoOperaciones = :elimina WHERE idReingreso = :id"
+                                      " AND idEmpresa = :idEmpresa"),
+                       {{QStringLiteral("fecha"), fecha},
+                        {QStringLiteral("obs"), obs.isEmpty() ? QVariant() : QVariant(obs)},
+                        {QStringLiteral("elimina"), eliminarOperaciones ? 1 : 0},
+                        {QStringLiteral("id"), idReingreso},
+                        {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+        if (eliminarOperaciones && !eliminadas)
+            c.Modificar(QStringLiteral("DELETE FROM OperacionesDeInmueble WHERE idInmueble = :idInmueble"
+                                       " AND idEmpresa = :idEmpresa"),
+                        clave);
+        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ReingresosDeInmuebles"), idReingreso);
         t.Confirmar();
         return;
     }
@@ -209,14 +240,16 @@ void ReingresarInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmuebl
     historia.Set(QStringLiteral("elimina"), eliminarOperaciones ? 1 : 0);
     historia.Set(QStringLiteral("hoy"), Reloj::Hoy());
     historia.Set(QStringLiteral("idUsuario"), ctx.usuario.idUsuario);
-    c.Modificar(QStringLiteral("INSERT INTO ReingresosDeInmuebles (idInmueble, fecha, obs, eliminoOperaciones,"
-                               " fechaAlta, idUsuario, idEmpresa) VALUES (:idInmueble, :fecha, :obs, :elimina, :hoy,"
-                               " :idUsuario, :idEmpresa)"),
-                historia);
+    const qint64 idReingreso =
+        c.Escalar(QStringLiteral("INSERT INTO ReingresosDeInmuebles (idInmueble, fecha, obs, eliminoOperaciones,"
+                                 " fechaAlta, idUsuario, idEmpresa) VALUES (:idInmueble, :fecha, :obs, :elimina, :hoy,"
+                                 " :idUsuario, :idEmpresa) RETURNING idReingreso"),
+                  historia)
+            .toLongLong();
     if (eliminarOperaciones)
         c.Modificar(QStringLiteral("DELETE FROM OperacionesDeInmueble WHERE idInmueble = :idInmueble"
                                    " AND idEmpresa = :idEmpresa"),
                     clave);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ReingresosDeInmuebles"), idInmueble);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ReingresosDeInmuebles"), idReingreso);
     t.Confirmar();
 }

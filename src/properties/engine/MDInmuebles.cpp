@@ -751,29 +751,43 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
         Conexion &c = ConexionDatos();
         Transaccion t(c);
         MudanzaImagenes mudanza(*this);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
-            // Written by the attempt whose answer was lost: its pictures go
-            // where the code it got says, as that attempt moved them.
-            id = int(grabacion.IdPrevio());
-            if (nuevo) {
-                const QString codigo =
-                    LeerTexto(c.Escalar(QStringLiteral("SELECT codigo FROM Inmuebles WHERE idInmueble = :id"
-                                                       " AND idEmpresa = :idEmpresa"),
-                                        {{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}}))
-                        .trimmed();
-                if (!propuesto.isEmpty() && !codigo.isEmpty() && propuesto != codigo)
-                    mudanza.Mudar(propuesto, codigo);
-                if (!codigo.isEmpty()) {
-                    qInmueble.SetValor(QStringLiteral("codigo"), codigo);
-                    qInmueble.Publicar();
-                }
+        const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
+        // A new property added by the attempt whose answer was lost keeps
+        // the code it got there, and its pictures go where that code says,
+        // as that attempt moved them.
+        const auto codigoDelIntento = [&] {
+            if (!nuevo)
+                return;
+            const QString codigo =
+                LeerTexto(c.Escalar(QStringLiteral("SELECT codigo FROM Inmuebles WHERE idInmueble = :id"
+                                                   " AND idEmpresa = :idEmpresa"),
+                                    {{QStringLiteral("id"), grabacion.IdPrevio()},
+                                     {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}}))
+                    .trimmed();
+            if (!propuesto.isEmpty() && !codigo.isEmpty() && propuesto != codigo)
+                mudanza.Mudar(propuesto, codigo);
+            if (!codigo.isEmpty()) {
+                qInmueble.SetValor(QStringLiteral("codigo"), codigo);
+                qInmueble.Publicar();
             }
+        };
+        if (previo == GrabacionUnica::Previo::Hecho) {
+            id = int(grabacion.IdPrevio());
+            codigoDelIntento();
             t.Confirmar();
             mudanza.Confirmar();
             quitarArchivosSinUso();
             return id;
         }
-        if (nuevo) {
+        if (previo == GrabacionUnica::Previo::Cambio) {
+            // Changed after an attempt of unknown outcome that had been
+            // stored: the property and its lists as it wrote them take the
+            // change.
+            GrabacionUnica::Reanudar(qInmueble, grabacion);
+            for (Dataset *q : hijosAGrabar(atributos, comparables))
+                q->Reanudar(grabacion.ClaveReanudada());
+            codigoDelIntento();
+        } else if (nuevo) {
             const QString codigo = AsignarCodigo(LeerEntero(qInmueble, QStringLiteral("idTipoInmueble"), 0));
             ComprobarCodigo(codigo);
             qInmueble.SetValor(QStringLiteral("codigo"), codigo);

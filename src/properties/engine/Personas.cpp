@@ -78,9 +78,16 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qPersona, Datase
     CompletarAuditoria(qPersona, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
 
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
+    }
+    // A change made after an attempt of unknown outcome that had been
+    // stored is written over what that attempt wrote.
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        GrabacionUnica::Reanudar(qPersona, grabacion);
+        qSeguimientos.Reanudar(grabacion.ClaveReanudada());
     }
     qPersona.AplicarActualizaciones(c);
     const int id = nueva ? LeerEntero(qPersona.Valor(QStringLiteral("idPersona")), 0) : idPersona;

@@ -4,6 +4,8 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/ContenidoDeGrabacion.h"
+#include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
 #include "properties/engine/OperacionesInmueble.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -132,13 +134,53 @@ int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<Precio
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     int modificados = 0;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
+    // The prices of the list's operations as they stand, printed with the
+    // save's key: a later change after a lost answer finds them as this
+    // save left them, or is refused.
+    const auto huella = [&] {
+        QVariantList filas;
+        for (const PrecioNuevo &p : precios)
+            filas << p.idInmueble << p.idOperacion
+                  << c.Escalar(QStringLiteral("SELECT precio FROM OperacionesDeInmueble WHERE idInmueble = :i"
+                                              " AND idOperacion = :o"),
+                               {{"i", p.idInmueble}, {"o", p.idOperacion}});
+        return GrabacionUnica::Huella(ContenidoDe(filas));
+    };
+    // Changed after an attempt of unknown outcome that had been stored: the
+    // prices go over what it wrote.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    if (cambio && huella() != grabacion.HuellaPrevia())
+        throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
     for (const PrecioNuevo &p : precios) {
-        if (p.precio.isNull() || Importe::DesdeVariant(p.precio) == Importe::DesdeVariant(p.original))
+        if (p.precio.isNull() || Importe::DesdeVariant(p.precio) == Importe::DesdeVariant(p.original)) {
+            if (cambio && !p.original.isNull())
+                c.Modificar(QStringLiteral("UPDATE OperacionesDeInmueble SET precio = :precio"
+                                           " WHERE idInmueble = :idInmueble AND idOperacion = :idOperacion"
+                                           " AND idInmueble IN (SELECT idInmueble FROM Inmuebles"
+                                           " WHERE idEmpresa = :idEmpresa)"),
+                            {{"precio", p.original},
+                             {"idInmueble", p.idInmueble},
+                             {"idOperacion", p.idOperacion},
+                             {"idEmpresa", ctx.idEmpresa}});
             continue;
+        }
+        if (cambio) {
+            c.ModificarUna(QStringLiteral("UPDATE OperacionesDeInmueble SET precio = :precio"
+                                          " WHERE idInmueble = :idInmueble AND idOperacion = :idOperacion"
+                                          " AND idInmueble IN (SELECT idInmueble FROM Inmuebles"
+                                          " WHERE idEmpresa = :idEmpresa)"),
+                           {{"precio", p.precio},
+                            {"idInmueble", p.idInmueble},
+                            {"idOperacion", p.idOperacion},
+                            {"idEmpresa", ctx.idEmpresa}});
+            ++modificados;
+            continue;
+        }
         // The price as it was read: a price another desk changed meanwhile stops the whole adjustment.
         c.ModificarUna(QStringLiteral("UPDATE OperacionesDeInmueble SET precio = :precio"
                                       " WHERE idInmueble = :idInmueble AND idOperacion = :idOperacion"
@@ -152,7 +194,7 @@ int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<Precio
         ++modificados;
     }
     // Recorded with how many prices it changed, which a repeat answers.
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("OperacionesDeInmueble"), modificados);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ajuste de precios"), modificados, huella());
     t.Confirmar();
     return modificados;
 }

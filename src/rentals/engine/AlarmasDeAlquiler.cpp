@@ -43,7 +43,7 @@ void GuardarAlarmasDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idA
     Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     q.Publicar();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }

@@ -600,12 +600,20 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
     const int idGasto = LeerEntero(qGastos.Valor(QStringLiteral("idGasto")), 0);
     {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
-            // Recorded by the attempt whose confirmation was lost: its number.
-            numero = LeerTexto(c.Escalar("SELECT numRecibo FROM GastosNuevoAlquiler WHERE idGasto = :idGasto "
-                                         "AND idEmpresa = :idEmpresa",
-                                         {{"idGasto", idGasto}, {"idEmpresa", m_ctx.idEmpresa}}))
-                         .trimmed();
+        const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion, idGasto);
+        // Recorded by the attempt whose confirmation was lost: its number.
+        const auto numeroDelIntento = [&] {
+            return LeerTexto(c.Escalar("SELECT numRecibo FROM GastosNuevoAlquiler WHERE idGasto = :idGasto "
+                                       "AND idEmpresa = :idEmpresa",
+                                       {{"idGasto", idGasto}, {"idEmpresa", m_ctx.idEmpresa}}))
+                .trimmed();
+        };
+        // Changed after that attempt: the change goes over what it wrote,
+        // with the receipt number it took.
+        if (previo == GrabacionUnica::Previo::Cambio)
+            numero = numeroDelIntento();
+        if (previo == GrabacionUnica::Previo::Hecho) {
+            numero = numeroDelIntento();
             t.Confirmar();
             qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
             qGastos.SetValorGuardado(QStringLiteral("montoPagado"), montoPagado.AVariant());
@@ -809,7 +817,7 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     Transaccion t(c);
     int id = 0;
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost: the cache holds
         // what it wrote (keys and receipt numbers included).
         id = int(grabacion.IdPrevio());

@@ -312,7 +312,7 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost.
         t.Confirmar();
         m_idLiquidacion = int(grabacion.IdPrevio());

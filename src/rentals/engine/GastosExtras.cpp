@@ -28,7 +28,7 @@ int AjustarGastosFijos(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoFij
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     Transaccion t(c);
     const int idEmpresa = ctx.idEmpresa;
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }

@@ -190,7 +190,7 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString 
     const int idEmpresa = ctx.idEmpresa;
     const QDate hoy = Reloj::Hoy();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion)) {
+    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost.
         const int id = int(grabacion.IdPrevio());
         const QVariant caja = c.Escalar(QStringLiteral("SELECT idEntradaSalida FROM ReservasDeAlquiler "

@@ -110,7 +110,15 @@ void TFDMParametros::Grabar(GrabacionUnica &grabacion)
     Derechos::ExigirModificacion(m_ctx, Derechos::ModuloGeneral);
     Conexion &c = *m_conexion;
     Transaccion t(c);
-    if (!GrabacionUnica::Previa(c, m_idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // Changed after an attempt of unknown outcome that had been stored:
+        // the changes go over what it wrote, checked against that.
+        for (Dataset *d : {&qEmpresa, &qParametros})
+            d->Reanudar(grabacion.ClaveReanudada());
+        ReanudarAdicionales(grabacion.ClaveReanudada());
+    }
+    if (previo != GrabacionUnica::Previo::Hecho) {
         GrabarEmpresa();
         GrabarParametros();
         GrabarAdicionales();

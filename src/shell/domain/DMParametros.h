@@ -63,6 +63,11 @@ public:
 protected:
     // Run inside Grabar's transaction after the base rows.
     virtual void GrabarAdicionales() {}
+    // Inside Grabar's transaction, before anything is written, when the
+    // changes go over what an earlier attempt of unknown outcome had stored
+    // under `clave`: the derived module's datasets take what they wrote then
+    // as their originals (Dataset::Reanudar).
+    virtual void ReanudarAdicionales(const QString &) {}
     static void Publicar(Dataset &d);
     Conexion *m_conexion = nullptr;
     ContextoDeTrabajo m_ctx;

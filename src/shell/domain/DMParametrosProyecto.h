@@ -68,6 +68,7 @@ public:
 protected:
     // The settings of this module, in the base module's save.
     void GrabarAdicionales() override { GrabarParametrosProyecto(); }
+    void ReanudarAdicionales(const QString &clave) override { qParametrosProyecto.Reanudar(clave); }
 
 private:
     void abrirFormatos();

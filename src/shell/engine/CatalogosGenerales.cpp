@@ -50,9 +50,25 @@ int AgregarAtributoDinamico(Conexion &c, const ContextoDeTrabajo &ctx, int modul
 {
     Derechos::ExigirAlta(ctx, modulo);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
+    }
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // Changed after an attempt of unknown outcome that had been stored:
+        // the attribute it added takes the change.
+        const qint64 id = grabacion.IdPrevio();
+        c.ModificarUna(QStringLiteral("UPDATE AtributosDinamicos SET descAtributo = :descAtributo,"
+                                      " idTipoAtributo = :idTipoAtributo WHERE idAtributoDinamico = :id"
+                                      " AND idEmpresa = :idEmpresa"),
+                       {{QStringLiteral("descAtributo"), descripcion},
+                        {QStringLiteral("idTipoAtributo"), idTipoAtributo},
+                        {QStringLiteral("id"), id},
+                        {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AtributosDinamicos"), id);
+        t.Confirmar();
+        return int(id);
     }
     const qint64 id = c.NuevaClave(QStringLiteral("AtributosDinamicos"), QStringLiteral("idAtributoDinamico"));
     c.Modificar(InsertarAtributo, {{QStringLiteral("idAtributoDinamico"), id},

@@ -37,14 +37,27 @@ int AgregarHijo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &tabla,
     // Key and row in one transaction, the table locked from the key's read
     // to the commit: two desks adding at once never take the same key.
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
-    const int id = int(c.NuevaClave(nombreTabla, clave));
-    c.Modificar(QStringLiteral("INSERT INTO %1 (%2, Nombre, %3) VALUES (:clave, :nombre, :padre)")
-                    .arg(nombreTabla, clave, QLatin1String(catalogo->campoPadre)),
-                {{QStringLiteral("clave"), id}, {QStringLiteral("nombre"), nombre}, {QStringLiteral("padre"), idPadre}});
+    int id = 0;
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // Changed after an attempt of unknown outcome that had been stored:
+        // the row it added takes the change.
+        id = int(grabacion.IdPrevio());
+        c.ModificarUna(QStringLiteral("UPDATE %1 SET Nombre = :nombre, %3 = :padre WHERE %2 = :clave")
+                           .arg(nombreTabla, clave, QLatin1String(catalogo->campoPadre)),
+                       {{QStringLiteral("clave"), id},
+                        {QStringLiteral("nombre"), nombre},
+                        {QStringLiteral("padre"), idPadre}});
+    } else {
+        id = int(c.NuevaClave(nombreTabla, clave));
+        c.Modificar(QStringLiteral("INSERT INTO %1 (%2, Nombre, %3) VALUES (:clave, :nombre, :padre)")
+                        .arg(nombreTabla, clave, QLatin1String(catalogo->campoPadre)),
+                    {{QStringLiteral("clave"), id}, {QStringLiteral("nombre"), nombre}, {QStringLiteral("padre"), idPadre}});
+    }
     GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, nombreTabla, id);
     t.Confirmar();
     return id;
@@ -60,6 +73,7 @@ void PrepararBarrios(Dataset &qBarrios)
                                 " estado) VALUES (:nombre, :idLocalidad, :fechaAlta, :fechaMod, :idEmpresa,"
                                 " :idUsuario, :estado) RETURNING idBarrio");
     s.campoClave = QStringLiteral("idBarrio");
+    s.tabla = QStringLiteral("Barrios");
     qBarrios.SetSentencias(s);
 }
 
@@ -73,10 +87,15 @@ int GuardarBarrio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qBarrios, 
     CompletarAuditoria(qBarrios, QLatin1Char('A'), ctx);
     qBarrios.Publicar();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
+    // Changed after an attempt of unknown outcome that had been stored: the
+    // row it added takes the change.
+    if (previo == GrabacionUnica::Previo::Cambio)
+        GrabacionUnica::Reanudar(qBarrios, grabacion);
     qBarrios.AplicarActualizaciones(c);
     const int id = LeerEntero(qBarrios.Valor(QStringLiteral("idBarrio")), 0);
     GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Barrios"), id);

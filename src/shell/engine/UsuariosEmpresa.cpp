@@ -119,7 +119,19 @@ QList<Grupo> Grupos(Conexion &c)
     return r;
 }
 
+namespace {
+// The new user's data checked; `idPropio`, when the user was added by an
+// earlier attempt of the same window, may keep the e-mail it holds.
+QStringList validarNuevo(Conexion &c, const DatosUsuarioNuevo &d, int idPropio);
+}
+
 QStringList ValidarNuevo(Conexion &c, const DatosUsuarioNuevo &d)
+{
+    return validarNuevo(c, d, 0);
+}
+
+namespace {
+QStringList validarNuevo(Conexion &c, const DatosUsuarioNuevo &d, int idPropio)
 {
     QStringList problemas;
     const QString nombre = d.nombre.trimmed();
@@ -137,20 +149,27 @@ QStringList ValidarNuevo(Conexion &c, const DatosUsuarioNuevo &d)
         else if (d.clave.trimmed() != d.confirmacion.trimmed())
             problemas << "- La contraseña y su confirmación no coinciden.";
     }
-    if (!d.email.trimmed().isEmpty()) {
+    const bool aliasPropio =
+        idPropio > 0
+        && !c.Escalar("select 1 from Usuarios where idUsuario = :id and LOWER(Alias) = LOWER(:alias)",
+                      {{"id", idPropio}, {"alias", d.email.trimmed()}})
+                .isNull();
+    if (!d.email.trimmed().isEmpty() && !aliasPropio) {
         const QString problema = PrimerInicio::ProblemaConAliasNuevo(c, d.email);
         if (!problema.isEmpty())
             problemas << problema;
     }
     return problemas;
 }
+} // namespace
 
 UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const DatosUsuarioNuevo &d,
                              GrabacionUnica &grabacion)
 {
     Transaccion t(c);
     exigirAdministrador(c, ctx, Derechos::Accion::Alta);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Added by the attempt whose answer was lost: a temporary password
         // shown then never reached the desk, so it gets a new one.
         UsuarioCreado r;
@@ -164,13 +183,34 @@ UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const Da
         t.Confirmar();
         return r;
     }
+    const int idPrevio = previo == GrabacionUnica::Previo::Cambio ? int(grabacion.IdPrevio()) : 0;
     // Checked again inside the transaction; two desks adding the same e-mail
     // at once are stopped by the unique index on the alias.
-    const QStringList problemas = ValidarNuevo(c, d);
+    const QStringList problemas = validarNuevo(c, d, idPrevio);
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join("\n"));
     UsuarioCreado r;
     const QString clave = d.claveTemporal ? Cuentas::ClaveTemporal() : d.clave.trimmed();
+    if (idPrevio > 0) {
+        // Changed after an attempt of unknown outcome that had added the
+        // user: that user takes the change (a temporary password anew, as
+        // the one made then never reached the desk).
+        c.ModificarUna("update Usuarios set Nombre = :nombre, Alias = :alias, Password = :password, idGrupo = :grupo,"
+                       " cambiarClave = :cambiar where idUsuario = :id and idEmpresa = :idEmpresa",
+                       {{"nombre", d.nombre.trimmed()},
+                        {"alias", d.email.trimmed()},
+                        {"password", HashearClave(clave)},
+                        {"grupo", d.idGrupo},
+                        {"cambiar", d.claveTemporal ? 1 : 0},
+                        {"id", idPrevio},
+                        {"idEmpresa", ctx.idEmpresa}});
+        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Usuarios"), idPrevio);
+        t.Confirmar();
+        r.idUsuario = idPrevio;
+        if (d.claveTemporal)
+            r.claveTemporal = clave;
+        return r;
+    }
     const QVariant id = c.Escalar(
         "insert into Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa, fechaAlta, estado, cambiarClave)"
         " values (:nombre, :alias, :password, :grupo, :idEmpresa, :fecha, 'A', :cambiar) returning idUsuario",
@@ -277,26 +317,40 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
     exigirAdministrador(c, ctx, Derechos::Accion::Modificacion);
     // Stored by the attempt whose answer was lost: its own change is not
     // taken for another desk's.
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion)) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
-    // What the window read must still be what is stored.
-    if (!(LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe) == leidos))
+    const auto huella = [&] {
+        const PermisosDeGrupo p = LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe);
+        return GrabacionUnica::Huella(ContenidoDe(p.propios, p.derechos, p.items));
+    };
+    PermisosDeGrupo base = leidos;
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // Changed after an attempt of unknown outcome that had been stored:
+        // the change goes over what that attempt wrote, as long as no other
+        // desk changed it since.
+        if (huella() != grabacion.HuellaPrevia())
+            throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        base = LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe);
+    } else if (!(LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe) == leidos)) {
+        // What the window read must still be what is stored.
         throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó los permisos de este perfil. "
                                                "Vuelva a abrir la ventana."));
+    }
     AccesoAlSistema::AgregarItemsFaltantes(c, nombreExe, menu);
     const int idModulo = AccesoAlSistema::IdModuloExe(c, nombreExe);
     const Parametros clave{{"e", ctx.idEmpresa}, {"g", nuevos.idGrupo}};
 
-    if (!leidos.propios)
+    if (!base.propios)
         c.Modificar("insert into GruposEmpresa (idEmpresa, idGrupo) values (:e, :g)", clave);
     QStringList asignaciones;
     Parametros valores = clave;
     for (const DerechoDeGrupo &d : DerechosDeGrupo()) {
         const QString col = QLatin1String(d.columna);
         const bool valor = nuevos.derechos.value(col, false);
-        if (leidos.propios && valor == leidos.derechos.value(col, false))
+        if (base.propios && valor == base.derechos.value(col, false))
             continue;
         asignaciones << col + " = :" + col;
         valores.Set(col, valor ? 1 : 0);
@@ -307,7 +361,7 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
 
     // The agency's grants: those read (none when the group was not set yet)
     // against those chosen.
-    const QSet<QString> antes = leidos.propios ? leidos.items : QSet<QString>();
+    const QSet<QString> antes = base.propios ? base.items : QSet<QString>();
     QHash<QString, QString> nombres; // lower case -> name as stored in the catalogue
     QSqlQuery q = c.Ejecutar("select MenuItemName from Menu_Items where idModuloExe = :m", {{"m", idModulo}});
     while (q.next())
@@ -331,7 +385,7 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
         c.ModificarUna("delete from GruposEmpresa_Menu_Items where idEmpresa = :e and idGrupo = :g"
                        " and idModuloExe = :m and LOWER(MenuItemName) = :n",
                        delItem(item));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("GruposEmpresa"), nuevos.idGrupo);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("GruposEmpresa"), nuevos.idGrupo, huella());
     t.Confirmar();
 }
 

@@ -7,9 +7,11 @@
 // keeps what was typed; "Aceptar" again in the same window stores it exactly
 // once, says so in the step's words when the first had been written, and
 // ends as after a save. And two openings of the same editor saving the same
-// thing on purpose store it twice; and a field changed in the window after the
-// lost answer is stored, not taken for the repeat. After the step's words
-// nothing more is said, by the editor or by the window that opened it.
+// thing on purpose store it twice. A field changed in the window after the
+// lost answer is saved on the same record: one record, with the change, and
+// words that say what happened; another desk's change of that record since is
+// not overwritten. After the step's words nothing more is said, by the editor
+// or by the window that opened it.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
 #include <QRegularExpression>
@@ -182,48 +184,141 @@ TEST_F(EditoresConClaveBD, DosGrabacionesQueridasQuedanDos)
     }
 }
 
-// After a save whose answer was lost, one field of what it stores changed in
-// the window and saved again: the change is stored, once, and the step does
-// not take it for the repeat of the first attempt (as it would were the field
-// left out of the key's content). Where the save adds a row and the first
-// attempt had been written, that row stays beside the changed one: a new
-// content gets a new key, and the desk cannot know the first was written (it
-// said that it may have been).
-TEST_F(EditoresConClaveBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaGrabado)
-{
-    QList<EditorConClave> editores;
-    for (const EditorConClave &e : EditoresConClave())
-        if (e.cambio.cambiar)
-            editores << e;
-    int n = 2000;
-    for (const ModoDeCorte &corte : Cortes()) {
-        for (const EditorConClave &editor : editores) {
-            SCOPED_TRACE(std::string(editor.nombre) + corte.nombre);
-            const int antes = Contar(editor.cuenta);
-            const int cambiadosAntes = Contar(editor.cambio.cuenta);
-            resultado = -1;
-            bool grabo = false;
-            editor.abrir(*this, ++n, [&](const std::function<void()> &grabar) {
-                grabo = true;
-                Olvidar();
-                GrabarSinRespuesta(corte, grabar);
-                QStringList lineas = Dicho();
-                EXPECT_TRUE(DiceQuePuedeHaberQuedado(lineas)) << lineas.join('\n').toStdString();
-                ASSERT_NE(ventana, nullptr);
-                editor.cambio.cambiar(*ventana);
+namespace {
 
-                Olvidar();
-                grabar();
-                lineas = Dicho();
-                EXPECT_FALSE(DiceConexionPerdida(lineas)) << lineas.join('\n').toStdString();
-                EXPECT_FALSE(DiceYaHecha(lineas.join('\n')))
-                    << "the change taken for the repeat:\n" << lineas.join('\n').toStdString();
-            });
-            EXPECT_TRUE(grabo) << "the editor did not open";
-            EXPECT_EQ(resultado, 1) << "the editor ends as after a save";
-            EXPECT_EQ(Contar(editor.cambio.cuenta), cambiadosAntes + 1) << "the change stored, once";
-            EXPECT_EQ(Contar(editor.cuenta), antes + 1 + (corte.grabada && editor.cambio.agrega ? 1 : 0))
-                << "stored: the change, and the first attempt's row where it was written";
+// Each subsystem's keyed editors, a test of their own.
+struct ListaDeEditores {
+    const char *nombre;
+    QList<EditorConClave> (*editores)();
+};
+const ListaDeEditores ListasDeEditores[] = {
+    {"Catalogos", EditoresDeCatalogos},     {"Inicio", EditoresDeInicio},
+    {"Inmuebles", EditoresDeInmuebles},     {"Alquileres", EditoresDeAlquileres},
+    {"Cobranzas", EditoresDeCobranzas},     {"Propietarios", EditoresDePropietarios},
+    {"Facturacion", EditoresDeFacturacion}, {"Consorcios", EditoresDeConsorcios},
+    {"Agenda", EditoresDeAgenda},           {"CajaYVentas", EditoresDeCajaYVentas},
+};
+
+class EditoresCambiadosBD : public EditoresConClaveBD, public ::testing::WithParamInterface<int>
+{
+protected:
+    QList<EditorConClave> Editores() const { return ListasDeEditores[GetParam()].editores(); }
+    // The fixtures of this list's openings, apart from every other list's.
+    int PrimeraApertura() const { return 1000 * (GetParam() + 1); }
+    // What the step says of a save whose change went over what an earlier
+    // attempt had stored.
+    static bool DiceCambioGrabado(const QStringList &lineas, const QString &yaRegistrada)
+    {
+        return std::any_of(lineas.begin(), lineas.end(), [&](const QString &l) {
+            return l.startsWith(yaRegistrada) && DiceYaHecha(l) && l.endsWith(QStringLiteral("se grabó el cambio."));
+        });
+    }
+    static bool CulpaAOtroPuesto(const QStringList &lineas)
+    {
+        return std::any_of(lineas.begin(), lineas.end(), [](const QString &l) {
+            return l.contains(QStringLiteral("otro usuario"), Qt::CaseInsensitive)
+                   || l.contains(QStringLiteral("otro puesto"), Qt::CaseInsensitive);
+        });
+    }
+};
+
+} // namespace
+
+// After a save whose answer was lost, each stored field changed in the window
+// in turn and saved again: the record is stored once, with the change. When
+// the first attempt had been stored the step says so and that the change was
+// saved; when it had not, the save is a first one. No desk is blamed.
+TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnElMismoRegistro)
+{
+    int n = PrimeraApertura();
+    for (const EditorConClave &editor : Editores()) {
+        for (qsizetype i = 0; i < editor.cambios.size(); ++i) {
+            const CampoCambiado &cambio = editor.cambios.at(i);
+            // Every field after a stored attempt; the first also after the
+            // other cuts.
+            QList<ModoDeCorte> cortes = Cortes();
+            if (i > 0)
+                cortes.removeIf([](const ModoDeCorte &c) { return c.corte != Corte::DespuesDelCommit; });
+            for (const ModoDeCorte &corte : cortes) {
+                SCOPED_TRACE(std::string(editor.nombre) + ", campo " + std::to_string(i + 1) + corte.nombre);
+                const QString registros = cambio.registros.isEmpty() ? editor.cuenta : cambio.registros;
+                const int antes = Contar(registros);
+                const int cambiadosAntes = Contar(cambio.cuenta);
+                resultado = -1;
+                cambiado = false;
+                bool grabo = false;
+                editor.abrir(*this, ++n, [&](const std::function<void()> &grabar) {
+                    grabo = true;
+                    Olvidar();
+                    GrabarSinRespuesta(corte, grabar);
+                    QStringList lineas = Dicho();
+                    EXPECT_TRUE(DiceQuePuedeHaberQuedado(lineas)) << lineas.join('\n').toStdString();
+                    ASSERT_NE(ventana, nullptr);
+                    cambio.cambiar(*ventana);
+                    cambiado = true;
+
+                    Olvidar();
+                    grabar();
+                    cambiado = false;
+                    lineas = Dicho();
+                    const std::string dicho = lineas.join('\n').toStdString();
+                    EXPECT_FALSE(DiceConexionPerdida(lineas)) << dicho;
+                    EXPECT_FALSE(CulpaAOtroPuesto(lineas)) << dicho;
+                    EXPECT_EQ(DiceCambioGrabado(lineas, editor.yaRegistrada), corte.grabada) << dicho;
+                    EXPECT_FALSE(lineas.join('\n').contains(QStringLiteral("no se volvió a grabar")))
+                        << "the change taken for the repeat:\n" << dicho;
+                });
+                EXPECT_TRUE(grabo) << "the editor did not open";
+                EXPECT_EQ(resultado, 1) << "the editor ends as after a save";
+                EXPECT_EQ(Contar(cambio.cuenta), cambiadosAntes + 1) << "the change stored, once";
+                EXPECT_EQ(Contar(registros), antes + 1) << "one record";
+            }
         }
     }
 }
+
+// After a save whose answer was lost and that had been stored, another desk
+// changes what it stored; the window's save of a changed field is then
+// refused, in words, and the other desk's change stays.
+TEST_P(EditoresCambiadosBD, ElCambioDeOtroPuestoNoSePisa)
+{
+    int n = PrimeraApertura() + 500;
+    const ModoDeCorte corte{Corte::DespuesDelCommit, ", después del COMMIT", true};
+    for (const EditorConClave &editor : Editores()) {
+        if (editor.otroPuesto.sentencia.isEmpty() || editor.cambios.isEmpty())
+            continue;
+        SCOPED_TRACE(editor.nombre);
+        const CampoCambiado &cambio = editor.cambios.first();
+        const int cambiadosAntes = Contar(cambio.cuenta);
+        const int delOtroAntes = Contar(editor.otroPuesto.cuenta);
+        cambiado = false;
+        bool grabo = false;
+        editor.abrir(*this, ++n, [&](const std::function<void()> &grabar) {
+            grabo = true;
+            Olvidar();
+            GrabarSinRespuesta(corte, grabar);
+            EXPECT_GT(observador.Modificar(editor.otroPuesto.sentencia), 0) << "the other desk changed nothing";
+            ASSERT_NE(ventana, nullptr);
+            cambio.cambiar(*ventana);
+            cambiado = true;
+
+            Olvidar();
+            grabar();
+            cambiado = false;
+            const QStringList lineas = Dicho();
+            const std::string dicho = lineas.join('\n').toStdString();
+            EXPECT_FALSE(DiceCambioGrabado(lineas, editor.yaRegistrada)) << dicho;
+            EXPECT_FALSE(lineas.join('\n').contains(QStringLiteral("no se volvió a grabar"))) << dicho;
+            EXPECT_TRUE(CulpaAOtroPuesto(lineas)) << "refused in words:\n" << dicho;
+        });
+        EXPECT_TRUE(grabo) << "the editor did not open";
+        EXPECT_EQ(Contar(editor.otroPuesto.cuenta), delOtroAntes + 1) << "the other desk's change stays";
+        EXPECT_EQ(Contar(cambio.cuenta), cambiadosAntes) << "the window's change is not written over it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Subsistemas, EditoresCambiadosBD,
+                         ::testing::Range(0, int(std::size(ListasDeEditores))),
+                         [](const ::testing::TestParamInfo<int> &i) {
+                             return std::string(ListasDeEditores[i.param].nombre);
+                         });

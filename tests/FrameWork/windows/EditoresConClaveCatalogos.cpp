@@ -37,7 +37,10 @@ QList<EditorConClave> EditoresDeCatalogos()
          },
          "SELECT COUNT(*) FROM Alarmas", "El registro ya había quedado guardado",
          CambioEn<TFAlarmasABM>([](TFAlarmasABM &l) { l.dbeDescripcion->setText(QStringLiteral("Aviso cambiado")); },
-                               "SELECT COUNT(*) FROM Alarmas WHERE descripcion = 'Aviso cambiado'")},
+                               "SELECT COUNT(*) FROM Alarmas WHERE descripcion = 'Aviso cambiado'"),
+         {},
+         {"UPDATE Alarmas SET descripcion = 'Aviso de otro puesto' WHERE idAlarma = (SELECT MAX(idAlarma) FROM Alarmas)",
+          "SELECT COUNT(*) FROM Alarmas WHERE descripcion = 'Aviso de otro puesto'"}},
         // A supplier of Consorcios › "Proveedores".
         {"proveedor",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {

@@ -36,22 +36,43 @@ using ConVentana = std::function<void(const std::function<void()> &grabar)>;
 class EditoresDelPuesto;
 
 // A field of what a keyed editor stores, changed in its window between a save
-// whose answer was lost and the next save: the next save stores the change.
+// whose answer was lost and the next save: the next save stores the change,
+// on the one record the editor saves.
 struct CampoCambiado {
     // Changes the field in the window that saves (EditoresDelPuesto::ventana).
     std::function<void(QWidget &)> cambiar;
     // Counts the stored rows that hold the changed value.
     QString cuenta;
-    // The save adds what it stores; false: it changes a row that was there.
-    bool agrega = true;
+    // Counts the records the editor saves, whatever the changed field holds;
+    // empty: the editor's own count (EditorConClave::cuenta), when the change
+    // leaves what it counts by alone.
+    QString registros = {};
 };
 
 // The change `cambiar` of a window of class `Ventana`.
 template <class Ventana>
-CampoCambiado CambioEn(std::function<void(Ventana &)> cambiar, const QString &cuenta, bool agrega = true)
+CampoCambiado CambioEn(std::function<void(Ventana &)> cambiar, const QString &cuenta, const QString &registros = {})
 {
-    return {[cambiar = std::move(cambiar)](QWidget &w) { cambiar(dynamic_cast<Ventana &>(w)); }, cuenta, agrega};
+    return {[cambiar = std::move(cambiar)](QWidget &w) { cambiar(dynamic_cast<Ventana &>(w)); }, cuenta, registros};
 }
+
+// The fields a row changes, one at a time.
+struct CamposCambiados : QList<CampoCambiado> {
+    CamposCambiados() = default;
+    CamposCambiados(CampoCambiado c) : QList<CampoCambiado>{std::move(c)} {}
+    CamposCambiados(std::initializer_list<CampoCambiado> l) : QList<CampoCambiado>(l) {}
+};
+
+// Another desk's change of what a keyed editor stored, made between a save
+// whose answer was lost (and that was stored) and the editor's next save
+// with a field changed: that save is refused and the other desk's change
+// stays.
+struct CambioDeOtroPuesto {
+    // Run by the other desk (the observer's connection) on the stored row.
+    QString sentencia;
+    // Counts the rows that hold the other desk's change.
+    QString cuenta;
+};
 
 // One keyed editor.
 struct EditorConClave {
@@ -68,13 +89,16 @@ struct EditorConClave {
     // The start of what the editor says of a save found done by an earlier
     // attempt ("El pago ya había quedado registrado").
     QString yaRegistrada;
-    // A field to change after a save whose answer was lost (none when
-    // `cambiar` is empty).
-    CampoCambiado cambio = {};
+    // The fields to change, one at a time, after a save whose answer was
+    // lost.
+    CamposCambiados cambios = {};
     // The start of what the editor asks after a save found done, as after
     // one done now: the offer of the receipt of what was recorded then
     // ("¿Desea imprimir el recibo de ese pago?"); empty: nothing.
     QString ofreceTrasYaHecha = {};
+    // Another desk's change of the row the save stored (none when
+    // `sentencia` is empty).
+    CambioDeOtroPuesto otroPuesto = {};
 };
 
 // Each subsystem's keyed editors, in the files beside its window tests.
@@ -248,7 +272,7 @@ public:
         ventana = &v;
         conVentana([&] {
             ComoElUsuario([&] { como.Presionar(v); });
-            if (como.sinGuardar && !como.Grabada(v))
+            if (como.sinGuardar && !cambiado && !como.Grabada(v))
                 como.sinGuardar(v);
         });
         ventana = nullptr;
@@ -402,6 +426,9 @@ public:
     Conexion observador{QStringLiteral("Observador")};
     int resultado = -1; // how the last editor ended (1: as after a save), where its row tells it
     QWidget *ventana = nullptr; // the window whose save is handed to the test, while it is
+    // The test changed a field of that window since it was filled (a row's
+    // check of what was typed then no longer holds).
+    bool cambiado = false;
 
 private:
     std::optional<CorteDeSesion::ServidorSinAdmitir> m_cerrado;

@@ -340,7 +340,11 @@ TEST_F(AgendaEventosBD, UnaGrabacionRepetidaConSuClaveQuedaUnaVez)
              const int id = Evento(ana, hoy, "12:00", "Para derivar");
              return [=, this](GrabacionUnica &g) -> qint64 {
                  DerivarEvento(con(), Contexto(ana), id, hoy, true, {bruno, carla}, g);
-                 return id;
+                 // Recorded with the first derivation it adds, which a later
+                 // change finds its derivations by.
+                 return con()
+                     .Escalar("SELECT MIN(idDerivacion) FROM DerivacionesEventos WHERE idEvento = :e", {{"e", id}})
+                     .toLongLong();
              };
          },
          [&] { return QStringList{contar("SELECT COUNT(*) FROM DerivacionesEventos")}; }},

@@ -2,13 +2,19 @@
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/Componentes/DBTarvoMemo.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "agenda/engine/AgendaEventos.h"
 #include "agenda/windows/EventoAgendaABM.h"
 #include "agenda/windows/PanelEvento.h"
 #include "agenda/windows/SolicitudABM.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QListWidget>
 
 QList<EditorConClave> EditoresDeAgenda()
@@ -25,9 +31,20 @@ QList<EditorConClave> EditoresDeAgenda()
                                               }});
          },
          "SELECT COUNT(*) FROM Eventos", "El evento ya había quedado registrado",
-         CambioEn<TFEventoAgendaABM>(
-             [](TFEventoAgendaABM &e) { e.PDetalles->EDescripcion->setText(QStringLiteral("Llamar a Pérez")); },
-             "SELECT COUNT(*) FROM Eventos WHERE descripcion = 'Llamar a Pérez'")},
+         {CambioEn<TFEventoAgendaABM>(
+              [](TFEventoAgendaABM &e) { e.PDetalles->EDescripcion->setText(QStringLiteral("Llamar a Pérez")); },
+              "SELECT COUNT(*) FROM Eventos WHERE descripcion = 'Llamar a Pérez'"),
+          CambioEn<TFEventoAgendaABM>([](TFEventoAgendaABM &e) { e.PDetalles->MEHora->setText(QStringLiteral("11:45")); },
+                                      "SELECT COUNT(*) FROM Eventos WHERE hora = '11:45'"),
+          CambioEn<TFEventoAgendaABM>(
+              [](TFEventoAgendaABM &e) { e.PDetalles->DTPFecha->setDate(QDate(2031, 5, 6)); },
+              "SELECT COUNT(*) FROM Eventos WHERE fecha = '2031-05-06'"),
+          CambioEn<TFEventoAgendaABM>(
+              [](TFEventoAgendaABM &e) { e.PDetalles->MDetalles->setPlainText(QStringLiteral("Traer planos")); },
+              "SELECT COUNT(*) FROM Eventos WHERE detalle = 'Traer planos'")},
+         {},
+         {"UPDATE Eventos SET descripcion = 'Cambiada en otro puesto' WHERE idEvento = (SELECT MAX(idEvento) FROM Eventos)",
+          "SELECT COUNT(*) FROM Eventos WHERE descripcion = 'Cambiada en otro puesto'"}},
 
         // A task of the user's agenda delegated to another user ("Derivar
         // tarea": the user chosen, "Delegar tarea"). A second opening
@@ -66,7 +83,15 @@ QList<EditorConClave> EditoresDeAgenda()
                  },
                  {.grabar = [](TFEventoAgendaABM &e) { e.ADelegarExecute(); }});
          },
-         "SELECT COUNT(*) FROM DerivacionesEventos", "La derivación ya había quedado registrada"},
+         "SELECT COUNT(*) FROM DerivacionesEventos", "La derivación ya había quedado registrada",
+         {CambioEn<TFEventoAgendaABM>([](TFEventoAgendaABM &e) { e.DTPFechaDerivacion->setDate(QDate(2031, 5, 7)); },
+                                      "SELECT COUNT(*) FROM DerivacionesEventos WHERE fecha = '2031-05-07'"),
+          CambioEn<TFEventoAgendaABM>([](TFEventoAgendaABM &e) { e.CBRecibirRespuesta->setChecked(false); },
+                                      "SELECT COUNT(*) FROM DerivacionesEventos WHERE recibirRta = 0")},
+         {},
+         {"UPDATE DerivacionesEventos SET idEstado = 2 WHERE idDerivacion = (SELECT MAX(idDerivacion) FROM "
+          "DerivacionesEventos)",
+          "SELECT COUNT(*) FROM DerivacionesEventos WHERE idEstado = 2"}},
 
         // A search request ("Nueva Solicitud"): its applicant and the kind of
         // property wanted.
@@ -86,6 +111,23 @@ QList<EditorConClave> EditoresDeAgenda()
                      emit e.DBLTipo->activated(casa);
                  });
          },
-         "SELECT COUNT(*) FROM SL_Solicitudes", "La solicitud ya había quedado registrada"},
+         "SELECT COUNT(*) FROM SL_Solicitudes", "La solicitud ya había quedado registrada",
+         {CambioEn<TFSolicitudABM>([](TFSolicitudABM &e) { e.MObs->setPlainText(QStringLiteral("Con cochera")); },
+                                   "SELECT COUNT(*) FROM SL_Solicitudes WHERE obs = 'Con cochera'"),
+          CambioEn<TFSolicitudABM>([](TFSolicitudABM &e) { e.SEDormitorios->setValue(4); },
+                                   "SELECT COUNT(*) FROM SL_Solicitudes WHERE cantDormitorios = 4"),
+          CambioEn<TFSolicitudABM>([](TFSolicitudABM &e) { e.DTPFecha->setDate(QDate(2031, 5, 8)); },
+                                   "SELECT COUNT(*) FROM SL_Solicitudes WHERE fecha = '2031-05-08'"),
+          CambioEn<TFSolicitudABM>(
+              [](TFSolicitudABM &e) {
+                  e.CBRangoPrecios->setChecked(true);
+                  e.EPrecioDesde->SetImporte(Importe::DesdeEntero(1000));
+                  e.EPrecioHasta->SetImporte(Importe::DesdeEntero(2500));
+              },
+              "SELECT COUNT(*) FROM SL_Solicitudes WHERE rangoDePrecios = 1 AND precioHasta = 25000000")},
+         {},
+         {"UPDATE SL_Solicitudes SET obs = 'De otro puesto' WHERE idSolicitud = (SELECT MAX(idSolicitud) FROM "
+          "SL_Solicitudes)",
+          "SELECT COUNT(*) FROM SL_Solicitudes WHERE obs = 'De otro puesto'"}},
     };
 }

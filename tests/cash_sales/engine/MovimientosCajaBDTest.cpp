@@ -401,9 +401,9 @@ TEST_F(GrabacionUnicaBD, UnaGrabacionQueFallaNoAnotaSuClaveYCadaAgenciaVeLasSuya
 
     const int otra = OtraEmpresa();
     Transaccion t(con());
-    EXPECT_FALSE(GrabacionUnica::Previa(con(), otra, g));
+    EXPECT_EQ(GrabacionUnica::Previa(con(), otra, g), GrabacionUnica::Previo::Ninguno);
     EXPECT_FALSE(g.YaHecha());
-    EXPECT_TRUE(GrabacionUnica::Previa(con(), idEmpresa, g));
+    EXPECT_EQ(GrabacionUnica::Previa(con(), idEmpresa, g), GrabacionUnica::Previo::Hecho);
 }
 
 // Every keyed save of the cash, twice under one key: stored once, the
@@ -474,13 +474,13 @@ TEST_F(GrabacionUnicaBD, FueraDeUnaTransaccionSeRechaza)
 {
     GrabacionUnica g;
     g.Preparar(QStringLiteral("x"));
-    EXPECT_THROW(GrabacionUnica::Previa(con(), idEmpresa, g), ErrorBaseDatos);
+    EXPECT_THROW(static_cast<void>(GrabacionUnica::Previa(con(), idEmpresa, g)), ErrorBaseDatos);
     EXPECT_THROW(GrabacionUnica::Anotar(con(), idEmpresa, g, QStringLiteral("x"), 1), ErrorBaseDatos);
     // A key never prepared is refused inside a transaction too.
     GrabacionUnica sin;
     Transaccion t(con());
     try {
-        GrabacionUnica::Previa(con(), idEmpresa, sin);
+        static_cast<void>(GrabacionUnica::Previa(con(), idEmpresa, sin));
         ADD_FAILURE() << "a key never prepared was taken";
     } catch (const ErrorVardelia &e) {
         EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoSinClave());

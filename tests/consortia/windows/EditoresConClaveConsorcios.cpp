@@ -177,8 +177,7 @@ QList<EditorConClave> EditoresDeConsorcios()
          "El gasto ya había quedado registrado",
          CambioEn<TFEgresoConsorcioABM>(
              [](TFEgresoConsorcioABM &e) { e.FEComunes->SetImporte(Importe::DesdeEntero(444)); },
-             "SELECT COUNT(*) FROM CO_Egresos WHERE concepto = 'Limpieza de vidrios' AND montoComunes = 4440000",
-             false)},
+             "SELECT COUNT(*) FROM CO_Egresos WHERE concepto = 'Limpieza de vidrios' AND montoComunes = 4440000")},
 
         // The total payment of a unit's debit, from its dialog: March 2025,
         // then April at a second opening.

@@ -3,6 +3,7 @@
 
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
+#include "FrameWork/Componentes/DBTarvoMemo.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
@@ -18,6 +19,8 @@
 #include "properties/windows/SeguimientoABM.h"
 #include "properties/windows/SeguimientosDeInmueble.h"
 #include "properties/windows/TiposInmueblesABM.h"
+
+#include <QDateEdit>
 
 namespace {
 
@@ -61,15 +64,31 @@ QList<EditorConClave> EditoresDeInmuebles()
              ASSERT_TRUE(lista.PanelVisible());
              lista.dbeNombre->setText(QStringLiteral("Tipo %1").arg(n));
              lista.dbeSigla->setText(sigla);
+             f.ventana = &lista;
              conVentana([&] {
                  f.ComoElUsuario([&] { lista.AAceptarPanelABMExecute(); });
                  // Not saved: the panel stays open with what was typed.
                  if (lista.PanelVisible())
                      EXPECT_EQ(lista.dbeSigla->text(), sigla);
              });
+             f.ventana = nullptr;
              f.resultado = lista.PanelVisible() ? 0 : 1;
          },
-         "SELECT COUNT(*) FROM TiposDeInmuebles", "El registro ya había quedado guardado"},
+         "SELECT COUNT(*) FROM TiposDeInmuebles", "El registro ya había quedado guardado",
+         {CambioEn<TFTiposInmueblesABM>([](TFTiposInmueblesABM &l) { l.dbeNombre->setText(QStringLiteral("Chacra")); },
+                                        "SELECT COUNT(*) FROM TiposDeInmuebles WHERE Nombre = 'Chacra'"),
+          // A sigla is one type's only: each change types another.
+          CambioEn<TFTiposInmueblesABM>(
+              [](TFTiposInmueblesABM &l) {
+                  static int vez = 0;
+                  l.dbeSigla->setText(QString(QChar('A' + vez / 26 % 26)) + QChar('A' + vez % 26));
+                  ++vez;
+              },
+              "SELECT COUNT(*) FROM TiposDeInmuebles WHERE Nombre LIKE 'Tipo %' AND Sigla < 'Q'")},
+         {},
+         {"UPDATE TiposDeInmuebles SET Nombre = 'Tipo de otro puesto' WHERE idTipo = (SELECT MAX(idTipo) FROM "
+          "TiposDeInmuebles)",
+          "SELECT COUNT(*) FROM TiposDeInmuebles WHERE Nombre = 'Tipo de otro puesto'"}},
 
         // A person typed in the persons' editor ("Nueva persona").
         {"persona",
@@ -79,8 +98,18 @@ QList<EditorConClave> EditoresDeInmuebles()
                  {.llenar = [n](TFPersonaABM &e) { e.DBENombre->setText(QStringLiteral("Persona %1").arg(n)); }});
          },
          "SELECT COUNT(*) FROM Personas", "La persona ya había quedado registrada",
-         CambioEn<TFPersonaABM>([](TFPersonaABM &e) { e.DBENombre->setText(QStringLiteral("Persona cambiada")); },
-                               "SELECT COUNT(*) FROM Personas WHERE Nombre = 'Persona cambiada'")},
+         {CambioEn<TFPersonaABM>([](TFPersonaABM &e) { e.DBENombre->setText(QStringLiteral("Persona cambiada")); },
+                                "SELECT COUNT(*) FROM Personas WHERE Nombre = 'Persona cambiada'"),
+          CambioEn<TFPersonaABM>([](TFPersonaABM &e) { e.DBETelefonos->setText(QStringLiteral("4311-0000")); },
+                                "SELECT COUNT(*) FROM Personas WHERE Telefonos = '4311-0000'"),
+          CambioEn<TFPersonaABM>([](TFPersonaABM &e) { e.DBEEmail->setText(QStringLiteral("cambiada@x.com")); },
+                                "SELECT COUNT(*) FROM Personas WHERE email = 'cambiada@x.com'"),
+          CambioEn<TFPersonaABM>([](TFPersonaABM &e) { e.DBMObs->setPlainText(QStringLiteral("Prefiere mail")); },
+                                "SELECT COUNT(*) FROM Personas WHERE Obs = 'Prefiere mail'")},
+         {},
+         {"UPDATE Personas SET Nombre = 'Persona de otro puesto' WHERE idPersona = (SELECT MAX(idPersona) FROM "
+          "Personas)",
+          "SELECT COUNT(*) FROM Personas WHERE Nombre = 'Persona de otro puesto'"}},
 
         // A house typed in "Carga de un nuevo Inmueble": its type, address and
         // owner, without operations (the question about them answered No).
@@ -98,8 +127,16 @@ QList<EditorConClave> EditoresDeInmuebles()
              ServicioMensajes::Reemplazar(std::make_unique<MensajesGrabados>(&f.mensajes, &f.reportes, f.respuesta));
          },
          "SELECT COUNT(*) FROM Inmuebles WHERE direccion LIKE 'Belgrano %'", "El inmueble ya había quedado registrado",
-         CambioEn<TFInmuebleABM>([](TFInmuebleABM &e) { e.DBEDireccion->setText(QStringLiteral("Belgrano 900")); },
-                                "SELECT COUNT(*) FROM Inmuebles WHERE direccion = 'Belgrano 900'")},
+         {CambioEn<TFInmuebleABM>([](TFInmuebleABM &e) { e.DBEDireccion->setText(QStringLiteral("Belgrano 900")); },
+                                 "SELECT COUNT(*) FROM Inmuebles WHERE direccion = 'Belgrano 900'"),
+          CambioEn<TFInmuebleABM>([](TFInmuebleABM &e) { e.DBETitulo->setText(QStringLiteral("Casa con jardín")); },
+                                 "SELECT COUNT(*) FROM Inmuebles WHERE titulo = 'Casa con jardín'"),
+          CambioEn<TFInmuebleABM>(
+              [](TFInmuebleABM &e) { e.DBMObsPrivadas->setPlainText(QStringLiteral("Llaves en portería")); },
+              "SELECT COUNT(*) FROM Inmuebles WHERE obsPrivadas = 'Llaves en portería'")},
+         {},
+         {"UPDATE Inmuebles SET titulo = 'De otro puesto' WHERE idInmueble = (SELECT MAX(idInmueble) FROM Inmuebles)",
+          "SELECT COUNT(*) FROM Inmuebles WHERE titulo = 'De otro puesto'"}},
 
         // A dynamic attribute made on the spot from a property's attributes.
         {"atributo dinámico",
@@ -196,7 +233,12 @@ QList<EditorConClave> EditoresDeInmuebles()
                      v.MObservaciones->setPlainText(QStringLiteral("Vuelve a la cartera"));
                  }});
          },
-         "SELECT COUNT(*) FROM ReingresosDeInmuebles", "El re ingreso ya había quedado registrado"},
+         "SELECT COUNT(*) FROM ReingresosDeInmuebles", "El re ingreso ya había quedado registrado",
+         {CambioEn<TFReIngresoInmueble>(
+              [](TFReIngresoInmueble &v) { v.MObservaciones->setPlainText(QStringLiteral("Vuelve con otro precio")); },
+              "SELECT COUNT(*) FROM ReingresosDeInmuebles WHERE obs = 'Vuelve con otro precio'"),
+          CambioEn<TFReIngresoInmueble>([](TFReIngresoInmueble &v) { v.DTPFecha->setDate(QDate(2031, 5, 9)); },
+                                        "SELECT COUNT(*) FROM ReingresosDeInmuebles WHERE fecha >= '2031-05-09' AND fecha < '2031-05-10'")}},
 
         // A province added from an editor's location lists ("Nueva Provincia").
         {"provincia",

@@ -42,7 +42,16 @@ QList<EditorConClave> EditoresDeInicio()
                           }
                       }});
          },
-         "SELECT COUNT(*) FROM Usuarios WHERE cambiarClave = 1", "El usuario vendedor"},
+         "SELECT COUNT(*) FROM Usuarios WHERE cambiarClave = 1", "El usuario ",
+         {CambioEn<TFUsuarioNuevo>([](TFUsuarioNuevo &u) { u.ENombre->setText(QStringLiteral("Vendedor cambiado")); },
+                                   "SELECT COUNT(*) FROM Usuarios WHERE Nombre = 'Vendedor cambiado'"),
+          // An e-mail is one user's only: each change types another.
+          CambioEn<TFUsuarioNuevo>(
+              [](TFUsuarioNuevo &u) {
+                  static int vez = 0;
+                  u.EEmail->setText(QStringLiteral("cambiado%1@x.com").arg(++vez));
+              },
+              "SELECT COUNT(*) FROM Usuarios WHERE Alias LIKE 'cambiado%@x.com'")}},
 
         // The rights of a profile the agency had not set yet, one of them
         // ticked and saved ("Guardar" keeps the window open): the agency's own
@@ -68,7 +77,9 @@ QList<EditorConClave> EditoresDeInicio()
                   .grabada = [](TFPermisosDeGrupos &p) { return !p.HayCambios(); }});
          },
          "SELECT COUNT(*) FROM GruposEmpresa WHERE permiteBaja = 1",
-         "Los permisos del perfil ya habían quedado guardados"},
+         "Los permisos del perfil ya habían quedado guardados",
+         CambioEn<TFPermisosDeGrupos>([](TFPermisosDeGrupos &p) { p.CBDerechos.value("permiteAlta")->setChecked(false); },
+                                      "SELECT COUNT(*) FROM GruposEmpresa WHERE permiteBaja = 1 AND permiteAlta = 0")},
 
         // A neighbourhood added to a locality from an editor's "Nuevo Barrio";
         // two openings add the same name twice.
@@ -84,7 +95,10 @@ QList<EditorConClave> EditoresDeInicio()
          },
          "SELECT COUNT(*) FROM Barrios", "El barrio ya había quedado registrado",
          CambioEn<TFNuevoBarrio>([](TFNuevoBarrio &b) { b.dbeNombre->setText(QStringLiteral("Barrio Norte")); },
-                                "SELECT COUNT(*) FROM Barrios WHERE nombre = 'Barrio Norte'")},
+                                "SELECT COUNT(*) FROM Barrios WHERE nombre = 'Barrio Norte'"),
+         {},
+         {"UPDATE Barrios SET nombre = 'Barrio de otro puesto' WHERE idBarrio = (SELECT MAX(idBarrio) FROM Barrios)",
+          "SELECT COUNT(*) FROM Barrios WHERE nombre = 'Barrio de otro puesto'"}},
 
         // The agency's settings with the days between backup reminders one
         // more, saved with the agency's row in one transaction. Counted by
@@ -104,6 +118,9 @@ QList<EditorConClave> EditoresDeInicio()
                                                  }});
          },
          "SELECT COALESCE(SUM(diasRecordatorioBackup), 0) FROM Parametros",
-         "Los datos de la empresa ya habían quedado guardados"},
+         "Los datos de la empresa ya habían quedado guardados",
+         // A setting of the project's own rows, one more.
+         CambioEn<TFParametrosProyecto>([](TFParametrosProyecto &v) { v.ESmtpPort->setValue(v.ESmtpPort->value() + 1); },
+                                        "SELECT COALESCE(SUM(smtpPort), 0) FROM Parametros")},
     };
 }
