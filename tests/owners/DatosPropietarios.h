@@ -11,6 +11,7 @@
 #include "plataforma/GrabacionUnica.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
+#include <functional>
 #include <list>
 
 // A key made before a posting's first attempt, as the windows make it.
@@ -235,6 +236,26 @@ protected:
     }
 
     QVariant Valor(const QString &sql, const Parametros &p = {}) { return con().Escalar(sql, p); }
+
+    // `asentar` under `g`, prepared for `contenido` as a window prepares it,
+    // with the answer to its COMMIT lost once the server wrote it: the key
+    // is left uncertain, as the window's step leaves it.
+    void AsentarSinRespuesta(GrabacionUnica &g, const QString &contenido,
+                             const std::function<void(GrabacionUnica &)> &asentar)
+    {
+        g.Preparar(contenido);
+        con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+            EXPECT_TRUE(enviar()) << "the server stores it";
+            return false;
+        });
+        try {
+            asentar(g);
+            ADD_FAILURE() << "the answer was not lost";
+        } catch (const std::exception &e) {
+            g.NotarFallo(e);
+        }
+        EXPECT_TRUE(g.Incierta());
+    }
 
     // A new key for one posting (kept until the test ends).
     GrabacionUnica &Clave()

@@ -761,8 +761,11 @@ void TFPagosAlquiler::APagarAlPropietarioExecute()
         pago->SetRangoPeriodos(p.mes, p.mesHasta, p.anio, p.anioHasta);
     else
         pago->SetPeriodo(p.mes, p.anio);
-    if (Modal::Ejecutar(*v) == ResultadoModal::OK)
-        refrescarGrilla();
+    // Read again however the editor ended: a payment an attempt of unknown
+    // outcome stored shows handed over even when its repeat was refused or
+    // abandoned.
+    Modal::Ejecutar(*v);
+    refrescarGrilla();
 }
 
 void TFPagosAlquiler::AVerPagoPropietarioExecute()

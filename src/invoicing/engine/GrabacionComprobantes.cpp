@@ -74,6 +74,39 @@ DatosSucursal leerSucursal(Conexion &c, const Parametros &p)
 
 // `p`: :idFactura and :idEmpresa.
 ComprobanteGuardado leerComprobante(Conexion &c, int idFactura, const Parametros &p);
+
+// A change of voucher idFactura, which an earlier attempt of unknown outcome
+// stored, refused when the voucher went to the tax authority since (from
+// another desk: its detail's "Verificar autorización AFIP", the list's
+// "Verificar pendientes"): one the authority authorised is never changed, and
+// one sent may be authorised.
+void rechazarSiFueAAfip(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
+{
+    Parametros p{{QStringLiteral("idFactura"), idFactura}};
+    AsignarIdEmpresa(p, ctx);
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT tipo, nro, estadoAFIP, fechaEnvioAFIP, CAE FROM FacturasEnc"
+                                            " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
+                             p);
+    if (!q.next())
+        return;
+    const QString nombre = NombreComprobante(LeerTexto(q.value(0)).trimmed(), LeerTexto(q.value(1)).trimmed());
+    const QString estado = LeerTexto(q.value(2)).trimmed();
+    const bool enviado = !q.value(3).isNull();
+    const QString cae = LeerTexto(q.value(4)).trimmed();
+    q.finish();
+    if (estado == QLatin1String("A") || !cae.isEmpty())
+        throw ErrorConcurrencia(QStringLiteral("No se grabó el cambio: el comprobante %1 ya había quedado registrado "
+                                               "cuando se perdió la conexión con el servidor, y AFIP lo autorizó "
+                                               "desde otro puesto (CAE %2). Un comprobante autorizado no se puede "
+                                               "cambiar: para corregirlo emita una nota de crédito.")
+                                    .arg(nombre, cae));
+    if (enviado)
+        throw ErrorConcurrencia(QStringLiteral("No se grabó el cambio: el comprobante %1 ya había quedado registrado "
+                                               "cuando se perdió la conexión con el servidor, y se envió a AFIP desde "
+                                               "otro puesto, que puede haberlo autorizado: ya no se puede cambiar. "
+                                               "Use \"Verificar autorización AFIP\" en su detalle.")
+                                    .arg(nombre));
+}
 }
 
 DatosSucursal LeerSucursal(Conexion &c, const ContextoDeTrabajo &ctx, int idSucursal)
@@ -154,18 +187,43 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
                             + problemas.join(QLatin1Char('\n')));
 
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    GrabacionUnica::Previo previo = GrabacionUnica::Previo::Ninguno;
+    try {
+        previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    } catch (const ErrorConcurrencia &) {
+        // The voucher an earlier attempt stored (Previa names it when it
+        // finds it changed since) went to the tax authority from another
+        // desk: said in its own words.
+        if (grabacion.IdPrevio() > 0)
+            rechazarSiFueAAfip(c, ctx, int(grabacion.IdPrevio()));
+        throw;
+    }
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost: the voucher as
         // it was written then.
-        const ComprobanteGuardado previo = LeerComprobante(c, ctx, int(grabacion.IdPrevio()));
+        const ComprobanteGuardado previa = LeerComprobante(c, ctx, int(grabacion.IdPrevio()));
         t.Confirmar();
-        enc.idFactura = previo.enc.idFactura;
-        enc.tipo = previo.enc.tipo;
-        enc.nro = previo.enc.nro;
-        enc.nroPuntoVenta = previo.enc.nroPuntoVenta;
-        enc.enProduccion = previo.enc.enProduccion;
-        enc.pagos = previo.enc.pagos;
+        enc.idFactura = previa.enc.idFactura;
+        enc.tipo = previa.enc.tipo;
+        enc.nro = previa.enc.nro;
+        enc.nroPuntoVenta = previa.enc.nroPuntoVenta;
+        enc.enProduccion = previa.enc.enProduccion;
+        enc.pagos = previa.enc.pagos;
         return;
+    }
+    // Stored with other data by an attempt of unknown outcome: that voucher,
+    // found as it left it, is this one, never a second. It went nowhere since
+    // (its row is as that attempt wrote it): one of an electronic point of
+    // sale waits, unsent, under a number the authority has not given yet, and
+    // one of a point of sale that numbers its own vouchers was never handed
+    // over by this editor, which said its outcome was unknown. The change is
+    // written over it: its lines replaced, its number kept while its point of
+    // sale, kind and letter stay.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    ComprobanteGuardado anterior;
+    if (cambio) {
+        rechazarSiFueAAfip(c, ctx, int(grabacion.IdPrevio()));
+        anterior = LeerComprobante(c, ctx, int(grabacion.IdPrevio()));
     }
     QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT NroPuntoVenta, FacturaE, EnProduccion, %1"
                                                       " FROM Sucursales WHERE idSucursal = :idSucursal"
@@ -179,20 +237,37 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
     const bool enProduccion = LeerBooleano(q.value(2), false);
     qint64 numero = qMax<qint64>(1, LeerEnteroLargo(q.value(3), 1));
     q.finish();
-    if (electronico) {
-        // The authority gives the final number; locally the voucher waits
-        // under the first number no other voucher of its kind holds.
-        numero = qMax(numero,
-                      UltimoNumeroGuardado(c, enc.idSucursal, enProduccion, tipo, enc.letra, nroPuntoVenta) + 1);
+    QString nro;
+    const bool mismaSerie = cambio && anterior.enc.idSucursal == enc.idSucursal && anterior.enc.tipo == tipo
+                            && anterior.enc.letra.compare(enc.letra, Qt::CaseInsensitive) == 0
+                            && anterior.enc.enProduccion == enProduccion;
+    if (mismaSerie) {
+        nro = anterior.enc.nro;
+        numero = NumeroDeComprobante(nro);
+    } else {
+        if (cambio && anterior.estadoAFIP.isEmpty())
+            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el comprobante %1 ya había quedado registrado "
+                                               "cuando se perdió la conexión con el servidor, numerado en su punto de "
+                                               "venta, tipo y letra. Un comprobante emitido conserva su número: "
+                                               "vuelva a elegir ese punto de venta, tipo y cliente.")
+                                    .arg(NombreComprobante(anterior.enc.tipo, anterior.enc.nro)));
+        if (electronico) {
+            // The authority gives the final number; locally the voucher waits
+            // under the first number no other voucher of its kind holds.
+            numero = qMax(numero,
+                          UltimoNumeroGuardado(c, enc.idSucursal, enProduccion, tipo, enc.letra, nroPuntoVenta) + 1);
+        }
+        nro = NumeroComprobante(enc.letra, nroPuntoVenta, numero);
     }
-
-    const QString nro = NumeroComprobante(enc.letra, nroPuntoVenta, numero);
+    const int propio = cambio ? anterior.enc.idFactura : 0;
     const QVariant usado = c.Escalar(QStringLiteral("SELECT idFactura FROM FacturasEnc WHERE idSucursal = :idSucursal"
-                                                    " AND EnProduccion = :produccion AND tipo = :tipo AND nro = :nro"),
+                                                    " AND EnProduccion = :produccion AND tipo = :tipo AND nro = :nro"
+                                                    " AND idFactura <> :propio"),
                                      {{QStringLiteral("idSucursal"), enc.idSucursal},
                                       {QStringLiteral("produccion"), enProduccion ? 1 : 0},
                                       {QStringLiteral("tipo"), tipo},
-                                      {QStringLiteral("nro"), nro}});
+                                      {QStringLiteral("nro"), nro},
+                                      {QStringLiteral("propio"), propio}});
     if (!usado.isNull())
         throw ErrorVardelia(QStringLiteral("El número %1 ya fue usado en este punto de venta. Corrija el próximo "
                                            "número en el punto de venta y vuelva a intentarlo.")
@@ -228,27 +303,48 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
         {QStringLiteral("NombreTercero"), enc.terceros ? textoONulo(enc.nombreTercero.left(50)) : QVariant()},
         {QStringLiteral("idSucursal"), enc.idSucursal},
         {QStringLiteral("estadoAFIP"), electronico ? QVariant(QStringLiteral("P")) : QVariant()},
-        {QStringLiteral("fechaAlta"), Reloj::Hoy()},
-        {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-        {QStringLiteral("estado"), QStringLiteral("A")},
     };
     AsignarIdEmpresa(p, ctx);
-    const int idFactura =
-        c.Escalar(QStringLiteral(
-                      "INSERT INTO FacturasEnc (tipo, nro, fecha, idCliente, NombreCliente, DomicilioCliente,"
-                      " TelefonoCliente, idCondIvaCliente, CUITCliente, DNICliente, idPais, idProvincia, idLocalidad,"
-                      " neto, iva, neto2, iva2, exento, porcDesc, total, formaDePago, Obs, anul, nroCompAsoc, Pagos,"
-                      " EnProduccion, terceros, CUITTercero, NombreTercero, idSucursal, estadoAFIP, fechaAlta,"
-                      " idUsuario, idEmpresa, estado)"
-                      " VALUES (:tipo, :nro, :fecha, :idCliente, :NombreCliente, :DomicilioCliente, :TelefonoCliente,"
-                      " :idCondIvaCliente, :CUITCliente, :DNICliente, :idPais, :idProvincia, :idLocalidad, :neto,"
-                      " :iva, :neto2, :iva2, :exento, :porcDesc, :total, 'CE', :Obs, 0, :nroCompAsoc, :total,"
-                      " :EnProduccion, :terceros, :CUITTercero, :NombreTercero, :idSucursal, :estadoAFIP,"
-                      " :fechaAlta, :idUsuario, :idEmpresa, :estado) RETURNING idFactura"),
-                  p)
-            .toInt();
-    if (idFactura <= 0)
-        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del comprobante guardado."));
+    int idFactura = 0;
+    if (cambio) {
+        idFactura = anterior.enc.idFactura;
+        p.Set(QStringLiteral("idFactura"), idFactura);
+        c.ModificarUna(QStringLiteral("UPDATE FacturasEnc SET tipo = :tipo, nro = :nro, fecha = :fecha,"
+                                      " idCliente = :idCliente, NombreCliente = :NombreCliente,"
+                                      " DomicilioCliente = :DomicilioCliente, TelefonoCliente = :TelefonoCliente,"
+                                      " idCondIvaCliente = :idCondIvaCliente, CUITCliente = :CUITCliente,"
+                                      " DNICliente = :DNICliente, idPais = :idPais, idProvincia = :idProvincia,"
+                                      " idLocalidad = :idLocalidad, neto = :neto, iva = :iva, neto2 = :neto2,"
+                                      " iva2 = :iva2, exento = :exento, porcDesc = :porcDesc, total = :total,"
+                                      " Obs = :Obs, nroCompAsoc = :nroCompAsoc, Pagos = :total,"
+                                      " EnProduccion = :EnProduccion, terceros = :terceros, CUITTercero = :CUITTercero,"
+                                      " NombreTercero = :NombreTercero, idSucursal = :idSucursal,"
+                                      " estadoAFIP = :estadoAFIP"
+                                      " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
+                       p, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        c.Modificar(QStringLiteral("DELETE FROM FacturasDet WHERE idFactura = :idFactura"),
+                    {{QStringLiteral("idFactura"), idFactura}});
+    } else {
+        p.Set(QStringLiteral("fechaAlta"), Reloj::Hoy());
+        p.Set(QStringLiteral("idUsuario"), ctx.usuario.idUsuario);
+        p.Set(QStringLiteral("estado"), QStringLiteral("A"));
+        idFactura =
+            c.Escalar(QStringLiteral(
+                          "INSERT INTO FacturasEnc (tipo, nro, fecha, idCliente, NombreCliente, DomicilioCliente,"
+                          " TelefonoCliente, idCondIvaCliente, CUITCliente, DNICliente, idPais, idProvincia,"
+                          " idLocalidad, neto, iva, neto2, iva2, exento, porcDesc, total, formaDePago, Obs, anul,"
+                          " nroCompAsoc, Pagos, EnProduccion, terceros, CUITTercero, NombreTercero, idSucursal,"
+                          " estadoAFIP, fechaAlta, idUsuario, idEmpresa, estado)"
+                          " VALUES (:tipo, :nro, :fecha, :idCliente, :NombreCliente, :DomicilioCliente,"
+                          " :TelefonoCliente, :idCondIvaCliente, :CUITCliente, :DNICliente, :idPais, :idProvincia,"
+                          " :idLocalidad, :neto, :iva, :neto2, :iva2, :exento, :porcDesc, :total, 'CE', :Obs, 0,"
+                          " :nroCompAsoc, :total, :EnProduccion, :terceros, :CUITTercero, :NombreTercero, :idSucursal,"
+                          " :estadoAFIP, :fechaAlta, :idUsuario, :idEmpresa, :estado) RETURNING idFactura"),
+                      p)
+                .toInt();
+        if (idFactura <= 0)
+            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del comprobante guardado."));
+    }
 
     for (const TItemFactura &item : items)
         c.Modificar(QStringLiteral("INSERT INTO FacturasDet (idFactura, codigo, descripcion, cantidad, netoUnit,"
@@ -507,9 +603,18 @@ int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool 
     CompletarAuditoria(q, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
     q.Publicar();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, nueva ? 0 : idSucursal);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
+    }
+    // A change made after an attempt of unknown outcome that had been stored
+    // is written over the point of sale that attempt wrote, checked against
+    // what it wrote.
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        GrabacionUnica::Reanudar(q, grabacion);
+        nueva = false;
+        idSucursal = int(grabacion.IdPrevio());
     }
     if (!nueva)
         ComprobarCambioDeAmbiente(c, ctx, idSucursal, LeerBooleano(q.Valor(QStringLiteral("EnProduccion")), false));

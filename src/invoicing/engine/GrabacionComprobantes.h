@@ -90,7 +90,15 @@ QDate FechaUltimoAutorizado(Conexion &c, const ContextoDeTrabajo &ctx, int idSuc
 // enc.nroPuntoVenta and enc.enProduccion; throws on any failure, leaving
 // nothing stored. The editor's key is required: a save whose key an earlier
 // attempt recorded writes nothing, fills them from the voucher written then
-// and grabacion.YaHecha() tells it (GrabacionUnica).
+// and grabacion.YaHecha() tells it (GrabacionUnica). A save changed after an
+// attempt of unknown outcome that had been stored writes the change over the
+// voucher that attempt wrote (grabacion.CambioAplicado()), never a second
+// one: its header and lines replaced, its number kept while its point of
+// sale, kind and letter stay (a pending electronic one takes the next free
+// number of another series; one numbered by its point of sale cannot move
+// to another series: ErrorVardelia). A voucher that went to the tax
+// authority since, from another desk, is not changed (ErrorConcurrencia,
+// saying whether it was authorised or sent).
 void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &enc, const QList<TItemFactura> &items,
                        GrabacionUnica &grabacion);
 
@@ -153,7 +161,9 @@ void PrepararSucursal(Dataset &q);
 // first; a change of service is checked there (ComprobarCambioDeAmbiente).
 // Returns the point of sale's key. A save whose key an earlier attempt
 // recorded writes nothing, returns the point of sale written then and
-// grabacion.YaHecha() tells it (GrabacionUnica).
+// grabacion.YaHecha() tells it (GrabacionUnica); one changed after an
+// attempt of unknown outcome that had been stored writes the change over
+// the point of sale that attempt wrote (Dataset::Reanudar).
 int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool nueva, int idSucursal,
                     GrabacionUnica &grabacion);
 // Some voucher was issued on the point of sale.

@@ -1061,8 +1061,8 @@ void TFFacturaABM::AFacturarExecute()
 
     TDatosEncFac enc = ArmarDatosEncabezado();
     const QList<TItemFactura> items = Items();
-    // The voucher found stored is named with the number it took then, which
-    // only the save knows.
+    // The voucher found stored (or changed) is named with the number it
+    // took then, which only the save knows.
     PalabrasDeGrabacion palabras{.queNoSeHizo = QStringLiteral("el comprobante no se guardó"),
                                  .yaRegistrado = QStringLiteral("El comprobante ya había quedado registrado"),
                                  .otroFallo = [this](const std::exception &e) {
@@ -1078,7 +1078,7 @@ void TFFacturaABM::AFacturarExecute()
             [&](TDatosEncFac &encabezado, const QList<TItemFactura> &lineas, GrabacionUnica &g) {
                 Derechos::ExigirAlta(ModulosSistema.Caja);
                 Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), encabezado, lineas, g);
-                if (g.YaHecha())
+                if (g.YaHecha() || g.CambioAplicado())
                     palabras.yaRegistrado = QStringLiteral("El comprobante %1 ya había quedado registrado")
                                                 .arg(Facturacion::NombreComprobante(encabezado.tipo, encabezado.nro));
             },

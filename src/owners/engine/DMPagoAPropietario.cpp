@@ -5,6 +5,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
+#include "collections/engine/MovimientosCtaCte.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "owners/engine/PagosDeInquilinos.h"
 #include "plataforma/Conexion.h"
@@ -70,6 +71,34 @@ void AvanzarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, c
         IncrementarNumeroReciboPropietarioEntidad(c, ctx.idEmpresa, numero.idRecaudadora);
     else
         IncrementarNumeroReciboPropietario(c, ctx.idEmpresa);
+}
+
+NumeroReciboPropietario ConservarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx,
+                                                         const QString &numero, int idRecaudadoraAntes,
+                                                         int idRecaudadora)
+{
+    const NumeroReciboPropietario ahora = TomarNumeroReciboPropietario(c, ctx, idRecaudadora);
+    if (numero.isEmpty())
+        return ahora;
+    // The series that gave it then is the one the entity named then gives
+    // now (an entity without a series of its own numbers from the agency's).
+    const int serieAntes = TomarNumeroReciboPropietario(c, ctx, idRecaudadoraAntes).idRecaudadora;
+    if (ahora.idRecaudadora != serieAntes) {
+        const QString entidad =
+            idRecaudadoraAntes > 0
+                ? QStringLiteral("la entidad recaudadora \"%1\"")
+                      .arg(LeerTexto(c.Escalar("SELECT Nombre FROM EntidadesRecaudadoras WHERE idRecaudadora = :r "
+                                               "AND idEmpresa = :idEmpresa",
+                                               ctx.ConEmpresa({{"r", idRecaudadoraAntes}})))
+                               .trimmed())
+                : QStringLiteral("ninguna entidad recaudadora");
+        throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el pago al propietario ya había quedado registrado "
+                                           "con el recibo Nº %1 cuando se perdió la conexión con el servidor, y la "
+                                           "entidad recaudadora elegida numera sus recibos en otra serie. Un recibo "
+                                           "emitido conserva su número: vuelva a elegir %2.")
+                                .arg(numero, entidad));
+    }
+    return {numero, serieAntes};
 }
 
 // ================================================================= engine
@@ -620,6 +649,63 @@ void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const
     rentas.Terminar();
 }
 
+void DevolverRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QString &deQue,
+                    const QString &consecuencia, QList<int> *terminados)
+{
+    c.ExigirTransaccion(QStringLiteral("devolver los alquileres de un pago al propietario"));
+    const int idEmpresa = ctx.idEmpresa;
+    // The guaranteed months this owner payment stored.
+    QList<QPair<int, int>> garantizados;
+    QSqlQuery g = c.Ejecutar("SELECT P.idPago, P.idAlquiler, A.activo FROM PagosAlquilerEnc P "
+                             "INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
+                             "WHERE P.idPagoApropietario = :p AND P.pagado = 0 AND A.idEmpresa = :e",
+                             {{"p", idPago}, {"e", idEmpresa}});
+    while (g.next()) {
+        garantizados.append({g.value(0).toInt(), g.value(1).toInt()});
+        if (terminados && LeerEntero(g.value(2), 1) == 0 && !terminados->contains(g.value(1).toInt()))
+            *terminados << g.value(1).toInt();
+    }
+    g.finish();
+    for (const auto &[idGarantizado, idAlquiler] : garantizados) {
+        const Parametros pg{{"g", idGarantizado}, {"e", idEmpresa}};
+        if (c.Escalar("SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :g", pg).toInt() > 0)
+            throw ErrorVardelia(QStringLiteral("El inquilino ya realizó pagos a cuenta de un alquiler garantizado de "
+                                               "%1; %2.")
+                                    .arg(deQue, consecuencia));
+        if (c.Escalar("SELECT COUNT(*) FROM MovimientosCtaCte M WHERE M.idPagoAlquiler = :g AND "
+                      "(M.idCierre IS NOT NULL OR EXISTS (SELECT 1 FROM ENTRADA_SALIDA S WHERE "
+                      "S.idMovCtaCte = M.idMovimiento AND S.idCierre IS NOT NULL))",
+                      pg)
+                .toInt() > 0)
+            throw ErrorVardelia(QStringLiteral("Un movimiento de cuenta corriente de %1 está incluido en un cierre de "
+                                               "caja; %2.")
+                                    .arg(deQue, consecuencia));
+        const QString enCierre = QStringLiteral("Un movimiento de cuenta corriente de %1 fue incluido en un cierre de "
+                                                "caja desde otro puesto; %2.")
+                                     .arg(deQue, consecuencia);
+        BorrarFilasDeCajaDeMovimientos(c, QStringLiteral("M.idPagoAlquiler = :g AND M.idEmpresa = :e"), pg, enCierre);
+        const int movimientos =
+            c.Escalar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e", pg)
+                .toInt();
+        if (c.Modificar("DELETE FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e AND "
+                        "idCierre IS NULL AND idCierreCO IS NULL",
+                        pg) != movimientos)
+            throw ErrorConcurrencia(enCierre);
+        c.Modificar("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",
+                    {{"g", idGarantizado}});
+        c.Modificar("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",
+                    {{"g", idGarantizado}});
+    }
+    c.Modificar("DELETE FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p", {{"p", idPago}});
+    for (const auto &gar : garantizados)
+        c.Modificar("DELETE FROM PagosAlquilerEnc WHERE idPago = :g AND pagado = 0", {{"g", gar.first}});
+    c.Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = NULL WHERE idPagoApropietario = :p",
+                {{"p", idPago}});
+    c.Modificar("UPDATE ConceptosProgramadosPropietarios SET idPagoAplicado = NULL WHERE idPagoAplicado = :p",
+                {{"p", idPago}});
+    c.Modificar("DELETE FROM PagosAlquilerPropDet WHERE idPagoAlquilerProp = :p", {{"p", idPago}});
+}
+
 QStringList TDMPagoAPropietario::Validar(const DatosAsiento &d) const
 {
     QStringList lineas;
@@ -670,7 +756,8 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
     const QDate hoy = Reloj::Hoy();
     NumeroReciboPropietario numero;
     int idPago = 0;
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost: the same
         // composition, under the number it took then.
         idPago = int(grabacion.IdPrevio());
@@ -679,40 +766,79 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
                                             m_ctx.ConEmpresa({{"idPago", idPago}})));
         tr.Confirmar();
     } else {
-        numero = TomarNumeroReciboPropietario(c, m_ctx, m_enc.idRecaudadora);
-        idPago =
-            c.Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, mesPagado, anioPagado, mesPagadoHasta, anioPagadoHasta, "
-                      "honorariosInmo, honorariosRetenidos, total, idPropietario, idMoneda, obs, numRecibo, "
-                      "idRecaudadora, idCondIVA, detalleLibre, porcIva, ivaHonorarios, fechaAlta, idUsuario, "
-                      "idEmpresa, estado) VALUES (:fecha, :mes, :anio, :mesHasta, :anioHasta, :honorarios, "
-                      ":retenidos, :total, :idPropietario, :idMoneda, :obs, :numRecibo, :idRecaudadora, :idCondIVA, 0, "
-                      ":porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
-                      m_ctx.ConEmpresa({{"fecha", d.fecha.isValid() ? d.fecha : hoy},
-                                        {"mes", mes},
-                                        {"anio", anio},
-                                        {"mesHasta", IdONulo(mesHasta)},
-                                        {"anioHasta", IdONulo(mesHasta > 0 ? anioHasta : 0)},
-                                        {"honorarios", Dinero(honorarios)},
-                                        {"retenidos", Dinero(retenidos)},
-                                        {"total", Dinero(t.pagar)},
-                                        {"idPropietario", d.idPropietario},
-                                        {"idMoneda", m_idMoneda > 0 ? m_idMoneda : 1},
-                                        {"obs", textoONulo(d.obs.left(255))},
-                                        {"numRecibo", textoONulo(numero.numero)},
-                                        {"idRecaudadora", IdONulo(m_enc.idRecaudadora)},
-                                        {"idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2))},
-                                        {"porcIva", Dinero(m_porcIva)},
-                                        {"ivaHonorarios", Dinero(ivaHonorarios)},
-                                        {"hoy", hoy},
-                                        {"idUsuario", m_ctx.usuario.idUsuario}}))
-                .toInt();
+        const Parametros cabecera =
+            m_ctx.ConEmpresa({{"fecha", d.fecha.isValid() ? d.fecha : hoy},
+                              {"mes", mes},
+                              {"anio", anio},
+                              {"mesHasta", IdONulo(mesHasta)},
+                              {"anioHasta", IdONulo(mesHasta > 0 ? anioHasta : 0)},
+                              {"honorarios", Dinero(honorarios)},
+                              {"retenidos", Dinero(retenidos)},
+                              {"total", Dinero(t.pagar)},
+                              {"idPropietario", d.idPropietario},
+                              {"idMoneda", m_idMoneda > 0 ? m_idMoneda : 1},
+                              {"obs", textoONulo(d.obs.left(255))},
+                              {"idRecaudadora", IdONulo(m_enc.idRecaudadora)},
+                              {"idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2))},
+                              {"porcIva", Dinero(m_porcIva)},
+                              {"ivaHonorarios", Dinero(ivaHonorarios)}});
+        bool numeroNuevo = true;
+        if (previo == GrabacionUnica::Previo::Cambio) {
+            // A change made after an attempt of unknown outcome that had been
+            // stored: the payment that attempt wrote, found as it left it, is
+            // this one. An owner payment is never changed in place once
+            // posted, so what that attempt handed over is undone here and the
+            // composition handed over again, in this one transaction: the
+            // payment keeps its key and its receipt number (the series is not
+            // advanced twice), its rents are stamped once and the cash book,
+            // which reads the payment itself, shows it once with the change.
+            idPago = int(grabacion.IdPrevio());
+            QSqlQuery q = c.Ejecutar("SELECT numRecibo, idRecaudadora FROM PagosAlquilerPropEnc WHERE idPago = :idPago"
+                                     " AND idEmpresa = :idEmpresa",
+                                     m_ctx.ConEmpresa({{"idPago", idPago}}));
+            if (!q.next())
+                throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+            const QString numeroAntes = LeerTexto(q.value(0));
+            const int recaudadoraAntes = LeerEntero(q.value(1), 0);
+            q.finish();
+            numero = ConservarNumeroReciboPropietario(c, m_ctx, numeroAntes, recaudadoraAntes, m_enc.idRecaudadora);
+            numeroNuevo = numeroAntes.isEmpty();
+            DevolverRentas(c, m_ctx, idPago, QStringLiteral("este pago al propietario"),
+                           QStringLiteral("no se grabó el cambio"));
+            Parametros p = cabecera;
+            p.Set("idPago", idPago);
+            p.Set("numRecibo", textoONulo(numero.numero));
+            c.ModificarUna("UPDATE PagosAlquilerPropEnc SET fecha = :fecha, mesPagado = :mes, anioPagado = :anio, "
+                           "mesPagadoHasta = :mesHasta, anioPagadoHasta = :anioHasta, honorariosInmo = :honorarios, "
+                           "honorariosRetenidos = :retenidos, total = :total, idPropietario = :idPropietario, "
+                           "idMoneda = :idMoneda, obs = :obs, numRecibo = :numRecibo, idRecaudadora = :idRecaudadora, "
+                           "idCondIVA = :idCondIVA, porcIva = :porcIva, ivaHonorarios = :ivaHonorarios "
+                           "WHERE idPago = :idPago AND idEmpresa = :idEmpresa",
+                           p, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        } else {
+            numero = TomarNumeroReciboPropietario(c, m_ctx, m_enc.idRecaudadora);
+            Parametros p = cabecera;
+            p.Set("numRecibo", textoONulo(numero.numero));
+            p.Set("hoy", hoy);
+            p.Set("idUsuario", m_ctx.usuario.idUsuario);
+            idPago = c.Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, mesPagado, anioPagado, mesPagadoHasta, "
+                               "anioPagadoHasta, honorariosInmo, honorariosRetenidos, total, idPropietario, idMoneda, "
+                               "obs, numRecibo, idRecaudadora, idCondIVA, detalleLibre, porcIva, ivaHonorarios, "
+                               "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, :mes, :anio, :mesHasta, "
+                               ":anioHasta, :honorarios, :retenidos, :total, :idPropietario, :idMoneda, :obs, "
+                               ":numRecibo, :idRecaudadora, :idCondIVA, 0, :porcIva, :ivaHonorarios, :hoy, "
+                               ":idUsuario, :idEmpresa, 'A') RETURNING idPago",
+                               p)
+                         .toInt();
+        }
 
         EntregarRentas(c, m_ctx, idPago, m_filas);
         for (const ItemPagoPropietario &i : m_items)
             c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
                         "VALUES (:idPago, :descripcion, :monto)",
                         {{"idPago", idPago}, {"descripcion", i.descripcion.left(250)}, {"monto", Dinero(i.monto)}});
-        AvanzarNumeroReciboPropietario(c, m_ctx, numero);
+        if (numeroNuevo)
+            AvanzarNumeroReciboPropietario(c, m_ctx, numero);
         GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosAlquilerPropEnc"), idPago);
         tr.Confirmar();
     }
@@ -781,5 +907,5 @@ void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TDMPagoAPropietar
     QList<int> pagos;
     for (const FilaRentaPropietario &f : rentas.Alquileres())
         pagos << f.pago.idPago;
-    contenido.Agregar(pagos, rentas.CalcularTotales().pagar);
+    contenido.Agregar(pagos, rentas.CalcularTotales().pagar, rentas.Encabezado().idRecaudadora);
 }

@@ -33,6 +33,16 @@ struct NumeroReciboPropietario {
 NumeroReciboPropietario TomarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora);
 // Advances the series that gave the number, only when a number was issued.
 void AvanzarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const NumeroReciboPropietario &numero);
+// Inside the caller's transaction, for a change of an owner payment that an
+// earlier attempt stored with receipt `numero` under collecting entity
+// `idRecaudadoraAntes` (0: none): a receipt issued keeps its number, so the
+// entity now named (`idRecaudadora`) must take its receipts from the same
+// series (ErrorVardelia, saying so, otherwise). A payment stored without a
+// number (no series set up then) takes one now: the caller advances its
+// series (AvanzarNumeroReciboPropietario) only then.
+NumeroReciboPropietario ConservarNumeroReciboPropietario(Conexion &c, const ContextoDeTrabajo &ctx,
+                                                         const QString &numero, int idRecaudadoraAntes,
+                                                         int idRecaudadora);
 
 // ---- one owner payment (PagosAlquilerPropEnc)
 // An owner payment: written by the owner payment editor (total is what the
@@ -96,6 +106,18 @@ struct FilaRentaPropietario {
 // then what was invoiced for it and that complement).
 void EntregarRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QList<FilaRentaPropietario> &filas,
                     const QList<Importe> &complementos = {});
+// Inside the caller's transaction: undoes what handing the rents over to
+// owner payment idPago wrote (EntregarRentas) and its item lines, leaving
+// its header: the guaranteed months it stored go (with the advances and
+// tenant concepts applied to them freed, and the tenant's credit movements
+// with their cash rows), the tenant payments it took are free again, the
+// owner concepts applied to it too, and its rents' figures and item lines
+// are deleted. Refused (ErrorVardelia: "… de `deQue`; `consecuencia`.")
+// when a guaranteed month it stored has partial payments or one of their
+// movements lies in a closed cash. The contracts a guaranteed month of it
+// had ended are added to `terminados`: they stay ended.
+void DevolverRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const QString &deQue,
+                    const QString &consecuencia, QList<int> *terminados = nullptr);
 // Tests only: runs inside EntregarRentas once a tenant payment is locked and
 // checked, before its stamp (a throw fails the posting there).
 extern std::function<void(int idPagoAlquiler)> GanchoEntrega;
@@ -239,7 +261,11 @@ public:
     // `grabacion`'s key (required: the editor makes it before its first
     // attempt) is recorded with the payment: a posting whose key an earlier
     // attempt recorded writes nothing, takes the payment written then and
-    // grabacion.YaHecha() tells it (GrabacionUnica). A settlement, which
+    // grabacion.YaHecha() tells it (GrabacionUnica). A posting changed
+    // after an attempt of unknown outcome that had been stored changes the
+    // payment that attempt wrote (grabacion.CambioAplicado()): its hand-over
+    // is undone (DevolverRentas) and the composition written over it, under
+    // the same key and receipt number. A settlement, which
     // posts its owner payments inside its own keyed transaction, hands their
     // rents over through EntregarRentas instead.
     int Asentar(const DatosAsiento &d, GrabacionUnica &grabacion);
@@ -282,6 +308,6 @@ private:
 };
 
 // What posting the composed rents stores besides its header, as the content
-// of a save-once key (ContenidoDe): the tenant payments they come from and
-// the total to pay.
+// of a save-once key (ContenidoDe): the tenant payments they come from, the
+// total to pay and the collecting entity.
 void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TDMPagoAPropietario &rentas);

@@ -189,7 +189,12 @@ FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTr
                                                  const DatosFacturaHonorarios &d, GrabacionUnica &grabacion)
 {
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
-    const QStringList errores = ValidarFacturaHonorarios(d, d.idInmueble > 0);
+    QStringList errores = ValidarFacturaHonorarios(d, d.idInmueble > 0);
+    // An editor whose earlier save has an unknown outcome lists the owner
+    // payments without those that save may have invoiced: whether there is
+    // nothing to invoice is told once the key is read.
+    const QString sinRecibos = QStringLiteral("- No existen recibos a Facturar.");
+    const bool sinVistos = errores.removeAll(sinRecibos) > 0;
     if (!errores.isEmpty())
         throw ErrorVardelia(errores.join(QLatin1Char('\n')));
     const int idEmpresa = ctx.idEmpresa;
@@ -197,21 +202,53 @@ FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTr
     Transaccion t(c);
     // Stored by the attempt whose answer was lost: its own number and its
     // own stamps are not taken for another desk's.
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         const FacturaHonorarios previa = LeerFacturaHonorarios(c, ctx, int(grabacion.IdPrevio()));
         t.Confirmar();
         return {previa.idFactura, previa.numero, previa.total};
     }
+    // Stored with other data by an attempt of unknown outcome: that invoice,
+    // found as it left it, is this one. The owner payments it invoiced are
+    // released in this transaction and the invoice written over it with the
+    // change: it keeps its key, and its number unless another one was typed.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    if (sinVistos && !cambio)
+        throw ErrorVardelia(sinRecibos);
     bloquearNumeracion(c, idEmpresa);
 
     FacturaHonorariosGrabada r;
-    r.numero = d.numero;
+    QSet<int> liberados;
+    FacturaHonorarios previa;
+    if (cambio) {
+        previa = LeerFacturaHonorarios(c, ctx, int(grabacion.IdPrevio()));
+        r.idFactura = previa.idFactura;
+        const Parametros p{{QStringLiteral("f"), r.idFactura}, {QStringLiteral("e"), idEmpresa}};
+        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idPagoAPropietario FROM FacturasPropietariosDet "
+                                                "WHERE idFactura = :f"),
+                                 {{QStringLiteral("f"), r.idFactura}});
+        while (q.next())
+            liberados.insert(q.value(0).toInt());
+        q.finish();
+        c.Modificar(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturaPropietario = NULL WHERE "
+                                   "idFacturaPropietario = :f AND idEmpresa = :e AND idPago IN (SELECT "
+                                   "D.idPagoAPropietario FROM FacturasPropietariosDet D WHERE D.idFactura = :f)"),
+                    p);
+        c.Modificar(QStringLiteral("DELETE FROM FacturasPropietariosDet WHERE idFactura = :f"),
+                    {{QStringLiteral("f"), r.idFactura}});
+        // The number it took stays while the editor's is the one proposed.
+        r.numero = d.numeroPropuesto ? previa.numero : d.numero;
+    } else {
+        r.numero = d.numero;
+    }
+    const int sucursal = cambio && d.numeroPropuesto ? previa.sucursal : d.sucursal;
     const qint64 mayor = mayorNumero(c, idEmpresa);
     const bool existe = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM FacturasPropietariosEnc WHERE idEmpresa = "
-                                                 ":e AND nroSucursal = :s AND nroComprobante = :n"),
+                                                 ":e AND nroSucursal = :s AND nroComprobante = :n AND idFactura <> :f"),
                                   {{QStringLiteral("e"), idEmpresa},
-                                   {QStringLiteral("s"), d.sucursal},
-                                   {QStringLiteral("n"), d.numero}})
+                                   {QStringLiteral("s"), sucursal},
+                                   {QStringLiteral("n"), r.numero},
+                                   {QStringLiteral("f"), r.idFactura}})
                               .toInt() > 0;
     if (existe) {
         if (!d.numeroPropuesto)
@@ -221,32 +258,48 @@ FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTr
         r.numero = mayor + 1;
     }
 
-    // What is invoiceable now must be what the user saw.
+    // What is invoiceable now must be what the user saw (after a change, but
+    // for the owner payments the earlier attempt had invoiced, which the
+    // editor's list may have lost since).
     const QList<ReciboAFacturar> recibos =
         RecibosAFacturar(c, ctx, d.idPropietario, d.idInmueble, d.idMoneda, d.facturarHasta);
     QSet<int> ahora, vistos(d.recibos.cbegin(), d.recibos.cend());
     for (const ReciboAFacturar &x : recibos)
         ahora.insert(x.idPago);
+    if (cambio) {
+        ahora.subtract(liberados);
+        vistos.subtract(liberados);
+    }
     if (ahora != vistos || recibos.isEmpty())
         throw ErrorVardelia(QStringLiteral("Los recibos a facturar cambiaron desde otro puesto (fueron facturados, "
                                            "modificados o eliminados). Revise la lista y vuelva a facturar."));
     r.total = TotalHonorarios(recibos);
 
-    r.idFactura =
-        c.Escalar(QStringLiteral("INSERT INTO FacturasPropietariosEnc (fecha, idPropietario, idInmueble, idMoneda, "
-                                 "total, nroSucursal, nroComprobante, fechaAlta, idUsuario, idEmpresa, estado) VALUES "
-                                 "(:fecha, :o, :i, :m, :total, :s, :n, :hoy, :u, :e, 'A') RETURNING idFactura"),
-                  {{QStringLiteral("fecha"), d.fecha},
-                   {QStringLiteral("o"), d.idPropietario},
-                   {QStringLiteral("i"), d.idInmueble},
-                   {QStringLiteral("m"), d.idMoneda > 0 ? d.idMoneda : 1},
-                   {QStringLiteral("total"), QVariant::fromValue(r.total)},
-                   {QStringLiteral("s"), d.sucursal},
-                   {QStringLiteral("n"), r.numero},
-                   {QStringLiteral("hoy"), Reloj::Hoy()},
-                   {QStringLiteral("u"), ctx.usuario.idUsuario},
-                   {QStringLiteral("e"), idEmpresa}})
-            .toInt();
+    Parametros cabecera{{QStringLiteral("fecha"), d.fecha},
+                        {QStringLiteral("o"), d.idPropietario},
+                        {QStringLiteral("i"), d.idInmueble},
+                        {QStringLiteral("m"), d.idMoneda > 0 ? d.idMoneda : 1},
+                        {QStringLiteral("total"), QVariant::fromValue(r.total)},
+                        {QStringLiteral("s"), sucursal},
+                        {QStringLiteral("n"), r.numero},
+                        {QStringLiteral("e"), idEmpresa}};
+    if (cambio) {
+        cabecera.Set(QStringLiteral("f"), r.idFactura);
+        c.ModificarUna(QStringLiteral("UPDATE FacturasPropietariosEnc SET fecha = :fecha, idPropietario = :o, "
+                                      "idInmueble = :i, idMoneda = :m, total = :total, nroSucursal = :s, "
+                                      "nroComprobante = :n WHERE idFactura = :f AND idEmpresa = :e"),
+                       cabecera, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+    } else {
+        cabecera.Set(QStringLiteral("hoy"), Reloj::Hoy());
+        cabecera.Set(QStringLiteral("u"), ctx.usuario.idUsuario);
+        r.idFactura =
+            c.Escalar(QStringLiteral("INSERT INTO FacturasPropietariosEnc (fecha, idPropietario, idInmueble, idMoneda, "
+                                     "total, nroSucursal, nroComprobante, fechaAlta, idUsuario, idEmpresa, estado) "
+                                     "VALUES (:fecha, :o, :i, :m, :total, :s, :n, :hoy, :u, :e, 'A') "
+                                     "RETURNING idFactura"),
+                      cabecera)
+                .toInt();
+    }
     for (const ReciboAFacturar &x : recibos) {
         c.Modificar(QStringLiteral("INSERT INTO FacturasPropietariosDet (idFactura, idPagoAPropietario) VALUES (:f, :p)"),
                     {{QStringLiteral("f"), r.idFactura}, {QStringLiteral("p"), x.idPago}});

@@ -108,6 +108,12 @@ QStringList ValidarFacturaHonorarios(const DatosFacturaHonorarios &d, bool hayIn
 // is recorded with the invoice: a save whose key an earlier attempt recorded
 // writes nothing and checks nothing against the owner payments, answers the
 // invoice written then and grabacion.YaHecha() tells it (GrabacionUnica).
+// One changed after an attempt of unknown outcome that had been stored
+// changes the invoice that attempt wrote (grabacion.CambioAplicado()): the
+// owner payments it invoiced are released and the invoice written over it,
+// keeping its key and, unless another was typed, its number; the owner
+// payments the editor listed are checked but for those it had invoiced,
+// which its list may no longer hold (and an empty list is then no refusal).
 FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx,
                                                  const DatosFacturaHonorarios &d, GrabacionUnica &grabacion);
 

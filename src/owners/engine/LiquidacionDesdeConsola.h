@@ -15,6 +15,9 @@ class GrabacionUnica;
 // `grabacion` is the key the caller prepared for this payment before its
 // first attempt: when an earlier attempt recorded it (its confirmation was
 // lost), nothing is written and the settlement written then is returned
-// (GrabacionUnica::YaHecha).
+// (GrabacionUnica::YaHecha); when one recorded with other data (the
+// payment's date or months changed since), that settlement is settled again
+// with the change, under its key and receipt numbers
+// (GrabacionUnica::CambioAplicado).
 int LiquidarPagoAlPropietario(Conexion &c, const ContextoDeTrabajo &ctx, const TAlquiler &alquiler, int idPago,
                               const TPeriodoMeses &periodo, const QDate &fecha, GrabacionUnica &grabacion);

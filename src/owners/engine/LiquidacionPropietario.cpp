@@ -428,35 +428,79 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
     const int idMoneda = m_rentas->GetIdMoneda() > 0 ? m_rentas->GetIdMoneda() : 1;
     const QString idCondIVA = m_datos.idCondIVA.trimmed().left(2);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost.
         t.Confirmar();
         m_idLiquidacion = int(grabacion.IdPrevio());
         return m_idLiquidacion;
     }
-    const int idLiquidacion =
-        c.Escalar("INSERT INTO LiquidacionesPropietarios (idPropietario, fecha, hora, total, mesLiquidado, "
-                  "anioLiquidado, mesLiquidadoHasta, anioLiquidadoHasta, idCondIVA, depositadoEnBanco, porcIva, "
-                  "idRecaudadora, idMoneda, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, :fecha, "
-                  ":hora, :total, :mes, :anio, :mesHasta, :anioHasta, :idCondIVA, :depositado, :porcIva, "
-                  ":idRecaudadora, :idMoneda, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idLiquidacion",
-                  {{"idPropietario", m_datos.idPropietario},
-                   {"fecha", fecha},
-                   {"hora", Reloj::Ahora().time().toString("hh:mm")},
-                   {"total", Dinero(total)},
-                   {"mes", p.mes},
-                   {"anio", p.anio},
-                   {"mesHasta", IdONulo(p.mesHasta)},
-                   {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
-                   {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
-                   {"depositado", d.depositadoEnBanco ? 1 : 0},
-                   {"porcIva", Dinero(m_facturas.first().porcIva)},
-                   {"idRecaudadora", IdONulo(d.idRecaudadora)},
-                   {"idMoneda", idMoneda},
-                   {"hoy", hoy},
-                   {"idUsuario", m_ctx.usuario.idUsuario},
-                   {"idEmpresa", m_ctx.idEmpresa}})
-            .toInt();
+    const Parametros cabecera{{"idPropietario", m_datos.idPropietario},
+                              {"fecha", fecha},
+                              {"hora", Reloj::Ahora().time().toString("hh:mm")},
+                              {"total", Dinero(total)},
+                              {"mes", p.mes},
+                              {"anio", p.anio},
+                              {"mesHasta", IdONulo(p.mesHasta)},
+                              {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
+                              {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
+                              {"depositado", d.depositadoEnBanco ? 1 : 0},
+                              {"porcIva", Dinero(m_facturas.first().porcIva)},
+                              {"idRecaudadora", IdONulo(d.idRecaudadora)},
+                              {"idMoneda", idMoneda},
+                              {"idEmpresa", m_ctx.idEmpresa}};
+    // A change made after an attempt of unknown outcome that had been stored:
+    // the settlement that attempt wrote, found as it left it, is this one.
+    // A posted settlement is never changed in place, so what that attempt
+    // wrote under its header is undone here and the settlement written over
+    // it in this one transaction: it keeps its key, and each of its owner
+    // payments (one per invoice, which a generated settlement no longer
+    // changes) keeps its key and its receipt number.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    struct PagoAnterior {
+        int idPago = 0;
+        QString numRecibo;
+        int idRecaudadora = 0;
+    };
+    QHash<int, PagoAnterior> anteriores; // by invoice
+    int idLiquidacion = 0;
+    if (cambio) {
+        idLiquidacion = int(grabacion.IdPrevio());
+        DevolverLiquidacionPropietario(c, m_ctx, idLiquidacion);
+        QSqlQuery q = c.Ejecutar("SELECT idFactura, idPago, numRecibo, idRecaudadora FROM PagosAlquilerPropEnc "
+                                 "WHERE idLiquidacion = :l AND idEmpresa = :e",
+                                 {{"l", idLiquidacion}, {"e", m_ctx.idEmpresa}});
+        while (q.next())
+            anteriores.insert(LeerEntero(q.value(0), 0),
+                              {LeerEntero(q.value(1), 0), LeerTexto(q.value(2)), LeerEntero(q.value(3), 0)});
+        q.finish();
+        QSet<int> facturas;
+        for (const FacturaLiquidacion &f : m_facturas)
+            facturas.insert(f.idFactura);
+        if (facturas != QSet<int>(anteriores.keyBegin(), anteriores.keyEnd()))
+            throw ErrorVardelia("No se grabó el cambio: la liquidación que había quedado registrada cuando se perdió "
+                                "la conexión con el servidor tiene otras facturas. Ciérrela y vuelva a abrirla.");
+        Parametros pc = cabecera;
+        pc.Set("idLiquidacion", idLiquidacion);
+        c.ModificarUna("UPDATE LiquidacionesPropietarios SET idPropietario = :idPropietario, fecha = :fecha, "
+                       "hora = :hora, total = :total, mesLiquidado = :mes, anioLiquidado = :anio, "
+                       "mesLiquidadoHasta = :mesHasta, anioLiquidadoHasta = :anioHasta, idCondIVA = :idCondIVA, "
+                       "depositadoEnBanco = :depositado, porcIva = :porcIva, idRecaudadora = :idRecaudadora, "
+                       "idMoneda = :idMoneda WHERE idLiquidacion = :idLiquidacion AND idEmpresa = :idEmpresa",
+                       pc, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+    } else {
+        Parametros pc = cabecera;
+        pc.Set("hoy", hoy);
+        pc.Set("idUsuario", m_ctx.usuario.idUsuario);
+        idLiquidacion =
+            c.Escalar("INSERT INTO LiquidacionesPropietarios (idPropietario, fecha, hora, total, mesLiquidado, "
+                      "anioLiquidado, mesLiquidadoHasta, anioLiquidadoHasta, idCondIVA, depositadoEnBanco, porcIva, "
+                      "idRecaudadora, idMoneda, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, "
+                      ":fecha, :hora, :total, :mes, :anio, :mesHasta, :anioHasta, :idCondIVA, :depositado, :porcIva, "
+                      ":idRecaudadora, :idMoneda, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idLiquidacion",
+                      pc)
+                .toInt();
+    }
     for (const IngresoLiquidacion &i : m_ingresos)
         c.Modificar("INSERT INTO IngresosLiquidacion (idLiquidacion, descripcion, monto, idFactura) "
                     "VALUES (:idLiquidacion, :descripcion, :monto, :idFactura)",
@@ -472,42 +516,66 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
         const Importe totalFactura = m_detalleManual ? m_totalLibre : f.total;
         const Importe facturados = m_detalleManual ? m_honorariosLibre : f.honorarios;
         const CifrasPagoPropietario cifras = CifrasDeFactura(f.idFactura);
-        const NumeroReciboPropietario numero = TomarNumeroReciboPropietario(c, m_ctx, d.idRecaudadora);
-        const int idPago =
-            c.Escalar(
-                 "INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, anioPagado, "
-                 "anioPagadoHasta, honorariosInmo, honorariosRetenidos, total, complemento, idMoneda, numRecibo, "
-                 "idRecaudadora, idLiquidacion, idFactura, idCondIVA, detalleLibre, obs, porcIva, ivaHonorarios, "
-                 "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, :fecha, :mes, :mesHasta, :anio, "
-                 ":anioHasta, :honorarios, :retenidos, :total, :complemento, :idMoneda, :numRecibo, :idRecaudadora, "
-                 ":idLiquidacion, :idFactura, :idCondIVA, :libre, :obs, :porcIva, :ivaHonorarios, :hoy, :idUsuario, "
-                 ":idEmpresa, 'A') RETURNING idPago",
-                 {{"idPropietario", m_datos.idPropietario},
-                  {"fecha", fecha},
-                  {"mes", p.mes},
-                  {"mesHasta", IdONulo(p.mesHasta)},
-                  {"anio", p.anio},
-                  {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
-                  {"honorarios", Dinero(facturados)},
-                  {"retenidos", Dinero(cifras.honorarios)},
-                  {"total", Dinero(totalFactura)},
-                  {"complemento", Dinero(cifras.complemento)},
-                  {"libre", m_detalleManual ? 1 : 0},
-                  {"obs", m_detalleManual ? QVariant(m_textoLibre) : QVariant(QMetaType::fromType<QString>())},
-                  {"idMoneda", idMoneda},
-                  {"numRecibo",
-                   numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(numero.numero)},
-                  {"idRecaudadora", IdONulo(d.idRecaudadora)},
-                  {"idLiquidacion", idLiquidacion},
-                  {"idFactura", f.idFactura},
-                  {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
-                  {"porcIva", Dinero(f.porcIva)},
-                  {"ivaHonorarios", Dinero(f.ivaHonorarios)},
-                  {"hoy", hoy},
-                  {"idUsuario", m_ctx.usuario.idUsuario},
-                  {"idEmpresa", m_ctx.idEmpresa}})
-                .toInt();
-        AvanzarNumeroReciboPropietario(c, m_ctx, numero);
+        Parametros pp{{"idPropietario", m_datos.idPropietario},
+                      {"fecha", fecha},
+                      {"mes", p.mes},
+                      {"mesHasta", IdONulo(p.mesHasta)},
+                      {"anio", p.anio},
+                      {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
+                      {"honorarios", Dinero(facturados)},
+                      {"retenidos", Dinero(cifras.honorarios)},
+                      {"total", Dinero(totalFactura)},
+                      {"complemento", Dinero(cifras.complemento)},
+                      {"libre", m_detalleManual ? 1 : 0},
+                      {"obs", m_detalleManual ? QVariant(m_textoLibre) : QVariant(QMetaType::fromType<QString>())},
+                      {"idMoneda", idMoneda},
+                      {"idRecaudadora", IdONulo(d.idRecaudadora)},
+                      {"idLiquidacion", idLiquidacion},
+                      {"idFactura", f.idFactura},
+                      {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
+                      {"porcIva", Dinero(f.porcIva)},
+                      {"ivaHonorarios", Dinero(f.ivaHonorarios)},
+                      {"idEmpresa", m_ctx.idEmpresa}};
+        int idPago = 0;
+        NumeroReciboPropietario numero;
+        bool numeroNuevo = true;
+        if (cambio) {
+            const PagoAnterior &anterior = anteriores[f.idFactura];
+            idPago = anterior.idPago;
+            numero = ConservarNumeroReciboPropietario(c, m_ctx, anterior.numRecibo, anterior.idRecaudadora,
+                                                      d.idRecaudadora);
+            numeroNuevo = anterior.numRecibo.isEmpty();
+            pp.Set("idPago", idPago);
+            pp.Set("numRecibo",
+                   numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(numero.numero));
+            c.ModificarUna("UPDATE PagosAlquilerPropEnc SET idPropietario = :idPropietario, fecha = :fecha, "
+                           "mesPagado = :mes, mesPagadoHasta = :mesHasta, anioPagado = :anio, "
+                           "anioPagadoHasta = :anioHasta, honorariosInmo = :honorarios, "
+                           "honorariosRetenidos = :retenidos, total = :total, complemento = :complemento, "
+                           "idMoneda = :idMoneda, numRecibo = :numRecibo, idRecaudadora = :idRecaudadora, "
+                           "idCondIVA = :idCondIVA, detalleLibre = :libre, obs = :obs, porcIva = :porcIva, "
+                           "ivaHonorarios = :ivaHonorarios WHERE idPago = :idPago AND idLiquidacion = :idLiquidacion "
+                           "AND idFactura = :idFactura AND idEmpresa = :idEmpresa",
+                           pp, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        } else {
+            numero = TomarNumeroReciboPropietario(c, m_ctx, d.idRecaudadora);
+            pp.Set("numRecibo",
+                   numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(numero.numero));
+            pp.Set("hoy", hoy);
+            pp.Set("idUsuario", m_ctx.usuario.idUsuario);
+            idPago = c.Escalar(
+                          "INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, "
+                          "anioPagado, anioPagadoHasta, honorariosInmo, honorariosRetenidos, total, complemento, "
+                          "idMoneda, numRecibo, idRecaudadora, idLiquidacion, idFactura, idCondIVA, detalleLibre, obs, "
+                          "porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, "
+                          ":fecha, :mes, :mesHasta, :anio, :anioHasta, :honorarios, :retenidos, :total, :complemento, "
+                          ":idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, :idFactura, :idCondIVA, :libre, "
+                          ":obs, :porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
+                          pp)
+                         .toInt();
+        }
+        if (numeroNuevo)
+            AvanzarNumeroReciboPropietario(c, m_ctx, numero);
         for (const DeduccionLiquidacion &x : m_deducciones) {
             if (x.idFactura != f.idFactura)
                 continue;
@@ -545,18 +613,31 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
 
 // ====================================================================== deleting
 
-QList<int> EliminarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
+namespace {
+
+// What deleting a settlement and changing one posted by an attempt of
+// unknown outcome undo alike, inside the caller's transaction: each owner
+// payment's hand-over (DevolverRentas) and the settlement's incomes and
+// expenses; the headers stay. Refused when the settlement lies in a closed
+// cash or its fees were invoiced, in the words of a deletion or of a
+// change. Answers its owner payments, by invoice.
+QList<int> devolverLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion, bool paraCambio,
+                               QList<int> *terminados)
 {
-    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
     const int idEmpresa = ctx.idEmpresa;
-    Transaccion t(c);
+    const QString consecuencia =
+        paraCambio ? QStringLiteral("no se grabó el cambio") : QStringLiteral("no se puede eliminar");
     QSqlQuery enc = c.EjecutarBloqueando("SELECT idCierre FROM LiquidacionesPropietarios "
                                          "WHERE idLiquidacion = :l AND idEmpresa = :e",
                                          {{"l", idLiquidacion}, {"e", idEmpresa}});
-    if (!enc.next())
+    if (!enc.next()) {
+        if (paraCambio)
+            throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
         throw ErrorVardelia("La liquidación no existe o fue eliminada desde otro puesto.");
+    }
     if (!enc.value(0).isNull())
-        throw ErrorVardelia("La liquidación está incluida en un cierre de caja; no se puede eliminar.");
+        throw ErrorVardelia(QStringLiteral("La liquidación está incluida en un cierre de caja; %1.").arg(consecuencia));
+    enc.finish();
 
     QList<int> pagos;
     QSqlQuery q = c.Ejecutar("SELECT P.idPago, P.idFacturacion, P.idFacturaPropietario, "
@@ -566,65 +647,37 @@ QList<int> EliminarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &
                              {{"l", idLiquidacion}, {"e", idEmpresa}});
     while (q.next()) {
         if (!q.value(1).isNull() || !q.value(2).isNull() || q.value(3).toInt() > 0)
-            throw ErrorVardelia("Los honorarios de la liquidación ya fueron facturados; anule primero la factura.");
+            throw ErrorVardelia(paraCambio ? QStringLiteral("Los honorarios de la liquidación ya fueron facturados "
+                                                            "desde otro puesto; no se grabó el cambio.")
+                                           : QStringLiteral("Los honorarios de la liquidación ya fueron facturados; "
+                                                            "anule primero la factura."));
         pagos << q.value(0).toInt();
     }
-
-    QList<int> terminados;
-    for (int idPago : pagos) {
-        // The guaranteed months this owner payment stored.
-        QList<QPair<int, int>> garantizados;
-        QSqlQuery g = c.Ejecutar("SELECT P.idPago, P.idAlquiler, A.activo FROM PagosAlquilerEnc P "
-                                 "INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "
-                                 "WHERE P.idPagoApropietario = :p AND P.pagado = 0 AND A.idEmpresa = :e",
-                                 {{"p", idPago}, {"e", idEmpresa}});
-        while (g.next()) {
-            garantizados.append({g.value(0).toInt(), g.value(1).toInt()});
-            if (LeerEntero(g.value(2), 1) == 0 && !terminados.contains(g.value(1).toInt()))
-                terminados << g.value(1).toInt();
-        }
-        for (const auto &[idGarantizado, idAlquiler] : garantizados) {
-            const Parametros pg{{"g", idGarantizado}, {"e", idEmpresa}};
-            if (c.Escalar("SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :g", pg).toInt() > 0)
-                throw ErrorVardelia("El inquilino ya realizó pagos a cuenta de un alquiler garantizado de esta "
-                                    "liquidación; no se puede eliminar.");
-            if (c.Escalar("SELECT COUNT(*) FROM MovimientosCtaCte M WHERE M.idPagoAlquiler = :g AND "
-                          "(M.idCierre IS NOT NULL OR EXISTS (SELECT 1 FROM ENTRADA_SALIDA S WHERE "
-                          "S.idMovCtaCte = M.idMovimiento AND S.idCierre IS NOT NULL))",
-                          pg)
-                    .toInt() > 0)
-                throw ErrorVardelia("Un movimiento de cuenta corriente de esta liquidación está incluido en un "
-                                    "cierre de caja; no se puede eliminar.");
-            const QString enCierre = QStringLiteral("Un movimiento de cuenta corriente de esta liquidación fue "
-                                                    "incluido en un cierre de caja desde otro puesto; no se puede "
-                                                    "eliminar.");
-            BorrarFilasDeCajaDeMovimientos(c, QStringLiteral("M.idPagoAlquiler = :g AND M.idEmpresa = :e"), pg,
-                                           enCierre);
-            const int movimientos =
-                c.Escalar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e", pg)
-                    .toInt();
-            if (c.Modificar("DELETE FROM MovimientosCtaCte WHERE idPagoAlquiler = :g AND idEmpresa = :e AND "
-                            "idCierre IS NULL AND idCierreCO IS NULL",
-                            pg) != movimientos)
-                throw ErrorConcurrencia(enCierre);
-            c.Modificar("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",
-                        {{"g", idGarantizado}});
-            c.Modificar("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :g",
-                        {{"g", idGarantizado}});
-        }
-        c.Modificar("DELETE FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p", {{"p", idPago}});
-        for (const auto &gar : garantizados)
-            c.Modificar("DELETE FROM PagosAlquilerEnc WHERE idPago = :g AND pagado = 0", {{"g", gar.first}});
-        c.Modificar("UPDATE PagosAlquilerEnc SET idPagoApropietario = NULL WHERE idPagoApropietario = :p",
-                    {{"p", idPago}});
-        c.Modificar("UPDATE ConceptosProgramadosPropietarios SET idPagoAplicado = NULL WHERE idPagoAplicado = :p",
-                    {{"p", idPago}});
-        c.Modificar("DELETE FROM PagosAlquilerPropDet WHERE idPagoAlquilerProp = :p", {{"p", idPago}});
-        c.ModificarUna("DELETE FROM PagosAlquilerPropEnc WHERE idPago = :p AND idEmpresa = :e",
-                       {{"p", idPago}, {"e", idEmpresa}});
-    }
+    q.finish();
+    for (int idPago : pagos)
+        DevolverRentas(c, ctx, idPago, QStringLiteral("esta liquidación"), consecuencia, terminados);
     c.Modificar("DELETE FROM IngresosLiquidacion WHERE idLiquidacion = :l", {{"l", idLiquidacion}});
     c.Modificar("DELETE FROM EgresosLiquidacion WHERE idLiquidacion = :l", {{"l", idLiquidacion}});
+    return pagos;
+}
+
+}
+
+void DevolverLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
+{
+    c.ExigirTransaccion(QStringLiteral("devolver lo que asentó una liquidación"));
+    devolverLiquidacion(c, ctx, idLiquidacion, true, nullptr);
+}
+
+QList<int> EliminarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
+{
+    ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
+    const int idEmpresa = ctx.idEmpresa;
+    Transaccion t(c);
+    QList<int> terminados;
+    for (int idPago : devolverLiquidacion(c, ctx, idLiquidacion, false, &terminados))
+        c.ModificarUna("DELETE FROM PagosAlquilerPropEnc WHERE idPago = :p AND idEmpresa = :e",
+                       {{"p", idPago}, {"e", idEmpresa}});
     c.ModificarUna("DELETE FROM LiquidacionesPropietarios WHERE idLiquidacion = :l AND idEmpresa = :e AND "
                    "idCierre IS NULL",
                    {{"l", idLiquidacion}, {"e", idEmpresa}});

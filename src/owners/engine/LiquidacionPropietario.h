@@ -194,7 +194,12 @@ public:
     // `grabacion` is the key the caller prepared before its first attempt
     // (refused when it has none); it is recorded in the same transaction. A
     // posting whose key an earlier attempt recorded writes nothing and
-    // returns the settlement written then (GrabacionUnica).
+    // returns the settlement written then (GrabacionUnica). One changed
+    // after an attempt of unknown outcome that had been stored changes the
+    // settlement that attempt wrote (grabacion.CambioAplicado()): what it
+    // wrote under its header is undone (DevolverLiquidacionPropietario) and
+    // written again, the settlement and its owner payments keeping their
+    // keys and receipt numbers.
     int Asentar(const DatosAsiento &d, GrabacionUnica &grabacion);
     int IdLiquidacion() const { return m_idLiquidacion; }
 
@@ -249,3 +254,12 @@ void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TLiquidacionPropi
 // of it had ended: they stay ended (they are enabled again from the
 // contract), the caller tells the user.
 QList<int> EliminarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion);
+
+// Inside the caller's transaction, for a change of settlement idLiquidacion
+// that an earlier attempt of unknown outcome had posted: undoes what posting
+// it wrote but the headers, its own and its owner payments' (which keep
+// their keys and receipt numbers): each owner payment's hand-over
+// (DevolverRentas), its incomes and its expenses; the tenant payments it
+// took are free again. Refused (nothing to write then) when it lies in a
+// closed cash or its fees were invoiced. Undoing twice undoes nothing more.
+void DevolverLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion);

@@ -317,7 +317,12 @@ void TFFacturacionPropietarioABM::AAceptarExecute()
     TFDialogoBaseMDI::AAceptarExecute();
     if (m_modo != QLatin1String("A"))
         return;
-    const QStringList errores = Validar();
+    QStringList errores = Validar();
+    // While an earlier save's outcome is unknown the list lacks the owner
+    // payments it may have invoiced: the save tells whether there is
+    // anything to invoice.
+    if (m_grabacion.Incierta())
+        errores.removeAll(QStringLiteral("- No existen recibos a Facturar."));
     if (!errores.isEmpty()) {
         MostrarReporte(errores);
         return;

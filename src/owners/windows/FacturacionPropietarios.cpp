@@ -164,8 +164,11 @@ void TFFacturacionPropietarios::ANuevaFacturacionExecute()
     TFFacturacionPropietarioABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("A"), 0);
-    if (Modal::Ejecutar(editor) == ResultadoModal::OK)
-        AProcesarExecute();
+    // Read again however the editor ended: an invoice that an attempt of
+    // unknown outcome stored shows even when its repeat was refused or
+    // abandoned.
+    Modal::Ejecutar(editor);
+    AProcesarExecute();
 }
 
 void TFFacturacionPropietarios::AVerDetalleExecute()

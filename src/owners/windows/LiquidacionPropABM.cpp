@@ -1179,9 +1179,13 @@ int NuevaLiquidacionYMostrarla(QWidget *padre, Conexion *c, int idPropietario, c
     editor.MostrarRecaudadora(ExisteEnteFiscal(EmpresaDeTrabajo(), c));
     if (idPropietario > 0)
         editor.SetPropietario(idPropietario);
-    if (Modal::Ejecutar(editor) != ResultadoModal::OK)
-        return 0;
+    const bool asentada = Modal::Ejecutar(editor) == ResultadoModal::OK;
+    // The list is read again however the editor ended: a settlement that an
+    // attempt of unknown outcome stored shows even when its repeat was
+    // refused or abandoned.
     const bool hayFilas = recargar ? recargar() : true;
+    if (!asentada)
+        return 0;
     const int id = editor.GetIdLiquidacion();
     if (id > 0 && hayFilas)
         MostrarLiquidacion(padre, c, id);

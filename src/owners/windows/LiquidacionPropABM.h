@@ -195,7 +195,8 @@ void MostrarLiquidacion(QWidget *padre, Conexion *c, int idLiquidacion);
 
 // The lists' "Nueva Liquidación": the editor in mode "A" (for that owner when
 // idPropietario > 0; the collecting-entity chooser shown when the agency has
-// a fiscal one), then, once posted, `recargar` refreshes the caller's list and
-// the new settlement is shown read-only when the list has rows. Returns the
-// new settlement, 0 when nothing was posted.
+// a fiscal one), then `recargar` refreshes the caller's list (however the
+// editor ended: an attempt of unknown outcome may have stored one) and, once
+// posted, the new settlement is shown read-only when the list has rows.
+// Returns the new settlement, 0 when nothing was posted.
 int NuevaLiquidacionYMostrarla(QWidget *padre, Conexion *c, int idPropietario, const std::function<bool()> &recargar);

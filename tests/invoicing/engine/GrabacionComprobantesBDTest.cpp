@@ -19,6 +19,26 @@ using namespace Facturacion;
 namespace {
 class GrabacionComprobantesBD : public FacturacionDePrueba<BaseProyectoBD>
 {
+protected:
+    // The voucher `enc` with `lineas` stored under `g`, prepared for
+    // `contenido` as the editor prepares it, with the answer to its COMMIT
+    // lost once the server wrote it: the key is left uncertain.
+    void GrabarSinRespuesta(GrabacionUnica &g, const QString &contenido, TDatosEncFac enc,
+                            const QList<TItemFactura> &lineas)
+    {
+        g.Preparar(contenido);
+        con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+            EXPECT_TRUE(enviar()) << "the server stores it";
+            return false;
+        });
+        try {
+            GrabarComprobante(con(), ContextoDeTrabajo::Actual(), enc, lineas, g);
+            ADD_FAILURE() << "the answer was not lost";
+        } catch (const std::exception &e) {
+            g.NotarFallo(e);
+        }
+        EXPECT_TRUE(g.Incierta());
+    }
 };
 }
 
@@ -146,6 +166,86 @@ TEST_F(GrabacionComprobantesBD, GrabadoDosVecesConUnaClaveQuedaUnaVez)
         EXPECT_EQ(grabado.nro, electronico ? "B-0006-00000001" : "B-0005-00000001");
         EXPECT_EQ(Contador(s, "ProxNroFacB"), electronico ? 1 : 2);
     }
+}
+
+// A voucher whose answer was lost once the server stored it, changed and
+// saved again: the same voucher with the change (its lines replaced, its
+// number and counter as the first left them), on a point of sale that
+// numbers it and on an electronic one (pending, its counter left for the
+// authorisation). Moved to another kind, one numbered here is refused in
+// words, writing nothing; a pending one takes that kind's number. One the
+// authority authorised since, from another desk, is not changed: said so.
+TEST_F(GrabacionComprobantesBD, CambiadoTrasUnaRespuestaPerdidaEsElMismoComprobante)
+{
+    const QList<TItemFactura> una = ComoLetra(Lineas(), "B");
+    const QList<TItemFactura> dos = ComoLetra(Lineas() + Lineas("242"), "B");
+    for (const bool electronico : {false, true}) {
+        SCOPED_TRACE(electronico ? "electrónico" : "numerado aquí");
+        const int s = Sucursal(electronico ? 8 : 7, electronico);
+        const Parametros deLaSucursal{{"s", s}};
+        GrabacionUnica g;
+        GrabarSinRespuesta(g, "una línea", ConTotales(Encabezado(s), una), una);
+        const int id =
+            con().Escalar("SELECT MAX(idFactura) FROM FacturasEnc WHERE idSucursal = :s", deLaSucursal).toInt();
+        ASSERT_GT(id, 0);
+
+        // A debit note in its place: a pending voucher takes that kind's
+        // number; one numbered here keeps its own and its kind.
+        TDatosEncFac e = ConTotales(Encabezado(s, electronico ? "ND" : "FA"), dos);
+        e.obs = QStringLiteral("Entregado en mano");
+        if (!electronico) {
+            TDatosEncFac nota = ConTotales(Encabezado(s, "ND"), dos);
+            g.Preparar("nota de débito");
+            try {
+                GrabarComprobante(con(), ContextoDeTrabajo::Actual(), nota, dos, g);
+                ADD_FAILURE() << "a voucher numbered here moved to another kind";
+            } catch (const ErrorVardelia &ex) {
+                g.NotarFallo(ex);
+                EXPECT_TRUE(ex.Mensaje().contains("Factura B 0007-00000001")
+                            && ex.Mensaje().contains("conserva su número"))
+                    << ex.Mensaje().toStdString();
+            }
+            EXPECT_EQ(LeerComprobante(con(), id).items.size(), 1) << "nothing written";
+            EXPECT_EQ(Contador(s, "ProxNroNDB"), 1);
+        }
+        g.Preparar("dos líneas");
+        GrabarComprobante(con(), ContextoDeTrabajo::Actual(), e, dos, g);
+        EXPECT_TRUE(g.CambioAplicado());
+        EXPECT_EQ(e.idFactura, id);
+        EXPECT_EQ(e.nro, electronico ? "B-0008-00000001" : "B-0007-00000001");
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM FacturasEnc WHERE idSucursal = :s", deLaSucursal).toInt(), 1)
+            << "one voucher";
+        const ComprobanteGuardado guardado = LeerComprobante(con(), id);
+        EXPECT_EQ(guardado.enc.tipo, electronico ? "ND" : "FA");
+        ASSERT_EQ(guardado.items.size(), 2);
+        EXPECT_EQ(guardado.enc.total, Importe::DesdeEntero(363));
+        EXPECT_EQ(guardado.enc.pagos, Importe::DesdeEntero(363));
+        EXPECT_EQ(guardado.enc.obs, "Entregado en mano");
+        EXPECT_EQ(guardado.estadoAFIP, electronico ? "P" : "");
+        EXPECT_EQ(Contador(s, "ProxNroFacB"), electronico ? 1 : 2) << "the counter moved once";
+        EXPECT_EQ(Contador(s, "ProxNroNDB"), 1);
+    }
+
+    // Authorised from another desk after the lost answer.
+    const int s = Sucursal(9, true);
+    GrabacionUnica g;
+    GrabarSinRespuesta(g, "una línea", ConTotales(Encabezado(s), una), una);
+    const int id = con().Escalar("SELECT MAX(idFactura) FROM FacturasEnc WHERE idSucursal = :s", {{"s", s}}).toInt();
+    con().Modificar("UPDATE FacturasEnc SET estadoAFIP = 'A', CAE = '74123456789012', fechaEnvioAFIP = :ahora "
+                    "WHERE idFactura = :f",
+                    {{"f", id}, {"ahora", QDateTime(QDate(2024, 6, 5), QTime(10, 5))}});
+    TDatosEncFac e = ConTotales(Encabezado(s), dos);
+    g.Preparar("dos líneas");
+    try {
+        GrabarComprobante(con(), ContextoDeTrabajo::Actual(), e, dos, g);
+        ADD_FAILURE() << "an authorised voucher changed";
+    } catch (const ErrorConcurrencia &ex) {
+        EXPECT_TRUE(ex.Mensaje().contains("Factura B 0009-00000001") && ex.Mensaje().contains("AFIP lo autorizó")
+                    && ex.Mensaje().contains("no se puede cambiar"))
+            << ex.Mensaje().toStdString();
+    }
+    EXPECT_EQ(LeerComprobante(con(), id).items.size(), 1);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM FacturasEnc WHERE idSucursal = :s", {{"s", s}}).toInt(), 1);
 }
 
 // Issuing needs the cash module's right to add; another agency's point of

@@ -1,9 +1,13 @@
 // The invoicing's keyed editors, for the table of the desk's keyed editors.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
+#include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/DBTarvoMemo.h"
 #include "invoicing/engine/CalculosFactura.h"
 #include "invoicing/windows/FacturaABM.h"
 #include "invoicing/windows/SucursalABM.h"
+
+#include <QDateEdit>
 
 QList<EditorConClave> EditoresDeFacturacion()
 {
@@ -23,7 +27,27 @@ QList<EditorConClave> EditoresDeFacturacion()
                  },
                  {.grabar = [](TFFacturaABM &v) { v.AFacturarExecute(); }});
          },
-         "SELECT COUNT(*) FROM FacturasEnc", "El comprobante"},
+         "SELECT COUNT(*) FROM FacturasEnc", "El comprobante",
+         {CambioEn<TFFacturaABM>([](TFFacturaABM &v) { v.DTPFecha->setDate(QDate(2024, 6, 4)); },
+                                 "SELECT COUNT(*) FROM FacturasEnc WHERE fecha = '2024-06-04'"),
+          CambioEn<TFFacturaABM>([](TFFacturaABM &v) { v.DBMObs->setPlainText(QStringLiteral("Entregado en mano")); },
+                                 "SELECT COUNT(*) FROM FacturasEnc WHERE Obs = 'Entregado en mano'"),
+          // A second line of 121,00: the voucher's total is 242,00, its lines
+          // two, its number the one it took.
+          CambioEn<TFFacturaABM>(
+              [](TFFacturaABM &v) {
+                  ASSERT_TRUE(v.AgregarItem(Facturacion::CalcularItem(
+                      QStringLiteral("002"), QStringLiteral("Gastos administrativos"), 1,
+                      Importe::DesdeEntero(121), Importe(), QStringLiteral("B"))));
+              },
+              "SELECT COUNT(*) FROM FacturasEnc F WHERE F.total = 2420000 AND (SELECT COUNT(*) FROM FacturasDet D "
+              "WHERE D.idFactura = F.idFactura) = 2 AND (SELECT COUNT(*) FROM FacturasEnc O WHERE O.nro = F.nro "
+              "AND O.idSucursal = F.idSucursal) = 1")},
+         {},
+         // Another desk writes its observations.
+         {"UPDATE FacturasEnc SET Obs = 'Revisado en otro puesto' WHERE idFactura = (SELECT MAX(idFactura) FROM "
+          "FacturasEnc)",
+          "SELECT COUNT(*) FROM FacturasEnc WHERE Obs = 'Revisado en otro puesto'"}},
 
         // A point of sale that numbers its own vouchers; its number is the
         // agency's only once, so a second opening types the next.
@@ -38,6 +62,20 @@ QList<EditorConClave> EditoresDeFacturacion()
                                               e.CBFacturaE->setChecked(false);
                                           }});
          },
-         "SELECT COUNT(*) FROM Sucursales", "El punto de venta ya había quedado registrado"},
+         "SELECT COUNT(*) FROM Sucursales", "El punto de venta ya había quedado registrado",
+         {CambioEn<TFSucursalABM>(
+              [](TFSucursalABM &e) { e.DBEDescripcion->setText(QStringLiteral("Sucursal cambiada")); },
+              "SELECT COUNT(*) FROM Sucursales WHERE Descripcion = 'Sucursal cambiada'"),
+          // The next number of its A invoices.
+          CambioEn<TFSucursalABM>([](TFSucursalABM &e) { e.DBEContadores.at(0)->setText(QStringLiteral("500")); },
+                                  "SELECT COUNT(*) FROM Sucursales WHERE ProxNroFacA = 500"),
+          CambioEn<TFSucursalABM>(
+              [](TFSucursalABM &e) { e.DBEDomicilioFiscal->setText(QStringLiteral("Mitre 450")); },
+              "SELECT COUNT(*) FROM Sucursales WHERE DomicilioFiscal = 'Mitre 450'")},
+         {},
+         // Another desk renames it.
+         {"UPDATE Sucursales SET Descripcion = 'Nombrada en otro puesto' WHERE idSucursal = (SELECT MAX(idSucursal) "
+          "FROM Sucursales)",
+          "SELECT COUNT(*) FROM Sucursales WHERE Descripcion = 'Nombrada en otro puesto'"}},
     };
 }

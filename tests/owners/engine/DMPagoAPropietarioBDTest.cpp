@@ -5,6 +5,8 @@
 #include "apoyo/GrabacionRepetida.h"
 #include "owners/DatosPropietarios.h"
 
+#include "cash_sales/engine/CajaAlquileres.h"
+
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
@@ -227,6 +229,101 @@ TEST_F(PagoAPropietarioBD, ConfirmacionPerdidaSeRepiteSinGrabarDosVeces)
                  Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toString()};
          }});
     EXPECT_EQ(dm.Encabezado().numRecibo, "0001-00000008");
+}
+
+// A posting whose answer was lost once the server stored it, changed in the
+// editor and posted again: the same owner payment with the change (a rent
+// added, an item, the fees typed), under the receipt number it took (the
+// series moved once), each rent stamped once, its guaranteed month stored
+// once, and the rental cash book lists it once with the amounts changed. A
+// collecting entity that numbers from another series is refused in words,
+// writing nothing: a receipt issued keeps its number.
+TEST_F(PagoAPropietarioBD, CambiadoTrasUnaRespuestaPerdidaEsElMismoPago)
+{
+    SerieAgencia(1, 7);
+    const int conSerie = Entidad(3, 9);
+    const int a = ContratoDe("A1");
+    const int mayo = Cobrado(a, 5);
+    const int junio = Cobrado(a, 6);
+    const int g = ContratoDe("G1", "2000", true);
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+    dm.AbrirEncabezado(0);
+    dm.AgregarPagosElegidos({mayo});
+    dm.AgregarAlquilerGarantizado(CopiaGarantizada(g));
+    GrabacionUnica clave;
+    AsentarSinRespuesta(clave, "mayo y el garantizado", [&](GrabacionUnica &k) { dm.Asentar(Asiento(), k); });
+    const int id = Valor("SELECT MAX(idPago) FROM PagosAlquilerPropEnc").toInt();
+    ASSERT_GT(id, 0);
+    const Parametros delPago{{"p", id}};
+    EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", delPago).toString(),
+              "0001-00000008");
+
+    const auto estado = [&] {
+        return QStringList{
+            Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toString(),
+            Valor("SELECT numRecibo || '/' || COALESCE(idRecaudadora, 0) || '/' || total || '/' || honorariosInmo "
+                  "FROM PagosAlquilerPropEnc WHERE idPago = :p",
+                  delPago)
+                .toString(),
+            Valor("SELECT COUNT(*) FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p", delPago).toString(),
+            Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario = :p", delPago).toString(),
+            Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :g", {{"g", g}}).toString(),
+            Valor("SELECT COUNT(*) FROM PagosAlquilerPropDet").toString(),
+            Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toString(),
+            Valor("SELECT NumReciboProp FROM EntidadesRecaudadoras WHERE idRecaudadora = :r", {{"r", conSerie}})
+                .toString()};
+    };
+    const QStringList guardado = estado();
+
+    dm.SetRecaudadora(conSerie);
+    clave.Preparar("otra serie");
+    try {
+        dm.Asentar(Asiento(), clave);
+        ADD_FAILURE() << "the receipt moved to another series";
+    } catch (const ErrorVardelia &e) {
+        clave.NotarFallo(e);
+        EXPECT_TRUE(e.Mensaje().contains("recibo Nº 0001-00000008") && e.Mensaje().contains("conserva su número"))
+            << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(estado(), guardado) << "nothing written";
+    dm.QuitarRecaudadora();
+
+    dm.AgregarPagosElegidos({junio});
+    dm.AgregarDeduccion("Arreglo de canilla", I("-50"));
+    dm.SetHonorarios(I("60"));
+    const TDMPagoAPropietario::Totales t = dm.CalcularTotales();
+    clave.Preparar("mayo, junio, un item y los honorarios");
+    EXPECT_EQ(dm.Asentar(Asiento(), clave), id);
+    EXPECT_TRUE(clave.CambioAplicado());
+    EXPECT_EQ(clave.IdPrevio(), id);
+    EXPECT_EQ(dm.Encabezado().numRecibo, "0001-00000008");
+
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 1) << "one owner payment";
+    EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", delPago).toString(),
+              "0001-00000008");
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 8)
+        << "the series moved once";
+    EXPECT_EQ(ImporteSQL("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p", delPago), I("60"));
+    EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerPropEnc WHERE idPago = :p", delPago), t.pagar);
+    EXPECT_EQ(t.pagar, t.alquileres - I("50") - I("60"));
+    // May, June and the guaranteed month, each stamped once, with their figures.
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario = :p", delPago).toInt(), 3);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS NOT NULL").toInt(), 3);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM RentasPagoPropietario").toInt(), 3);
+    EXPECT_EQ(ImporteSQL("SELECT SUM(entregado) FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p", delPago),
+              t.alquileres);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :g", {{"g", g}}).toInt(), 1)
+        << "the guaranteed month stored once";
+    EXPECT_EQ(ImporteSQL("SELECT SUM(monto) FROM PagosAlquilerPropDet", {}), I("-50"));
+
+    Dataset caja;
+    CajaAlquileres::AbrirPagosAPropietarios(caja, con(), ContextoDeTrabajo::Actual(),
+                                            {-1, QDate(2024, 1, 1), QDate(2024, 12, 31)});
+    ASSERT_EQ(caja.CantidadFilas(), 1) << "listed once in the rental cash book";
+    EXPECT_EQ(caja.Valor(0, "idPago").toInt(), id);
+    EXPECT_EQ(Importe::DesdeVariant(caja.Valor(0, "Monto")), t.pagar);
+    EXPECT_EQ(Importe::DesdeVariant(caja.Valor(0, "Honorarios")), I("60"));
+    EXPECT_EQ(caja.Valor(0, "numRecibo").toString(), "0001-00000008");
 }
 
 // The receipt comes from the collecting entity's owner series when the

@@ -245,6 +245,62 @@ TEST_F(FacturacionHonorariosBD, ConfirmacionPerdidaSeRepiteSinGrabarDosVeces)
     EXPECT_EQ(grabada.total, I("75"));
 }
 
+// A fee invoice whose answer was lost once the server stored it, saved
+// again after "Facturar hasta" changed: the editor's list, read again, no
+// longer holds the owner payment that attempt invoiced (none at all, up to
+// another day of July; August's, up to August). The same invoice, under its
+// number, invoices every owner payment due, once.
+TEST_F(FacturacionHonorariosBD, CambiadaTrasUnaRespuestaPerdidaEsLaMismaFactura)
+{
+    const int a = ContratoDe("A1");
+    const int julio = PagoProp({Cobrado(a, 5)}, QDate(2024, 7, 5));
+    const int agosto = PagoProp({Cobrado(a, 6)}, QDate(2024, 8, 5));
+    const auto hasta = [&](DatosFacturaHonorarios d, const QDate &fecha) {
+        d.facturarHasta = fecha;
+        d.recibos = Ids(RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), propietario, InmuebleDe(a), 1, fecha));
+        return d;
+    };
+    const DatosFacturaHonorarios d = Factura(InmuebleDe(a), QDate(2024, 7, 31));
+    ASSERT_EQ(d.recibos, QList<int>{julio});
+    GrabacionUnica clave;
+    AsentarSinRespuesta(clave, "hasta julio", [&](GrabacionUnica &k) {
+        GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), d, k);
+    });
+    const int id = Valor("SELECT MAX(idFactura) FROM FacturasPropietariosEnc").toInt();
+    ASSERT_GT(id, 0);
+    const qint64 numero = Valor("SELECT nroComprobante FROM FacturasPropietariosEnc WHERE idFactura = :f",
+                                {{"f", id}})
+                              .toLongLong();
+
+    const DatosFacturaHonorarios hasta30 = hasta(d, QDate(2024, 7, 30));
+    ASSERT_TRUE(hasta30.recibos.isEmpty());
+    EXPECT_THROW(GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), hasta30, UnaClave()), ErrorVardelia)
+        << "nothing to invoice for a save of its own";
+    // Its answer lost too.
+    AsentarSinRespuesta(clave, "hasta el 30 de julio", [&](GrabacionUnica &k) {
+        GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), hasta30, k);
+        EXPECT_TRUE(k.CambioAplicado());
+    });
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FacturasPropietariosEnc").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT idFacturaPropietario FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", julio}}).toInt(),
+              id);
+
+    const DatosFacturaHonorarios hastaAgosto = hasta(d, QDate(2024, 8, 31));
+    ASSERT_EQ(hastaAgosto.recibos, QList<int>{agosto});
+    clave.Preparar("hasta agosto");
+    const FacturaHonorariosGrabada r = GrabarFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), hastaAgosto, clave);
+    EXPECT_TRUE(clave.CambioAplicado());
+    EXPECT_EQ(r.idFactura, id);
+    EXPECT_EQ(r.numero, numero) << "its number kept";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FacturasPropietariosEnc").toInt(), 1) << "one invoice";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FacturasPropietariosDet WHERE idFactura = :f", {{"f", id}}).toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc WHERE idFacturaPropietario = :f", {{"f", id}}).toInt(),
+              2);
+    EXPECT_EQ(ImporteSQL("SELECT total FROM FacturasPropietariosEnc WHERE idFactura = :f", {{"f", id}}), r.total);
+    EXPECT_EQ(r.total, ImporteSQL("SELECT SUM(honorariosInmo) FROM PagosAlquilerPropEnc", {}));
+    EXPECT_EQ(ProponerNumeroFacturaHonorarios(con(), ContextoDeTrabajo::Actual()), numero + 1);
+}
+
 // Two desks invoice at the same moment, each having proposed the same
 // number: different properties get different numbers; the same owner
 // payments are invoiced once and the other desk is refused.

@@ -576,6 +576,15 @@ TEST_F(LiquidacionPropietarioBD, LasSentenciasNoCrecenConLasRentas)
     qint64 sentencias[2] = {0, 0};
     int indice = 0;
     int contrato = 0;
+    // The first keyed save of the program that names a table reads once
+    // which column keys it (GrabacionUnica::Anotar): a settlement of one
+    // rent first, so that what is counted is what every settlement sends.
+    {
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+        l.Rentas().AgregarPagosElegidos({Cobrado(ContratoDe(QStringLiteral("S%1").arg(++contrato)), 3)});
+        l.Generar(Datos(3));
+        l.Asentar({}, Clave());
+    }
     for (const int cuantas : {20, 80}) {
         SCOPED_TRACE(cuantas);
         QList<int> pagos;
@@ -756,6 +765,106 @@ TEST_F(LiquidacionPropietarioBD, LaMismaClaveAsientaUnaSolaVez)
                                            QDate(2024, 7, 5), Clave()),
                  ErrorVardelia);
     EXPECT_EQ(todo(), deUnaVez);
+}
+
+// A settlement whose answer was lost once the server stored it, changed
+// (an expense, an item of its invoice, its date, deposited) and posted
+// again: the same settlement and owner payment with the change, the receipt
+// number it took (the series moved once), its rent and its guaranteed month
+// handed over once, the guaranteed month's credit movement once, and the
+// rental cash book lists it once with its new total. The console's
+// settlement of a payment whose date changed since settles it again on the
+// settlement stored then.
+TEST_F(LiquidacionPropietarioBD, CambiadaTrasUnaRespuestaPerdidaEsLaMismaLiquidacion)
+{
+    SerieAgencia(1, 7);
+    const int a = ContratoDe("A1");
+    const int g = ContratoDe("G1", "2000", true);
+    const int p3 = Cobrado(a, 3);
+    PagoInquilino garantizado = CopiaGarantizada(g);
+    garantizado.saldoUsadoCtaCte = I("100");
+    TLiquidacionPropietario liq(ContextoDeTrabajo::Actual(), &con());
+    liq.Rentas().AgregarPagosElegidos({p3});
+    liq.Rentas().AgregarAlquilerGarantizado(garantizado);
+    liq.Generar(Datos(1, 3));
+    GrabacionUnica clave;
+    AsentarSinRespuesta(clave, "la generada", [&](GrabacionUnica &k) { liq.Asentar({QDate(2024, 7, 5), false, 0}, k); });
+    const int id = Valor("SELECT MAX(idLiquidacion) FROM LiquidacionesPropietarios").toInt();
+    ASSERT_GT(id, 0);
+    const int pago = Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt();
+    EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", pago}}).toString(),
+              "0001-00000008");
+    const int cajaAntes = Valor("SELECT COUNT(*) FROM ENTRADA_SALIDA").toInt();
+
+    liq.AgregarEgreso("Gastos de escribanía", I("120"));
+    liq.AgregarDeduccion("Arreglo de persiana", 1, I("-40"));
+    liq.ActualizarTotalesIngresos(1);
+    clave.Preparar("con un egreso y un item");
+    EXPECT_EQ(liq.Asentar({QDate(2024, 7, 8), true, 0}, clave), id);
+    EXPECT_TRUE(clave.CambioAplicado());
+
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LiquidacionesPropietarios").toInt(), 1) << "one settlement";
+    EXPECT_EQ(Valor("SELECT depositadoEnBanco FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(LeerFecha(Valor("SELECT fecha FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}})),
+              QDate(2024, 7, 8));
+    EXPECT_EQ(ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", id}}),
+              liq.Total());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 1) << "one owner payment";
+    EXPECT_EQ(Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt(), pago);
+    EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", pago}}).toString(),
+              "0001-00000008");
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 8);
+    EXPECT_EQ(LeerFecha(Valor("SELECT fecha FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", pago}})),
+              QDate(2024, 7, 8));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario = :p", {{"p", pago}}).toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :g", {{"g", g}}).toInt(), 1)
+        << "the guaranteed month stored once";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM RentasPagoPropietario").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM MovimientosCtaCte").toInt(), 1) << "the guaranteed month's credit, once";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ENTRADA_SALIDA").toInt(), cajaAntes);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM EgresosLiquidacion WHERE idLiquidacion = :l", {{"l", id}}).toInt(),
+              liq.Egresos().size());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM IngresosLiquidacion WHERE idLiquidacion = :l", {{"l", id}}).toInt(),
+              liq.Ingresos().size());
+    EXPECT_EQ(ImporteSQL("SELECT monto FROM PagosAlquilerPropDet WHERE idPagoAlquilerProp = :p", {{"p", pago}}),
+              I("-40"));
+    Dataset caja;
+    CajaAlquileres::AbrirLiquidaciones(caja, con(), ContextoDeTrabajo::Actual(),
+                                       {-1, QDate(2024, 1, 1), QDate(2024, 12, 31)});
+    ASSERT_EQ(caja.CantidadFilas(), 1) << "listed once in the rental cash book";
+    EXPECT_EQ(Importe::DesdeVariant(caja.Valor(0, "Monto")), liq.Total());
+
+    // The console: a tenant payment settled with its answer lost, its date
+    // changed since, settled again.
+    const int p4 = Cobrado(a, 4);
+    TAlquiler alquiler(&con(), idEmpresa);
+    alquiler.Cargar(a);
+    const TPeriodoMeses abril{4, 2024, 0, 0};
+    GrabacionUnica deConsola;
+    AsentarSinRespuesta(deConsola, "abril", [&](GrabacionUnica &k) {
+        LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), alquiler, p4, abril, QDate(2024, 7, 5), k);
+    });
+    const int liquidada = Valor("SELECT MAX(idLiquidacion) FROM LiquidacionesPropietarios").toInt();
+    ASSERT_NE(liquidada, id);
+    deConsola.Preparar("abril, otro día");
+    EXPECT_EQ(LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), alquiler, p4, abril, QDate(2024, 7, 9),
+                                        deConsola),
+              liquidada);
+    EXPECT_TRUE(deConsola.CambioAplicado());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM LiquidacionesPropietarios").toInt(), 2);
+    EXPECT_EQ(LeerFecha(Valor("SELECT fecha FROM LiquidacionesPropietarios WHERE idLiquidacion = :l",
+                              {{"l", liquidada}})),
+              QDate(2024, 7, 9));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", liquidada}}).toInt(),
+              1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc P INNER JOIN PagosAlquilerPropEnc O ON (O.idPago = "
+                    "P.idPagoApropietario) WHERE O.idLiquidacion = :l",
+                    {{"l", liquidada}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 9);
 }
 
 // Owner payments stored before the fees withheld had a column of their own

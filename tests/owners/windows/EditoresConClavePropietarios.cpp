@@ -1,11 +1,28 @@
 // The owners' keyed editors, for the table of the desk's keyed editors.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "owners/engine/FacturacionHonorarios.h"
+#include "owners/engine/LiquidacionPropietario.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
 #include "owners/windows/FacturacionPropietarioABM.h"
 #include "owners/windows/LiquidacionPropABM.h"
 #include "owners/windows/PagoAPropietarioABM.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSpinBox>
+
+namespace {
+
+// A property code of the fixture `n` (six characters at most, whatever n).
+QString codigo(const char *prefijo, int n)
+{
+    return QString::fromLatin1(prefijo) + QString::number(n, 36).toUpper();
+}
+
+} // namespace
 
 QList<EditorConClave> EditoresDePropietarios()
 {
@@ -16,10 +33,17 @@ QList<EditorConClave> EditoresDePropietarios()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
              f.UnaVez(QStringLiteral("contrato PP%1").arg(n), [&] {
-                 const int id = f.ContratoDe(QStringLiteral("PP%1").arg(n));
+                 const int id = f.ContratoDe(codigo("PP", n));
                  f.Cobrado(id, 5);
                  f.Cobrado(id, 6);
                  return id;
+             });
+             // A collecting entity without a receipt series of its own: its
+             // payments take the agency's, as a payment without one does.
+             f.UnaVez(QStringLiteral("entidad sin serie"), [&] {
+                 return f.con().Escalar("INSERT INTO EntidadesRecaudadoras (Nombre, idEmpresa) VALUES "
+                                        "('Recaudadora sin serie', :e) RETURNING idRecaudadora",
+                                        {{"e", f.idEmpresa}});
              });
              RespuestasDeLaFila respuestas;
              respuestas.Aceptar<TFAlquileresNoPagosAprop>("TFAlquileresNoPagosAprop",
@@ -32,7 +56,37 @@ QList<EditorConClave> EditoresDePropietarios()
              });
          },
          "SELECT COUNT(*) FROM PagosAlquilerPropEnc", "El pago al propietario ya había quedado registrado",
-         {}, "¿Desea imprimir el recibo de ese pago?"},
+         {// The fees typed: 77,00 = 770 000 / 10 000.
+          CambioEn<TFPagoAPropietarioABM>(
+              [](TFPagoAPropietarioABM &v) {
+                  v.FEHonorarios->SetImporte(Importe::DesdeEntero(77));
+                  emit v.FEHonorarios->editingFinished();
+              },
+              "SELECT COUNT(*) FROM PagosAlquilerPropEnc WHERE honorariosInmo = 770000"),
+          CambioEn<TFPagoAPropietarioABM>([](TFPagoAPropietarioABM &v) { v.DTPFecha->setDate(QDate(2024, 7, 3)); },
+                                          "SELECT COUNT(*) FROM PagosAlquilerPropEnc WHERE fecha = '2024-07-03'"),
+          CambioEn<TFPagoAPropietarioABM>([](TFPagoAPropietarioABM &v) { v.CBMes->setCurrentIndex(6); },
+                                          "SELECT COUNT(*) FROM PagosAlquilerPropEnc WHERE mesPagado = 7"),
+          // An extra item of -150,00 charged to the owner.
+          CambioEn<TFPagoAPropietarioABM>(
+              [](TFPagoAPropietarioABM &v) {
+                  v.AgregarItems({{QStringLiteral("Reparación de caño"), Importe::DesdeEntero(-150)}});
+              },
+              "SELECT COUNT(*) FROM PagosAlquilerPropDet D INNER JOIN PagosAlquilerPropEnc P ON (P.idPago = "
+              "D.idPagoAlquilerProp) WHERE D.descripcion = 'Reparación de caño' AND D.monto = -1500000 AND "
+              "(SELECT COUNT(*) FROM PagosAlquilerEnc T WHERE T.idPagoApropietario = P.idPago) = 1"),
+          // The entity that collected it: its receipt keeps the number it took.
+          CambioEn<TFPagoAPropietarioABM>(
+              [](TFPagoAPropietarioABM &v) {
+                  v.CBRecaudadora->setCurrentIndex(v.CBRecaudadora->findText(QStringLiteral("Recaudadora sin serie")));
+              },
+              "SELECT COUNT(*) FROM PagosAlquilerPropEnc P INNER JOIN EntidadesRecaudadoras R ON "
+              "(R.idRecaudadora = P.idRecaudadora) WHERE R.Nombre = 'Recaudadora sin serie'")},
+         "¿Desea imprimir el recibo de ese pago?",
+         // Another desk writes its observations.
+         {"UPDATE PagosAlquilerPropEnc SET obs = 'Anotado en otro puesto' WHERE idPago = (SELECT MAX(idPago) FROM "
+          "PagosAlquilerPropEnc)",
+          "SELECT COUNT(*) FROM PagosAlquilerPropEnc WHERE obs = 'Anotado en otro puesto'"}},
 
         // An owner settlement of one collected rent (May, then June at a
         // second opening), generated in its editor, posted with "Asentar
@@ -42,7 +96,7 @@ QList<EditorConClave> EditoresDePropietarios()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
              const QVariantList pagos = f.UnaVez(QStringLiteral("contrato LP%1").arg(n), [&] {
-                                             const int id = f.ContratoDe(QStringLiteral("LP%1").arg(n));
+                                             const int id = f.ContratoDe(codigo("LP", n));
                                              return QVariantList{f.Cobrado(id, 5), f.Cobrado(id, 6)};
                                          }).toList();
              const int k = std::min<int>(f.Apertura(QStringLiteral("liquidación LP%1").arg(n)), pagos.size());
@@ -62,7 +116,43 @@ QList<EditorConClave> EditoresDePropietarios()
          "WHERE P.idLiquidacion = L.idLiquidacion) = 1 AND (SELECT COUNT(*) FROM PagosAlquilerEnc T INNER JOIN "
          "PagosAlquilerPropEnc P ON (P.idPago = T.idPagoApropietario) WHERE P.idLiquidacion = L.idLiquidacion) = 1 "
          "AND (SELECT COUNT(*) FROM EgresosLiquidacion E WHERE E.idLiquidacion = L.idLiquidacion) = 1",
-         "La liquidación ya había quedado registrada"},
+         "La liquidación ya había quedado registrada",
+         {CambioEn<TFLiquidacionPropABM>(
+              [](TFLiquidacionPropABM &v) { v.DTPFecha->setDate(QDate(2024, 7, 3)); },
+              "SELECT COUNT(*) FROM LiquidacionesPropietarios L WHERE L.fecha = '2024-07-03' AND (SELECT COUNT(*) "
+              "FROM PagosAlquilerPropEnc P WHERE P.idLiquidacion = L.idLiquidacion AND P.fecha = '2024-07-03') = 1"),
+          CambioEn<TFLiquidacionPropABM>([](TFLiquidacionPropABM &v) { v.CBDepositado->setChecked(true); },
+                                         "SELECT COUNT(*) FROM LiquidacionesPropietarios WHERE depositadoEnBanco = 1"),
+          // An expense of 120,00 (the settlement's total less it); counted
+          // with the settlement's one rent stamped once.
+          CambioEn<TFLiquidacionPropABM>(
+              [](TFLiquidacionPropABM &v) {
+                  v.Liquidacion().AgregarEgreso(QStringLiteral("Gastos de escribanía"), Importe::DesdeEntero(120));
+              },
+              "SELECT COUNT(*) FROM EgresosLiquidacion E INNER JOIN LiquidacionesPropietarios L ON (L.idLiquidacion "
+              "= E.idLiquidacion) WHERE E.descripcion = 'Gastos de escribanía' AND E.monto = 1200000 AND (SELECT "
+              "COUNT(*) FROM PagosAlquilerEnc T INNER JOIN PagosAlquilerPropEnc P ON (P.idPago = "
+              "T.idPagoApropietario) WHERE P.idLiquidacion = L.idLiquidacion) = 1",
+              "SELECT COUNT(*) FROM LiquidacionesPropietarios"),
+          CambioEn<TFLiquidacionPropABM>(
+              [](TFLiquidacionPropABM &v) {
+                  v.Liquidacion().AgregarIngreso(QStringLiteral("Reintegro de gastos"), Importe::DesdeEntero(35));
+              },
+              "SELECT COUNT(*) FROM IngresosLiquidacion WHERE descripcion = 'Reintegro de gastos' AND monto = 350000",
+              "SELECT COUNT(*) FROM LiquidacionesPropietarios"),
+          // An extra item of the invoice: a line of its owner payment.
+          CambioEn<TFLiquidacionPropABM>(
+              [](TFLiquidacionPropABM &v) {
+                  v.Liquidacion().AgregarDeduccion(QStringLiteral("Arreglo de persiana"), 1, Importe::DesdeEntero(-40));
+                  v.Liquidacion().ActualizarTotalesIngresos(1);
+              },
+              "SELECT COUNT(*) FROM PagosAlquilerPropDet WHERE descripcion = 'Arreglo de persiana' AND monto = "
+              "-400000")},
+         {},
+         // Another desk marks it deposited.
+         {"UPDATE LiquidacionesPropietarios SET depositadoEnBanco = 1 WHERE idLiquidacion = (SELECT "
+          "MAX(idLiquidacion) FROM LiquidacionesPropietarios)",
+          "SELECT COUNT(*) FROM LiquidacionesPropietarios WHERE depositadoEnBanco = 1"}},
 
         // A fee invoice of the owner payments of one property whose fees are
         // not invoiced: an owner payment of May's rent, and at a second
@@ -72,7 +162,7 @@ QList<EditorConClave> EditoresDePropietarios()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 7, 20), QTime(10, 0)));
              const int contrato = f.UnaVez(QStringLiteral("contrato FH%1").arg(n), [&] {
-                                       return f.ContratoDe(QStringLiteral("FH%1").arg(n));
+                                       return f.ContratoDe(codigo("FH", n));
                                    }).toInt();
              const int k = f.Apertura(QStringLiteral("factura FH%1").arg(n));
              f.UnaVez(QStringLiteral("pago FH%1-%2").arg(n).arg(k), [&] {
@@ -91,6 +181,20 @@ QList<EditorConClave> EditoresDePropietarios()
          "SELECT COUNT(*) FROM FacturasPropietariosEnc F WHERE (SELECT COUNT(*) FROM FacturasPropietariosDet D "
          "WHERE D.idFactura = F.idFactura) = 1 AND (SELECT COUNT(*) FROM PagosAlquilerPropEnc P "
          "WHERE P.idFacturaPropietario = F.idFactura) = 1",
-         "La facturación de honorarios ya había quedado registrada"},
+         "La facturación de honorarios ya había quedado registrada",
+         {CambioEn<TFFacturacionPropietarioABM>(
+              [](TFFacturacionPropietarioABM &v) { v.DTPFecha->setDate(QDate(2024, 7, 18)); },
+              "SELECT COUNT(*) FROM FacturasPropietariosEnc WHERE fecha = '2024-07-18'"),
+          // A number typed over the one proposed (once: numbers are the
+          // agency's only once).
+          CambioEn<TFFacturacionPropietarioABM>(
+              [](TFFacturacionPropietarioABM &v) { v.SENumero->setValue(900001); },
+              "SELECT COUNT(*) FROM FacturasPropietariosEnc F WHERE F.nroComprobante = 900001 AND (SELECT COUNT(*) "
+              "FROM PagosAlquilerPropEnc P WHERE P.idFacturaPropietario = F.idFactura) = 1")},
+         {},
+         // Another desk corrects its date.
+         {"UPDATE FacturasPropietariosEnc SET fecha = '2024-07-01' WHERE idFactura = (SELECT MAX(idFactura) FROM "
+          "FacturasPropietariosEnc)",
+          "SELECT COUNT(*) FROM FacturasPropietariosEnc WHERE fecha = '2024-07-01'"}},
     };
 }
