@@ -105,7 +105,7 @@ public:
     // What the editor's attempts left, noted in `g`. On Cambio the row the
     // earlier attempt recorded is read and compared with its print: another
     // desk's change or delete since throws ErrorConcurrencia, writing
-    // nothing. An earlier key found unrecorded is fenced in this
+    // nothing (IdPrevio() then names that row, for the editor's words). An earlier key found unrecorded is fenced in this
     // transaction: an attempt still on its way to the server can no longer
     // be committed (its own record of the key would clash).
     // `idRegistro`, when the save acts on a row it knows (an update, an
