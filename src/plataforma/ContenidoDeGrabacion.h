@@ -31,8 +31,11 @@
 // sequences of values never give the same text, and the same values always
 // give the same one. What it takes:
 // - bool, integers, characters, floating point, enums (their number);
-// - QString, QByteArray, QChar, QDate, QTime, QDateTime, QVariant (its text;
-//   a null apart);
+// - QString, QChar, QDate, QTime, QDateTime, QVariant (its text; a null
+//   apart; an Importe it holds as an Importe, any other type without a text
+//   by its streamed bytes); QByteArray and a QVariant holding one: its bytes
+//   in hex, marked apart from a text (two different byte strings never read
+//   alike);
 // - Importe (its raw integer);
 // - std::optional (empty apart), QList, std::vector, QMap, std::map,
 //   std::pair, std::tuple, std::array, C arrays: each element in order;
@@ -119,7 +122,15 @@ public:
 
     // A value's text as it stands (a null apart from an empty text).
     void AgregarTexto(const QString &texto);
+    // Bytes as they stand, in hex behind a mark of their own (never read as
+    // a text: invalid UTF-8 would read alike).
+    void AgregarBytes(const QByteArray &bytes);
     void AgregarNulo();
+    // A value of a type that has no text (QVariant::toString would give the
+    // empty text whatever it holds): its type's name and its bytes as the
+    // type streams them; a type that cannot be streamed is refused
+    // (ErrorVardelia) rather than read as empty.
+    void AgregarVarianteSinTexto(const QVariant &valor);
     // The marks around a list, a record or an optional, with what tells its
     // kind and size.
     void Abrir(QChar marca, qsizetype cantidad);
@@ -151,11 +162,16 @@ template <typename T> void ContenidoDeGrabacion::agregarUno(const T &valor)
         AgregarTexto(QString::number(qint64(std::underlying_type_t<T>(valor))));
     } else if constexpr (std::is_same_v<T, Importe>) {
         AgregarTexto(QString::number(valor.Crudo()));
-    } else if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, QByteArray>) {
+    } else if constexpr (std::is_same_v<T, QString>) {
         if (valor.isNull())
             AgregarNulo();
         else
-            AgregarTexto(QString(valor));
+            AgregarTexto(valor);
+    } else if constexpr (std::is_same_v<T, QByteArray>) {
+        if (valor.isNull())
+            AgregarNulo();
+        else
+            AgregarBytes(valor);
     } else if constexpr (std::is_same_v<T, QChar>) {
         AgregarTexto(QString(valor));
     } else if constexpr (std::is_same_v<T, QDate> || std::is_same_v<T, QTime> || std::is_same_v<T, QDateTime>) {
@@ -176,6 +192,17 @@ template <typename T> void ContenidoDeGrabacion::agregarUno(const T &valor)
             agregarUno(valor.toTime());
         } else if (valor.typeId() == QMetaType::QDateTime) {
             agregarUno(valor.toDateTime());
+        } else if (valor.typeId() == QMetaType::QByteArray) {
+            agregarUno(valor.toByteArray());
+        } else if (valor.typeId() == QMetaType::QStringList) {
+            agregarUno(valor.toStringList());
+        } else if (valor.metaType() == QMetaType::fromType<Importe>()) {
+            // A money cell (Dinero): its raw integer, as an Importe.
+            agregarUno(valor.template value<Importe>());
+        } else if (!valor.template canConvert<QString>()) {
+            // A type without a text of its own would read as an empty text,
+            // whatever it holds.
+            AgregarVarianteSinTexto(valor);
         } else {
             AgregarTexto(valor.toString());
         }

@@ -602,6 +602,14 @@ void Dataset::CancelarEdicion()
     }
 }
 
+QList<QVariantList> Dataset::FilasABorrar() const
+{
+    QList<QVariantList> filas;
+    for (const Fila &f : m_borradas)
+        filas.append(f.originales);
+    return filas;
+}
+
 void Dataset::Borrar()
 {
     if (m_estado == EstadoDataset::Insertando) {

@@ -3,6 +3,7 @@
 // gives it again.
 #include "plataforma/ContenidoDeGrabacion.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QTime>
 #include <QVariant>
@@ -112,6 +113,14 @@ TEST(ContenidoDeGrabacion, ValoresDistintosDanContenidosDistintos)
         {"verdadero y falso", ContenidoDe(true), ContenidoDe(false)},
         {"registro y sus campos sueltos", ContenidoDe(Cuota{QDate(2024, 1, 1), Importe()}),
          ContenidoDe(QDate(2024, 1, 1), Importe())},
+        // Bytes are not read as text: invalid UTF-8 would read alike.
+        {"bytes que no son UTF-8", ContenidoDe(QByteArray("\xFF\x01", 2)), ContenidoDe(QByteArray("\xFE\x01", 2))},
+        {"bytes en una variante", ContenidoDe(QVariant(QByteArray("\xFF\x01", 2))),
+         ContenidoDe(QVariant(QByteArray("\xFE\x01", 2)))},
+        {"bytes nulos y vacíos", ContenidoDe(QByteArray()), ContenidoDe(QByteArray(""))},
+        // A money cell holds an Importe, which has no text of its own.
+        {"importe en una variante", ContenidoDe(Dinero(Importe::DesdeCrudo(1))), ContenidoDe(Dinero(Importe()))},
+        {"bytes y el texto de su hex", ContenidoDe(QByteArray("ab")), ContenidoDe(QStringLiteral("6162"))},
     };
     for (const Caso &c : casos)
         EXPECT_NE(c.uno, c.otro) << c.nombre;

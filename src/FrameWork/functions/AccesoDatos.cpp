@@ -198,11 +198,30 @@ void CompletarAuditoria(Dataset &q, QChar modo, const ContextoDeTrabajo &ctx)
     completarAuditoria(q, modo, ctx.usuario.idUsuario, ctx.idEmpresa);
 }
 
-QString ContenidoDeDataset(const Dataset &q, const QStringList &camposDeLaGrabacion, bool recortarTextos)
+void FijarValoresDeLaGrabacion(Dataset &q, const ValoresDeLaGrabacion &valores)
+{
+    if (valores.isEmpty())
+        return;
+    if (q.Estado() == EstadoDataset::Navegando)
+        q.Editar();
+    for (const ValorDeLaGrabacion &v : valores)
+        q.SetValor(v.campo, v.valor);
+    q.Publicar();
+}
+
+QString ContenidoDeDataset(const Dataset &q, const QStringList &camposDeLaGrabacion, bool recortarTextos,
+                           const ValoresDeLaGrabacion &fijados)
 {
     QStringList fuera = q.Sentencias().campoClave.split(QLatin1Char(','), Qt::SkipEmptyParts);
     fuera << camposDeLaGrabacion << QStringLiteral("fechaAlta") << QStringLiteral("fechaMod")
           << QStringLiteral("idUsuario") << QStringLiteral("idEmpresa") << QStringLiteral("estado");
+    QHash<int, QVariant> fijadosPorCampo;
+    for (const ValorDeLaGrabacion &v : fijados) {
+        if (v.renovado)
+            fuera << v.campo;
+        else if (q.IndiceCampo(v.campo) >= 0)
+            fijadosPorCampo.insert(q.IndiceCampo(v.campo), v.valor);
+    }
     for (QString &f : fuera)
         f = f.trimmed();
     QList<int> campos;
@@ -210,18 +229,39 @@ QString ContenidoDeDataset(const Dataset &q, const QStringList &camposDeLaGrabac
     for (int i = 0; i < nombres.size(); ++i)
         if (!fuera.contains(nombres.at(i), Qt::CaseInsensitive))
             campos << i;
-    QStringList texto{QString::number(q.CantidadFilas())};
-    for (int f = 0; f < q.CantidadFilas(); ++f)
-        for (int i : campos) {
-            const QVariant &v = q.ValorEn(f, i);
-            if (v.isNull())
-                texto << QStringLiteral("\\N");
-            else if (recortarTextos && v.typeId() == QMetaType::QString)
-                texto << v.toString().trimmed();
-            else
-                texto << v.toString();
-        }
-    return texto.join(QChar(0x1F));
+
+    ContenidoDeGrabacion c;
+    const auto agregarValor = [&](const QVariant &v) {
+        if (recortarTextos && !v.isNull() && v.typeId() == QMetaType::QString)
+            c.Agregar(v.toString().trimmed());
+        else
+            c.Agregar(v);
+    };
+    c.Abrir(QLatin1Char('C'), campos.size());
+    for (int i : campos)
+        c.AgregarTexto(nombres.at(i).toLower());
+    c.Cerrar();
+    const int actual = q.FilaActual();
+    c.Abrir(QLatin1Char('F'), q.CantidadFilas());
+    for (int f = 0; f < q.CantidadFilas(); ++f) {
+        c.Abrir(QLatin1Char('['), campos.size());
+        for (int i : campos)
+            agregarValor(f == actual && fijadosPorCampo.contains(i) ? fijadosPorCampo.value(i) : q.ValorEn(f, i));
+        c.Cerrar();
+    }
+    c.Cerrar();
+    // The rows the save deletes, whole as they were read: which rows go is
+    // part of what is saved.
+    const QList<QVariantList> borradas = q.FilasABorrar();
+    c.Abrir(QLatin1Char('B'), borradas.size());
+    for (const QVariantList &fila : borradas) {
+        c.Abrir(QLatin1Char('['), fila.size());
+        for (const QVariant &v : fila)
+            c.Agregar(v);
+        c.Cerrar();
+    }
+    c.Cerrar();
+    return c.Texto();
 }
 
 void AgregarAlContenido(ContenidoDeGrabacion &contenido, const Dataset &q)

@@ -66,14 +66,36 @@ void AsignarIdEmpresa(Parametros &p, const ContextoDeTrabajo &ctx);
 Parametros ConEmpresa(Parametros p, const ContextoDeTrabajo &ctx);
 void CompletarAuditoria(Dataset &q, QChar modo, const ContextoDeTrabajo &ctx);
 
+// A value a save writes itself into the current row of a dataset it saves,
+// besides what the editor put there (a figure it works out, a normalised
+// flag, the state it moves to). The save writes them with
+// FijarValoresDeLaGrabacion and its content takes them from the same list
+// (ContenidoDeDataset), so that what the content holds is what is written.
+struct ValorDeLaGrabacion {
+    QString campo;
+    QVariant valor;
+    // Taken anew at each attempt (the hour now, a number, a secret sealed
+    // again): written, but no content holds it, or a repeat would differ.
+    bool renovado = false;
+};
+using ValoresDeLaGrabacion = QList<ValorDeLaGrabacion>;
+// Writes `valores` into the current row (opening its edit when browsing) and
+// posts it.
+void FijarValoresDeLaGrabacion(Dataset &q, const ValoresDeLaGrabacion &valores);
+
 // What a dataset is about to save, as a text that tells two contents apart
-// (GrabacionUnica::Preparar): every row's values in order, without the key
-// columns, the audit columns CompletarAuditoria stamps and `camposDeLaGrabacion`
-// (columns the save itself fills: a parent's key, an hour, a total), so that
-// an attempt that failed midway leaves the text as it was. `recortarTextos`:
-// texts as the save trims them.
+// (GrabacionUnica::Preparar): the names of the columns it holds, every row's
+// values in order (each written apart with its length, a null apart from
+// any text), and the rows removed that the save deletes, with their values as
+// read. Left out, for every dataset alike: the key columns of its update
+// statements and the audit columns CompletarAuditoria stamps, which the save
+// fills in itself. Besides, `camposDeLaGrabacion` (columns the save fills in
+// with what only it knows: a parent's new key, a number it takes), so that an
+// attempt that failed midway leaves the text as it was; `fijados`, the values
+// the save writes itself into the current row, as it writes them (those
+// `renovado` left out). `recortarTextos`: texts as the save trims them.
 QString ContenidoDeDataset(const Dataset &q, const QStringList &camposDeLaGrabacion = {},
-                           bool recortarTextos = false);
+                           bool recortarTextos = false, const ValoresDeLaGrabacion &fijados = {});
 // A dataset handed to a keyed save (ContenidoDe, GrabarConClave), for the
 // engine to save: its content is ContenidoDeDataset's, without
 // `camposDeLaGrabacion`, texts trimmed when the save trims them.

@@ -362,13 +362,25 @@ QStringList TFDMSolicitudABM::Validar(bool rangoDePrecios, const Importe &precio
     return r;
 }
 
+ValoresDeLaGrabacion TFDMSolicitudABM::valoresDeLosArgumentos(bool rangoDePrecios, const Importe &precioHasta,
+                                                              const Importe &precioDesde, const QDate &fecha)
+{
+    return {{QStringLiteral("fecha"), fecha},
+            {QStringLiteral("rangoDePrecios"), rangoDePrecios ? 1 : 0},
+            {QStringLiteral("precioDesde"), precioDesde.AVariant()},
+            {QStringLiteral("precioHasta"), precioHasta.AVariant()}};
+}
+
 void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TFDMSolicitudABM &s)
 {
-    contenido.Agregar(s.m_modo, s.m_idSolicitud,
-                      ContenidoDeDataset(s.qSolicitud, {QStringLiteral("fecha"), QStringLiteral("rangoDePrecios"),
-                                                        QStringLiteral("precioDesde"), QStringLiteral("precioHasta")}),
-                      ContenidoDeDataset(s.qAtributos, {QStringLiteral("idSolicitud")}),
-                      ContenidoDeDataset(s.qSeguimientos, {QStringLiteral("idSolicitud")}));
+    // The columns set from the arguments are in the content as handed (the
+    // window hands them beside the module).
+    QStringList deLosArgumentos;
+    for (const ValorDeLaGrabacion &v : TFDMSolicitudABM::valoresDeLosArgumentos(false, {}, {}, {}))
+        deLosArgumentos << v.campo;
+    contenido.Agregar(s.m_modo, s.m_idSolicitud, FilasAGrabar{const_cast<Dataset &>(s.qSolicitud), deLosArgumentos},
+                      FilasAGrabar{const_cast<Dataset &>(s.qAtributos), {QStringLiteral("idSolicitud")}},
+                      FilasAGrabar{const_cast<Dataset &>(s.qSeguimientos), {QStringLiteral("idSolicitud")}});
 }
 
 int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precioHasta, const Importe &precioDesde,
@@ -390,10 +402,8 @@ int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precio
     if (!fecha.isValid())
         throw ErrorVardelia(QStringLiteral("- Debe indicar la fecha de la solicitud."));
 
-    qSolicitud.SetValor(QStringLiteral("fecha"), fecha);
-    qSolicitud.SetValor(QStringLiteral("rangoDePrecios"), rangoDePrecios ? 1 : 0);
-    qSolicitud.SetValor(QStringLiteral("precioDesde"), precioDesde.AVariant());
-    qSolicitud.SetValor(QStringLiteral("precioHasta"), precioHasta.AVariant());
+    for (const ValorDeLaGrabacion &v : valoresDeLosArgumentos(rangoDePrecios, precioHasta, precioDesde, fecha))
+        qSolicitud.SetValor(v.campo, v.valor);
     qSolicitud.SetValor(nueva ? QStringLiteral("fechaAlta") : QStringLiteral("fechaMod"), Reloj::Hoy());
     qSolicitud.SetValor(QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario);
     qSolicitud.SetValor(QStringLiteral("idEmpresa"), m_ctx.idEmpresa);

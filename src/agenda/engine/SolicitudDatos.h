@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -133,6 +134,10 @@ public:
     friend void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TFDMSolicitudABM &solicitud);
 
 private:
+    // The request's columns GrabarSolicitud writes from its arguments: one
+    // list for the save and for its content, which holds them as handed.
+    static ValoresDeLaGrabacion valoresDeLosArgumentos(bool rangoDePrecios, const Importe &precioHasta,
+                                                       const Importe &precioDesde, const QDate &fecha);
     void abrirLista(Dataset &q, const QString &sql, const Parametros &p);
     void escribirSeguimiento(const SeguimientoSolicitud &s);
     bool editable() const;

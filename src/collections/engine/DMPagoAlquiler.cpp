@@ -225,37 +225,59 @@ int TFDMPagoAlquiler::NroMesDeRenta(int nroPago) const
     return ::NroMesDeRenta(*m_alquiler, nroPago);
 }
 
+const QStringList &TFDMPagoAlquiler::CamposQueLlenaElAsiento()
+{
+    static const QStringList campos{
+        // A new payment's contract figures.
+        "idAlquiler", "montoAlquiler", "idMoneda", "porcComisionInmo", "ajusteComision", "porcComisionFacturable",
+        "topeFacturable",
+        // What the posting is handed (DatosAsiento) or works out from it and
+        // from the lines.
+        "fecha", "fechaProxVto", "nroPago", "nroMesPagado", "AnioPagado", "nroPagoHasta", "nroMesPagadoHasta",
+        "AnioPagadoHasta", "pagado", "montoAlquilerCobrado", "total", "saldoUsadoCtaCte",
+        // Taken anew at each attempt: the hour and the receipt number.
+        "hora", "numRecibo"};
+    return campos;
+}
+
 int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
 {
     Conexion &c = Base();
     c.ExigirTransaccion("grabar el pago");
+    // Only the columns declared as the posting's own: the content of its key
+    // leaves them out, since they come from what the posting is handed.
+    const auto fijar = [this](const QString &campo, const QVariant &valor) {
+        if (!CamposQueLlenaElAsiento().contains(campo, Qt::CaseInsensitive))
+            throw ErrorVardelia(QStringLiteral("El asiento del pago escribe un campo no declarado: ") + campo);
+        qPagoEnc.SetValor(campo, valor);
+    };
     if (encabezadoEnEdicion()) {
         const TAlquiler &a = *m_alquiler;
         if (d.modo == 'A') {
-            qPagoEnc.SetValor("idAlquiler", d.idAlquiler);
+            fijar("idAlquiler", d.idAlquiler);
             // The rent of the payment's first month (the later months of a
             // range are read from the contract's steps).
-            qPagoEnc.SetValor("montoAlquiler",
+            fijar("montoAlquiler",
                               Dinero(CalcularAlquilerDelPago(a, d.nroPago, 0, 0, 0).alquileres.constFirst()));
-            qPagoEnc.SetValor("idMoneda", a.GetIdMoneda());
-            qPagoEnc.SetValor("porcComisionInmo", Dinero(a.GetPorcComisionInmo()));
-            qPagoEnc.SetValor("ajusteComision", Dinero(a.GetAjusteComision()));
-            qPagoEnc.SetValor("porcComisionFacturable", Dinero(a.GetPorcComisionFacturable()));
-            qPagoEnc.SetValor("topeFacturable", Dinero(a.TopeFacturableDelMes(NroMesDeRenta(d.nroPago))));
+            fijar("idMoneda", a.GetIdMoneda());
+            fijar("porcComisionInmo", Dinero(a.GetPorcComisionInmo()));
+            fijar("ajusteComision", Dinero(a.GetAjusteComision()));
+            fijar("porcComisionFacturable", Dinero(a.GetPorcComisionFacturable()));
+            fijar("topeFacturable", Dinero(a.TopeFacturableDelMes(NroMesDeRenta(d.nroPago))));
         }
-        qPagoEnc.SetValor("fecha", d.fecha);
-        qPagoEnc.SetValor("hora", HoraActual());
-        qPagoEnc.SetValor("fechaProxVto", d.fechaProxVto);
-        qPagoEnc.SetValor("nroPago", d.nroPago);
-        qPagoEnc.SetValor("nroMesPagado", d.mesPagado);
-        qPagoEnc.SetValor("AnioPagado", d.anioPagado);
-        qPagoEnc.SetValor("nroPagoHasta", d.multiple ? QVariant(d.nroPagoHasta) : QVariant());
-        qPagoEnc.SetValor("nroMesPagadoHasta", d.multiple ? QVariant(d.mesPagadoHasta) : QVariant());
-        qPagoEnc.SetValor("AnioPagadoHasta", d.multiple ? QVariant(d.anioPagadoHasta) : QVariant());
-        qPagoEnc.SetValor("pagado", 1);
-        qPagoEnc.SetValor("montoAlquilerCobrado", Dinero(CalcularAlquilerCobrado()));
-        qPagoEnc.SetValor("total", Dinero(d.total));
-        qPagoEnc.SetValor("saldoUsadoCtaCte", Dinero(d.saldoUsadoCtaCte));
+        fijar("fecha", d.fecha);
+        fijar("hora", HoraActual());
+        fijar("fechaProxVto", d.fechaProxVto);
+        fijar("nroPago", d.nroPago);
+        fijar("nroMesPagado", d.mesPagado);
+        fijar("AnioPagado", d.anioPagado);
+        fijar("nroPagoHasta", d.multiple ? QVariant(d.nroPagoHasta) : QVariant());
+        fijar("nroMesPagadoHasta", d.multiple ? QVariant(d.mesPagadoHasta) : QVariant());
+        fijar("AnioPagadoHasta", d.multiple ? QVariant(d.anioPagadoHasta) : QVariant());
+        fijar("pagado", 1);
+        fijar("montoAlquilerCobrado", Dinero(CalcularAlquilerCobrado()));
+        fijar("total", Dinero(d.total));
+        fijar("saldoUsadoCtaCte", Dinero(d.saldoUsadoCtaCte));
         CompletarAuditoria(qPagoEnc, d.modo, m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
         qPagoEnc.Publicar();
     }

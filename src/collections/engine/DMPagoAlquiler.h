@@ -133,6 +133,12 @@ public:
     // and writes it. Must run inside the caller's transaction; returns the
     // payment's key.
     int CargarEncabezado(const DatosEncabezado &d);
+    // The header's columns the posting writes itself (CargarEncabezado, the
+    // receipt number), from what it is handed, the contract and the lines,
+    // or anew at each attempt: the content of the header handed to a keyed
+    // posting leaves them out (FilasAGrabar), and the posting refuses to
+    // write a column of its own not listed here.
+    static const QStringList &CamposQueLlenaElAsiento();
     // Write the pending lines / vouchers / payments on account of payment
     // idPago (new rows get idPago). Inside the caller's transaction.
     void GrabarDetalle(int idPago);

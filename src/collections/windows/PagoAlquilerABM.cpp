@@ -1030,15 +1030,13 @@ void TFPagoAlquilerABM::asentar()
 {
     const TFDMPagoAlquiler::DatosAsiento d = datosAsiento();
     TFDMPagoAlquiler::ResultadoAsiento r;
-    // What the panel composed besides: the figures typed, and the lines and
-    // vouchers (the posting fills in their payment's key).
-    struct Panel {
-        QString obs;
-        bool depositado;
-        Importe pagado;
-        Importe mora;
-        QString letra;
-    };
+    // What the panel composed besides goes into the header the posting
+    // writes (the amount received, the late fee, the observations, whether
+    // it was deposited), which is handed whole with the lines and vouchers,
+    // less what the posting fills in itself (their payment's key, the
+    // header's figures from the values handed).
+    m_dm->SetObs(MObs->toPlainText());
+    m_dm->qPagoEnc.SetValor("depositadoEnBanco", CBDepositado->isChecked());
     const bool hecho = GrabarConClave(m_grabacion,
                                       {.queNoSeHizo = QStringLiteral("el pago no se registró"),
                                        .yaRegistrado = QStringLiteral("El pago ya había quedado registrado"),
@@ -1053,19 +1051,16 @@ void TFPagoAlquilerABM::asentar()
                                            }
                                            return true;
                                        }},
-                                      [&](int, const TFDMPagoAlquiler::DatosAsiento &datos, const Panel &panel,
+                                      [&](int, const TFDMPagoAlquiler::DatosAsiento &datos, const FilasAGrabar &,
                                           const FilasAGrabar &, const FilasAGrabar &, GrabacionUnica &g) {
                                           if (datos.modo == 'M')
                                               Derechos::ExigirModificacion(ModulosSistema.Alquileres);
                                           else
                                               Derechos::ExigirAlta(ModulosSistema.Alquileres);
-                                          m_dm->SetObs(panel.obs);
-                                          m_dm->qPagoEnc.SetValor("depositadoEnBanco", panel.depositado);
                                           r = m_dm->AsentarPago(datos, g);
                                       },
                                       m_modo == 'A' ? 0 : m_idPago, d,
-                                      Panel{MObs->toPlainText(), CBDepositado->isChecked(), EPagado->GetImporte(),
-                                            EMora->GetImporte(), CBLetra->currentText()},
+                                      FilasAGrabar{m_dm->qPagoEnc, TFDMPagoAlquiler::CamposQueLlenaElAsiento()},
                                       FilasAGrabar{m_dm->qPagoDet, {QStringLiteral("idPagoAlquiler")}},
                                       FilasAGrabar{m_dm->qComprobantes, {QStringLiteral("idPagoAlquiler")}});
     if (!hecho)

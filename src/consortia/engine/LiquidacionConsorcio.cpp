@@ -1060,13 +1060,11 @@ void LiquidacionConsorcio::GuardarNotas(Conexion &c, const QString &nuevas, cons
 
 void AgregarAlContenido(ContenidoDeGrabacion &contenido, const LiquidacionConsorcio &l)
 {
-    contenido.Agregar(l.idConsorcio, l.mes, l.anio, l.fecha, l.fecInicioGastos, l.fecFinGastos, l.primerVto,
-                      l.segundoVto, l.interesVto, l.interesVto2, l.aplicaVto2, l.saldoAnterior, l.notas, l.primera,
-                      l.consorcio, l.egresos, l.repartos, l.totalComunes, l.totalExtra, l.totalFondo, l.totalOtros);
-    contenido.Abrir(QLatin1Char('['), qsizetype(l.lineas.size()));
-    for (const LineaLiquidacion &x : l.lineas)
-        contenido.Agregar(x.idUnidadFuncional, x.numero, x.ubicacion, x.idPropietario, x.propietario, x.email,
-                          x.celular, x.coeficiente, x.comunes, x.extra, x.fondo, x.otros, x.deuda, x.mora,
-                          x.saldoUsado, x.total, x.saldo);
-    contenido.Cerrar();
+    DatosLiquidacionConsorcio datos = l;
+    datos.idLiquidacion = -1;
+    for (LineaLiquidacion &x : datos.lineas) {
+        x.idDetalleLiquidacion = 0;
+        x.codBarra.clear();
+    }
+    contenido.Agregar(datos);
 }

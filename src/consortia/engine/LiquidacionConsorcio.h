@@ -130,12 +130,10 @@ struct AjusteMasivo {
 
 // Works for the agency, parameters and user of the context it is given (a
 // copy, kept for its whole life: windows pass ContextoDeTrabajo::Actual()).
-class LiquidacionConsorcio
-{
-public:
-    explicit LiquidacionConsorcio(const ContextoDeTrabajo &ctx) : m_ctx(ctx) {}
-    const ContextoDeTrabajo &Contexto() const { return m_ctx; }
-
+// What a settlement is made of: everything posting writes, in one record
+// whose every field is part of the content of its save-once key
+// (AgregarAlContenido), so that no value of it is left out.
+struct DatosLiquidacionConsorcio {
     int idLiquidacion = -1;
     int idConsorcio = 0;
     int mes = 0;
@@ -158,6 +156,13 @@ public:
     // The split totals (expenses neither excluded nor split by unit).
     Importe totalComunes, totalExtra, totalFondo, totalOtros;
     Importe TotalSplit() const { return totalComunes + totalExtra + totalFondo + totalOtros; }
+};
+
+class LiquidacionConsorcio : public DatosLiquidacionConsorcio
+{
+public:
+    explicit LiquidacionConsorcio(const ContextoDeTrabajo &ctx) : m_ctx(ctx) {}
+    const ContextoDeTrabajo &Contexto() const { return m_ctx; }
 
     // "Correspondiente al mes de " + month name + " de " + year.
     QString PeriodoLiquidacion() const;
@@ -263,9 +268,9 @@ private:
 };
 
 // What posting a settlement stores, as the content of its save-once key
-// (ContenidoDe): the month, dates, notes, expenses, splits and every line's
-// amounts; not what the posting fills in itself (the settlement's id, the
-// lines' ids and payment codes).
+// (ContenidoDe): its DatosLiquidacionConsorcio whole, less what the posting
+// fills in itself (the settlement's and the lines' keys, and the payment
+// codes it builds again from the amounts).
 void AgregarAlContenido(ContenidoDeGrabacion &contenido, const LiquidacionConsorcio &liquidacion);
 
 // Deletes a consortium's last settlement and everything hanging from it in

@@ -716,18 +716,37 @@ QStringList TDMPagoAPropietario::Validar(const DatosAsiento &d) const
     return lineas;
 }
 
+TDMPagoAPropietario::AsientoPagoPropietario TDMPagoAPropietario::LoQueSeAsienta() const
+{
+    const Totales t = CalcularTotales();
+    AsientoPagoPropietario a;
+    a.idRecaudadora = m_enc.idRecaudadora;
+    a.idMoneda = m_idMoneda > 0 ? m_idMoneda : 1;
+    a.porcIva = m_porcIva;
+    a.honorarios = t.honorarios;
+    // What is not handed over of the rents and items: the fees billed, or
+    // nothing when they are billed electronically apart.
+    a.retenidos = t.Total() - t.pagar;
+    a.pagar = t.pagar;
+    a.rentas = m_filas;
+    a.items = m_items;
+    return a;
+}
+
 int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacion)
 {
     m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     const QStringList errores = Validar(d);
     if (!errores.isEmpty())
         throw ErrorVardelia(errores.join('\n'));
+    // Everything below is written from this and the header's values handed.
+    const AsientoPagoPropietario a = LoQueSeAsienta();
 
     // Without a month chosen the payment takes the months of its rents.
     int mes = d.mes, anio = d.anio, mesHasta = d.mesHasta, anioHasta = d.anioHasta;
     if (mes < 1 || mes > 12) {
         int primero = -1, ultimo = -1;
-        for (const FilaRentaPropietario &f : m_filas) {
+        for (const FilaRentaPropietario &f : a.rentas) {
             const int desde = IndiceMes(f.pago.anioPagado, f.pago.nroMesPagado);
             const int hasta = f.pago.EsRango() && f.pago.nroMesPagadoHasta > 0
                                   ? IndiceMes(f.pago.anioPagadoHasta, f.pago.nroMesPagadoHasta)
@@ -744,12 +763,9 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
         }
     }
 
-    const Totales t = CalcularTotales();
-    const Importe honorarios = t.honorarios;
-    const Importe ivaHonorarios = IvaIncluidoEn(honorarios, m_porcIva);
-    // What is not handed over of the rents and items: the fees billed, or
-    // nothing when they are billed electronically apart.
-    const Importe retenidos = t.Total() - t.pagar;
+    const Importe honorarios = a.honorarios;
+    const Importe ivaHonorarios = IvaIncluidoEn(honorarios, a.porcIva);
+    const Importe retenidos = a.retenidos;
 
     Conexion &c = Base();
     Transaccion tr(c);
@@ -774,13 +790,13 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
                               {"anioHasta", IdONulo(mesHasta > 0 ? anioHasta : 0)},
                               {"honorarios", Dinero(honorarios)},
                               {"retenidos", Dinero(retenidos)},
-                              {"total", Dinero(t.pagar)},
+                              {"total", Dinero(a.pagar)},
                               {"idPropietario", d.idPropietario},
-                              {"idMoneda", m_idMoneda > 0 ? m_idMoneda : 1},
+                              {"idMoneda", a.idMoneda},
                               {"obs", textoONulo(d.obs.left(255))},
-                              {"idRecaudadora", IdONulo(m_enc.idRecaudadora)},
+                              {"idRecaudadora", IdONulo(a.idRecaudadora)},
                               {"idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2))},
-                              {"porcIva", Dinero(m_porcIva)},
+                              {"porcIva", Dinero(a.porcIva)},
                               {"ivaHonorarios", Dinero(ivaHonorarios)}});
         bool numeroNuevo = true;
         if (previo == GrabacionUnica::Previo::Cambio) {
@@ -801,7 +817,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
             const QString numeroAntes = LeerTexto(q.value(0));
             const int recaudadoraAntes = LeerEntero(q.value(1), 0);
             q.finish();
-            numero = ConservarNumeroReciboPropietario(c, m_ctx, numeroAntes, recaudadoraAntes, m_enc.idRecaudadora);
+            numero = ConservarNumeroReciboPropietario(c, m_ctx, numeroAntes, recaudadoraAntes, a.idRecaudadora);
             numeroNuevo = numeroAntes.isEmpty();
             DevolverRentas(c, m_ctx, idPago, QStringLiteral("este pago al propietario"),
                            QStringLiteral("no se grabó el cambio"));
@@ -816,7 +832,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
                            "WHERE idPago = :idPago AND idEmpresa = :idEmpresa",
                            p, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
         } else {
-            numero = TomarNumeroReciboPropietario(c, m_ctx, m_enc.idRecaudadora);
+            numero = TomarNumeroReciboPropietario(c, m_ctx, a.idRecaudadora);
             Parametros p = cabecera;
             p.Set("numRecibo", textoONulo(numero.numero));
             p.Set("hoy", hoy);
@@ -832,8 +848,8 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
                          .toInt();
         }
 
-        EntregarRentas(c, m_ctx, idPago, m_filas);
-        for (const ItemPagoPropietario &i : m_items)
+        EntregarRentas(c, m_ctx, idPago, a.rentas);
+        for (const ItemPagoPropietario &i : a.items)
             c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
                         "VALUES (:idPago, :descripcion, :monto)",
                         {{"idPago", idPago}, {"descripcion", i.descripcion.left(250)}, {"monto", Dinero(i.monto)}});
@@ -852,13 +868,13 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
     m_enc.anioPagadoHasta = mesHasta > 0 ? anioHasta : 0;
     m_enc.honorariosInmo = honorarios;
     m_enc.honorariosRetenidos = retenidos;
-    m_enc.total = t.pagar;
+    m_enc.total = a.pagar;
     m_enc.idPropietario = d.idPropietario;
-    m_enc.idMoneda = m_idMoneda > 0 ? m_idMoneda : 1;
+    m_enc.idMoneda = a.idMoneda;
     m_enc.obs = d.obs.left(255);
     m_enc.numRecibo = numero.numero;
     m_enc.idCondIVA = d.idCondIVA.trimmed().left(2);
-    m_enc.porcIva = m_porcIva;
+    m_enc.porcIva = a.porcIva;
     m_enc.ivaHonorarios = ivaHonorarios;
     return idPago;
 }
@@ -904,8 +920,5 @@ int TDMPagoAPropietario::IdFacturacionActual(int idPago)
 
 void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TDMPagoAPropietario &rentas)
 {
-    QList<int> pagos;
-    for (const FilaRentaPropietario &f : rentas.Alquileres())
-        pagos << f.pago.idPago;
-    contenido.Agregar(pagos, rentas.CalcularTotales().pagar, rentas.Encabezado().idRecaudadora);
+    contenido.Agregar(rentas.LoQueSeAsienta());
 }

@@ -251,6 +251,22 @@ public:
         QString idCondIVA;
         QString obs;
     };
+    // What posting stores besides the header's values handed (DatosAsiento),
+    // as it stores it: Asentar writes from this alone, and it is the content
+    // of the posting's save-once key (AgregarAlContenido), so that every
+    // value posted, the collecting entity that picks the receipt series and
+    // the items' descriptions among them, tells two postings apart.
+    struct AsientoPagoPropietario {
+        int idRecaudadora = 0; // 0: the agency's own receipt series
+        int idMoneda = 1;
+        Importe porcIva;
+        Importe honorarios; // the fees withheld
+        Importe retenidos;  // what is not handed over of the rents and items
+        Importe pagar;      // the header's total
+        QList<FilaRentaPropietario> rentas;
+        QList<ItemPagoPropietario> items;
+    };
+    AsientoPagoPropietario LoQueSeAsienta() const;
     // The lines that stop a posting ("- Debe indicar el propietario." ...).
     QStringList Validar(const DatosAsiento &d) const;
     // Stores the payment in one transaction: receipt number, header, unpaid
@@ -307,7 +323,6 @@ private:
     bool m_honorariosIngresados = false;
 };
 
-// What posting the composed rents stores besides its header, as the content
-// of a save-once key (ContenidoDe): the tenant payments they come from, the
-// total to pay and the collecting entity.
+// What posting the composed rents stores besides the header's values handed,
+// as the content of a save-once key (ContenidoDe): LoQueSeAsienta whole.
 void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TDMPagoAPropietario &rentas);

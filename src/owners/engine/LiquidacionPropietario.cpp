@@ -83,23 +83,23 @@ bool TLiquidacionPropietario::AbrirLiquidacion(int idLiquidacion)
     h.idMoneda = LeerEntero(q.value(11), 1);
     m_guardada = h;
     m_idLiquidacion = idLiquidacion;
-    m_datos.idPropietario = h.idPropietario;
-    m_datos.periodo = h.periodo;
-    m_datos.fecha = h.fecha;
-    m_ingresos.clear();
-    m_egresos.clear();
+    m_c.datos.idPropietario = h.idPropietario;
+    m_c.datos.periodo = h.periodo;
+    m_c.datos.fecha = h.fecha;
+    m_c.ingresos.clear();
+    m_c.egresos.clear();
     QSqlQuery i = c.Ejecutar("SELECT descripcion, monto, idFactura FROM IngresosLiquidacion "
                              "WHERE idLiquidacion = :l ORDER BY idIngresoLiquidacion",
                              {{"l", idLiquidacion}});
     while (i.next())
-        m_ingresos.append({LeerTexto(i.value(0)).trimmed(), LeerImporte(i.value(1)), LeerImporte(i.value(1)),
+        m_c.ingresos.append({LeerTexto(i.value(0)).trimmed(), LeerImporte(i.value(1)), LeerImporte(i.value(1)),
                            LeerEntero(i.value(2), 0)});
     QSqlQuery e = c.Ejecutar("SELECT descripcion, monto FROM EgresosLiquidacion "
                              "WHERE idLiquidacion = :l ORDER BY idEgresoLiquidacion",
                              {{"l", idLiquidacion}});
     while (e.next())
-        m_egresos.append({LeerTexto(e.value(0)), LeerImporte(e.value(1))});
-    m_generada = true;
+        m_c.egresos.append({LeerTexto(e.value(0)), LeerImporte(e.value(1))});
+    m_c.generada = true;
     return true;
 }
 
@@ -120,14 +120,14 @@ QList<int> TLiquidacionPropietario::ContratosDeRentas() const
 
 void TLiquidacionPropietario::Generar(const DatosGeneracion &d)
 {
-    if (m_generada)
+    if (m_c.generada)
         throw ErrorVardelia("La liquidación ya fue generada.");
     if (d.idPropietario <= 0)
         throw ErrorVardelia("Debe seleccionar el propietario.");
     if (Alquileres().isEmpty())
         throw ErrorVardelia("Debe seleccionar los alquileres pagos que desea liquidarle al propietario.");
-    m_datos = d;
-    m_detalleManual = d.detalleManual;
+    m_c.datos = d;
+    m_c.detalleManual = d.detalleManual;
     // A manual-detail invoice holds every rent.
     const int porFactura = d.detalleManual ? int(Alquileres().size()) : std::max(1, d.pagosPorFactura);
     const bool conIva = m_ctx.empresa.facturaIva && d.porcIva > Importe();
@@ -137,7 +137,7 @@ void TLiquidacionPropietario::Generar(const DatosGeneracion &d)
     const QHash<int, QList<ConceptoPendiente>> conceptos = conceptosPendientes(ContratosDeRentas());
     QSet<int> contratosVistos;
     QSet<int> conceptosTomados;
-    for (const DeduccionLiquidacion &x : m_deducciones)
+    for (const DeduccionLiquidacion &x : m_c.deducciones)
         conceptosTomados.insert(x.idConcepto);
 
     QList<IngresoLiquidacion> complementos;
@@ -179,33 +179,33 @@ void TLiquidacionPropietario::Generar(const DatosGeneracion &d)
             f.honorarios += iva;
             f.comision += iva;
         }
-        m_facturas.append(f);
-        m_ingresos.append({"Factura " + QString::number(k), f.total, f.total, k});
+        m_c.facturas.append(f);
+        m_c.ingresos.append({"Factura " + QString::number(k), f.total, f.total, k});
         const QString gastos = "Total Gastos trasladados de Factura " + QString::number(k);
         if (f.gastosTrasladados > Importe())
-            m_ingresos.append({gastos, f.gastosTrasladados, Importe(), 0});
+            m_c.ingresos.append({gastos, f.gastosTrasladados, Importe(), 0});
         else if (f.gastosTrasladados < Importe())
-            m_egresos.append({gastos, -f.gastosTrasladados});
+            m_c.egresos.append({gastos, -f.gastosTrasladados});
         comisionTotal += f.comision;
     }
-    m_egresos.append({"Honorarios ", comisionTotal});
-    m_ingresos.append(complementos);
-    for (const FacturaLiquidacion &f : m_facturas)
+    m_c.egresos.append({"Honorarios ", comisionTotal});
+    m_c.ingresos.append(complementos);
+    for (const FacturaLiquidacion &f : m_c.facturas)
         ActualizarTotalesIngresos(f.idFactura);
-    if (m_detalleManual) {
-        m_totalLibre = m_facturas.first().total;
-        m_honorariosLibre = m_facturas.first().honorarios;
+    if (m_c.detalleManual) {
+        m_c.totalLibre = m_c.facturas.first().total;
+        m_c.honorariosLibre = m_c.facturas.first().honorarios;
     }
-    m_generada = true;
+    m_c.generada = true;
 }
 
 void TLiquidacionPropietario::SetTotales(const Importe &honorarios, const Importe &total, int filaIngreso,
                                          int filaEgreso)
 {
-    m_honorariosLibre = honorarios;
-    m_totalLibre = total;
-    if (filaIngreso >= 0 && filaIngreso < m_ingresos.size()) {
-        IngresoLiquidacion &i = m_ingresos[filaIngreso];
+    m_c.honorariosLibre = honorarios;
+    m_c.totalLibre = total;
+    if (filaIngreso >= 0 && filaIngreso < m_c.ingresos.size()) {
+        IngresoLiquidacion &i = m_c.ingresos[filaIngreso];
         i.monto = total;
         // A complement's row that takes the typed total pays no rent's
         // complement any more.
@@ -213,8 +213,8 @@ void TLiquidacionPropietario::SetTotales(const Importe &honorarios, const Import
         if (i.idFactura > 0)
             i.totalGenerado = total - TotalDeducciones(i.idFactura);
     }
-    if (filaEgreso >= 0 && filaEgreso < m_egresos.size())
-        m_egresos[filaEgreso].monto = honorarios;
+    if (filaEgreso >= 0 && filaEgreso < m_c.egresos.size())
+        m_c.egresos[filaEgreso].monto = honorarios;
 }
 
 QHash<int, QList<TLiquidacionPropietario::ConceptoPendiente>>
@@ -256,7 +256,7 @@ void TLiquidacionPropietario::agregarConceptos(const QList<ConceptoPendiente> &c
                                                bool variasFilas, QSet<int> &tomados)
 {
     for (const ConceptoPendiente &c : conceptos) {
-        if (!MesEnPeriodo(c.mes, c.anio, m_datos.periodo) || tomados.contains(c.idConcepto))
+        if (!MesEnPeriodo(c.mes, c.anio, m_c.datos.periodo) || tomados.contains(c.idConcepto))
             continue;
         tomados.insert(c.idConcepto);
         DeduccionLiquidacion d;
@@ -267,35 +267,35 @@ void TLiquidacionPropietario::agregarConceptos(const QList<ConceptoPendiente> &c
                                     : c.descripcion;
         d.monto = c.monto;
         d.idFactura = idFactura;
-        d.idDeduccion = ++m_ultimaDeduccion;
+        d.idDeduccion = ++m_c.ultimaDeduccion;
         d.idConcepto = c.idConcepto;
-        m_deducciones.append(d);
+        m_c.deducciones.append(d);
     }
 }
 
 void TLiquidacionPropietario::AgregarIngreso(const QString &descripcion, const Importe &monto)
 {
-    m_ingresos.append({descripcion.left(150), monto, Importe(), 0});
+    m_c.ingresos.append({descripcion.left(150), monto, Importe(), 0});
 }
 
 void TLiquidacionPropietario::AgregarEgreso(const QString &descripcion, const Importe &monto)
 {
-    m_egresos.append({descripcion.left(50), monto});
+    m_c.egresos.append({descripcion.left(50), monto});
 }
 
 void TLiquidacionPropietario::QuitarIngreso(int fila)
 {
-    if (fila < 0 || fila >= m_ingresos.size())
+    if (fila < 0 || fila >= m_c.ingresos.size())
         return;
-    if (m_ingresos[fila].idFactura > 0)
+    if (m_c.ingresos[fila].idFactura > 0)
         throw ErrorVardelia("No puede eliminar una factura.");
-    m_ingresos.removeAt(fila);
+    m_c.ingresos.removeAt(fila);
 }
 
 void TLiquidacionPropietario::QuitarEgreso(int fila)
 {
-    if (fila >= 0 && fila < m_egresos.size())
-        m_egresos.removeAt(fila);
+    if (fila >= 0 && fila < m_c.egresos.size())
+        m_c.egresos.removeAt(fila);
 }
 
 int TLiquidacionPropietario::AgregarDeduccion(const QString &descripcion, int idFactura, const Importe &monto)
@@ -304,18 +304,18 @@ int TLiquidacionPropietario::AgregarDeduccion(const QString &descripcion, int id
     d.descripcion = descripcion.left(250);
     d.monto = monto;
     d.idFactura = idFactura;
-    d.idDeduccion = ++m_ultimaDeduccion;
-    m_deducciones.append(d);
+    d.idDeduccion = ++m_c.ultimaDeduccion;
+    m_c.deducciones.append(d);
     ActualizarTotalesIngresos(idFactura);
     return d.idDeduccion;
 }
 
 void TLiquidacionPropietario::BorrarDeduccion(int idDeduccion)
 {
-    for (int i = 0; i < m_deducciones.size(); ++i)
-        if (m_deducciones[i].idDeduccion == idDeduccion) {
-            const int idFactura = m_deducciones[i].idFactura;
-            m_deducciones.removeAt(i);
+    for (int i = 0; i < m_c.deducciones.size(); ++i)
+        if (m_c.deducciones[i].idDeduccion == idDeduccion) {
+            const int idFactura = m_c.deducciones[i].idFactura;
+            m_c.deducciones.removeAt(i);
             ActualizarTotalesIngresos(idFactura);
             return;
         }
@@ -324,7 +324,7 @@ void TLiquidacionPropietario::BorrarDeduccion(int idDeduccion)
 Importe TLiquidacionPropietario::TotalDeducciones(int idFactura) const
 {
     Importe t;
-    for (const DeduccionLiquidacion &d : m_deducciones)
+    for (const DeduccionLiquidacion &d : m_c.deducciones)
         if (d.idFactura == idFactura)
             t += d.monto;
     return t;
@@ -332,25 +332,25 @@ Importe TLiquidacionPropietario::TotalDeducciones(int idFactura) const
 
 void TLiquidacionPropietario::ActualizarTotalesIngresos(int idFactura)
 {
-    for (IngresoLiquidacion &i : m_ingresos)
+    for (IngresoLiquidacion &i : m_c.ingresos)
         if (i.idFactura == idFactura && idFactura > 0)
             i.monto = i.totalGenerado + TotalDeducciones(idFactura);
 }
 
 CifrasPagoPropietario TLiquidacionPropietario::CifrasDeFactura(int idFactura) const
 {
-    for (const FacturaLiquidacion &f : m_facturas)
+    for (const FacturaLiquidacion &f : m_c.facturas)
         if (f.idFactura == idFactura)
-            return CifrasDeFacturaDeLiquidacion(m_detalleManual ? m_totalLibre : f.total, TotalDeducciones(idFactura),
+            return CifrasDeFacturaDeLiquidacion(m_c.detalleManual ? m_c.totalLibre : f.total, TotalDeducciones(idFactura),
                                                 HonorariosRetenidos(idFactura), Complemento(idFactura),
-                                                m_detalleManual);
+                                                m_c.detalleManual);
     return {};
 }
 
 Importe TLiquidacionPropietario::ComplementoDeRenta(int renta) const
 {
     Importe c;
-    for (const IngresoLiquidacion &i : m_ingresos)
+    for (const IngresoLiquidacion &i : m_c.ingresos)
         if (renta >= 0 && i.rentaDelComplemento == renta)
             c += i.monto;
     return c;
@@ -359,7 +359,7 @@ Importe TLiquidacionPropietario::ComplementoDeRenta(int renta) const
 Importe TLiquidacionPropietario::Complemento(int idFactura) const
 {
     Importe c;
-    for (const FacturaLiquidacion &f : m_facturas)
+    for (const FacturaLiquidacion &f : m_c.facturas)
         if (f.idFactura == idFactura)
             for (int i : f.rentas)
                 c += ComplementoDeRenta(i);
@@ -369,12 +369,12 @@ Importe TLiquidacionPropietario::Complemento(int idFactura) const
 Importe TLiquidacionPropietario::HonorariosRetenidos(int idFactura) const
 {
     Importe filas;
-    for (const EgresoLiquidacion &e : m_egresos)
+    for (const EgresoLiquidacion &e : m_c.egresos)
         if (EsFilaDeHonorarios(e.descripcion))
             filas += e.monto;
     std::vector<Importe> comisiones;
     int posicion = -1;
-    for (const FacturaLiquidacion &f : m_facturas) {
+    for (const FacturaLiquidacion &f : m_c.facturas) {
         if (f.idFactura == idFactura)
             posicion = int(comisiones.size());
         comisiones.push_back(f.comision);
@@ -387,7 +387,7 @@ Importe TLiquidacionPropietario::HonorariosRetenidos(int idFactura) const
 Importe TLiquidacionPropietario::TotalIngresos() const
 {
     Importe t;
-    for (const IngresoLiquidacion &i : m_ingresos)
+    for (const IngresoLiquidacion &i : m_c.ingresos)
         t += i.monto;
     return t;
 }
@@ -395,7 +395,7 @@ Importe TLiquidacionPropietario::TotalIngresos() const
 Importe TLiquidacionPropietario::TotalEgresos() const
 {
     Importe t;
-    for (const EgresoLiquidacion &e : m_egresos)
+    for (const EgresoLiquidacion &e : m_c.egresos)
         t += e.monto;
     return t;
 }
@@ -412,7 +412,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
     m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     if (grabacion.Clave().isEmpty())
         throw ErrorVardelia("La liquidación se asienta con la clave que su ventana prepara antes de grabarla.");
-    if (!m_generada || m_facturas.isEmpty())
+    if (!m_c.generada || m_c.facturas.isEmpty())
         throw ErrorVardelia("Debe generar la liquidación antes de asentarla.");
     if (m_idLiquidacion > 0)
         throw ErrorVardelia("La liquidación ya fue asentada.");
@@ -424,9 +424,9 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
     Conexion &c = Base();
     const QDate hoy = Reloj::Hoy();
     const QDate fecha = d.fecha.isValid() ? d.fecha : hoy;
-    const TPeriodoMeses &p = m_datos.periodo;
+    const TPeriodoMeses &p = m_c.datos.periodo;
     const int idMoneda = m_rentas->GetIdMoneda() > 0 ? m_rentas->GetIdMoneda() : 1;
-    const QString idCondIVA = m_datos.idCondIVA.trimmed().left(2);
+    const QString idCondIVA = m_c.datos.idCondIVA.trimmed().left(2);
     Transaccion t(c);
     const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
     if (previo == GrabacionUnica::Previo::Hecho) {
@@ -435,7 +435,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
         m_idLiquidacion = int(grabacion.IdPrevio());
         return m_idLiquidacion;
     }
-    const Parametros cabecera{{"idPropietario", m_datos.idPropietario},
+    const Parametros cabecera{{"idPropietario", m_c.datos.idPropietario},
                               {"fecha", fecha},
                               {"hora", Reloj::Ahora().time().toString("hh:mm")},
                               {"total", Dinero(total)},
@@ -445,7 +445,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
                               {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
                               {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
                               {"depositado", d.depositadoEnBanco ? 1 : 0},
-                              {"porcIva", Dinero(m_facturas.first().porcIva)},
+                              {"porcIva", Dinero(m_c.facturas.first().porcIva)},
                               {"idRecaudadora", IdONulo(d.idRecaudadora)},
                               {"idMoneda", idMoneda},
                               {"idEmpresa", m_ctx.idEmpresa}};
@@ -475,7 +475,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
                               {LeerEntero(q.value(1), 0), LeerTexto(q.value(2)), LeerEntero(q.value(3), 0)});
         q.finish();
         QSet<int> facturas;
-        for (const FacturaLiquidacion &f : m_facturas)
+        for (const FacturaLiquidacion &f : m_c.facturas)
             facturas.insert(f.idFactura);
         if (facturas != QSet<int>(anteriores.keyBegin(), anteriores.keyEnd()))
             throw ErrorVardelia("No se grabó el cambio: la liquidación que había quedado registrada cuando se perdió "
@@ -501,7 +501,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
                       pc)
                 .toInt();
     }
-    for (const IngresoLiquidacion &i : m_ingresos)
+    for (const IngresoLiquidacion &i : m_c.ingresos)
         c.Modificar("INSERT INTO IngresosLiquidacion (idLiquidacion, descripcion, monto, idFactura) "
                     "VALUES (:idLiquidacion, :descripcion, :monto, :idFactura)",
                     {{"idLiquidacion", idLiquidacion},
@@ -509,14 +509,14 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
                      {"monto", Dinero(i.monto)},
                      {"idFactura", IdONulo(i.idFactura)}});
 
-    for (const FacturaLiquidacion &f : m_facturas) {
+    for (const FacturaLiquidacion &f : m_c.facturas) {
         // The header keeps the amount invoiced, the fees billed, the fees
         // withheld and the complement paid with its rents; its items are its
         // lines.
-        const Importe totalFactura = m_detalleManual ? m_totalLibre : f.total;
-        const Importe facturados = m_detalleManual ? m_honorariosLibre : f.honorarios;
+        const Importe totalFactura = m_c.detalleManual ? m_c.totalLibre : f.total;
+        const Importe facturados = m_c.detalleManual ? m_c.honorariosLibre : f.honorarios;
         const CifrasPagoPropietario cifras = CifrasDeFactura(f.idFactura);
-        Parametros pp{{"idPropietario", m_datos.idPropietario},
+        Parametros pp{{"idPropietario", m_c.datos.idPropietario},
                       {"fecha", fecha},
                       {"mes", p.mes},
                       {"mesHasta", IdONulo(p.mesHasta)},
@@ -526,8 +526,8 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
                       {"retenidos", Dinero(cifras.honorarios)},
                       {"total", Dinero(totalFactura)},
                       {"complemento", Dinero(cifras.complemento)},
-                      {"libre", m_detalleManual ? 1 : 0},
-                      {"obs", m_detalleManual ? QVariant(m_textoLibre) : QVariant(QMetaType::fromType<QString>())},
+                      {"libre", m_c.detalleManual ? 1 : 0},
+                      {"obs", m_c.detalleManual ? QVariant(m_c.textoLibre) : QVariant(QMetaType::fromType<QString>())},
                       {"idMoneda", idMoneda},
                       {"idRecaudadora", IdONulo(d.idRecaudadora)},
                       {"idLiquidacion", idLiquidacion},
@@ -576,7 +576,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
         }
         if (numeroNuevo)
             AvanzarNumeroReciboPropietario(c, m_ctx, numero);
-        for (const DeduccionLiquidacion &x : m_deducciones) {
+        for (const DeduccionLiquidacion &x : m_c.deducciones) {
             if (x.idFactura != f.idFactura)
                 continue;
             c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
@@ -600,7 +600,7 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
         }
         EntregarRentas(c, m_ctx, idPago, rentas, complementos);
     }
-    for (const EgresoLiquidacion &e : m_egresos)
+    for (const EgresoLiquidacion &e : m_c.egresos)
         c.Modificar(
             "INSERT INTO EgresosLiquidacion (idLiquidacion, descripcion, monto) "
             "VALUES (:idLiquidacion, :descripcion, :monto)",
@@ -687,9 +687,5 @@ QList<int> EliminarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &
 
 void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TLiquidacionPropietario &l)
 {
-    QList<int> pagos;
-    for (const FilaRentaPropietario &f : l.Alquileres())
-        pagos << f.pago.idPago;
-    contenido.Agregar(l.m_datos, pagos, l.m_facturas, l.m_ingresos, l.m_egresos, l.m_deducciones, l.m_textoLibre,
-                      l.m_totalLibre, l.m_honorariosLibre);
+    contenido.Agregar(l.m_c, *l.m_rentas);
 }

@@ -125,12 +125,12 @@ public:
     // the complements of rent above the billable cap and the programmed
     // owner concepts of the period not applied yet. Runs once.
     void Generar(const DatosGeneracion &d);
-    bool Generada() const { return m_generada; }
+    bool Generada() const { return m_c.generada; }
 
-    const QList<FacturaLiquidacion> &Facturas() const { return m_facturas; }
-    const QList<IngresoLiquidacion> &Ingresos() const { return m_ingresos; }
-    const QList<EgresoLiquidacion> &Egresos() const { return m_egresos; }
-    const QList<DeduccionLiquidacion> &Deducciones() const { return m_deducciones; }
+    const QList<FacturaLiquidacion> &Facturas() const { return m_c.facturas; }
+    const QList<IngresoLiquidacion> &Ingresos() const { return m_c.ingresos; }
+    const QList<EgresoLiquidacion> &Egresos() const { return m_c.egresos; }
+    const QList<DeduccionLiquidacion> &Deducciones() const { return m_c.deducciones; }
 
     void AgregarIngreso(const QString &descripcion, const Importe &monto);
     void AgregarEgreso(const QString &descripcion, const Importe &monto);
@@ -145,15 +145,15 @@ public:
     void ActualizarTotalesIngresos(int idFactura);
 
     // ------------------------------------------------- manual-detail invoice
-    bool DetalleManual() const { return m_detalleManual; }
-    void SetDetalleLibre(const QString &texto) { m_textoLibre = texto.left(255); }
-    QString GetDetalleLibre() const { return m_textoLibre; }
+    bool DetalleManual() const { return m_c.detalleManual; }
+    void SetDetalleLibre(const QString &texto) { m_c.textoLibre = texto.left(255); }
+    QString GetDetalleLibre() const { return m_c.textoLibre; }
     // Keeps the fees and total typed; the income row filaIngreso takes the
     // total and the expense row filaEgreso the fees (-1: none). Posting
     // stores them on the invoice's owner payment.
     void SetTotales(const Importe &honorarios, const Importe &total, int filaIngreso, int filaEgreso);
-    Importe GetTotalLibre() const { return m_totalLibre; }
-    Importe GetHonorariosLibre() const { return m_honorariosLibre; }
+    Importe GetTotalLibre() const { return m_c.totalLibre; }
+    Importe GetHonorariosLibre() const { return m_c.honorariosLibre; }
 
     // The figures of invoice idFactura as its owner payment stores, shows and
     // prints them (the invoice shown before posting gives the same): the
@@ -204,8 +204,8 @@ public:
     int IdLiquidacion() const { return m_idLiquidacion; }
 
     // What posting stores (Asentar), as the content of a save-once key
-    // (ContenidoDe): the owner and period generated, the rents, the invoices,
-    // incomes, expenses and extra items, and the free detail.
+    // (ContenidoDe): the composition whole and the rents as their owner
+    // payment composition posts them.
     friend void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TLiquidacionPropietario &liquidacion);
 
 private:
@@ -226,18 +226,26 @@ private:
 
     ContextoDeTrabajo m_ctx;
     Conexion *m_conexion = nullptr;
+    // The rents, as their owner payment composition posts them.
     std::unique_ptr<TDMPagoAPropietario> m_rentas;
-    DatosGeneracion m_datos;
-    bool m_generada = false;
-    QList<FacturaLiquidacion> m_facturas;
-    QList<IngresoLiquidacion> m_ingresos;
-    QList<EgresoLiquidacion> m_egresos;
-    QList<DeduccionLiquidacion> m_deducciones;
-    int m_ultimaDeduccion = 0;
-    bool m_detalleManual = false;
-    QString m_textoLibre;
-    Importe m_totalLibre;
-    Importe m_honorariosLibre;
+    // Everything else the settlement is composed of, which posting writes
+    // from: one record, whose every field is the content of the posting's
+    // key (AgregarAlContenido) with the rents, so that no value composed is
+    // left out of it.
+    struct Composicion {
+        DatosGeneracion datos;
+        bool generada = false;
+        QList<FacturaLiquidacion> facturas;
+        QList<IngresoLiquidacion> ingresos;
+        QList<EgresoLiquidacion> egresos;
+        QList<DeduccionLiquidacion> deducciones;
+        int ultimaDeduccion = 0;
+        bool detalleManual = false;
+        QString textoLibre;
+        Importe totalLibre;
+        Importe honorariosLibre;
+    };
+    Composicion m_c;
     int m_idLiquidacion = 0;
     Encabezado m_guardada;
 };

@@ -1,12 +1,18 @@
 #include "owners/engine/RentaPropietario.h"
 
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <algorithm>
 #include <functional>
 #include <tuple>
+
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const LineaPagoInquilino &linea)
+{
+    contenido.Agregar(static_cast<const LineaDelPeriodo &>(linea));
+}
 
 QChar LineaPagoInquilino::Clase() const
 {

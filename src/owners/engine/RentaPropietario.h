@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+class ContenidoDeGrabacion;
 class TAlquiler;
 
 // One line of a tenant payment (PagosAlquilerDet) as owner payments and
@@ -20,6 +21,8 @@ struct LineaPagoInquilino : LineaDelPeriodo {
     // The first letter of the kind's code, upper case; a null character without kind.
     QChar Clase() const;
 };
+// A line's content (ContenidoDe) is its composition's line: every field of it.
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const LineaPagoInquilino &linea);
 
 // One line of one month of a tenant payment of several months, as a
 // payment of that month alone would carry it (PagosAlquilerDetMes): one of

@@ -1,4 +1,5 @@
 #include "properties/engine/MDInmuebles.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 
 #include "collections/rules/ReglasDeCobro.h"
 #include "FrameWork/functions/AccesoDatos.h"
@@ -712,21 +713,30 @@ bool TDM_Inmuebles::HaySubRegistrosSinGuardar() const
 
 QString TDM_Inmuebles::ContenidoAGrabar(bool atributos, bool comparables) const
 {
-    const QStringList fuera{QStringLiteral("idInmueble"), QStringLiteral("codigo")};
-    QStringList texto{Codigo(), ContenidoDeDataset(qInmueble, fuera)};
-    for (const Dataset *q : hijosAGrabar(atributos, comparables))
-        texto << (q->Abierto() ? ContenidoDeDataset(*q, fuera) : QString());
-    return texto.join(QChar(0x1F));
+    ContenidoDeGrabacion c;
+    // The code apart, trimmed as the save reads it: a new property's code
+    // is given by the save.
+    c.Agregar(Codigo(), FilasAGrabar{const_cast<Dataset &>(qInmueble), {QStringLiteral("codigo")}});
+    for (const FilasAGrabar &hijo : hijosAGrabar(atributos, comparables)) {
+        c.Agregar(hijo.dataset.Abierto());
+        if (hijo.dataset.Abierto())
+            c.Agregar(hijo);
+    }
+    return c.Texto();
 }
 
-QList<Dataset *> TDM_Inmuebles::hijosAGrabar(bool atributos, bool comparables) const
+std::vector<FilasAGrabar> TDM_Inmuebles::hijosAGrabar(bool atributos, bool comparables) const
 {
     auto *yo = const_cast<TDM_Inmuebles *>(this);
-    QList<Dataset *> hijos{&yo->qOperaciones, &yo->qImagenes, &yo->qGastos, &yo->qPublicaciones};
+    const QStringList deLaGrabacion{QStringLiteral("idInmueble")};
+    std::vector<FilasAGrabar> hijos{{yo->qOperaciones, deLaGrabacion},
+                                    {yo->qImagenes, deLaGrabacion},
+                                    {yo->qGastos, deLaGrabacion},
+                                    {yo->qPublicaciones, deLaGrabacion}};
     if (atributos)
-        hijos << &yo->qAtributosDinamicos;
+        hijos.push_back({yo->qAtributosDinamicos, deLaGrabacion});
     if (comparables)
-        hijos << &yo->qInmueblesComparables;
+        hijos.push_back({yo->qInmueblesComparables, deLaGrabacion});
     return hijos;
 }
 
@@ -800,7 +810,8 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
         if (id <= 0)
             throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código interno del inmueble guardado."));
 
-        for (Dataset *q : hijosAGrabar(atributos, comparables)) {
+        for (const FilasAGrabar &hijo : hijosAGrabar(atributos, comparables)) {
+            Dataset *q = &hijo.dataset;
             if (!q->Abierto())
                 continue;
             q->ParametrosActualizacion().Set(QStringLiteral("idInmuebleTitular"), id);

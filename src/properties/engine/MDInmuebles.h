@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
@@ -204,9 +205,9 @@ public:
     // code stored then, returns the property written then and
     // grabacion.YaHecha() tells it (GrabacionUnica).
     int Grabar(QChar modo, bool atributos, bool comparables, GrabacionUnica &grabacion);
-    // What Grabar would write, as GrabacionUnica::Preparar takes it (without
-    // the keys and the code the save itself gives): the property's row and
-    // the sub-records Grabar writes (hijosAGrabar, the same list).
+    // What Grabar would write, as GrabacionUnica::Preparar takes it: the
+    // code as the row holds it, the property's row and the sub-records Grabar
+    // writes (hijosAGrabar, the same list), without the keys the save gives.
     QString ContenidoAGrabar(bool atributos, bool comparables) const;
 
     // The agency's commission on a price, in whole units (halves away from
@@ -237,8 +238,9 @@ public:
 
 private:
     class MudanzaImagenes;
-    // The sub-records a save writes after the property's row, in order.
-    QList<Dataset *> hijosAGrabar(bool atributos, bool comparables) const;
+    // The sub-records a save writes after the property's row, in order,
+    // with the column the save fills in them (the property's key).
+    std::vector<FilasAGrabar> hijosAGrabar(bool atributos, bool comparables) const;
     void abrir(Dataset &q, int idInmueble);
     void quitarArchivosSinUso();
     ContextoDeTrabajo m_ctx;

@@ -1,4 +1,5 @@
 #include "rentals/engine/DMAlquiler.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
@@ -726,22 +727,33 @@ int TDMAlquiler::estadoActualInmueble(Conexion &c) const
     return q.next() ? LeerEntero(q.value(0), 0) : 0;
 }
 
-void TDMAlquiler::completarContratoNuevo()
+ValoresDeLaGrabacion TDMAlquiler::valoresDeLaGrabacion() const
 {
-    TOperacion op;
-    Inmueble.GetOperacionAlquiler(op);
-    editarContrato();
-    setCampo(QStringLiteral("idInmueble"), Inmueble.idInmueble);
-    setCampo(QStringLiteral("idInquilino"), Inquilino.idPersona);
-    setCampo(QStringLiteral("montoAlquiler"), op.precio.AVariant());
-    setCampo(QStringLiteral("idMoneda"), op.idMoneda > 0 ? QVariant(op.idMoneda) : QVariant());
-    setCampo(QStringLiteral("porcComisionInmo"), op.porcComisionInmo.AVariant());
-    setCampo(QStringLiteral("porcComisionFacturable"), op.porcComisionFacturable.AVariant());
-    setCampo(QStringLiteral("topeFacturable"), op.topeFacturable.AVariant());
-    setCampo(QStringLiteral("ajusteComision"), op.ajuste.AVariant());
-    setCampo(QStringLiteral("obsOperacion"), op.Obs.left(200));
-    setCampo(QStringLiteral("activo"), 1);
-    setCampo(QStringLiteral("cantMesesDeposito"), 0);
+    ValoresDeLaGrabacion v;
+    if (!GrabaContrato())
+        return v;
+    if (EsNuevo()) {
+        TOperacion op;
+        Inmueble.GetOperacionAlquiler(op);
+        v << ValorDeLaGrabacion{QStringLiteral("idInmueble"), Inmueble.idInmueble}
+          << ValorDeLaGrabacion{QStringLiteral("idInquilino"), Inquilino.idPersona}
+          << ValorDeLaGrabacion{QStringLiteral("montoAlquiler"), op.precio.AVariant()}
+          << ValorDeLaGrabacion{QStringLiteral("idMoneda"), op.idMoneda > 0 ? QVariant(op.idMoneda) : QVariant()}
+          << ValorDeLaGrabacion{QStringLiteral("porcComisionInmo"), op.porcComisionInmo.AVariant()}
+          << ValorDeLaGrabacion{QStringLiteral("porcComisionFacturable"), op.porcComisionFacturable.AVariant()}
+          << ValorDeLaGrabacion{QStringLiteral("topeFacturable"), op.topeFacturable.AVariant()}
+          << ValorDeLaGrabacion{QStringLiteral("ajusteComision"), op.ajuste.AVariant()}
+          << ValorDeLaGrabacion{QStringLiteral("obsOperacion"), op.Obs.left(200)}
+          << ValorDeLaGrabacion{QStringLiteral("activo"), 1}
+          << ValorDeLaGrabacion{QStringLiteral("cantMesesDeposito"), 0};
+    }
+    v << ValorDeLaGrabacion{QStringLiteral("fechaPrimerVto"), FechaPrimerVencimiento()}
+      << ValorDeLaGrabacion{QStringLiteral("sinLimite"), LeerBooleano(campo(QStringLiteral("sinLimite")), false) ? 1 : 0};
+    if (LeerEntero(campo(QStringLiteral("tipoMora")), 0) == 0)
+        v << ValorDeLaGrabacion{QStringLiteral("importeMoraDiario"), Importe().AVariant()};
+    else
+        v << ValorDeLaGrabacion{QStringLiteral("porcMoraDiario"), Importe().AVariant()};
+    return v;
 }
 
 void TDMAlquiler::comprobarGastosBloqueados()
@@ -857,16 +869,12 @@ int TDMAlquiler::grabarContrato(Conexion &c)
         actual.idEstado = estadoActualInmueble(c);
         if (!InmuebleDisponible(actual))
             throw ErrorVardelia(QStringLiteral("El inmueble seleccionado no está disponible para alquilar"));
-        completarContratoNuevo();
     }
     if (GrabaContrato()) {
+        const ValoresDeLaGrabacion valores = valoresDeLaGrabacion();
         editarContrato();
-        setCampo(QStringLiteral("fechaPrimerVto"), FechaPrimerVencimiento());
-        setCampo(QStringLiteral("sinLimite"), LeerBooleano(campo(QStringLiteral("sinLimite")), false) ? 1 : 0);
-        if (LeerEntero(campo(QStringLiteral("tipoMora")), 0) == 0)
-            setCampo(QStringLiteral("importeMoraDiario"), Importe().AVariant());
-        else
-            setCampo(QStringLiteral("porcMoraDiario"), Importe().AVariant());
+        for (const ValorDeLaGrabacion &v : valores)
+            setCampo(v.campo, v.valor);
         CompletarAuditoria(qAlquiler, LetraDeModo(m_modo), m_ctx);
         qAlquiler.Publicar();
         qAlquiler.AplicarActualizaciones(c);
@@ -902,27 +910,20 @@ std::vector<FilasAGrabar> TDMAlquiler::hijosAGrabar() const
 
 QString TDMAlquiler::ContenidoAGrabar() const
 {
-    // The contract's figures a new contract takes from its property's rent
-    // operation, the dates and flags the save works out, and the expenses'
-    // receipt numbers it takes.
-    static const QStringList deLaGrabacion{
-        "idInmueble",     "idInquilino",    "montoAlquiler",    "idMoneda",         "porcComisionInmo",
-        "porcComisionFacturable", "topeFacturable", "ajusteComision", "obsOperacion", "activo",
-        "cantMesesDeposito", "fechaPrimerVto", "sinLimite",     "importeMoraDiario", "porcMoraDiario"};
-    const bool porcentaje = LeerEntero(campo(QStringLiteral("tipoMora")), 0) == 0;
-    QStringList texto{QString::number(int(m_modo)),
-                      QString::number(m_idAlquiler),
-                      QString::number(Inmueble.idInmueble),
-                      QString::number(Inquilino.idPersona),
-                      QString::number(m_idReserva),
-                      QString::number(LeerBooleano(campo(QStringLiteral("sinLimite")), false)),
-                      campo(porcentaje ? QStringLiteral("porcMoraDiario") : QStringLiteral("importeMoraDiario")).toString(),
-                      ContenidoDeDataset(qAlquiler, deLaGrabacion)};
+    ContenidoDeGrabacion c;
+    c.Agregar(int(m_modo), m_idAlquiler, Inmueble.idInmueble, Inquilino.idPersona, m_idReserva);
+    ValoresDeLaGrabacion fijados;
+    try {
+        fijados = valoresDeLaGrabacion();
+    } catch (const std::exception &) {
+        // The property's operation could not be read now: the save reads it
+        // again, and fails the same way or writes what it reads then.
+    }
+    c.AgregarTexto(ContenidoDeDataset(qAlquiler, {}, false, fijados));
     for (const FilasAGrabar &hijo : hijosAGrabar())
-        texto << ContenidoDeDataset(hijo.dataset, hijo.camposDeLaGrabacion);
+        c.Agregar(hijo);
     QList<Dataset::Marcador> aRecibir(m_gastosARecibir.cbegin(), m_gastosARecibir.cend());
     std::sort(aRecibir.begin(), aRecibir.end());
-    for (Dataset::Marcador m : aRecibir)
-        texto << QString::number(m);
-    return texto.join(QChar(0x1F));
+    c.Agregar(aRecibir);
+    return c.Texto();
 }

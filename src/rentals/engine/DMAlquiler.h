@@ -193,9 +193,11 @@ public:
     // receipts written then and grabacion.YaHecha() tells it (GrabacionUnica).
     void Grabar(GrabacionUnica &grabacion);
     // What the save would store, as a text that tells two contents apart
-    // (GrabacionUnica::Preparar): the contract, expenses, guarantors and
-    // steps as the window left them, without what the save itself fills in
-    // (the same list of datasets the save writes: hijosAGrabar).
+    // (GrabacionUnica::Preparar): the contract with the values the save
+    // writes into it itself (valoresDeLaGrabacion, as it writes them), the
+    // expenses, guarantors and steps as the window left them, without the
+    // keys and receipt numbers the save gives them (the same list of
+    // datasets the save writes: hijosAGrabar).
     QString ContenidoAGrabar() const;
     // After a save: the contract's id, and the expense receipts it numbered.
     int IdGuardado() const { return m_idGuardado; }
@@ -218,11 +220,15 @@ private:
     // The datasets written after the contract, with the columns the save
     // fills in them.
     std::vector<FilasAGrabar> hijosAGrabar() const;
+    // The values the save writes itself into the contract's row: a new
+    // contract's figures from its property's rent operation, the first due
+    // date worked out, the flag and the late fee kind normalised. The save
+    // writes these and the content holds them.
+    ValoresDeLaGrabacion valoresDeLaGrabacion() const;
     QVariant campo(const QString &nombre) const;
     void setCampo(const QString &nombre, const QVariant &valor);
     void editarContrato();
     void escribirGasto(const DatosGasto &d);
-    void completarContratoNuevo();
     void comprobarGastosBloqueados();
     void numerarRecibos(Conexion &c);
     int grabarContrato(Conexion &c);

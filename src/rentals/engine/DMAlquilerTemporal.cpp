@@ -1,4 +1,5 @@
 #include "rentals/engine/DMAlquilerTemporal.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
@@ -472,16 +473,27 @@ void TDMAlquilerTemporal::comprobarPagosLibres(Conexion &c, int idAlquiler) cons
     }
 }
 
+ValoresDeLaGrabacion TDMAlquilerTemporal::valoresDeLaGrabacion() const
+{
+    if (EsNuevo()) {
+        // The owner of the property today settles this stay, whoever owns it later.
+        return {{QStringLiteral("idPropietario"), Inmueble.idPropietario},
+                {QStringLiteral("idEstado"), EstadosAlquilerTmp.Reservado},
+                {QStringLiteral("fechaUltimoEstado"), FechaReserva()}};
+    }
+    if (m_modo == ModoEdicion::Cambio)
+        return {{QStringLiteral("idEstado"), NuevoEstado()}, {QStringLiteral("fechaUltimoEstado"), m_fechaNuevoEstado}};
+    return {};
+}
+
 QString TDMAlquilerTemporal::ContenidoAGrabar() const
 {
-    QStringList texto{QString::number(int(m_modo)), QString::number(m_idAlquiler), QString::number(int(m_cambio)),
-                      m_fechaNuevoEstado.toString(Qt::ISODate), QString::number(Inmueble.idInmueble),
-                      // The owner, the state and its date are the save's.
-                      ContenidoDeDataset(qAlquiler, {QStringLiteral("idPropietario"), QStringLiteral("idEstado"),
-                                                     QStringLiteral("fechaUltimoEstado")})};
+    ContenidoDeGrabacion c;
+    c.Agregar(int(m_modo), m_idAlquiler, int(m_cambio), m_fechaNuevoEstado, Inmueble.idInmueble);
+    c.AgregarTexto(ContenidoDeDataset(qAlquiler, {}, false, valoresDeLaGrabacion()));
     for (const Dataset *q : hijosAGrabar())
-        texto << ContenidoDeDataset(*q);
-    return texto.join(QChar(0x1F));
+        c.Agregar(*q);
+    return c.Texto();
 }
 
 void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
@@ -523,15 +535,8 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
 
     if (qAlquiler.Estado() == EstadoDataset::Navegando)
         qAlquiler.Editar();
-    if (EsNuevo()) {
-        // The owner of the property today settles this stay, whoever owns it later.
-        setCampo(QStringLiteral("idPropietario"), Inmueble.idPropietario);
-        setCampo(QStringLiteral("idEstado"), EstadosAlquilerTmp.Reservado);
-        setCampo(QStringLiteral("fechaUltimoEstado"), FechaReserva());
-    } else if (m_modo == ModoEdicion::Cambio) {
-        setCampo(QStringLiteral("idEstado"), NuevoEstado());
-        setCampo(QStringLiteral("fechaUltimoEstado"), m_fechaNuevoEstado);
-    }
+    for (const ValorDeLaGrabacion &v : valoresDeLaGrabacion())
+        setCampo(v.campo, v.valor);
     CompletarAuditoria(qAlquiler, LetraDeModo(m_modo), m_ctx);
     qAlquiler.Publicar();
     qAlquiler.AplicarActualizaciones(c);

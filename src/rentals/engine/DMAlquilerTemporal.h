@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "rentals/engine/Temporarios.h"
@@ -138,8 +139,9 @@ public:
     // (GrabacionUnica).
     void Grabar(GrabacionUnica &grabacion);
     // What the save would store, as a text that tells two contents apart
-    // (GrabacionUnica::Preparar), without what the save itself fills in
-    // (the same datasets the save writes: hijosAGrabar).
+    // (GrabacionUnica::Preparar): the rental's row with the values the save
+    // writes into it itself (valoresDeLaGrabacion, as it writes them) and
+    // the datasets it writes after it (hijosAGrabar).
     QString ContenidoAGrabar() const;
 
     // ---- deleting a stored stay (its services and payment lines with it)
@@ -160,6 +162,9 @@ public:
 private:
     // The datasets written after the rental's row, in order.
     QList<Dataset *> hijosAGrabar() const;
+    // What the save writes itself into the rental's row: a new one's owner,
+    // state and date; a change of state, the state and its date.
+    ValoresDeLaGrabacion valoresDeLaGrabacion() const;
     ContextoDeTrabajo m_ctx;
     QVariant campo(const QString &nombre) const;
     void setCampo(const QString &nombre, const QVariant &valor);

@@ -1,4 +1,5 @@
 #include "rentals/engine/DMLiquidacionAlqTmp.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
@@ -283,21 +284,23 @@ QStringList TDMLiquidacionAlqTmp::Validar() const
     return lineas;
 }
 
+ValoresDeLaGrabacion TDMLiquidacionAlqTmp::valoresDeLaGrabacion() const
+{
+    return {{QStringLiteral("hora"), HoraActual(), true},
+            {QStringLiteral("idPropietario"), Propietario.idPersona},
+            {QStringLiteral("total"), CalcularTotales().total.AVariant()}};
+}
+
 QString TDMLiquidacionAlqTmp::ContenidoAGrabar() const
 {
-    QStringList texto{QString::number(Propietario.idPersona),
-                      // Its hour, owner and total are the save's.
-                      ContenidoDeDataset(qLiquidacion, {QStringLiteral("hora"), QStringLiteral("idPropietario"),
-                                                        QStringLiteral("total")})};
+    ContenidoDeGrabacion c;
+    c.Agregar(Propietario.idPersona);
+    c.AgregarTexto(ContenidoDeDataset(qLiquidacion, {}, false, valoresDeLaGrabacion()));
     for (const Dataset *q : hijosAGrabar())
-        texto << ContenidoDeDataset(*q);
-    // In the order of their keys: a hash's own order may differ between two
-    // equal contents.
-    QList<int> conComision = m_comisiones.keys();
-    std::sort(conComision.begin(), conComision.end());
-    for (int id : conComision)
-        texto << QStringLiteral("%1:%2").arg(id).arg(m_comisiones.value(id).Crudo());
-    return texto.join(QChar(0x1F));
+        c.Agregar(*q);
+    // The commissions the save checks each line against.
+    c.Agregar(m_comisiones);
+    return c.Texto();
 }
 
 void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
@@ -320,9 +323,8 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
     }
     if (qLiquidacion.Estado() == EstadoDataset::Navegando)
         qLiquidacion.Editar();
-    qLiquidacion.SetValor(QStringLiteral("hora"), HoraActual());
-    qLiquidacion.SetValor(QStringLiteral("idPropietario"), Propietario.idPersona);
-    qLiquidacion.SetValor(QStringLiteral("total"), CalcularTotales().total.AVariant());
+    for (const ValorDeLaGrabacion &v : valoresDeLaGrabacion())
+        qLiquidacion.SetValor(v.campo, v.valor);
     CompletarAuditoria(qLiquidacion, QLatin1Char('A'), m_ctx);
     qLiquidacion.Publicar();
     qLiquidacion.AplicarActualizaciones(c);

@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/ClassPersona.h"
@@ -93,8 +94,10 @@ public:
     // and grabacion.YaHecha() tells it (GrabacionUnica).
     void Grabar(GrabacionUnica &grabacion);
     // What the save would store, as a text that tells two contents apart
-    // (GrabacionUnica::Preparar), without what the save itself fills in
-    // (the same datasets the save writes: hijosAGrabar).
+    // (GrabacionUnica::Preparar): the settlement's row with the values the
+    // save writes into it itself (valoresDeLaGrabacion, as it writes them;
+    // not the hour), the datasets the save writes after it (hijosAGrabar)
+    // and the commissions it checks each line against.
     QString ContenidoAGrabar() const;
 
     // ---- deleting a stored settlement
@@ -113,6 +116,9 @@ public:
 private:
     // The datasets written after the settlement's row, in order.
     QList<Dataset *> hijosAGrabar() const;
+    // What the save writes itself into the settlement's row: the hour now,
+    // the owner and the total.
+    ValoresDeLaGrabacion valoresDeLaGrabacion() const;
     ContextoDeTrabajo m_ctx;
     QVariant campo(const QString &nombre) const;
     void setCampo(const QString &nombre, const QVariant &valor);

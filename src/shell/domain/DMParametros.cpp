@@ -1,4 +1,5 @@
 #include "shell/domain/DMParametros.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "shell/domain/AjustesEmpresa.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -81,11 +82,17 @@ void TFDMParametros::Publicar(Dataset &d)
         d.Publicar();
 }
 
+ValoresDeLaGrabacion TFDMParametros::valoresDeLaEmpresa() const
+{
+    // The agency's name is kept trimmed (the column is refused empty).
+    return {{QStringLiteral("Nombre"), qEmpresa.Valor("Nombre").toString().trimmed()}};
+}
+
 void TFDMParametros::GrabarEmpresa()
 {
     Publicar(qEmpresa);
-    // The agency's name is kept trimmed (the column is refused empty).
-    qEmpresa.SetValor("Nombre", qEmpresa.Valor("Nombre").toString().trimmed());
+    for (const ValorDeLaGrabacion &v : valoresDeLaEmpresa())
+        qEmpresa.SetValor(v.campo, v.valor);
     Publicar(qEmpresa);
     qEmpresa.AplicarActualizaciones(*m_conexion);
 }
@@ -94,9 +101,7 @@ QString TFDMParametros::ContenidoAGrabar()
 {
     Publicar(qEmpresa);
     Publicar(qParametros);
-    return QStringList{qEmpresa.Valor("Nombre").toString().trimmed(), ContenidoDeDataset(qEmpresa, {"Nombre"}),
-                       ContenidoDeDataset(qParametros)}
-        .join(QChar(0x1F));
+    return ContenidoDe(ContenidoDeDataset(qEmpresa, {}, false, valoresDeLaEmpresa()), qParametros);
 }
 
 void TFDMParametros::GrabarParametros()

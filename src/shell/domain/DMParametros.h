@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Dataset.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -46,7 +47,8 @@ public:
     void GrabarEmpresa();
     void GrabarParametros();
     // Posts the edited rows and answers what the save would write, as
-    // GrabacionUnica::Preparar takes it (the agency's name as it is stored).
+    // GrabacionUnica::Preparar takes it: every row the save writes, with the
+    // values it writes itself as it writes them (the agency's name trimmed).
     virtual QString ContenidoAGrabar();
     // Writes the agency's row, its settings and what a derived module adds
     // (GrabarAdicionales) in one transaction on Base(), once the right to
@@ -68,6 +70,8 @@ protected:
     // under `clave`: the derived module's datasets take what they wrote then
     // as their originals (Dataset::Reanudar).
     virtual void ReanudarAdicionales(const QString &) {}
+    // What the save writes itself into the agency's row.
+    ValoresDeLaGrabacion valoresDeLaEmpresa() const;
     static void Publicar(Dataset &d);
     Conexion *m_conexion = nullptr;
     ContextoDeTrabajo m_ctx;

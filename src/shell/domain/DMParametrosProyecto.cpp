@@ -1,4 +1,5 @@
 #include "shell/domain/DMParametrosProyecto.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
@@ -162,31 +163,40 @@ CuentaSMTP TFDMParametrosProyecto::CuentaSMTPEditada() const
     return c;
 }
 
+ValoresDeLaGrabacion TFDMParametrosProyecto::valoresDeLaGrabacion(bool sellar) const
+{
+    const Dataset &q = qParametrosProyecto;
+    const auto sellada = [sellar](const QString &clave) { return sellar ? SellarSecreto(clave) : QString(); };
+    ValoresDeLaGrabacion v;
+    if (!m_claveNueva.isEmpty())
+        v << ValorDeLaGrabacion{QStringLiteral("smtpPassword"), sellada(m_claveNueva), true};
+    else if (m_claveBorrada)
+        v << ValorDeLaGrabacion{QStringLiteral("smtpPassword"), QString(), true};
+    if (!m_claveFtpNueva.isEmpty())
+        v << ValorDeLaGrabacion{QStringLiteral("ftpPassword"), sellada(m_claveFtpNueva), true};
+    if (LeerEntero(q.Valor("comisionFacturable"), 0) != 1)
+        v << ValorDeLaGrabacion{QStringLiteral("porcFacturableAlq"), q.Valor("porcComisionAlq")};
+    return v;
+}
+
 QString TFDMParametrosProyecto::ContenidoAGrabar()
 {
     Publicar(qParametrosProyecto);
     // The passwords are sealed anew at each attempt: a digest of the new
-    // ones tells two contents apart.
+    // ones tells two contents apart, the sealed ones stay out.
     const auto resumen = [](const QString &clave) {
-        return QString::fromLatin1(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex());
+        return QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256);
     };
-    return QStringList{TFDMParametros::ContenidoAGrabar(),
-                       ContenidoDeDataset(qParametrosProyecto, {"smtpPassword", "ftpPassword", "porcFacturableAlq"}),
-                       resumen(m_claveNueva), QString::number(m_claveBorrada), resumen(m_claveFtpNueva)}
-        .join(QChar(0x1F));
+    return ContenidoDe(TFDMParametros::ContenidoAGrabar(),
+                       ContenidoDeDataset(qParametrosProyecto, {}, false, valoresDeLaGrabacion(false)),
+                       resumen(m_claveNueva), m_claveBorrada, resumen(m_claveFtpNueva));
 }
 
 void TFDMParametrosProyecto::GrabarParametrosProyecto()
 {
     Dataset &q = qParametrosProyecto;
-    if (!m_claveNueva.isEmpty())
-        q.SetValor("smtpPassword", SellarSecreto(m_claveNueva));
-    else if (m_claveBorrada)
-        q.SetValor("smtpPassword", QString());
-    if (!m_claveFtpNueva.isEmpty())
-        q.SetValor("ftpPassword", SellarSecreto(m_claveFtpNueva));
-    if (LeerEntero(q.Valor("comisionFacturable"), 0) != 1)
-        q.SetValor("porcFacturableAlq", q.Valor("porcComisionAlq"));
+    for (const ValorDeLaGrabacion &v : valoresDeLaGrabacion(true))
+        q.SetValor(v.campo, v.valor);
     Publicar(q);
     q.AplicarActualizaciones(*m_conexion);
 }

@@ -71,6 +71,12 @@ protected:
     void ReanudarAdicionales(const QString &clave) override { qParametrosProyecto.Reanudar(clave); }
 
 private:
+    // What the save writes itself into the settings' row: the passwords
+    // sealed anew (never in a content: the new ones enter it as a digest),
+    // and the billable percentage that follows the commission's when the
+    // commission is not billed apart. `sellar`: the passwords sealed (for the
+    // save; a content leaves them out whatever they hold).
+    ValoresDeLaGrabacion valoresDeLaGrabacion(bool sellar) const;
     void abrirFormatos();
     QString m_claveNueva;
     bool m_claveBorrada = false;

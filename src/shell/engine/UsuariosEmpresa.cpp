@@ -190,37 +190,38 @@ UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const Da
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join("\n"));
     UsuarioCreado r;
-    const QString clave = d.claveTemporal ? Cuentas::ClaveTemporal() : d.clave.trimmed();
+    const UsuarioAGrabar u = LoQueSeGraba(d);
+    const QString clave = u.claveTemporal ? Cuentas::ClaveTemporal() : u.clave.texto;
     if (idPrevio > 0) {
         // Changed after an attempt of unknown outcome that had added the
         // user: that user takes the change (a temporary password anew, as
         // the one made then never reached the desk).
         c.ModificarUna("update Usuarios set Nombre = :nombre, Alias = :alias, Password = :password, idGrupo = :grupo,"
                        " cambiarClave = :cambiar where idUsuario = :id and idEmpresa = :idEmpresa",
-                       {{"nombre", d.nombre.trimmed()},
-                        {"alias", d.email.trimmed()},
+                       {{"nombre", u.nombre},
+                        {"alias", u.email},
                         {"password", HashearClave(clave)},
-                        {"grupo", d.idGrupo},
-                        {"cambiar", d.claveTemporal ? 1 : 0},
+                        {"grupo", u.idGrupo},
+                        {"cambiar", u.claveTemporal ? 1 : 0},
                         {"id", idPrevio},
                         {"idEmpresa", ctx.idEmpresa}});
         GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Usuarios"), idPrevio);
         t.Confirmar();
         r.idUsuario = idPrevio;
-        if (d.claveTemporal)
+        if (u.claveTemporal)
             r.claveTemporal = clave;
         return r;
     }
     const QVariant id = c.Escalar(
         "insert into Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa, fechaAlta, estado, cambiarClave)"
         " values (:nombre, :alias, :password, :grupo, :idEmpresa, :fecha, 'A', :cambiar) returning idUsuario",
-        {{"nombre", d.nombre.trimmed()},
-         {"alias", d.email.trimmed()},
+        {{"nombre", u.nombre},
+         {"alias", u.email},
          {"password", HashearClave(clave)},
-         {"grupo", d.idGrupo},
+         {"grupo", u.idGrupo},
          {"idEmpresa", ctx.idEmpresa},
          {"fecha", Reloj::Hoy()},
-         {"cambiar", d.claveTemporal ? 1 : 0}});
+         {"cambiar", u.claveTemporal ? 1 : 0}});
     if (id.isNull())
         throw ErrorBaseDatos(QStringLiteral("No se pudo leer la clave del nuevo usuario."));
     GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Usuarios"), id.toLongLong());
@@ -389,10 +390,26 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
     t.Confirmar();
 }
 
+UsuarioAGrabar LoQueSeGraba(const DatosUsuarioNuevo &d)
+{
+    UsuarioAGrabar u;
+    u.nombre = d.nombre.trimmed();
+    u.email = d.email.trimmed();
+    u.idGrupo = d.idGrupo;
+    u.claveTemporal = d.claveTemporal;
+    if (!d.claveTemporal)
+        u.clave.texto = d.clave.trimmed();
+    return u;
+}
+
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const ClaveAGrabar &clave)
+{
+    contenido.AgregarBytes(QCryptographicHash::hash(clave.texto.toUtf8(), QCryptographicHash::Sha256));
+}
+
 void AgregarAlContenido(ContenidoDeGrabacion &contenido, const DatosUsuarioNuevo &d)
 {
-    contenido.Agregar(d.nombre.trimmed(), d.email.trimmed(), d.idGrupo, d.claveTemporal,
-                      QCryptographicHash::hash(d.clave.trimmed().toUtf8(), QCryptographicHash::Sha256).toHex());
+    contenido.Agregar(LoQueSeGraba(d));
 }
 
 }

@@ -53,9 +53,26 @@ struct DatosUsuarioNuevo {
 // The e-mail must be valid and no user of any agency may have it already (the
 // login finds users by it alone).
 QStringList ValidarNuevo(Conexion &c, const DatosUsuarioNuevo &d);
-// What adding the user stores, as the content of a save-once key
-// (ContenidoDe): the name, e-mail, group, whether the password is temporary,
-// and of the password only a digest (the confirmation is not stored).
+// A password as a save stores it: salted anew at each attempt, so a content
+// holds only its digest (AgregarAlContenido), which tells two passwords apart.
+struct ClaveAGrabar {
+    QString texto;
+};
+void AgregarAlContenido(ContenidoDeGrabacion &contenido, const ClaveAGrabar &clave);
+// What adding the user stores, as AgregarUsuario writes it: the name and
+// e-mail trimmed, the group, whether the password is temporary, and the
+// password typed (none when the program makes a temporary one; the
+// confirmation is not stored).
+struct UsuarioAGrabar {
+    QString nombre;
+    QString email;
+    int idGrupo = 0;
+    bool claveTemporal = false;
+    ClaveAGrabar clave;
+};
+UsuarioAGrabar LoQueSeGraba(const DatosUsuarioNuevo &d);
+// The content of a save-once key (ContenidoDe) for adding the user:
+// LoQueSeGraba whole.
 void AgregarAlContenido(ContenidoDeGrabacion &contenido, const DatosUsuarioNuevo &d);
 
 struct UsuarioCreado {

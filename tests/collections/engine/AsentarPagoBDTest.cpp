@@ -10,10 +10,14 @@
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/engine/MovimientosCtaCte.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "FrameWork/functions/AccesoDatos.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <csignal>
+#include <functional>
+#include <vector>
 #include <mutex>
 
 using Paso = TFDMPagoAlquiler::PasoAsiento;
@@ -298,6 +302,53 @@ TEST_F(AsentarPagoBD, UnaFallaEnCualquierPasoNoDejaNada)
     EXPECT_TRUE(r.contratoFinalizado);
     EXPECT_EQ(Estado(idAlquiler), QString("2 %1 2 1 1 1 0 1 42").arg(lineas));
     EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}), p.total);
+}
+
+// "Nuevo Pago" hands the posting's datasets whole, less what the posting
+// fills in itself (FilasAGrabar with CamposQueLlenaElAsiento): a posting
+// that failed at any step leaves that content as it was (the same payment
+// sent again is the same content), while each figure typed into the
+// header, the amount received, the late fee, the observations and whether
+// it was deposited, changes it.
+TEST_F(AsentarPagoBD, LoQueEntregaNuevoPagoEsLoQueSeAsienta)
+{
+    const int idAlquiler = ContratoEnSuUltimoMes(QDate(2024, 1, 15));
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(idAlquiler);
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+    dm.SetAlquiler(&a);
+    const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2026, 1, 5));
+    const auto contenido = [&] {
+        return ContenidoDe(FilasAGrabar{dm.qPagoEnc, TFDMPagoAlquiler::CamposQueLlenaElAsiento()},
+                           FilasAGrabar{dm.qPagoDet, {QStringLiteral("idPagoAlquiler")}},
+                           FilasAGrabar{dm.qComprobantes, {QStringLiteral("idPagoAlquiler")}});
+    };
+    const QString antes = contenido();
+    for (Paso fallo : {Paso::NumeroTomado, Paso::EncabezadoGrabado, Paso::LineasGrabadas, Paso::ContratoFinalizado}) {
+        SCOPED_TRACE(int(fallo));
+        dm.GanchoAsiento = [fallo](Paso paso) {
+            if (paso == fallo)
+                throw ErrorBaseDatos("Falla de prueba");
+        };
+        EXPECT_THROW(dm.AsentarPago(Datos(p), UnaClave()), ErrorBaseDatos);
+        EXPECT_EQ(contenido(), antes);
+    }
+    dm.GanchoAsiento = nullptr;
+
+    const std::vector<std::pair<const char *, std::function<void()>>> cambios = {
+        {"importe recibido", [&] { dm.qPagoEnc.SetValor("aCuenta", Dinero(p.total - I("1"))); }},
+        {"mora", [&] { dm.SetMontoMora(I("15")); }},
+        {"observaciones", [&] { dm.SetObs(QStringLiteral("Pagó en efectivo")); }},
+        {"depositado", [&] { dm.qPagoEnc.SetValor("depositadoEnBanco", true); }},
+    };
+    for (const auto &[que, cambiar] : cambios) {
+        const QVariantList valores = dm.qPagoEnc.ValoresEn(dm.qPagoEnc.FilaActual());
+        cambiar();
+        EXPECT_NE(contenido(), antes) << que;
+        for (int i = 0; i < valores.size(); ++i)
+            dm.qPagoEnc.SetValor(dm.qPagoEnc.NombreCampo(i), valores.at(i));
+        ASSERT_EQ(contenido(), antes) << que;
+    }
 }
 
 // Two windows that composed the same month: the second posting is refused

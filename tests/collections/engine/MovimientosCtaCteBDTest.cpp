@@ -9,11 +9,14 @@
 #include "cash_sales/engine/CierresCaja.h"
 #include "cash_sales/engine/MovimientosCaja.h"
 #include "collections/engine/MovimientosCtaCte.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <barrier>
+#include <functional>
+#include <vector>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -317,4 +320,41 @@ TEST_F(MovimientosCtaCteBD, CierreDeCajaDuranteLaEliminacion)
     }
     EXPECT_EQ(LeerImporte(con().Escalar("SELECT totalIngresos FROM CierresDeCaja WHERE idCierre = :c", {{"c", idCierre}})),
               MovimientosCaja::CalcularTotales(con(), MovimientosCaja::FiltroDeCierre(idCierre), idEmpresa).ingresos);
+}
+
+// The movement window hands its movement whole to the keyed save: each field
+// it stores, changed alone, changes the content its key is prepared for (a
+// field left out would be an edit taken for a repeat).
+TEST(ContenidoDeMovimiento, CadaCampoCuenta)
+{
+    MovimientoCtaCte base;
+    base.idPersona = 3;
+    base.fecha = QDate(2024, 5, 10);
+    base.concepto = QStringLiteral("Saldo inicial");
+    base.monto = Importe::DesdeEntero(500);
+    const std::vector<std::pair<const char *, std::function<void(MovimientoCtaCte &)>>> cambios = {
+        {"modo", [](MovimientoCtaCte &m) { m.modo = 'M'; }},
+        {"idMovimiento", [](MovimientoCtaCte &m) { m.idMovimiento = 4; }},
+        {"tipo", [](MovimientoCtaCte &m) { m.tipo = 'S'; }},
+        {"idPersona", [](MovimientoCtaCte &m) { m.idPersona = 5; }},
+        {"idConsorcio", [](MovimientoCtaCte &m) { m.idConsorcio = 1; }},
+        {"idUnidadFuncional", [](MovimientoCtaCte &m) { m.idUnidadFuncional = 1; }},
+        {"fecha", [](MovimientoCtaCte &m) { m.fecha = m.fecha.addDays(1); }},
+        {"concepto", [](MovimientoCtaCte &m) { m.concepto += QLatin1Char('.'); }},
+        {"monto", [](MovimientoCtaCte &m) { m.monto = Importe::DesdeEntero(501); }},
+        {"depositadoEnBanco", [](MovimientoCtaCte &m) { m.depositadoEnBanco = true; }},
+        {"codTransBanco", [](MovimientoCtaCte &m) { m.codTransBanco = QStringLiteral("T1"); }},
+        {"generarNroRecibo", [](MovimientoCtaCte &m) { m.generarNroRecibo = false; }},
+        {"nroRecibo", [](MovimientoCtaCte &m) { m.nroRecibo = QStringLiteral("0001-00000001"); }},
+        {"idPagoAlquiler", [](MovimientoCtaCte &m) { m.idPagoAlquiler = 2; }},
+        {"idLiquidacionCO", [](MovimientoCtaCte &m) { m.idLiquidacionCO = 2; }},
+        {"generarCaja", [](MovimientoCtaCte &m) { m.generarCaja = true; }},
+        {"idRecaudadora", [](MovimientoCtaCte &m) { m.idRecaudadora = 2; }},
+    };
+    const QString original = ContenidoDe(base);
+    for (const auto &[campo, cambiar] : cambios) {
+        MovimientoCtaCte m = base;
+        cambiar(m);
+        EXPECT_NE(ContenidoDe(m), original) << campo;
+    }
 }

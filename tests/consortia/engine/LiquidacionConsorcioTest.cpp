@@ -5,7 +5,11 @@
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/LiquidacionConsorcio.h"
 #include "consortia/engine/SaldoLiquidacion.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Errores.h"
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -370,3 +374,88 @@ TEST_F(LiquidacionConsorcioBD, LasSentenciasNoCrecenConLasUnidades)
     }
     EXPECT_EQ(sentencias[0], sentencias[1]) << "a statement per unit";
 }
+
+namespace {
+
+// A settlement composed by hand: two units' lines, an expense and its split.
+LiquidacionConsorcio LiquidacionDeEjemplo()
+{
+    LiquidacionConsorcio l{ContextoDeTrabajo{}};
+    l.idConsorcio = 4;
+    l.mes = 3;
+    l.anio = 2025;
+    l.fecha = QDate(2025, 4, 1);
+    l.primerVto = QDate(2025, 4, 10);
+    l.notas = QStringLiteral("Notas");
+    l.egresos.push_back({7, QDate(2025, 3, 5), QStringLiteral("Luz comun"), Importe::DesdeEntero(100)});
+    l.repartos.push_back({7, 1, Importe::DesdeEntero(50)});
+    for (int i = 1; i <= 2; ++i) {
+        LineaLiquidacion x;
+        x.idUnidadFuncional = i;
+        x.numero = i;
+        x.ubicacion = QStringLiteral("PB %1").arg(i);
+        x.idPropietario = 10 + i;
+        x.propietario = QStringLiteral("Dueño %1").arg(i);
+        x.coeficiente = Importe::DesdeEntero(50);
+        x.comunes = Importe::DesdeEntero(50);
+        x.RecalcularTotal();
+        l.lineas.push_back(x);
+    }
+    l.totalComunes = Importe::DesdeEntero(100);
+    return l;
+}
+
+// Posting a settlement keys on everything it stores: each value of a unit's
+// line (the second line's, each alone), the lines themselves and the
+// header's; not what the posting fills in itself (the keys, the payment
+// codes it builds again).
+TEST(ContenidoDeLiquidacionConsorcio, CadaValorDeCadaLineaCuenta)
+{
+    using Linea = LineaLiquidacion;
+    const Importe uno = Importe::DesdeEntero(1);
+    const std::vector<std::pair<const char *, std::function<void(Linea &)>>> enLaLinea = {
+        {"idUnidadFuncional", [](Linea &x) { x.idUnidadFuncional = 9; }},
+        {"numero", [](Linea &x) { x.numero = 9; }},
+        {"ubicacion", [](Linea &x) { x.ubicacion += QLatin1Char('.'); }},
+        {"idPropietario", [](Linea &x) { x.idPropietario = 99; }},
+        {"propietario", [](Linea &x) { x.propietario += QLatin1Char('.'); }},
+        {"email", [](Linea &x) { x.email = QStringLiteral("a@b.com"); }},
+        {"celular", [](Linea &x) { x.celular = QStringLiteral("11"); }},
+        {"coeficiente", [uno](Linea &x) { x.coeficiente += uno; }},
+        {"comunes", [uno](Linea &x) { x.comunes += uno; }},
+        {"extra", [uno](Linea &x) { x.extra += uno; }},
+        {"fondo", [uno](Linea &x) { x.fondo += uno; }},
+        {"otros", [uno](Linea &x) { x.otros += uno; }},
+        {"deuda", [uno](Linea &x) { x.deuda += uno; }},
+        {"mora", [uno](Linea &x) { x.mora += uno; }},
+        {"saldoUsado", [uno](Linea &x) { x.saldoUsado += uno; }},
+        {"total", [uno](Linea &x) { x.total += uno; }},
+    };
+    const QString original = ContenidoDe(LiquidacionDeEjemplo());
+    EXPECT_EQ(ContenidoDe(LiquidacionDeEjemplo()), original);
+    for (const auto &[campo, cambiar] : enLaLinea) {
+        LiquidacionConsorcio l = LiquidacionDeEjemplo();
+        cambiar(l.lineas.back());
+        EXPECT_NE(ContenidoDe(l), original) << campo;
+    }
+    const std::vector<std::pair<const char *, std::function<void(LiquidacionConsorcio &)>>> enLaLiquidacion = {
+        {"una línea menos", [](LiquidacionConsorcio &l) { l.lineas.pop_back(); }},
+        {"fecha", [](LiquidacionConsorcio &l) { l.fecha = l.fecha.addDays(1); }},
+        {"primer vencimiento", [](LiquidacionConsorcio &l) { l.primerVto = l.primerVto.addDays(1); }},
+        {"notas", [](LiquidacionConsorcio &l) { l.notas += QLatin1Char('.'); }},
+        {"gasto", [](LiquidacionConsorcio &l) { l.egresos.front().excluido = true; }},
+        {"reparto", [uno](LiquidacionConsorcio &l) { l.repartos.front().comunes += uno; }},
+        {"total repartido", [uno](LiquidacionConsorcio &l) { l.totalComunes += uno; }},
+    };
+    for (const auto &[que, cambiar] : enLaLiquidacion) {
+        LiquidacionConsorcio l = LiquidacionDeEjemplo();
+        cambiar(l);
+        EXPECT_NE(ContenidoDe(l), original) << que;
+    }
+    LiquidacionConsorcio llenada = LiquidacionDeEjemplo();
+    llenada.lineas.back().idDetalleLiquidacion = 12;
+    llenada.lineas.back().codBarra = QStringLiteral("123");
+    EXPECT_EQ(ContenidoDe(llenada), original) << "what the posting fills in itself";
+}
+
+} // namespace

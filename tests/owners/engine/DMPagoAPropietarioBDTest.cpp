@@ -7,11 +7,13 @@
 
 #include "cash_sales/engine/CajaAlquileres.h"
 
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QThread>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <barrier>
@@ -531,3 +533,47 @@ TEST_F(PagoAPropietarioBD, DosPuestosNoPaganDosVecesElMismoAlquiler)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM RentasPagoPropietario").toInt(), kVueltas);
 }
 }
+
+namespace {
+
+// The content of a posting's key is what it stores: each value posted,
+// changed alone from the same composition, changes it (the collecting
+// entity, which picks the receipt series, and an item's description among
+// them; not only the rents' keys and the total).
+TEST_F(PagoAPropietarioBD, ElContenidoEsLoQueSeAsienta)
+{
+    SerieAgencia(1, 41);
+    const int a = ContratoDe("A1");
+    const int p3 = Cobrado(a, 3);
+    const int p4 = Cobrado(a, 4);
+    const int entidad = Entidad(2, 10);
+    const auto contenido = [&](const std::function<void(TDMPagoAPropietario &)> &cambiar) {
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+        dm.AbrirEncabezado(0);
+        dm.AgregarPagosElegidos({p3, p4});
+        dm.AgregarDeduccion("Arreglo de canilla", I("-50"));
+        if (cambiar)
+            cambiar(dm);
+        return ContenidoDe(Asiento(), dm);
+    };
+    const auto otroItem = [](const char *descripcion, const char *monto) {
+        return [=](TDMPagoAPropietario &dm) {
+            dm.QuitarDeduccion(0);
+            dm.AgregarDeduccion(descripcion, I(monto));
+        };
+    };
+    const std::vector<std::pair<const char *, std::function<void(TDMPagoAPropietario &)>>> cambios = {
+        {"entidad recaudadora", [entidad](TDMPagoAPropietario &dm) { dm.SetRecaudadora(entidad); }},
+        {"descripción de un ítem", otroItem("Arreglo de canillas", "-50")},
+        {"monto de un ítem", otroItem("Arreglo de canilla", "-60")},
+        {"una renta menos", [](TDMPagoAPropietario &dm) { dm.QuitarAlquiler(1); }},
+        {"honorarios tecleados", [](TDMPagoAPropietario &dm) { dm.SetHonorarios(I("10")); }},
+        {"IVA de los honorarios", [](TDMPagoAPropietario &dm) { dm.SetPorcIva(I("21")); }},
+    };
+    const QString original = contenido({});
+    EXPECT_EQ(contenido({}), original);
+    for (const auto &[que, cambiar] : cambios)
+        EXPECT_NE(contenido(cambiar), original) << que;
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include "owners/engine/LiquidacionPropietario.h"
 #include "owners/engine/PagosDeInquilinos.h"
 #include "shell/domain/ClassAlquiler.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/EsquemaDelPrograma.h"
@@ -18,7 +19,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <functional>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -1352,3 +1356,46 @@ TEST_F(ComplementoDeLiquidacionBD, LosPagosGuardadosAntesLeenElComplementoDeSuLi
         }
     }
 }
+
+namespace {
+
+// A settlement's key is prepared for what its posting stores: each income,
+// expense and extra item (their descriptions too), the free detail, and the
+// rents as their owner payments store them.
+TEST_F(LiquidacionPropietarioBD, ElContenidoEsLoQueSeAsienta)
+{
+    const int a = ContratoDe("A1");
+    const int b = ContratoDe("B1");
+    const int p1 = Cobrado(a, 3), p2 = Cobrado(b, 3);
+    const auto contenido = [&](const std::function<void(TLiquidacionPropietario &)> &antes,
+                               const std::function<void(TLiquidacionPropietario &)> &despues,
+                               const char *item = "Pintura") {
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+        l.Rentas().AgregarPagosElegidos({p1, p2});
+        if (antes)
+            antes(l);
+        l.Generar(Datos(3));
+        l.AgregarEgreso("Gastos bancarios", I("10"));
+        l.AgregarDeduccion(item, 1, I("-100"));
+        if (despues)
+            despues(l);
+        return ContenidoDe(l);
+    };
+    using Cambio = std::function<void(TLiquidacionPropietario &)>;
+    const std::vector<std::tuple<const char *, Cambio, Cambio>> cambios = {
+        {"una renta menos", [](TLiquidacionPropietario &l) { l.Rentas().QuitarAlquiler(1); }, {}},
+        {"descripción de un gasto", {}, [](TLiquidacionPropietario &l) {
+             l.QuitarEgreso(l.Egresos().size() - 1);
+             l.AgregarEgreso("Gastos bancarios.", I("10"));
+         }},
+        {"un ingreso más", {}, [](TLiquidacionPropietario &l) { l.AgregarIngreso("Reintegro", I("5")); }},
+        {"detalle libre", {}, [](TLiquidacionPropietario &l) { l.SetDetalleLibre("Detalle"); }},
+    };
+    const QString original = contenido({}, {});
+    EXPECT_EQ(contenido({}, {}), original);
+    for (const auto &[que, antes, despues] : cambios)
+        EXPECT_NE(contenido(antes, despues), original) << que;
+    EXPECT_NE(contenido({}, {}, "Pintura."), original) << "descripción de un ítem";
+}
+
+} // namespace

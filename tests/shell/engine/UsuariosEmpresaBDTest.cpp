@@ -14,8 +14,12 @@
 #include "shell/engine/Cuentas.h"
 #include "shell/engine/Geografia.h"
 #include "shell/engine/UsuariosEmpresa.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 
 #include <QSqlQuery>
+
+#include <functional>
+#include <vector>
 
 #include <chrono>
 #include <future>
@@ -400,3 +404,46 @@ TEST_F(UsuariosEmpresaBD, UnaGrabacionRepetidaConSuClaveQuedaUnaVez)
     EXPECT_TRUE(AccesoAlSistema::ValidarCredenciales(con(), "juan@sur.com.ar", ultimaTemporal).usuario.has_value())
         << "the temporary password the repeat shows opens the account";
 }
+
+namespace {
+
+// Adding a user keys its save on what it stores: each value stored, the
+// password typed among them (as a digest), changed alone changes the
+// content; the confirmation, which is not stored, does not, nor does a
+// password typed when the program makes a temporary one.
+TEST(ContenidoDeUsuarioNuevo, LoQueSeGrabaYNadaMas)
+{
+    DatosUsuarioNuevo base;
+    base.nombre = QStringLiteral("Juan");
+    base.email = QStringLiteral("juan@sur.com.ar");
+    base.idGrupo = 2;
+    base.clave = base.confirmacion = QStringLiteral("clave456");
+    struct Caso {
+        const char *que;
+        std::function<void(DatosUsuarioNuevo &)> cambiar;
+        bool cambia;
+    };
+    const std::vector<Caso> casos = {
+        {"nombre", [](DatosUsuarioNuevo &d) { d.nombre = QStringLiteral("Juana"); }, true},
+        {"e-mail", [](DatosUsuarioNuevo &d) { d.email = QStringLiteral("juana@sur.com.ar"); }, true},
+        {"perfil", [](DatosUsuarioNuevo &d) { d.idGrupo = 3; }, true},
+        {"contraseña", [](DatosUsuarioNuevo &d) { d.clave = d.confirmacion = QStringLiteral("clave457"); }, true},
+        {"contraseña temporal", [](DatosUsuarioNuevo &d) { d.claveTemporal = true; }, true},
+        {"confirmación", [](DatosUsuarioNuevo &d) { d.confirmacion = QStringLiteral("otra"); }, false},
+        {"espacios que se recortan", [](DatosUsuarioNuevo &d) { d.nombre = QStringLiteral(" Juan "); }, false},
+    };
+    const QString original = ContenidoDe(base);
+    for (const Caso &c : casos) {
+        DatosUsuarioNuevo d = base;
+        c.cambiar(d);
+        EXPECT_EQ(ContenidoDe(d) != original, c.cambia) << c.que;
+    }
+    DatosUsuarioNuevo temporal = base;
+    temporal.claveTemporal = true;
+    DatosUsuarioNuevo otraTecleada = temporal;
+    otraTecleada.clave = QStringLiteral("no se usa");
+    EXPECT_EQ(ContenidoDe(otraTecleada), ContenidoDe(temporal));
+    EXPECT_FALSE(ContenidoDe(base).contains(base.clave)) << "the password itself is never in a content";
+}
+
+} // namespace
