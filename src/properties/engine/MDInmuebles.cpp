@@ -794,8 +794,8 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
             // stored: the property and its lists as it wrote them take the
             // change.
             GrabacionUnica::Reanudar(qInmueble, grabacion);
-            for (Dataset *q : hijosAGrabar(atributos, comparables))
-                q->Reanudar(grabacion.ClaveReanudada());
+            for (const FilasAGrabar &hijo : hijosAGrabar(atributos, comparables))
+                hijo.dataset.Reanudar(grabacion.ClaveReanudada());
             codigoDelIntento();
         } else if (nuevo) {
             const QString codigo = AsignarCodigo(LeerEntero(qInmueble, QStringLiteral("idTipoInmueble"), 0));
