@@ -251,7 +251,9 @@ int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
         qPagoEnc.SetValor("nroMesPagadoHasta", d.multiple ? QVariant(d.mesPagadoHasta) : QVariant());
         qPagoEnc.SetValor("AnioPagadoHasta", d.multiple ? QVariant(d.anioPagadoHasta) : QVariant());
         qPagoEnc.SetValor("pagado", 1);
-        qPagoEnc.SetValor("montoAlquilerCobrado", Dinero(CalcularAlquilerCobrado()));
+        qPagoEnc.SetValor("montoAlquilerCobrado",
+                          Dinero(CalcularAlquilerCobrado(d.nroPago, d.multiple ? d.nroPagoHasta : 0,
+                                                         d.saldoUsadoCtaCte)));
         qPagoEnc.SetValor("total", Dinero(d.total));
         qPagoEnc.SetValor("saldoUsadoCtaCte", Dinero(d.saldoUsadoCtaCte));
         CompletarAuditoria(qPagoEnc, d.modo, m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
@@ -679,15 +681,19 @@ Importe TFDMPagoAlquiler::TotalDescuentosSinAdelantos() const
     return TotalizarLineas(lineasDeCobro()).descuentosSinAdelantos;
 }
 
-bool TFDMPagoAlquiler::CubreGastosExtras() const
+bool TFDMPagoAlquiler::CubreGastosExtras(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const
 {
-    return ::CubreGastosExtras(TotalizarLineas(lineasDeCobro()), GetMontoMora(),
-                               LeerImporte(qPagoEnc.Valor("aCuenta")));
+    const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
+    return ::CubreGastosExtras(TotalizarLineas(lineasDeCobro()), t.montoAlquiler, GetMontoMora(),
+                               LeerImporte(qPagoEnc.Valor("aCuenta")), saldoUsadoCtaCte);
 }
 
-Importe TFDMPagoAlquiler::CalcularAlquilerCobrado() const
+Importe TFDMPagoAlquiler::CalcularAlquilerCobrado(int nroPago, int nroPagoHasta,
+                                                  const Importe &saldoUsadoCtaCte) const
 {
-    return AlquilerCobrado(TotalizarLineas(lineasDeCobro()), GetMontoMora(), LeerImporte(qPagoEnc.Valor("aCuenta")));
+    const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
+    return AlquilerCobrado(TotalizarLineas(lineasDeCobro()), t.montoAlquiler, GetMontoMora(),
+                           LeerImporte(qPagoEnc.Valor("aCuenta")), saldoUsadoCtaCte);
 }
 
 // ----------------------------------------------------- guaranteed-rent copy

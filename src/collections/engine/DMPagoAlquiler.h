@@ -206,11 +206,13 @@ public:
     Importe TotalDescuentos() const;
     Importe TotalAdelantos() const;
     Importe TotalDescuentosSinAdelantos() const;
-    // The amount received covers the extra charges and the late fee.
-    bool CubreGastosExtras() const;
-    // Received less extra charges and late fee, discounts other than
-    // proportional ones added back.
-    Importe CalcularAlquilerCobrado() const;
+    // The amount received, with the credit used, covers the extra charges
+    // and the late fee of payment nroPago to nroPagoHasta (0: one month):
+    // the rules' CubreGastosExtras against the rent of its months.
+    bool CubreGastosExtras(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const;
+    // Received (with the credit used) less extra charges and late fee,
+    // discounts other than proportional ones added back (AlquilerCobrado).
+    Importe CalcularAlquilerCobrado(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const;
 
     // Guaranteed-rent copy for owner payments and settlements.
     struct DatosPagoGarantizado {

@@ -1047,7 +1047,7 @@ void TFPagoAlquilerABM::asentar()
                                        .comprobar = [this] {
                                            if (MostrarValidacion(ValidarDatos()))
                                                return false;
-                                           if (!m_dm->CubreGastosExtras()) {
+                                           if (!m_dm->CubreGastosExtras(nroPago(), nroPagoHasta(), m_saldoUsado)) {
                                                ofrecerAdelanto();
                                                return false;
                                            }
