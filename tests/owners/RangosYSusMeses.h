@@ -33,6 +33,13 @@ struct CasoDeRango {
     // pays ("Total a cobrar"), what the range's months are invoiced, the
     // expenses transferred apart ("" not worked by hand).
     const char *liquidacion, *facturadoRango, *trasladados;
+    // Paid late: the late fee a day (% of the rent, from the 11th of the
+    // due month), the day every payment is made and the late fee of the
+    // range's months worked by hand. Without them the contract charges
+    // 0,2 % a day and everything is paid on the 5th of its first month.
+    const char *moraDiaria = nullptr;
+    QDate cobro = {};
+    const char *moraRango = "";
 };
 
 class BaseRangosBD : public BasePropietariosBD
@@ -68,6 +75,8 @@ protected:
         dc.monto = "100000";
         dc.tope = c.tope;
         dc.duracion = c.duracion;
+        if (c.moraDiaria)
+            dc.porcMora = c.moraDiaria;
         const int a = Contrato(inm, Persona("Inquilino " + codigo), dc);
         con().Modificar("UPDATE Alquileres SET porcComisionInmo = :c, porcComisionFacturable = :c, "
                         "ajusteComision = 0 WHERE idAlquiler = :a",
@@ -107,7 +116,8 @@ protected:
         return dm.AsentarPago(DatosDeAsiento(dm.ProponerPagoNuevo(fecha)), UnaClave()).idPago;
     }
 
-    // The next months up to payment `hasta` as one payment ("Pagar varios meses").
+    // The next months up to payment `hasta` as one payment ("Pagar varios
+    // meses"), the late fee of its months as the window asks it.
     int CobrarVariosMeses(int idAlquiler, int hasta, const QDate &fecha)
     {
         TAlquiler a(&con(), idEmpresa);
@@ -116,6 +126,7 @@ protected:
         dm.SetAlquiler(&a);
         const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(fecha);
         const TFDMPagoAlquiler::PropuestaDePago r = dm.ArmarLineasDelPeriodo(p.nroPago, p.mes, p.anio, hasta);
+        dm.ActualizarMora(p.nroPago, p.mes, p.anio, hasta, Importe(), fecha);
         TFDMPagoAlquiler::DatosAsiento d = DatosDeAsiento(p);
         d.multiple = true;
         d.nroPagoHasta = hasta;

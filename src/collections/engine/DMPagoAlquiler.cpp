@@ -900,7 +900,7 @@ TFDMPagoAlquiler::PropuestaDePago TFDMPagoAlquiler::ProponerPagoNuevo(const QDat
     }
     componerLineas(s.nroPago, s.mes, s.anio, 0, &r);
     qPagoEnc.SetValor("fecha", fechaPago);
-    ActualizarMora(r.nroPagoActual, Importe(), fechaPago);
+    ActualizarMora(s.nroPago, s.mes, s.anio, 0, Importe(), fechaPago);
     r.total = CalcularTotales(s.nroPago, 0, Importe());
     return r;
 }
@@ -1010,11 +1010,13 @@ void TFDMPagoAlquiler::ArmarLineasDePagoPrevio(int nroPago, int mes, int anio)
     componerLineas(nroPago, mes, anio, 0, nullptr, false);
 }
 
-void TFDMPagoAlquiler::ActualizarMora(int nroPagoActual, const Importe &saldoUsadoCtaCte, const QDate &fechaPago)
+void TFDMPagoAlquiler::ActualizarMora(int nroPago, int mes, int anio, int nroPagoHasta,
+                                      const Importe &saldoUsadoCtaCte, const QDate &fechaPago)
 {
     if (!EncabezadoNuevo() && m_modo != 'P')
         return;
-    SetMontoMora(m_cobraMora ? CalcularMoraDelPago(nroPagoActual, saldoUsadoCtaCte, fechaPago) : Importe());
+    SetMontoMora(m_cobraMora ? MoraDelPago(Reglas(), nroPago, nroPagoHasta, mes, anio, saldoUsadoCtaCte, fechaPago)
+                             : Importe());
 }
 
 Importe TFDMPagoAlquiler::TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const

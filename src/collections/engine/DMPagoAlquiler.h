@@ -289,9 +289,12 @@ public:
     // The contract month the rent and prorations of (mes, anio) use: the
     // contract's last month number in its last month, else nroPago.
     int NroPagoActual(int nroPago, int mes, int anio) const;
-    // The late fee of the header being composed ("A" or "P"): computed when
-    // the module charges late fees, else 0.
-    void ActualizarMora(int nroPagoActual, const Importe &saldoUsadoCtaCte, const QDate &fechaPago);
+    // The late fee of the header being composed ("A" or "P"), payment nroPago
+    // (calendar mes/anio) to nroPagoHasta (0: one month) paid on fechaPago:
+    // what its months paid one at a time would charge (MoraDelPago) when the
+    // module charges late fees, else 0.
+    void ActualizarMora(int nroPago, int mes, int anio, int nroPagoHasta, const Importe &saldoUsadoCtaCte,
+                        const QDate &fechaPago);
     // rent - credit used + lines + late fee; while the header is being
     // inserted or edited the amount received is proposed equal to it.
     Importe CalcularTotales(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte);

@@ -320,13 +320,13 @@ TEST_F(DMPagoAlquilerBD, MoraDelPagoNuevoYCoberturaDeExtras)
     const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 15));
     EXPECT_EQ(dm.GetMontoMora(), I("150")); // 1 % of 1000 from January 1 to 15
     EXPECT_EQ(p.total, I("1450"));
-    dm.ActualizarMora(p.nroPagoActual, Importe(), QDate(2024, 1, 10));
+    dm.ActualizarMora(p.nroPago, p.mes, p.anio, 0, Importe(), QDate(2024, 1, 10));
     EXPECT_EQ(dm.GetMontoMora(), I("0"));
     dm.SetCobraMora(false);
-    dm.ActualizarMora(p.nroPagoActual, Importe(), QDate(2024, 1, 20));
+    dm.ActualizarMora(p.nroPago, p.mes, p.anio, 0, Importe(), QDate(2024, 1, 20));
     EXPECT_EQ(dm.GetMontoMora(), I("0"));
     dm.SetCobraMora(true);
-    dm.ActualizarMora(p.nroPagoActual, Importe(), QDate(2024, 1, 20));
+    dm.ActualizarMora(p.nroPago, p.mes, p.anio, 0, Importe(), QDate(2024, 1, 20));
     EXPECT_EQ(dm.CalcularTotales(1, 0, Importe()), I("1500"));
     dm.qPagoEnc.SetValor("aCuenta", QVariant::fromValue(I("499.99")));
     EXPECT_FALSE(dm.CubreGastosExtras(1, 0, Importe())); // 300 of expenses + 200 of late fee
