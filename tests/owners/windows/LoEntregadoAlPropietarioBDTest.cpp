@@ -2,7 +2,9 @@
 // engines: "Caja Alquileres" lists a settlement's owner payments with the
 // expenses the settlement transferred apart with them, so that its owner
 // payments add up to the settlement and the net rental cash is the same by
-// either list.
+// either list; and the rows an owner receipt prints add up, to the cent, to
+// the total it prints, in every layout, for a range and for its months paid
+// one at a time.
 #include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "owners/RangosYSusMeses.h"
@@ -165,6 +167,89 @@ TEST_F(LoEntregadoAlPropietarioBD, LaCajaLeeLoQueEntregoLaLiquidacion)
     EXPECT_EQ(aparte(g.meses.at(1)), Importe());
     EXPECT_EQ(aparte(g.meses.last()), I("1285.7143"));
     EXPECT_EQ(Totales(*caja.qTotalesAlq), Totales(*caja.qTotalesLiquidacion));
+}
+
+// From January 12, 2027, the owner's expense of 20 000 a month with the rent
+// of 100 000: January charges 20 of its 31 days. Months 1 to 3 hand over
+// 100 000 x 82 / 31 = 264 516,1290 of rent and 20 000 x 82 / 31 =
+// 52 903,2258 of the expense: 317 419,3548, printed 317 419,35. Each
+// receipt layout's rows, printed, add up to the total it prints (with the
+// fees under every rent, to what it paid), for the range and for its months
+// one at a time, from "Pagarle al Propietario" and from a settlement.
+TEST_F(LoEntregadoAlPropietarioBD, LasFilasDelReciboSumanSuTotal)
+{
+    const CasoDeRango caso{"", QDate(2027, 1, 12), 12, CasoDeRango::DelPropietario, false, "0", 0, 0, {}, 0, 1, 3,
+                           "", "", ""};
+    const Gemelos g = Cobrar(caso, "RC");
+    Reloj::Fijar(QDateTime(QDate(2027, 4, 1), QTime(10, 0)));
+    struct Pago {
+        const char *nombre;
+        int idPago;
+    };
+    QList<Pago> pagos;
+    for (const auto &[nombre, ids] : {std::pair{"el rango", g.rango}, std::pair{"los meses", g.meses}}) {
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+        dm.AbrirEncabezado(0);
+        dm.AgregarPagosElegidos(ids);
+        pagos.append({nombre, dm.Asentar(Asiento(), UnaClave())});
+    }
+    // The same months settled, on the twins' next contracts.
+    const Gemelos h = Cobrar(caso, "RL");
+    const QDate dia(2027, 4, 2);
+    Reloj::Fijar(QDateTime(dia, QTime(10, 0)));
+    pagos.append({"el rango liquidado", PagosDeLaLiquidacion(Liquidar(h.rango, 9999, dia)).value(0)});
+    pagos.append({"los meses liquidados", PagosDeLaLiquidacion(Liquidar(h.meses, 9999, dia)).value(0)});
+
+    struct Formato {
+        int formato;
+        const char *total; // the element printing what the rows add up to
+    } formatos[] = {{1, "QLTotal"}, {6, "QRLTotalLiquidacion"}, {7, "QRLTotal"}, {10, "QRLTotalLiquidacion"},
+                    {11, "QRLTotalLiquidacion"}, {12, "QRLTotalLiquidacion"}};
+    bool algunoConCentavos = false;
+    for (const Pago &p : pagos) {
+        SCOPED_TRACE(p.nombre);
+        ASSERT_GT(p.idPago, 0);
+        TFPagoAPropietarioABM detalle;
+        detalle.SetConexion(&con());
+        detalle.Inicializar("D", p.idPago);
+        for (const Formato &f : formatos) {
+            SCOPED_TRACE(f.formato);
+            ParametrosEmpresa.idFormatoImpPagoProp = f.formato;
+            bool copias = false;
+            const PaginasInforme impreso = detalle.CrearImpresion(copias)->Imprimir();
+            ASSERT_FALSE(impreso.empty());
+            const QString total = TextoImpreso(impreso, f.total);
+            ASSERT_FALSE(total.isEmpty());
+            EXPECT_EQ(FormatearImporte(SumaFilasImpresas(impreso), 2), total);
+            algunoConCentavos |= total.endsWith(",35");
+        }
+        // With the fees under every rent, the rows add up to what was paid.
+        ParametrosEmpresa.idFormatoImpPagoProp = 6;
+        detalle.CBHonorariosPorAlquiler->setChecked(true);
+        bool copias = false;
+        const PaginasInforme conHonorarios = detalle.CrearImpresion(copias)->Imprimir();
+        EXPECT_EQ(FormatearImporte(SumaFilasImpresas(conHonorarios), 2), TextoImpreso(conHonorarios, "QRLPagado"));
+        detalle.CBHonorariosPorAlquiler->setChecked(false);
+
+        // The grid layout: its rents and credits less its debits and the
+        // administration are its "TOTAL A COBRAR", what was paid.
+        ParametrosEmpresa.idFormatoImpPagoProp = 8;
+        const PaginasInforme grilla = detalle.CrearImpresion(copias)->Imprimir();
+        ASSERT_FALSE(grilla.empty());
+        const QRegularExpression suma("^QRLImporte(Cred)?\\d+$"), resta("^QRLImporteDeb\\d+$");
+        Importe s = -Leido(TextoImpreso(grilla, "QRLAdministracion"));
+        for (const ElementoMaquetado &e : grilla.front().elementos) {
+            if (e.texto.isEmpty())
+                continue;
+            if (suma.match(e.nombre).hasMatch())
+                s += Leido(e.texto);
+            else if (resta.match(e.nombre).hasMatch())
+                s -= Leido(e.texto);
+        }
+        EXPECT_EQ(FormatearImporte(s, 2), TextoImpreso(grilla, "QRLTotalACobrar"));
+        EXPECT_EQ(TextoImpreso(grilla, "QRLTotalACobrar"), detalle.LPagar->text());
+    }
+    EXPECT_TRUE(algunoConCentavos) << "the receipts print 317 419,35";
 }
 
 } // namespace
