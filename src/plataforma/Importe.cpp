@@ -359,6 +359,47 @@ Importe Importe::DesdeVariant(const QVariant &valor)
     }
 }
 
+std::vector<Importe> RedondearConSuma(const std::vector<Importe> &montos, int decimales,
+                                      const std::optional<Importe> &suma)
+{
+    if (decimales < 0 || decimales > Importe::Decimales)
+        throw ErrorVardelia(QStringLiteral("Cantidad de decimales no válida"), QString::number(decimales));
+    const size_t n = montos.size();
+    std::vector<Importe> r(n);
+    Importe exacto, redondeado;
+    for (size_t i = 0; i < n; ++i) {
+        r[i] = montos[i].Redondear(decimales, ModoRedondeo::MitadLejosDeCero);
+        exacto += montos[i];
+        redondeado += r[i];
+    }
+    qint64 unidad = 1;
+    for (int i = decimales; i < Importe::Decimales; ++i)
+        unidad *= 10;
+    // Units to give (above 0) or take (below 0).
+    const Importe objetivo = suma ? *suma : exacto;
+    qint64 faltan = (objetivo.Redondear(decimales, ModoRedondeo::MitadLejosDeCero) - redondeado).Crudo() / unidad;
+    if (faltan == 0 || n == 0)
+        return r;
+    // What each amount lost by rounding: the largest ones get a unit when
+    // some are missing, the smallest give one back when there are too many.
+    std::vector<size_t> orden(n);
+    for (size_t i = 0; i < n; ++i)
+        orden[i] = i;
+    const auto perdido = [&](size_t i) { return montos[i].Crudo() - r[i].Crudo(); };
+    std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) {
+        const qint64 pa = perdido(a), pb = perdido(b);
+        if (pa != pb)
+            return faltan > 0 ? pa > pb : pa < pb;
+        return a > b;
+    });
+    const qint64 paso = faltan > 0 ? unidad : -unidad;
+    for (size_t k = 0; faltan != 0; k = (k + 1) % n) {
+        r[orden[k]] = Importe::DesdeCrudo(r[orden[k]].Crudo() + paso);
+        faltan += faltan > 0 ? -1 : 1;
+    }
+    return r;
+}
+
 std::vector<Importe> RepartirImporte(const Importe &total, const std::vector<Importe> &pesos, const Importe &entero,
                                      int decimales)
 {

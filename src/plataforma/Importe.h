@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <compare>
 #include <iosfwd>
+#include <optional>
 #include <vector>
 
 class QDebug;
@@ -147,6 +148,19 @@ inline QVariant Dinero(const Importe &i)
 // `entero` is 0, `decimales` is not 0 to 4, or a part does not fit.
 std::vector<Importe> RepartirImporte(const Importe &total, const std::vector<Importe> &pesos, const Importe &entero,
                                      int decimales = 2);
+
+// Amounts to be printed each to `decimales` decimals (2: cents) so that
+// what is printed adds up to their sum printed the same way (or to `suma`,
+// when given, printed so: a total the caller prints that the amounts add up
+// to but for what lies below the last decimal): each amount rounded half
+// away from zero (as the display masks round), then the units that leaves
+// between the rounded amounts' sum and that total taken from the amounts
+// rounded farthest up, or given to those rounded farthest down, one unit
+// each (on equal distance the later amount first). Each amount stays within
+// one unit of its own value when the total is their sum. ErrorVardelia when
+// `decimales` is not 0 to 4.
+std::vector<Importe> RedondearConSuma(const std::vector<Importe> &montos, int decimales = 2,
+                                      const std::optional<Importe> &suma = std::nullopt);
 
 // "-1234.5000": test failure messages and logs.
 std::ostream &operator<<(std::ostream &os, const Importe &importe);

@@ -58,6 +58,13 @@ struct CasoDeRango {
         AjustesDePrecios = 8,
     };
     unsigned extras = 0;
+    // Paid late: the late fee a day (% of the rent, from the 11th of the
+    // due month), the day every payment is made and the late fee of the
+    // range's months worked by hand. Without them the contract charges
+    // 0,2 % a day and everything is paid on the 5th of its first month.
+    const char *moraDiaria = nullptr;
+    QDate cobro = {};
+    const char *moraRango = "";
 };
 
 class BaseRangosBD : public BasePropietariosBD
@@ -93,6 +100,8 @@ protected:
         dc.monto = "100000";
         dc.tope = c.tope;
         dc.duracion = c.duracion;
+        if (c.moraDiaria)
+            dc.porcMora = c.moraDiaria;
         const int a = Contrato(inm, Persona("Inquilino " + codigo), dc);
         con().Modificar("UPDATE Alquileres SET porcComisionInmo = :c, porcComisionFacturable = :c, "
                         "ajusteComision = 0 WHERE idAlquiler = :a",
@@ -142,7 +151,8 @@ protected:
     }
 
     // The next months up to payment `hasta` as one payment ("Pagar varios
-    // meses"), after `retoque`.
+    // meses"), the late fee of its months as the window asks it, after
+    // `retoque`.
     int CobrarVariosMeses(int idAlquiler, int hasta, const QDate &fecha, const Retoque &retoque = {})
     {
         TAlquiler a(&con(), idEmpresa);
@@ -151,6 +161,7 @@ protected:
         dm.SetAlquiler(&a);
         const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(fecha);
         const TFDMPagoAlquiler::PropuestaDePago r = dm.ArmarLineasDelPeriodo(p.nroPago, p.mes, p.anio, hasta);
+        dm.ActualizarMora(p.nroPago, p.mes, p.anio, hasta, Importe(), fecha);
         if (retoque)
             retoque(dm);
         TFDMPagoAlquiler::DatosAsiento d = DatosDeAsiento(p);

@@ -466,4 +466,48 @@ TEST(Importe, RepartirPorPesosSumaElTotal)
                  QStringLiteral("Cantidad de decimales no válida"));
 }
 
+// Amounts printed in cents add up to their sum printed: a rent's row and
+// its expense prorated by 82 of 31 days (264 516,1290 + 52 903,2258 =
+// 317 419,3548) print 264 516,13 + 52 903,22 = 317 419,35, the cent taken
+// from the amount rounded farthest up; rows with fees taken off, signs
+// mixed, and amounts already in cents stay as they are.
+TEST(Importe, RedondearConSumaSumaLoImpreso)
+{
+    struct Caso {
+        const char *nombre;
+        std::vector<const char *> montos;
+        std::vector<const char *> impresos;
+    };
+    const Caso casos[] = {
+        {"un centavo de más", {"264516.129", "52903.2258"}, {"264516.13", "52903.22"}},
+        // Equal distances: the later amount first.
+        {"un centavo de menos", {"0.004", "0.004", "0.004"}, {"0", "0", "0.01"}},
+        {"el más redondeado hacia arriba lo devuelve", {"1.005", "1.006", "1.0051", "0.9"},
+         {"1", "1.01", "1.01", "0.9"}},
+        {"con honorarios restados", {"77419.3548", "-3870.9677"}, {"77419.36", "-3870.97"}},
+        {"signos mezclados", {"0.005", "-0.004", "0.005"}, {"0.01", "0", "0"}},
+        {"ya en centavos", {"100", "-20.5", "3.25"}, {"100", "-20.5", "3.25"}},
+        {"nada", {}, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<Importe> montos;
+        Importe exacto;
+        for (const char *m : c.montos) {
+            montos.push_back(I(m));
+            exacto += I(m);
+        }
+        const std::vector<Importe> impresos = RedondearConSuma(montos);
+        ASSERT_EQ(impresos.size(), c.impresos.size());
+        Importe suma;
+        for (size_t i = 0; i < impresos.size(); ++i) {
+            EXPECT_EQ(impresos[i], I(c.impresos[i])) << "monto " << i;
+            EXPECT_LE((impresos[i] - montos[i]).Abs(), I("0.01"));
+            suma += impresos[i];
+        }
+        EXPECT_EQ(suma, exacto.Redondear(2, ModoRedondeo::MitadLejosDeCero));
+    }
+    EsperarError([] { (void)RedondearConSuma({I("1")}, 5); }, QStringLiteral("Cantidad de decimales no válida"));
+}
+
 } // namespace

@@ -275,7 +275,8 @@ int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
         fijar("nroMesPagadoHasta", d.multiple ? QVariant(d.mesPagadoHasta) : QVariant());
         fijar("AnioPagadoHasta", d.multiple ? QVariant(d.anioPagadoHasta) : QVariant());
         fijar("pagado", 1);
-        fijar("montoAlquilerCobrado", Dinero(CalcularAlquilerCobrado()));
+        fijar("montoAlquilerCobrado",
+              Dinero(CalcularAlquilerCobrado(d.nroPago, d.multiple ? d.nroPagoHasta : 0, d.saldoUsadoCtaCte)));
         fijar("total", Dinero(d.total));
         fijar("saldoUsadoCtaCte", Dinero(d.saldoUsadoCtaCte));
         CompletarAuditoria(qPagoEnc, d.modo, m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
@@ -716,15 +717,19 @@ Importe TFDMPagoAlquiler::TotalDescuentosSinAdelantos() const
     return TotalizarLineas(lineasDeCobro()).descuentosSinAdelantos;
 }
 
-bool TFDMPagoAlquiler::CubreGastosExtras() const
+bool TFDMPagoAlquiler::CubreGastosExtras(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const
 {
-    return ::CubreGastosExtras(TotalizarLineas(lineasDeCobro()), GetMontoMora(),
-                               LeerImporte(qPagoEnc.Valor("aCuenta")));
+    const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
+    return ::CubreGastosExtras(TotalizarLineas(lineasDeCobro()), t.montoAlquiler, GetMontoMora(),
+                               LeerImporte(qPagoEnc.Valor("aCuenta")), saldoUsadoCtaCte);
 }
 
-Importe TFDMPagoAlquiler::CalcularAlquilerCobrado() const
+Importe TFDMPagoAlquiler::CalcularAlquilerCobrado(int nroPago, int nroPagoHasta,
+                                                  const Importe &saldoUsadoCtaCte) const
 {
-    return AlquilerCobrado(TotalizarLineas(lineasDeCobro()), GetMontoMora(), LeerImporte(qPagoEnc.Valor("aCuenta")));
+    const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
+    return AlquilerCobrado(TotalizarLineas(lineasDeCobro()), t.montoAlquiler, GetMontoMora(),
+                           LeerImporte(qPagoEnc.Valor("aCuenta")), saldoUsadoCtaCte);
 }
 
 // ----------------------------------------------------- guaranteed-rent copy
@@ -931,7 +936,7 @@ TFDMPagoAlquiler::PropuestaDePago TFDMPagoAlquiler::ProponerPagoNuevo(const QDat
     }
     componerLineas(s.nroPago, s.mes, s.anio, 0, &r);
     qPagoEnc.SetValor("fecha", fechaPago);
-    ActualizarMora(r.nroPagoActual, Importe(), fechaPago);
+    ActualizarMora(s.nroPago, s.mes, s.anio, 0, Importe(), fechaPago);
     r.total = CalcularTotales(s.nroPago, 0, Importe());
     return r;
 }
@@ -1047,11 +1052,13 @@ void TFDMPagoAlquiler::ArmarLineasDePagoPrevio(int nroPago, int mes, int anio)
     componerLineas(nroPago, mes, anio, 0, nullptr, false);
 }
 
-void TFDMPagoAlquiler::ActualizarMora(int nroPagoActual, const Importe &saldoUsadoCtaCte, const QDate &fechaPago)
+void TFDMPagoAlquiler::ActualizarMora(int nroPago, int mes, int anio, int nroPagoHasta,
+                                      const Importe &saldoUsadoCtaCte, const QDate &fechaPago)
 {
     if (!EncabezadoNuevo() && m_modo != 'P')
         return;
-    SetMontoMora(m_cobraMora ? CalcularMoraDelPago(nroPagoActual, saldoUsadoCtaCte, fechaPago) : Importe());
+    SetMontoMora(m_cobraMora ? MoraDelPago(Reglas(), nroPago, nroPagoHasta, mes, anio, saldoUsadoCtaCte, fechaPago)
+                             : Importe());
 }
 
 Importe TFDMPagoAlquiler::TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const

@@ -222,11 +222,13 @@ public:
     Importe TotalDescuentos() const;
     Importe TotalAdelantos() const;
     Importe TotalDescuentosSinAdelantos() const;
-    // The amount received covers the extra charges and the late fee.
-    bool CubreGastosExtras() const;
-    // Received less extra charges and late fee, discounts other than
-    // proportional ones added back.
-    Importe CalcularAlquilerCobrado() const;
+    // The amount received, with the credit used, covers the extra charges
+    // and the late fee of payment nroPago to nroPagoHasta (0: one month):
+    // the rules' CubreGastosExtras against the rent of its months.
+    bool CubreGastosExtras(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const;
+    // Received (with the credit used) less extra charges and late fee,
+    // discounts other than proportional ones added back (AlquilerCobrado).
+    Importe CalcularAlquilerCobrado(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const;
 
     // Guaranteed-rent copy for owner payments and settlements.
     struct DatosPagoGarantizado {
@@ -303,9 +305,12 @@ public:
     // The contract month the rent and prorations of (mes, anio) use: the
     // contract's last month number in its last month, else nroPago.
     int NroPagoActual(int nroPago, int mes, int anio) const;
-    // The late fee of the header being composed ("A" or "P"): computed when
-    // the module charges late fees, else 0.
-    void ActualizarMora(int nroPagoActual, const Importe &saldoUsadoCtaCte, const QDate &fechaPago);
+    // The late fee of the header being composed ("A" or "P"), payment nroPago
+    // (calendar mes/anio) to nroPagoHasta (0: one month) paid on fechaPago:
+    // what its months paid one at a time would charge (MoraDelPago) when the
+    // module charges late fees, else 0.
+    void ActualizarMora(int nroPago, int mes, int anio, int nroPagoHasta, const Importe &saldoUsadoCtaCte,
+                        const QDate &fechaPago);
     // rent - credit used + lines + late fee; while the header is being
     // inserted or edited the amount received is proposed equal to it.
     Importe CalcularTotales(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte);

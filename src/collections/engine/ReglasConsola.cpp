@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Empresa.h"
+#include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
@@ -113,6 +114,16 @@ void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPag
     c.ModificarUna("DELETE FROM PagosAlquilerEnc WHERE idPago = :idPago AND idCierre IS NULL AND idPagoApropietario IS NULL",
                    solo);
     t.Confirmar();
+}
+
+QString TextoMesesDelPago(int mes, int mesHasta, int anio, int anioHasta, bool conAnio)
+{
+    const QString anioTexto = conAnio ? QStringLiteral(" ") + QString::number(anio) : QString();
+    if (mesHasta <= 0)
+        return NombreMes(mes) + anioTexto;
+    if (anioHasta > 0 && anioHasta != anio)
+        return QStringLiteral("%1 %2 a %3 %4").arg(NombreMes(mes)).arg(anio).arg(NombreMes(mesHasta)).arg(anioHasta);
+    return NombreMes(mes) + QStringLiteral(" a ") + NombreMes(mesHasta) + anioTexto;
 }
 
 QString MensajeDeudaWhatsApp(const QString &nombre, const QString &deuda, const QString &inmueble,

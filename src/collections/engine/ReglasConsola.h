@@ -42,6 +42,14 @@ QStringList MotivosParaNoEliminarPago(const FilaDePagoConsola &fila, int nroSigu
 // account is inside a cash closing or it was handed to the owner.
 void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 
+// The months of a tenant payment (calendar month `mes` of `anio`, to
+// `mesHasta` of `anioHasta` for a range; mesHasta 0: one month) as the
+// payments console shows them beside its year column: "Mayo", "Mayo a
+// Agosto"; a range that ends in another year names both years, "Mayo 2027
+// a Abril 2028". conAnio: a payment within one year is followed by its year
+// ("Mayo 2027", "Mayo a Agosto 2027"), for a text that stands alone.
+QString TextoMesesDelPago(int mes, int mesHasta, int anio, int anioHasta, bool conAnio);
+
 // The WhatsApp texts of the console: the tenant's debt, and the owner's
 // settlement ready to be collected.
 QString MensajeDeudaWhatsApp(const QString &nombre, const QString &deuda, const QString &inmueble,

@@ -141,6 +141,30 @@ QList<MesDeUnPago> MesesDeUnPago(const ReglasDeCobro &reglas, int nroPago, int n
     return r;
 }
 
+Importe MoraDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                    const Importe &credito, const QDate &fecha)
+{
+    const TAlquiler &a = reglas.Alquiler();
+    const QDate primerVto = a.GetFechaProxVto();
+    const QList<MesDeUnPago> meses = MesesDeUnPago(reglas, nroPago, nroPagoHasta, mes, anio);
+    Importe restante = std::max(Importe(), credito);
+    Importe mora;
+    for (qsizetype k = 0; k < meses.size(); ++k) {
+        QDate vto = primerVto;
+        if (k > 0)
+            vto = mes >= 1 && mes <= 12 && anio > 0
+                      ? a.VencimientoDelMesTras(mes, anio, int(k))
+                      : a.VencimientoDelMesTras(primerVto.month(), primerVto.year(), int(k));
+        const int nroMes = meses.at(k).nroMes;
+        // The credit left pays this month's rent first; what it does not
+        // reach goes on to the next month.
+        const Importe base = reglas.CalcularMoraDelMes(nroMes, vto, Importe(), fecha).base;
+        mora += reglas.CalcularMoraDelMes(nroMes, vto, restante, fecha).mora;
+        restante = std::max(Importe(), restante - base);
+    }
+    return mora;
+}
+
 bool DescuentaMesesPosteriores(const ReglasDeCobro &reglas, const QList<MesDeUnPago> &meses, int lineasProporcionales)
 {
     qsizetype pedidas = 0;

@@ -206,6 +206,19 @@ struct MesDeUnPago {
 // nroPagoHasta (0, or not above nroPago: one month), the first month first.
 QList<MesDeUnPago> MesesDeUnPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio);
 
+// The late fee of a tenant payment of months nroPago to nroPagoHasta (0, or
+// not above nroPago: one month; the first of them calendar month `mes` of
+// `anio`) paid on `fecha`, `credito` of it paid with the tenant's credit:
+// what its months paid one at a time that day would charge, so that paying
+// them together is no way around their fees. Each month's fee on its own
+// rent and due date (ReglasDeCobro::CalcularMoraDelMes): the first month's
+// on the contract's next due date, as the payment entry charges a month
+// alone; each later month's on its own due date, the one the payment of the
+// month before it leaves. The credit pays the months' rents in order, the
+// first month first.
+Importe MoraDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                    const Importe &credito, const QDate &fecha);
+
 // Every month a payment covers carries the proportional discounts a payment
 // of that month alone carries (ReglasDeCobro::ProrrateosDelMes): the first
 // month of the contract, the month the contract ends, the month its

@@ -99,6 +99,8 @@ TotalesDeCobro TotalizarLineas(const QList<LineaDeCobro> &lineas)
         }
         if (l.adelanto)
             t.adelantos += l.monto.Abs();
+        if (l.proporcional)
+            t.proporcionales -= l.monto;
     }
     return t;
 }
@@ -108,14 +110,23 @@ Importe TotalDelPago(const Importe &alquiler, const Importe &saldoUsado, const I
     return alquiler - saldoUsado + lineas + mora;
 }
 
-bool CubreGastosExtras(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido)
+Importe DescuentoProporcionalSobreCargos(const TotalesDeCobro &t, const Importe &alquiler)
 {
-    return !SuperaA(t.cargos - t.descuentosSinAdelantos - t.adelantos + mora, recibido);
+    return std::max(Importe(), t.proporcionales - alquiler);
 }
 
-Importe AlquilerCobrado(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido)
+bool CubreGastosExtras(const TotalesDeCobro &t, const Importe &alquiler, const Importe &mora,
+                       const Importe &recibido, const Importe &credito)
 {
-    return recibido - t.cargos + t.descuentos - mora;
+    return !SuperaA(t.cargos - t.descuentosSinAdelantos - t.adelantos - DescuentoProporcionalSobreCargos(t, alquiler) +
+                        mora,
+                    recibido + credito);
+}
+
+Importe AlquilerCobrado(const TotalesDeCobro &t, const Importe &alquiler, const Importe &mora,
+                        const Importe &recibido, const Importe &credito)
+{
+    return recibido + credito - t.cargos + t.descuentos + DescuentoProporcionalSobreCargos(t, alquiler) - mora;
 }
 
 Importe ImporteRecibidoAGrabar(const Importe &recibido, const Importe &total)

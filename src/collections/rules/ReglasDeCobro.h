@@ -88,17 +88,30 @@ struct TotalesDeCobro {
     Importe descuentos;             // lines below 0 but proportional discounts, as a positive amount
     Importe adelantos;              // advances, as a positive amount
     Importe descuentosSinAdelantos; // the discounts that are not advances
+    Importe proporcionales;         // the proportional discounts, as a positive amount
 };
 TotalesDeCobro TotalizarLineas(const QList<LineaDeCobro> &lineas);
 // What a payment asks: the rent of the months less the credit used, plus
 // its lines and the late fee.
 Importe TotalDelPago(const Importe &alquiler, const Importe &saldoUsado, const Importe &lineas, const Importe &mora);
-// The amount received covers the extra charges and the late fee (compared at
-// cents): charges less discounts and advances, plus the late fee.
-bool CubreGastosExtras(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido);
-// The rent actually received: the amount received less the charges and the
-// late fee, discounts other than proportional ones added back.
-Importe AlquilerCobrado(const TotalesDeCobro &t, const Importe &mora, const Importe &recibido);
+// What the proportional discounts take off the charges: a proportional
+// discount prorates the rent and the fixed expenses together, so in a month
+// charged for a few days (the contract's short last month, an early
+// rescission) it may exceed the rent of the months (`alquiler`); the rest
+// discounts the charges. 0 when the rent holds it.
+Importe DescuentoProporcionalSobreCargos(const TotalesDeCobro &t, const Importe &alquiler);
+// The amount received, with the tenant's credit the payment uses, covers the
+// extra charges and the late fee (compared at cents): charges less
+// discounts and advances, less what the proportional discounts take off
+// them (DescuentoProporcionalSobreCargos), plus the late fee. A payment's
+// whole total always covers them.
+bool CubreGastosExtras(const TotalesDeCobro &t, const Importe &alquiler, const Importe &mora,
+                       const Importe &recibido, const Importe &credito);
+// The rent actually received: the amount received with the credit used,
+// less the charges and the late fee, discounts other than proportional ones
+// added back, and what the proportional discounts take off the charges.
+Importe AlquilerCobrado(const TotalesDeCobro &t, const Importe &alquiler, const Importe &mora,
+                        const Importe &recibido, const Importe &credito);
 // What a payment of `total` stores as received: the total itself when what
 // was typed (with two decimals) is the total at cents, so that a month paid
 // in full is stored paid to the last decimal, neither short of its total nor

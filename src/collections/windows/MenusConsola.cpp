@@ -902,7 +902,7 @@ void TFPagosAlquiler::GenerarLiquidaciones(const QList<int> &filas)
         p.periodo.anio = LeerEntero(qPagos.Valor(f, "AnioPagado"), 0);
         p.periodo.mesHasta = LeerEntero(qPagos.Valor(f, "nroMesPagadoHasta"), 0);
         p.periodo.anioHasta = p.periodo.mesHasta > 0 ? LeerEntero(qPagos.Valor(f, "AnioPagadoHasta"), 0) : 0;
-        p.mes = QStringLiteral("%1 %2").arg(LeerTexto(qPagos.Valor(f, "MesPagado"))).arg(p.periodo.anio);
+        p.mes = TextoMesesDelPago(p.periodo.mes, p.periodo.mesHasta, p.periodo.anio, p.periodo.anioHasta, true);
         pendientes->append(p);
     }
     if (pendientes->isEmpty()) {

@@ -785,7 +785,7 @@ void TFPagoAlquilerABM::recalcular(Cambio cambio)
         // A late fee typed by hand stays until the payment date or the
         // period changes.
         if (cambio != Cambio::Mora)
-            m_dm->ActualizarMora(nroPagoActual(), m_saldoUsado, DTPFechaPago->date());
+            m_dm->ActualizarMora(nroPago(), mes, anio, nroPagoHasta(), m_saldoUsado, DTPFechaPago->date());
         EMora->CargarImporte(m_dm->GetMontoMora());
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("recalcular el pago"), e);
@@ -1045,7 +1045,7 @@ void TFPagoAlquilerABM::asentar()
                                        .comprobar = [this] {
                                            if (MostrarValidacion(ValidarDatos()))
                                                return false;
-                                           if (!m_dm->CubreGastosExtras()) {
+                                           if (!m_dm->CubreGastosExtras(nroPago(), nroPagoHasta(), m_saldoUsado)) {
                                                ofrecerAdelanto();
                                                return false;
                                            }

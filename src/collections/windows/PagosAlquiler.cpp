@@ -63,8 +63,6 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         "P.total + COALESCE(P.saldoUsadoCtaCte, 0) AS cobrado, "
         "CASE WHEN PP.idFacturacion IS NULL THEN 'No' ELSE 'Sí' END AS Facturado, PP.idFacturacion AS idFacturacionProp, "
         "PP.idLiquidacion AS IdLiquidacionDePago, PP.idPropietario, "
-        "CASE WHEN P.nroPagoHasta IS NULL THEN f_nombreMes(P.nroMesPagado) "
-        "ELSE f_nombreMes(P.nroMesPagado) || ' a ' || f_nombreMes(P.nroMesPagadoHasta) END AS MesPagado, "
         "M.Nombre AS Moneda, P.idFacturacion AS IdFacturacionTercero, P.idReciboElectronico, "
         "CASE WHEN P.idFacturacion IS NULL THEN 'No' ELSE 'Sí' END AS FacturadoTercero, "
         "CASE WHEN P.idReciboElectronico IS NULL THEN 'No' ELSE 'Sí' END AS ReciboElectronico "
@@ -74,6 +72,14 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         " ORDER BY P.nroPago DESC, P.fecha DESC, P.idPago DESC");
     qPagos.AgregarCampoCalculado("saldo", [this](const Dataset &d) {
         return m_saldos.value(LeerEntero(d.Valor("idPago"), 0)).AVariant();
+    });
+    // The months paid; a range that ends in another year names both years.
+    qPagos.AgregarCampoCalculado("MesPagado", [](const Dataset &d) {
+        const bool rango = !d.EsNulo("NroPagoHasta");
+        return QVariant(TextoMesesDelPago(LeerEntero(d.Valor("nroMesPagado"), 0),
+                                          rango ? LeerEntero(d.Valor("nroMesPagadoHasta"), 0) : 0,
+                                          LeerEntero(d.Valor("AnioPagado"), 0),
+                                          rango ? LeerEntero(d.Valor("AnioPagadoHasta"), 0) : 0, false));
     });
     qPagos.AgregarCampoCalculado("PagadoAlProp", [](const Dataset &d) {
         return d.EsNulo("idPagoApropietario")
@@ -173,11 +179,14 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
     // width; "Pagado el: dd/mm/yyyy" is never cut.
     ColumnaModelo pagadoAlProp = Columna("PagadoAlProp", "Pagado al\nPropietario", FormatoColumna::Texto, 135);
     pagadoAlProp.sinCortar = true;
+    // The years of a range that ends in another year are never cut.
+    ColumnaModelo mesPagado = Columna("MesPagado", "Mes del\nPago", FormatoColumna::Texto, 100);
+    mesPagado.sinCortar = true;
     DBSGPagos->Modelo()->DefinirColumnas({Columna("IconoPagado", " ", FormatoColumna::Texto, 24),
                                           Columna("fecha", "Fecha", FormatoColumna::Fecha, 85),
                                           Columna("nroPago", "Nro\nPago", FormatoColumna::Entero, 50),
                                           Columna("DuracionContrato", "De", FormatoColumna::Entero, 40),
-                                          Columna("MesPagado", "Mes del\nPago", FormatoColumna::Texto, 100),
+                                          mesPagado,
                                           Columna("AnioPagado", "Año", FormatoColumna::Texto, 50),
                                           Columna("cobrado", "Total a\nCobrar", FormatoColumna::Importe, 100),
                                           Columna("saldo", "Saldo", FormatoColumna::Importe, 90),

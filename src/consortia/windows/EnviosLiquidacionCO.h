@@ -55,6 +55,12 @@ public:
     QStringList Faltantes() const { return m_faltantes; }
     // What the user is shown at the end.
     QStringList LineasFinales(bool cancelada) const;
+    // Every owner was sent the settlement and every mail was recorded: the
+    // end is told as information; anything else in the error window.
+    bool TodoEnviado(bool cancelada) const
+    {
+        return !cancelada && m_faltantes.isEmpty() && m_enviados == Cantidad();
+    }
 
 signals:
     void Avance(int hechos, int total);

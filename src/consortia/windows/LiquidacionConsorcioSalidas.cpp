@@ -351,7 +351,10 @@ void TFLiquidacionConsorcioABM::EnviarLiquidacionATodos()
     });
     connect(m_envio, &EnvioLiquidacionMasivo::Terminado, this, [this](bool cancelada) {
         PProcesando->hide();
-        MostrarReporte(m_envio->LineasFinales(cancelada));
+        if (m_envio->TodoEnviado(cancelada))
+            MensajeInformacion(m_envio->LineasFinales(cancelada).join('\n'));
+        else
+            MostrarReporte(m_envio->LineasFinales(cancelada));
     });
     if (!m_envio->Iniciar()) {
         MensajeAdvertencia(m_envio->Error());

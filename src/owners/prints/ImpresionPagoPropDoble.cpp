@@ -421,6 +421,7 @@ Importe TFImpresionPagoPropDoble::TotalFilas() const
 
 void TFImpresionPagoPropDoble::publicarFilas()
 {
+    m_filas = FilasEnCentavos(m_filas, m_totalDeFilas);
     const bool absa = PublicarFilasRecibo(QRImpresionPagoInq, m_filas);
     SetVisible("QLABSAPago", absa && estiloFA());
     if (!Unificado()) {
@@ -505,6 +506,7 @@ void TFImpresionPagoPropDoble::Llenar(const DatosImpresionReciboPropietario &d, 
     m_filas.clear();
     m_excluidos = Importe();
     m_detalleLibre = false;
+    m_totalDeFilas.reset();
     int idTipoInmueble = -1;
     if (d.detalleLibre) {
         setDetalleLibre(d.textoLibre, d.total - d.complemento, d.complemento);
@@ -520,6 +522,9 @@ void TFImpresionPagoPropDoble::Llenar(const DatosImpresionReciboPropietario &d, 
             idTipoInmueble = r.rentas.first().idTipoInmueble;
     }
     setTotales(d, c);
+    const bool conHonorarios =
+        !d.detalleLibre && m_variante == VarianteReciboDoble::GenericoDoble && d.mostrarHonorarios;
+    m_totalDeFilas = (conHonorarios ? d.pagado : d.total) - m_excluidos;
 
     TFImpresionPagoPropBase::SetEncabezado(d.propietario.nombre, d.propietario.direccion, d.fecha,
                                            d.propietario.localidad, d.propietario.cuit, d.idCondIva, d.numRecibo);

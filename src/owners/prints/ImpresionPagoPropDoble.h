@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "owners/prints/DesgloseReciboPropietario.h"
 #include "owners/prints/ImpresionPagoPropGenerico.h"
 
@@ -84,5 +85,8 @@ private:
     VarianteReciboDoble m_variante;
     QList<FilaReciboPropietario> m_filas;
     Importe m_excluidos;
+    // The total the rows print to (FilasEnCentavos): what was paid when a
+    // fee row goes under every rent, else the total; none before Llenar.
+    std::optional<Importe> m_totalDeFilas;
     bool m_detalleLibre = false;
 };

@@ -166,6 +166,7 @@ QList<FilaReciboPropietario> FilasDetalleLibre(const QString &texto, const Impor
 
 void TFImpresionPagoPropGenerico::publicarFilas()
 {
+    m_filas = FilasEnCentavos(m_filas);
     QRImpresionPagoInq.Elemento("QLABSAPago")->Visible(PublicarFilasRecibo(QRImpresionPagoInq, m_filas));
 }
 
@@ -176,6 +177,33 @@ Importe SumaFilasRecibo(const QList<FilaReciboPropietario> &filas)
         if (f.conImporte)
             total += f.importe;
     return total;
+}
+
+std::vector<Importe> ImportesEnCentavos(const std::vector<Importe> &montos, const std::optional<Importe> &total)
+{
+    // A total further than a cent from the amounts' sum is not theirs to
+    // reach by rounding.
+    Importe suma;
+    for (const Importe &m : montos)
+        suma += m;
+    const bool suyo = total && (*total - suma).Abs() < Importe::DesdeTexto(QStringLiteral("0.01"));
+    return RedondearConSuma(montos, 2, suyo ? total : std::nullopt);
+}
+
+QList<FilaReciboPropietario> FilasEnCentavos(const QList<FilaReciboPropietario> &filas,
+                                             const std::optional<Importe> &total)
+{
+    std::vector<Importe> montos;
+    for (const FilaReciboPropietario &f : filas)
+        if (f.conImporte)
+            montos.push_back(f.importe);
+    const std::vector<Importe> centavos = ImportesEnCentavos(montos, total);
+    QList<FilaReciboPropietario> r = filas;
+    size_t k = 0;
+    for (FilaReciboPropietario &f : r)
+        if (f.conImporte)
+            f.importe = centavos.at(k++);
+    return r;
 }
 
 Importe TFImpresionPagoPropGenerico::TotalFilas() const

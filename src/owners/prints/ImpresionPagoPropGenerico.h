@@ -3,6 +3,7 @@
 #include "plataforma/Importe.h"
 
 #include <QList>
+#include <optional>
 #include <QString>
 
 class Conexion;
@@ -34,6 +35,16 @@ struct FilaReciboPropietario {
 bool PublicarFilasRecibo(Informe &informe, const QList<FilaReciboPropietario> &filas);
 // The sum of the rows' amounts.
 Importe SumaFilasRecibo(const QList<FilaReciboPropietario> &filas);
+// The rows with their amounts in cents (RedondearConSuma), so that the
+// amounts printed add up to the total the receipt prints for them (`total`;
+// without it, their sum): a rent's row and its expenses, each prorated by
+// the contract's days, are not each rounded up past it.
+QList<FilaReciboPropietario> FilasEnCentavos(const QList<FilaReciboPropietario> &filas,
+                                             const std::optional<Importe> &total = std::nullopt);
+// The same for amounts: in cents, adding up to `total` printed when it is
+// theirs but for less than a cent (a fee shown in cents, a total kept with
+// four decimals), else to their own sum printed.
+std::vector<Importe> ImportesEnCentavos(const std::vector<Importe> &montos, const std::optional<Importe> &total);
 // A free detail in rows of 70 characters (no empty row), the amount once,
 // on the first; then the complement a settlement paid outside the invoice,
 // when there is one, on a row of its own.

@@ -113,8 +113,9 @@ void TFImpresionPagoPropFF::construir()
     publicarFilas();
 }
 
-void TFImpresionPagoPropFF::publicarFilas()
+void TFImpresionPagoPropFF::publicarFilas(const std::optional<Importe> &total)
 {
+    m_filas = FilasEnCentavos(m_filas, total);
     QRImpresionPagoInq.Elemento("QLABSAPago")->Visible(PublicarFilasRecibo(QRImpresionPagoInq, m_filas));
 }
 
@@ -149,7 +150,7 @@ void TFImpresionPagoPropFF::Llenar(const DatosImpresionReciboPropietario &d, Con
     // The fees the agency withheld close the receipt, so the rows add up to
     // what the owner was paid.
     m_filas.append({QString(), QStringLiteral("Administración del mes"), QString(), -d.honorarios, true});
-    publicarFilas();
+    publicarFilas(d.pagado);
 
     TFImpresionPagoPropBase::SetEncabezado(d.propietario.nombre, d.propietario.direccion, d.fecha,
                                            d.propietario.localidad, d.propietario.cuit, d.idCondIva, d.numRecibo);
@@ -338,14 +339,32 @@ void TFImpresionPagoPropFG::Llenar(const DatosImpresionReciboPropietario &d, Con
         for (const ItemPagoPropietario &i : r.items)
             debitoOCredito(i.descripcion, i.monto);
     }
+    // Every amount in cents, so that the printed ones add up to the printed
+    // totals and "TOTAL A COBRAR" is what the owner was paid: the rents and
+    // credits add, the debits and the administration (the fees withheld)
+    // take off.
+    std::vector<Importe> montos;
+    for (const FilaGrillaFG &f : m_alquileres)
+        montos.push_back(f.importe);
+    for (const FilaGrillaFG &f : m_creditos)
+        montos.push_back(f.importe);
+    for (const FilaGrillaFG &f : m_debitos)
+        montos.push_back(-f.importe);
+    montos.push_back(-d.honorarios);
+    const std::vector<Importe> centavos = ImportesEnCentavos(montos, d.pagado);
+    size_t k = 0;
+    for (FilaGrillaFG &f : m_alquileres)
+        f.importe = centavos.at(k++);
+    for (FilaGrillaFG &f : m_creditos)
+        f.importe = centavos.at(k++);
+    for (FilaGrillaFG &f : m_debitos)
+        f.importe = -centavos.at(k++);
+    const Importe administracion = -centavos.at(k);
     llenarGrillas(d.variosMeses);
 
     const Importe suma = Suma(m_alquileres);
     const Importe debitos = Suma(m_debitos);
     const Importe creditos = Suma(m_creditos);
-    // The administration is the fees withheld, so "TOTAL A COBRAR" is what
-    // the owner was paid.
-    const Importe administracion = d.honorarios;
     SetTexto("QRLTotalSuma", FormatearDinero(suma));
     SetTexto("QRLAdministracion", FormatearDinero(administracion));
     SetTexto("QRLTotalDebitos", FormatearDinero(-(debitos + administracion)));

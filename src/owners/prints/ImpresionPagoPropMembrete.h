@@ -26,7 +26,8 @@ public:
 
 private:
     void construir();
-    void publicarFilas();
+    // The rows in cents, adding up to `total` (their sum when none).
+    void publicarFilas(const std::optional<Importe> &total = std::nullopt);
     QList<FilaReciboPropietario> m_filas;
 };
 

@@ -49,7 +49,17 @@ QString SqlTotalPagoPropietario(const QString &alias)
     return QStringLiteral("(%1 + %2)").arg(SqlTotalFacturadoPagoPropietario(alias), SqlComplementoPagoPropietario(alias));
 }
 
+QString SqlGastosTrasladadosDeLiquidacion(const QString &alias)
+{
+    const QString r = alias + QStringLiteral("GT");
+    return QStringLiteral("(CASE WHEN COALESCE(%1.idLiquidacion, 0) <= 0 THEN 0 ELSE"
+                          " COALESCE((SELECT CAST(SUM(%2.gastosTrasladados) AS BIGINT) FROM RentasPagoPropietario %2"
+                          " WHERE %2.idPagoAlquilerProp = %1.idPago), 0) END)")
+        .arg(alias, r);
+}
+
 QString SqlEntregadoPagoPropietario(const QString &alias)
 {
-    return QStringLiteral("(%1 - %2)").arg(SqlTotalPagoPropietario(alias), SqlHonorariosRetenidos(alias));
+    return QStringLiteral("(%1 - %2 + %3)")
+        .arg(SqlTotalPagoPropietario(alias), SqlHonorariosRetenidos(alias), SqlGastosTrasladadosDeLiquidacion(alias));
 }

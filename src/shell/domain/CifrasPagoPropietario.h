@@ -49,5 +49,15 @@ CifrasPagoPropietario CifrasPagoPropietarioGuardado(const Importe &total, const 
 QString SqlHonorariosRetenidos(const QString &alias);
 QString SqlComplementoPagoPropietario(const QString &alias);
 QString SqlTotalPagoPropietario(const QString &alias);
-QString SqlEntregadoPagoPropietario(const QString &alias);
 QString SqlTotalFacturadoPagoPropietario(const QString &alias);
+// What a settlement handed the owner with one of its owner payments besides
+// the payment's own rows (its invoice, items and complement, less the fees
+// withheld): the expenses transferred apart with the payment's rents, its
+// invoice's "Total Gastos trasladados" (the figure each rent stored,
+// RentasPagoPropietario.gastosTrasladados). 0 for an owner payment of the
+// editor, which hands over none apart.
+QString SqlGastosTrasladadosDeLiquidacion(const QString &alias);
+// What the payment handed to the owner: total - fees withheld, plus the
+// expenses its settlement transferred with it apart
+// (SqlGastosTrasladadosDeLiquidacion). The rental cash book's "Entregado".
+QString SqlEntregadoPagoPropietario(const QString &alias);

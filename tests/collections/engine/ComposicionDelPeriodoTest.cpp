@@ -381,3 +381,45 @@ TEST(ComposicionDelPeriodo, ComisionDelPago)
         EXPECT_EQ(ComisionDelPago(a, c.nroMes, c.nroPago, c.nroPagoHasta, c.aplicaTope), I(c.comision));
     }
 }
+
+// The late fee of a payment of several overdue months is what its months
+// paid one at a time that day charge, each on its own rent and due date: a
+// 6-month contract from September 25, 2026 of 90 000 a month due on the
+// 10th, 0,1 % a day from the 1st of the due month, paid on December 17,
+// 2026. September alone (6 of 30 days, 18 000) 108 days: 1 944; October
+// 78 days: 7 020; November 47: 4 230; December 17: 1 530; January to March
+// are not due yet. Credit of the tenant pays the rents in order: 20 000
+// leaves nothing of September and 88 000 of October (6 864).
+TEST(ComposicionDelPeriodo, MoraDeVariosMesesEsLaDeSusMeses)
+{
+    TAlquiler a;
+    a.idAlquiler = 1;
+    a.fecha = QDate(2026, 9, 25);
+    a.fechaPrimerVto = QDate(2026, 9, 10);
+    a.fechaProxVto = a.fechaPrimerVto;
+    a.diaVto = 10;
+    a.diaInicialCalculoMora = 1;
+    a.duracionContrato = 6;
+    a.Operacion.precio = I("90000");
+    a.porcMoraDiario = I("0.1");
+    const QDate pago(2026, 12, 17);
+    const char *solos[] = {"1944", "7020", "4230", "1530", "0", "0", "0"};
+    Importe suma;
+    for (int k = 0; k < 7; ++k) {
+        // Month k + 1 alone: the contract's next due date is its own.
+        TAlquiler solo = a;
+        solo.fechaProxVto = k == 0 ? a.fechaPrimerVto : a.VencimientoDelMesTras(9, 2026, k);
+        const QDate mes = QDate(2026, 9, 1).addMonths(k);
+        const ReglasDeCobro r(solo, {});
+        EXPECT_EQ(MoraDelPago(r, k + 1, 0, mes.month(), mes.year(), Importe(), pago), I(solos[k])) << k + 1;
+        suma += I(solos[k]);
+    }
+    const ReglasDeCobro r(a, {});
+    EXPECT_EQ(suma, I("14724"));
+    EXPECT_EQ(MoraDelPago(r, 1, 7, 9, 2026, Importe(), pago), suma);
+    EXPECT_EQ(MoraDelPago(r, 1, 4, 9, 2026, Importe(), pago), suma);
+    EXPECT_EQ(MoraDelPago(r, 1, 2, 9, 2026, Importe(), pago), I("8964"));
+    EXPECT_EQ(MoraDelPago(r, 1, 0, 9, 2026, Importe(), pago), I("1944"));
+    EXPECT_EQ(MoraDelPago(r, 1, 4, 9, 2026, I("20000"), pago), I("12624")); // 6 864 + 4 230 + 1 530
+    EXPECT_EQ(MoraDelPago(r, 1, 4, 9, 2026, Importe(), QDate(2026, 9, 10)), Importe()); // on the first due date
+}

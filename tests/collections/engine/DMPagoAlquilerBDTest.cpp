@@ -122,7 +122,7 @@ TEST_F(DMPagoAlquilerBD, ComponeAsientaYLeeElPrimerMes)
     EXPECT_EQ(dm.GetMontoMora(), I("0"));
     EXPECT_EQ(p.total, I("830")); // 1000 + 300 + 100 + 150 + 80 - 100 - 700
     EXPECT_EQ(LeerImporte(dm.qPagoEnc.Valor("aCuenta")), I("830"));
-    EXPECT_TRUE(dm.CubreGastosExtras());
+    EXPECT_TRUE(dm.CubreGastosExtras(1, 0, Importe()));
     EXPECT_EQ(dm.TotalAdelantos(), I("100"));
     EXPECT_EQ(dm.TotalDescuentosSinAdelantos(), I("0"));
     EXPECT_EQ(dm.TotalDescuentos(), I("100")); // the proportional discount is not one
@@ -320,20 +320,20 @@ TEST_F(DMPagoAlquilerBD, MoraDelPagoNuevoYCoberturaDeExtras)
     const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 15));
     EXPECT_EQ(dm.GetMontoMora(), I("150")); // 1 % of 1000 from January 1 to 15
     EXPECT_EQ(p.total, I("1450"));
-    dm.ActualizarMora(p.nroPagoActual, Importe(), QDate(2024, 1, 10));
+    dm.ActualizarMora(p.nroPago, p.mes, p.anio, 0, Importe(), QDate(2024, 1, 10));
     EXPECT_EQ(dm.GetMontoMora(), I("0"));
     dm.SetCobraMora(false);
-    dm.ActualizarMora(p.nroPagoActual, Importe(), QDate(2024, 1, 20));
+    dm.ActualizarMora(p.nroPago, p.mes, p.anio, 0, Importe(), QDate(2024, 1, 20));
     EXPECT_EQ(dm.GetMontoMora(), I("0"));
     dm.SetCobraMora(true);
-    dm.ActualizarMora(p.nroPagoActual, Importe(), QDate(2024, 1, 20));
+    dm.ActualizarMora(p.nroPago, p.mes, p.anio, 0, Importe(), QDate(2024, 1, 20));
     EXPECT_EQ(dm.CalcularTotales(1, 0, Importe()), I("1500"));
     dm.qPagoEnc.SetValor("aCuenta", QVariant::fromValue(I("499.99")));
-    EXPECT_FALSE(dm.CubreGastosExtras()); // 300 of expenses + 200 of late fee
+    EXPECT_FALSE(dm.CubreGastosExtras(1, 0, Importe())); // 300 of expenses + 200 of late fee
     dm.qPagoEnc.SetValor("aCuenta", QVariant::fromValue(I("499.996")));
-    EXPECT_TRUE(dm.CubreGastosExtras()); // the same at cents
+    EXPECT_TRUE(dm.CubreGastosExtras(1, 0, Importe())); // the same at cents
     dm.qPagoEnc.SetValor("aCuenta", QVariant::fromValue(I("1500")));
-    EXPECT_EQ(dm.CalcularAlquilerCobrado(), I("1000"));
+    EXPECT_EQ(dm.CalcularAlquilerCobrado(1, 0, Importe()), I("1000"));
 }
 
 // A payment on account counts its late fee from the due date of the month

@@ -510,22 +510,36 @@ TEST(ReglasDeCobro, TotalesDeLasLineas)
     EXPECT_EQ(t.descuentosSinAdelantos, I("50"));
     EXPECT_EQ(TotalizarLineas({}).lineas, Importe());
 
+    EXPECT_EQ(t.proporcionales, I("200"));
     EXPECT_EQ(TotalDelPago(I("1000"), I("120"), t.lineas, I("20")), I("850"));
     struct Caso {
-        const char *mora, *recibido;
+        const char *alquiler, *mora, *recibido, *credito;
         bool cubre;
         const char *cobrado;
     } casos[] = {
-        {"0", "150", true, "0"},            // 300 - 50 - 100 exactly
-        {"0", "149.99", false, "-0.01"},
-        {"0", "149.995", true, "-0.005"},   // 149.995 is 150.00 at cents
-        {"20", "150", false, "-20"},
-        {"20", "1000", true, "830"},
+        {"1000", "0", "150", "0", true, "0"},            // 300 - 50 - 100 exactly
+        {"1000", "0", "149.99", "0", false, "-0.01"},
+        {"1000", "0", "149.995", "0", true, "-0.005"},   // 149.995 is 150.00 at cents
+        {"1000", "20", "150", "0", false, "-20"},
+        {"1000", "20", "1000", "0", true, "830"},
+        // The tenant's credit used is money received.
+        {"1000", "20", "50", "120", true, "0"},
+        {"1000", "20", "49.99", "120", false, "-0.01"},
+        // A month charged for a few days: the proportional discount of 200
+        // prorates a rent of 80 and its expenses, the 120 beyond the rent
+        // off the charges. The whole total (80 - 50 + 20 = 50) covers them.
+        {"80", "0", "30", "0", true, "0"},
+        {"80", "0", "29.99", "0", false, "-0.01"},
+        {"80", "20", "50", "0", true, "0"},
+        {"80", "20", "30", "20", true, "0"},
     };
     for (const Caso &c : casos) {
-        EXPECT_EQ(CubreGastosExtras(t, I(c.mora), I(c.recibido)), c.cubre) << c.recibido << " " << c.mora;
-        EXPECT_EQ(AlquilerCobrado(t, I(c.mora), I(c.recibido)), I(c.cobrado)) << c.recibido << " " << c.mora;
+        SCOPED_TRACE(std::string(c.alquiler) + " " + c.mora + " " + c.recibido + " " + c.credito);
+        EXPECT_EQ(CubreGastosExtras(t, I(c.alquiler), I(c.mora), I(c.recibido), I(c.credito)), c.cubre);
+        EXPECT_EQ(AlquilerCobrado(t, I(c.alquiler), I(c.mora), I(c.recibido), I(c.credito)), I(c.cobrado));
     }
+    EXPECT_EQ(DescuentoProporcionalSobreCargos(t, I("1000")), Importe());
+    EXPECT_EQ(DescuentoProporcionalSobreCargos(t, I("80")), I("120"));
 }
 
 // The invoiced commission of a negotiation: of the cap only when the type

@@ -28,4 +28,24 @@ TEST(TextosDeLaConsola, LosRechazosDicenDondeHacerClic)
                              "inquilino."));
 }
 
+// The months of a payment as the console shows them: a range that ends in
+// another year names both years.
+TEST(TextosDeLaConsola, MesesDelPagoConSusAnios)
+{
+    struct Caso {
+        int mes, mesHasta, anio, anioHasta;
+        const char *columna, *conAnio;
+    } casos[] = {
+        {5, 0, 2027, 0, "Mayo", "Mayo 2027"},
+        {5, 8, 2027, 2027, "Mayo a Agosto", "Mayo a Agosto 2027"},
+        {5, 4, 2027, 2028, "Mayo 2027 a Abril 2028", "Mayo 2027 a Abril 2028"},
+        {12, 1, 2026, 2027, "Diciembre 2026 a Enero 2027", "Diciembre 2026 a Enero 2027"},
+        {5, 8, 2027, 0, "Mayo a Agosto", "Mayo a Agosto 2027"}, // a range stored without its last year
+    };
+    for (const Caso &c : casos) {
+        EXPECT_EQ(TextoMesesDelPago(c.mes, c.mesHasta, c.anio, c.anioHasta, false), QString::fromUtf8(c.columna));
+        EXPECT_EQ(TextoMesesDelPago(c.mes, c.mesHasta, c.anio, c.anioHasta, true), QString::fromUtf8(c.conAnio));
+    }
+}
+
 } // namespace

@@ -222,6 +222,41 @@ TEST_F(ConsolaPagosBD, TamanioCabeceraYEnlaceDeVariosPagos)
     EXPECT_TRUE(consola.LVariosPagos->isHidden());
 }
 
+// A payment of several months that ends in another year names both years
+// in the console's month column, uncut.
+TEST_F(ConsolaPagosBD, VariosMesesDeDosAnios)
+{
+    DatosPago d;
+    d.nroPago = 2;
+    d.nroPagoHasta = 13;
+    d.mes = 2;
+    d.anio = 2024;
+    d.mesHasta = 1;
+    d.anioHasta = 2025;
+    d.fecha = QDate(2024, 2, 10);
+    d.fechaProxVto = QDate(2025, 2, 10);
+    d.total = d.aCuenta = "12000";
+    PagoCompleto(idAlquiler, d);
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(idAlquiler);
+    consola.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(consola.qPagos.CantidadFilas(), 2);
+    EXPECT_EQ(LeerTexto(consola.qPagos.Valor(0, "MesPagado")), QString("Febrero 2024 a Enero 2025"));
+    EXPECT_EQ(LeerTexto(consola.qPagos.Valor(1, "MesPagado")), QString("Enero"));
+    TDBSortGrid *g = consola.DBSGPagos;
+    int columna = -1;
+    for (int c = 0; c < g->Modelo()->columnCount(); ++c)
+        if (g->Modelo()->CampoDeColumna(c).compare("MesPagado", Qt::CaseInsensitive) == 0)
+            columna = c;
+    ASSERT_GE(columna, 0);
+    EXPECT_EQ(g->Modelo()->Texto(0, columna), QString("Febrero 2024 a Enero 2025"));
+    QFont negrita = g->font(); // the current row is painted bold
+    negrita.setBold(true);
+    EXPECT_GE(g->columnWidth(columna), QFontMetrics(negrita).horizontalAdvance(g->Modelo()->Texto(0, columna)));
+}
+
 // A guaranteed month the owner was paid before the tenant: the tenant's
 // payment of it is offered, handing it to the owner again is not.
 TEST_F(ConsolaPagosBD, MesGarantizadoImpago)

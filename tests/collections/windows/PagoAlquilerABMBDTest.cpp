@@ -867,3 +867,89 @@ TEST_F(PagoAlquilerABMBD, VariosMesesConEscalonDesdeLaConsola)
     enero.ANuevoPagoExecute();
     EXPECT_TRUE(febrero);
 }
+
+// A month charged for a few days, paid alone with its whole total: the
+// contract's short last month (from January 8, 2027 for 12 months, payment
+// 13 is January 2028 up to the 7th) and a month rescinded on its 5th. Its
+// proportional discount prorates the rent and the fixed expenses together
+// (130 000 x 24 / 31 = 100 645,1613; 130 000 x 25 / 30 = 108 333,3333), more
+// than the month's rent: the rest comes off the expenses, and the whole
+// total (29 354,84; 21 666,67) covers them. No advance is offered: the
+// payment is stored, paid in full.
+TEST_F(PagoAlquilerABMBD, UnMesCortoPagadoSoloConSuTotal)
+{
+    struct Caso {
+        const char *nombre;
+        QDate inicio;
+        int duracion;
+        int nroRescision; // 0: none
+        QDate rescision;
+        QDate fecha; // the payment, before the month's due date
+        int nroPago;
+        const char *descuento, *total, *pagado;
+    } casos[] = {
+        {"último mes incompleto", QDate(2027, 1, 8), 12, 0, {}, QDate(2028, 1, 5), 13, "-100645.1613",
+         "29354.8387", "29354,84"},
+        {"mes de la rescisión", QDate(2027, 1, 1), 24, 6, QDate(2027, 6, 5), QDate(2027, 6, 5), 6, "-108333.3333",
+         "21666.6667", "21666,67"},
+    };
+    const auto generico = [&](const char *codigo) {
+        return con().Escalar("SELECT idGastoFijoGenerico FROM GastosFijosGenericos WHERE codigo = :c", {{"c", codigo}});
+    };
+    const QVariant impuesto = generico("I"), tasas = generico("T");
+    RegistrarImpresionReciboInquilino([](QWidget *, TFDMPagoAlquiler &, int, bool) {});
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DatosContrato dc;
+        dc.fecha = c.inicio;
+        dc.fechaPrimerVto = QDate(c.inicio.year(), c.inicio.month(), 10);
+        dc.diaVto = 10;
+        dc.diaInicialCalculoMora = 11;
+        dc.monto = "100000";
+        dc.duracion = c.duracion;
+        DatosInmueble di;
+        di.codigo = QString("MC%1").arg(++n);
+        const int contrato = ContratoCompleto(dc, di);
+        GastoFijo(contrato, {.descripcion = "Impuesto", .monto = "20000", .idGenerico = impuesto, .entrega = 0,
+                             .traslada = 1});
+        GastoFijo(contrato, {.descripcion = "Tasas", .monto = "10000", .idGenerico = tasas, .entrega = 1});
+        if (c.nroRescision > 0)
+            Rescision(contrato, c.nroRescision, c.rescision);
+        for (int k = 1; k < c.nroPago; ++k) {
+            const QDate mes = c.inicio.addMonths(k - 1);
+            PagoCompleto(contrato, {.nroPago = k, .mes = mes.month(), .anio = mes.year(), .fecha = mes,
+                                    .fechaProxVto = QDate(mes.year(), mes.month(), 10).addMonths(1),
+                                    .total = "130000", .aCuenta = "130000"});
+        }
+        Reloj::Fijar(QDateTime(c.fecha, QTime(10, 0)));
+        mensajes.clear();
+        reportes.clear();
+        Responder(ServicioMensajes::No);
+        TAlquiler a(&con(), idEmpresa);
+        a.Cargar(contrato);
+        TFPagoAlquilerABM v;
+        v.SetConexion(&con());
+        v.Inicializar('A', 0, &a);
+        EXPECT_EQ(v.SENroPago->value(), c.nroPago);
+        const Dataset &lineas = v.GetDMPagoAlquiler().qPagoDet;
+        ASSERT_EQ(lineas.CantidadFilas(), 3); // the two expenses and the discount
+        EXPECT_EQ(LeerImporte(lineas.Valor(2, "monto")), I(c.descuento));
+        EXPECT_EQ(v.EMora->GetImporte(), Importe());
+        EXPECT_EQ(v.Total(), I(c.total));
+        EXPECT_EQ(v.EPagado->text(), QString(c.pagado));
+        v.AAceptarExecute();
+        EXPECT_EQ(v.result(), int(QDialog::Accepted)) << Textos().join('\n').toStdString();
+        EXPECT_FALSE(Textos().join('\n').contains("no cubre los Gastos Extras")) << Textos().join('\n').toStdString();
+        const QVariant idPago =
+            con().Escalar("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = :n",
+                          {{"a", contrato}, {"n", c.nroPago}});
+        EXPECT_FALSE(idPago.isNull()) << "the payment was not stored";
+        if (idPago.isNull())
+            continue;
+        const Parametros pp{{"p", idPago}};
+        EXPECT_EQ(ImporteSQL("SELECT aCuenta FROM PagosAlquilerEnc WHERE idPago = :p", pp), I(c.total));
+        // The rent it collected: what the discount left of it, nothing.
+        EXPECT_EQ(ImporteSQL("SELECT montoAlquilerCobrado FROM PagosAlquilerEnc WHERE idPago = :p", pp), Importe());
+    }
+}

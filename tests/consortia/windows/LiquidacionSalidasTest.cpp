@@ -1,5 +1,6 @@
 #include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/EntradasDelPerfil.h"
+#include "apoyo/EsperarHasta.h"
 #include "consortia/DatosConsorcio.h"
 
 #include "apoyo/ValoresLargos.h"
@@ -784,6 +785,63 @@ TEST_F(LiquidacionSalidasBD, LiquidacionPorMailATodosLosPropietarios)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM EnviosDeMails"), 2);
     // The settlement's file, under the data folder.
     EXPECT_TRUE(QFileInfo(ArchivoLiquidacionConsorcio(2, 2025, "Edificio Rivadavia")).isFile());
+}
+
+// The end of the mailing to every owner: when every owner was sent it, it
+// is told as information; an owner left out keeps the error window, which
+// names him.
+TEST_F(LiquidacionSalidasBD, LiquidacionPorMailEnviadaATodosSeInforma)
+{
+    const EntradasDelPerfil envios({"EnviarMail1", "EnviarWhatsApp1"});
+    ServidorSmtpPrueba servidor;
+    con().Modificar("UPDATE Parametros SET smtpServer = '127.0.0.1', smtpUser = 'agencia@ejemplo.com',"
+                    " smtpPassword = :c, smtpPort = :p, smtpSinTLS = 1 WHERE idEmpresa = :e",
+                    {{"c", SellarSecreto("secreta")}, {"p", servidor.Puerto()}, {"e", idEmpresa}});
+    ParametrosEmpresa.opcionSMTP = 4;
+    Edificio(false);
+    const LiquidacionConsorcio liq = Asentada();
+    const auto fin = [&] {
+        const auto informado = std::any_of(mensajes.begin(), mensajes.end(), [](const MensajeGrabado &m) {
+            return m.texto.startsWith("Se enviaron");
+        });
+        return informado || !reportes.empty();
+    };
+    struct Caso {
+        const char *nombre;
+        const char *mailDeBeto; // "": none
+        bool informacion;
+        QStringList lineas;
+    } casos[] = {
+        {"todos", "beto@ejemplo.com", true, {"Se enviaron 3 de 3 mails de la liquidación."}},
+        {"uno sin mail", "", false,
+         {"Se enviaron 2 de 3 mails de la liquidación.", "- Falta indicar el mail de : Beto Paz"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        con().Modificar("UPDATE Personas SET email = :m WHERE idPersona = :p",
+                        {{"m", *c.mailDeBeto ? QVariant(c.mailDeBeto) : QVariant()}, {"p", beto}});
+        Responder(ServicioMensajes::Si);
+        mensajes.clear();
+        reportes.clear();
+        auto v = Ventana(liq.idLiquidacion);
+        v->EnviarLiquidacionATodos();
+        ASSERT_TRUE(EsperarHasta(fin)) << "the mailing never ended";
+        if (c.informacion) {
+            EXPECT_TRUE(reportes.empty());
+            ASSERT_FALSE(mensajes.empty());
+            EXPECT_EQ(mensajes.back().tipo, ServicioMensajes::Tipo::Informacion);
+            EXPECT_EQ(mensajes.back().texto, c.lineas.join('\n'));
+        } else {
+            ASSERT_EQ(reportes.size(), 1u);
+            EXPECT_EQ(reportes.front().lineas, c.lineas);
+            EXPECT_TRUE(reportes.front().titulo.isEmpty()); // "Se han detectado los siguientes errores..."
+            EXPECT_FALSE(std::any_of(mensajes.begin(), mensajes.end(), [](const MensajeGrabado &m) {
+                return m.texto.startsWith("Se enviaron");
+            }));
+        }
+        // The window is done with the mailing before it closes.
+        ASSERT_TRUE(EsperarHasta([&] { return !v->EnvioEnCurso() || !v->EnvioEnCurso()->EnCurso(); }));
+    }
 }
 
 // A new settlement (shown with "Cerrar" in place of "Aceptar") closes at once

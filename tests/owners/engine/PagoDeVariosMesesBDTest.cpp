@@ -123,7 +123,7 @@ TEST_F(PagoDeVariosMesesBD, UnaRegla)
         dm.ArmarLineasDelPeriodo(c.nroPago, c.mes, c.anio, c.nroPagoHasta);
         if (I(c.descuento) != Importe())
             dm.AgregarLineaNoTrasladable("Descuento", I(c.descuento), false);
-        dm.ActualizarMora(p.nroPagoActual, Importe(), c.fecha);
+        dm.ActualizarMora(c.nroPago, c.mes, c.anio, c.nroPagoHasta, Importe(), c.fecha);
         EXPECT_EQ(dm.GetMontoMora(), I(c.mora));
         const Importe total = dm.CalcularTotales(c.nroPago, c.nroPagoHasta, Importe());
         EXPECT_EQ(total, I(c.total));

@@ -12,6 +12,7 @@
 // one at a time on its twin.
 #include "owners/RangosYSusMeses.h"
 
+#include "cash_sales/engine/CajaAlquileres.h"
 #include "owners/engine/DeudaPropietario.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "owners/engine/PagosDeInquilinos.h"
@@ -157,6 +158,14 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
          6, "", "", "", Caso::AjustesDePrecios},
         {"escalón al empezar el rango, ajustes de precios, con el tope", QDate(2027, 2, 10), 12, todos, true, "102000",
          4, 0, {}, 3, 4, 6, "", "", "", Caso::AjustesDePrecios},
+        // From September 25, 2026 for 6 months, at 0,1 % a day, all of it
+        // paid on December 17, 2026: each overdue month's late fee, as it
+        // alone would carry it. September alone 20 000 x 98 days = 1 960,
+        // October 100 000 x 68 = 6 800, November x 37 = 3 700, December x 7
+        // = 700: 13 160. The agency keeps it: the owner's figures are the
+        // months'.
+        {"meses atrasados pagados juntos", QDate(2026, 9, 25), 6, delDueno, false, "0", 0, 0, {}, 0, 1, 7, "", "",
+         "", 0, "0.1", QDate(2026, 12, 17), "13160"},
     };
     int n = 0;
     for (const Caso &c : casos) {
@@ -164,7 +173,8 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
         con().Modificar("UPDATE TiposDeInmuebles SET aplicaTopeFacturableAlq = :a WHERE idEmpresa = :e",
                         {{"a", c.aplicaTope ? 1 : 0}, {"e", idEmpresa}});
         ParametrosEmpresa.activarCalculosAjusteDePrecios = c.extras & Caso::AjustesDePrecios;
-        const QDate fecha(c.inicio.year(), c.inicio.month(), 5); // no late fee for any month
+        // No late fee for any month, unless the case is paid late.
+        const QDate fecha = c.cobro.isValid() ? c.cobro : QDate(c.inicio.year(), c.inicio.month(), 5);
         Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
         ++n;
         const int rango = ContratoDelCaso(QString("RR%1").arg(n), c);
@@ -212,6 +222,26 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
         EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}}),
                   ImporteSQL("SELECT SUM(total) FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago >= :d",
                              {{"a", uno}, {"d", c.desde}}));
+        if (*c.moraRango) {
+            // The late fee the range stores (its receipt prints it, the
+            // cash book's late fees read it) is its months', and the cash
+            // book takes the same money from both contracts.
+            const Importe mora = I(c.moraRango);
+            EXPECT_EQ(ImporteSQL("SELECT montoMora FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}}), mora);
+            EXPECT_EQ(ImporteSQL("SELECT SUM(montoMora) FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago >= :d",
+                                 {{"a", uno}, {"d", c.desde}}),
+                      mora);
+            Dataset cobros;
+            CajaAlquileres::AbrirPagosInquilinos(cobros, con(), ContextoDeTrabajo::Actual(), {-1, fecha, fecha});
+            Importe cobrado[2];
+            for (int i = 0; i < cobros.CantidadFilas(); ++i) {
+                const int contrato = LeerEntero(cobros.Valor(i, "idAlquiler"), 0);
+                if (contrato == rango || contrato == uno)
+                    cobrado[contrato == rango ? 0 : 1] += LeerImporte(cobros.Valor(i, "ACuenta"));
+            }
+            EXPECT_EQ(cobrado[0], cobrado[1]);
+            EXPECT_EQ(cobrado[0], ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}}));
+        }
 
         // The owner's figures of the range and of its months.
         const Cifras r = Sumar({idRango});

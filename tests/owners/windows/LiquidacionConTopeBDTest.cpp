@@ -93,7 +93,7 @@ protected:
         const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(fecha);
         const int nroPagoHasta = hasta > 1 ? hasta : 0;
         dm.ArmarLineasDelPeriodo(1, 1, 2025, nroPagoHasta);
-        dm.ActualizarMora(p.nroPagoActual, Importe(), fecha);
+        dm.ActualizarMora(p.nroPago, p.mes, p.anio, nroPagoHasta, Importe(), fecha);
         TFDMPagoAlquiler::DatosAsiento d;
         d.nroPago = 1;
         d.mes = 1;

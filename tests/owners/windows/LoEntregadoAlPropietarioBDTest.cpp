@@ -1,0 +1,255 @@
+// What an owner was handed reads the same wherever it is shown, on both
+// engines: "Caja Alquileres" lists a settlement's owner payments with the
+// expenses the settlement transferred apart with them, so that its owner
+// payments add up to the settlement and the net rental cash is the same by
+// either list; and the rows an owner receipt prints add up, to the cent, to
+// the total it prints, in every layout, for a range and for its months paid
+// one at a time.
+#include "apoyo/ClaveDeGrabacion.h"
+#include "apoyo/ServiciosGrabados.h"
+#include "owners/RangosYSusMeses.h"
+#include "owners/RecibosImpresos.h"
+
+#include "FrameWork/functions/FuncionesFormato.h"
+#include "cash_sales/engine/CajaAlquileres.h"
+#include "cash_sales/engine/DMCaja.h"
+#include "owners/engine/LiquidacionPropietario.h"
+#include "owners/windows/PagoAPropietarioABM.h"
+#include "plataforma/Reloj.h"
+
+#include <QCheckBox>
+#include <QRegularExpression>
+
+namespace {
+
+class LoEntregadoAlPropietarioBD : public ConServiciosGrabados<BaseRangosBD>
+{
+protected:
+    void SetUp() override
+    {
+        ConServiciosGrabados<BaseRangosBD>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        FijarConexionPrincipal([this] { return &con(); });
+        UsuarioActual.idGrupo = 1;
+        SerieAgencia(1, 0);
+        formatoAntes = ParametrosEmpresa.idFormatoImpPagoProp;
+    }
+    void TearDown() override
+    {
+        ParametrosEmpresa.idFormatoImpPagoProp = formatoAntes;
+        Modal::DesengancharTodo();
+        FijarConexionPrincipal({});
+        ConServiciosGrabados<BaseRangosBD>::TearDown();
+    }
+
+    // The twins of a case: the months before the range paid one at a time on
+    // both, then the range on one and its months one at a time on the other.
+    struct Gemelos {
+        QList<int> rango, meses; // tenant payments of each
+    };
+    Gemelos Cobrar(const CasoDeRango &c, const QString &codigo)
+    {
+        const QDate fecha(c.inicio.year(), c.inicio.month(), 5);
+        Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+        const int rango = ContratoDelCaso(codigo + "R", c);
+        const int uno = ContratoDelCaso(codigo + "U", c);
+        Gemelos g;
+        for (int k = 1; k <= c.pagadosAntes; ++k) {
+            g.rango << CobrarUnMes(rango, fecha);
+            g.meses << CobrarUnMes(uno, fecha);
+        }
+        g.rango << CobrarVariosMeses(rango, c.hasta, fecha);
+        for (int k = c.desde; k <= c.hasta; ++k)
+            g.meses << CobrarUnMes(uno, fecha);
+        return g;
+    }
+
+    // The settlement of tenant payments `ids` (pagosPorFactura rents an
+    // invoice) posted on `fecha`.
+    int Liquidar(const QList<int> &ids, int pagosPorFactura, const QDate &fecha)
+    {
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+        l.Rentas().AgregarPagosElegidos(ids);
+        TLiquidacionPropietario::DatosGeneracion g;
+        g.pagosPorFactura = pagosPorFactura;
+        g.idPropietario = propietario;
+        g.idCondIVA = "RI";
+        g.fecha = fecha;
+        l.Generar(g);
+        TLiquidacionPropietario::DatosAsiento d;
+        d.fecha = fecha;
+        GrabacionUnica clave = UnaClave();
+        return l.Asentar(d, clave);
+    }
+
+    static Importe Suma(const Dataset &d, const char *clave, const QList<int> &ids, const char *campo)
+    {
+        Importe s;
+        for (int i = 0; i < d.CantidadFilas(); ++i)
+            if (ids.contains(d.Valor(i, QString::fromLatin1(clave)).toInt()))
+                s += Importe::DesdeVariant(d.Valor(i, QString::fromLatin1(campo)));
+        return s;
+    }
+
+    static QStringList Totales(const Dataset &d)
+    {
+        QStringList t;
+        for (int i = 0; i < d.CantidadFilas(); ++i)
+            t << d.Valor(i, "Moneda").toString() + " " +
+                     FormatearImporte(Importe::DesdeVariant(d.Valor(i, "Total")), 4);
+        return t;
+    }
+
+    QList<int> PagosDeLaLiquidacion(int idLiquidacion)
+    {
+        QList<int> r;
+        QSqlQuery q = con().Ejecutar("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l ORDER BY idPago",
+                                     {{"l", idLiquidacion}});
+        while (q.next())
+            r << q.value(0).toInt();
+        return r;
+    }
+
+    // The owner payment that carries tenant payment idPagoInquilino.
+    int PagoAlPropietarioDe(int idPagoInquilino)
+    {
+        return Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPagoInquilino}})
+            .toInt();
+    }
+
+    int formatoAntes = 0;
+};
+
+// From February 10, 2027, 12 months, the four kinds of expenses: month 1
+// transfers 2 714,2857 apart (the expense only in the commission, prorated
+// into the rent and out again), month 13 (February 2028 up to the 9th)
+// 1 285,7143: 4 000. A settlement of one invoice hands over 1 380 081,0347,
+// on the range 2 to 13 as on its months; "Caja Alquileres" lists its owner
+// payment with that, not 4 000 less. With an invoice a rent, each owner
+// payment is listed with its own transferred expenses. Either way the owner
+// payments add up to the settlement, and the net rental cash by either list
+// is the same.
+TEST_F(LoEntregadoAlPropietarioBD, LaCajaLeeLoQueEntregoLaLiquidacion)
+{
+    const CasoDeRango caso{"", QDate(2027, 2, 10), 12, CasoDeRango::Todos, false, "0", 0, 0, {}, 1, 2, 13, "", "", ""};
+    const Gemelos g = Cobrar(caso, "CJ");
+    const QDate dia(2028, 3, 1);
+    Reloj::Fijar(QDateTime(dia, QTime(10, 0)));
+    struct Liquidada {
+        const char *nombre;
+        int id;
+    } liquidadas[] = {
+        {"el rango, una factura", Liquidar(g.rango, 9999, dia)},
+        {"los meses, una factura por renta", Liquidar(g.meses, 1, dia)},
+    };
+    TFDMCaja caja(nullptr, &con());
+    caja.ProcesarCajaAlquileres(ContextoDeTrabajo::Actual(), {-1, dia, dia});
+    for (const Liquidada &l : liquidadas) {
+        SCOPED_TRACE(l.nombre);
+        ASSERT_GT(l.id, 0);
+        const Importe total =
+            ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", l.id}});
+        EXPECT_EQ(ACentavos(total), I("1380081.03"));
+        const QList<int> pagos = PagosDeLaLiquidacion(l.id);
+        ASSERT_EQ(pagos.size(), l.id == liquidadas[0].id ? 1 : 13);
+        EXPECT_EQ(Suma(*caja.qLiquidacionesAProp, "idLiquidacion", {l.id}, "Monto"), total);
+        EXPECT_EQ(Suma(*caja.qpagosAProp, "idPago", pagos, "Monto"), total);
+    }
+    // The months' settlement: each owner payment its rows less its fees,
+    // with its own transferred expenses.
+    const auto aparte = [&](int idPagoInquilino) {
+        const QList<int> id = {PagoAlPropietarioDe(idPagoInquilino)};
+        return Suma(*caja.qpagosAProp, "idPago", id, "Monto") - Suma(*caja.qpagosAProp, "idPago", id, "total") +
+               Suma(*caja.qpagosAProp, "idPago", id, "Honorarios");
+    };
+    EXPECT_EQ(aparte(g.meses.first()), I("2714.2857"));
+    EXPECT_EQ(aparte(g.meses.at(1)), Importe());
+    EXPECT_EQ(aparte(g.meses.last()), I("1285.7143"));
+    EXPECT_EQ(Totales(*caja.qTotalesAlq), Totales(*caja.qTotalesLiquidacion));
+}
+
+// From January 12, 2027, the owner's expense of 20 000 a month with the rent
+// of 100 000: January charges 20 of its 31 days. Months 1 to 3 hand over
+// 100 000 x 82 / 31 = 264 516,1290 of rent and 20 000 x 82 / 31 =
+// 52 903,2258 of the expense: 317 419,3548, printed 317 419,35. Each
+// receipt layout's rows, printed, add up to the total it prints (with the
+// fees under every rent, to what it paid), for the range and for its months
+// one at a time, from "Pagarle al Propietario" and from a settlement.
+TEST_F(LoEntregadoAlPropietarioBD, LasFilasDelReciboSumanSuTotal)
+{
+    const CasoDeRango caso{"", QDate(2027, 1, 12), 12, CasoDeRango::DelPropietario, false, "0", 0, 0, {}, 0, 1, 3,
+                           "", "", ""};
+    const Gemelos g = Cobrar(caso, "RC");
+    Reloj::Fijar(QDateTime(QDate(2027, 4, 1), QTime(10, 0)));
+    struct Pago {
+        const char *nombre;
+        int idPago;
+    };
+    QList<Pago> pagos;
+    for (const auto &[nombre, ids] : {std::pair{"el rango", g.rango}, std::pair{"los meses", g.meses}}) {
+        TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+        dm.AbrirEncabezado(0);
+        dm.AgregarPagosElegidos(ids);
+        pagos.append({nombre, dm.Asentar(Asiento(), UnaClave())});
+    }
+    // The same months settled, on the twins' next contracts.
+    const Gemelos h = Cobrar(caso, "RL");
+    const QDate dia(2027, 4, 2);
+    Reloj::Fijar(QDateTime(dia, QTime(10, 0)));
+    pagos.append({"el rango liquidado", PagosDeLaLiquidacion(Liquidar(h.rango, 9999, dia)).value(0)});
+    pagos.append({"los meses liquidados", PagosDeLaLiquidacion(Liquidar(h.meses, 9999, dia)).value(0)});
+
+    struct Formato {
+        int formato;
+        const char *total; // the element printing what the rows add up to
+    } formatos[] = {{1, "QLTotal"}, {6, "QRLTotalLiquidacion"}, {7, "QRLTotal"}, {10, "QRLTotalLiquidacion"},
+                    {11, "QRLTotalLiquidacion"}, {12, "QRLTotalLiquidacion"}};
+    bool algunoConCentavos = false;
+    for (const Pago &p : pagos) {
+        SCOPED_TRACE(p.nombre);
+        ASSERT_GT(p.idPago, 0);
+        TFPagoAPropietarioABM detalle;
+        detalle.SetConexion(&con());
+        detalle.Inicializar("D", p.idPago);
+        for (const Formato &f : formatos) {
+            SCOPED_TRACE(f.formato);
+            ParametrosEmpresa.idFormatoImpPagoProp = f.formato;
+            bool copias = false;
+            const PaginasInforme impreso = detalle.CrearImpresion(copias)->Imprimir();
+            ASSERT_FALSE(impreso.empty());
+            const QString total = TextoImpreso(impreso, f.total);
+            ASSERT_FALSE(total.isEmpty());
+            EXPECT_EQ(FormatearImporte(SumaFilasImpresas(impreso), 2), total);
+            algunoConCentavos |= total.endsWith(",35");
+        }
+        // With the fees under every rent, the rows add up to what was paid.
+        ParametrosEmpresa.idFormatoImpPagoProp = 6;
+        detalle.CBHonorariosPorAlquiler->setChecked(true);
+        bool copias = false;
+        const PaginasInforme conHonorarios = detalle.CrearImpresion(copias)->Imprimir();
+        EXPECT_EQ(FormatearImporte(SumaFilasImpresas(conHonorarios), 2), TextoImpreso(conHonorarios, "QRLPagado"));
+        detalle.CBHonorariosPorAlquiler->setChecked(false);
+
+        // The grid layout: its rents and credits less its debits and the
+        // administration are its "TOTAL A COBRAR", what was paid.
+        ParametrosEmpresa.idFormatoImpPagoProp = 8;
+        const PaginasInforme grilla = detalle.CrearImpresion(copias)->Imprimir();
+        ASSERT_FALSE(grilla.empty());
+        const QRegularExpression suma("^QRLImporte(Cred)?\\d+$"), resta("^QRLImporteDeb\\d+$");
+        Importe s = -Leido(TextoImpreso(grilla, "QRLAdministracion"));
+        for (const ElementoMaquetado &e : grilla.front().elementos) {
+            if (e.texto.isEmpty())
+                continue;
+            if (suma.match(e.nombre).hasMatch())
+                s += Leido(e.texto);
+            else if (resta.match(e.nombre).hasMatch())
+                s -= Leido(e.texto);
+        }
+        EXPECT_EQ(FormatearImporte(s, 2), TextoImpreso(grilla, "QRLTotalACobrar"));
+        EXPECT_EQ(TextoImpreso(grilla, "QRLTotalACobrar"), detalle.LPagar->text());
+    }
+    EXPECT_TRUE(algunoConCentavos) << "the receipts print 317 419,35";
+}
+
+} // namespace
