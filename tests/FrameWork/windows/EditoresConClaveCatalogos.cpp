@@ -45,7 +45,11 @@ QList<EditorConClave> EditoresDeCatalogos()
          },
          "SELECT COUNT(*) FROM Proveedores", "El registro ya había quedado guardado",
          CambioEn<TFProveedoresABM>([](TFProveedoresABM &l) { l.dbeNombre->setText(QStringLiteral("Vidriería Sur")); },
-                                   "SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidriería Sur'")},
+                                   "SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidriería Sur'"),
+         {},
+         {"UPDATE Proveedores SET nombre = 'Vidriería del otro puesto'"
+          " WHERE idProveedor = (SELECT MAX(idProveedor) FROM Proveedores)",
+          "SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidriería del otro puesto'"}},
         // An entity of Cuentas › "Entidades recaudadoras".
         {"entidad recaudadora",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
