@@ -13,9 +13,31 @@
 #include "plataforma/Reloj.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/PagosUnidadFuncional.h"
+#include "plataforma/GrabacionUnica.h"
 
 #include <QDate>
+#include <functional>
 #include <memory>
+
+// `grabar` under `g`, prepared for `contenido`, as a desk sends it when the
+// server commits it and the answer is lost: the key is noted uncertain, and
+// the editor's next save is tied to that attempt.
+inline void GrabarSinRespuesta(Conexion &c, GrabacionUnica &g, const QString &contenido,
+                               const std::function<void(GrabacionUnica &)> &grabar)
+{
+    g.Preparar(contenido);
+    c.EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+        EXPECT_TRUE(enviar()) << "the server commits it";
+        return false;
+    });
+    try {
+        grabar(g);
+        ADD_FAILURE() << "the answer was not lost";
+    } catch (const std::exception &e) {
+        g.NotarFallo(e);
+    }
+    EXPECT_TRUE(g.Incierta());
+}
 
 inline Importe Imp(const char *t)
 {

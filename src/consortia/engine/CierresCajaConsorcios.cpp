@@ -179,7 +179,8 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
         throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
     const int empresa = ctx.idEmpresa;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, empresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, empresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Made by the attempt whose confirmation was lost: that closing.
         const auto hecho = LeerCierre(c, empresa, int(grabacion.IdPrevio()));
         if (!hecho)
@@ -188,6 +189,44 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
         return *hecho;
     }
     CierresCaja::BloquearCierres(c, empresa);
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // The closing the attempt of unknown outcome made, found as it left
+        // it (Previa): what the dialog changed since is its number.
+        const int idCierre = int(grabacion.IdPrevio());
+        const auto hecho = cierreExistente(c, empresa, idCierre);
+        const auto ultimo = UltimoCierre(c, empresa);
+        if (!ultimo || ultimo->idCierre != idCierre)
+            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el cierre de caja nro %1 ya había quedado "
+                                               "registrado y ya no es el último.")
+                                    .arg(hecho->nro));
+        if (hecho->fechaFin != fechaFin || hecho->horaFin != horaFin)
+            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el cierre de caja nro %1 ya había quedado "
+                                               "registrado hasta el %2 a las %3.")
+                                    .arg(hecho->nro)
+                                    .arg(FormatearFecha(hecho->fechaFin), hecho->horaFin));
+        if (hecho->nro != nro) {
+            const QVariant anterior = c.Escalar(QStringLiteral("SELECT MAX(nro) FROM CierresDeCajaConsorcios "
+                                                               "WHERE idEmpresa = :idEmpresa AND idCierre <> :idCierre"),
+                                                {{QStringLiteral("idEmpresa"), empresa},
+                                                 {QStringLiteral("idCierre"), idCierre}});
+            // The first closing, which starts the series approved, is number 0.
+            if (anterior.isNull())
+                throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el cierre de caja que inicia la serie ya "
+                                                   "había quedado registrado con el nro 0."));
+            if (nro <= anterior.toInt())
+                throw ErrorVardelia(CierresCaja::LineaNumeroMayorA(anterior.toInt()).mid(2));
+            c.ModificarUna(QStringLiteral("UPDATE CierresDeCajaConsorcios SET nro = :nro, fechaMod = :hoy "
+                                          "WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
+                           {{QStringLiteral("nro"), nro},
+                            {QStringLiteral("hoy"), Reloj::Hoy()},
+                            {QStringLiteral("idCierre"), idCierre},
+                            {QStringLiteral("idEmpresa"), empresa}});
+        }
+        const auto cambiado = LeerCierre(c, empresa, idCierre);
+        GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("CierresDeCajaConsorcios"), idCierre);
+        t.Confirmar();
+        return *cambiado;
+    }
     // Checked again here: another desk may have closed since the dialog opened.
     const auto ultimo = UltimoCierre(c, empresa);
     if (idUltimoVisto)
@@ -360,6 +399,26 @@ void AgregarMovimientoACierre(Conexion &c, const ContextoDeTrabajo &ctx, int idC
     f.tipo = tipo;
     f.idMovimiento = idMovimiento;
     MovimientosCajaConsorcios::CopiarADetalle(c, idCierre, f, ctx.idEmpresa);
+    escribirTotales(c, ctx.idEmpresa, idCierre);
+}
+
+void QuitarMovimientoDeCierre(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre, int tipo, int idMovimiento)
+{
+    // The right of the payment that put it there and changes it now.
+    ExigirAltaConsorcios(ctx);
+    c.ExigirTransaccion(QStringLiteral("quitar un movimiento de un cierre de caja de consorcios"));
+    CierresCaja::BloquearCierres(c, ctx.idEmpresa);
+    const auto cierre = cierreExistente(c, ctx.idEmpresa, idCierre);
+    if (cierre->aprobado)
+        throw ErrorVardelia(QStringLiteral("El cierre de caja nro %1 ya fue aprobado: sus movimientos no se pueden "
+                                           "modificar.")
+                                .arg(cierre->nro));
+    MovimientosCajaConsorcios::QuitarSelloDeMovimiento(c, idCierre, ctx.idEmpresa, tipo, idMovimiento);
+    c.Modificar(QStringLiteral("DELETE FROM CierresDeCajaConsorciosDet WHERE idCierre = :idCierre "
+                               "AND tipoMovimiento = :tipo AND idMovimiento = :idMovimiento"),
+                {{QStringLiteral("idCierre"), idCierre},
+                 {QStringLiteral("tipo"), tipo},
+                 {QStringLiteral("idMovimiento"), idMovimiento}});
     escribirTotales(c, ctx.idEmpresa, idCierre);
 }
 

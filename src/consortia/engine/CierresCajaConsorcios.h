@@ -72,7 +72,11 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
 // when another desk made or deleted a closing since then. Returns the
 // closing as stored. A closing whose key (`grabacion`) an earlier attempt
 // recorded writes nothing and returns the closing made then
-// (GrabacionUnica).
+// (GrabacionUnica). One that follows an attempt of unknown outcome that had
+// been stored with another number renumbers the closing that attempt made
+// (still the last one, its number above the one before it); another end
+// is refused in words, as the change of a closing that is no longer the
+// last.
 DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDate &fechaFin, const QString &horaFin,
                    GrabacionUnica &grabacion, std::optional<int> idUltimoVisto = std::nullopt);
 
@@ -100,6 +104,12 @@ int EliminarUltimo(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre);
 // ErrorConcurrencia when it is gone or the movement is not open. The one way
 // into a closing for the payments recorded directly into one.
 void AgregarMovimientoACierre(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre, int tipo, int idMovimiento);
+// The reverse, for a payment recorded into a pending closing and changed
+// since: the movement's stamp cleared, its detail row deleted and the
+// closing's totals written again, under the same lock. ErrorVardelia when the
+// closing was approved; ErrorConcurrencia when it is gone or the movement is
+// not in it.
+void QuitarMovimientoDeCierre(Conexion &c, const ContextoDeTrabajo &ctx, int idCierre, int tipo, int idMovimiento);
 
 // The agency's closings, newest number first: the closing's columns, the
 // user's name as Usuario and CierreAprobado ("Aprobado" / "Pendiente").

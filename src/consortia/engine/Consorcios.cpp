@@ -76,12 +76,24 @@ int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorc
     std::vector<int> resueltas;
     try {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+        const GrabacionUnica::Previo previo =
+            GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, nuevo ? 0 : idConsorcio);
+        if (previo == GrabacionUnica::Previo::Hecho) {
             t.Confirmar();
             return int(grabacion.IdPrevio());
         }
+        // A change made after an attempt of unknown outcome that had been
+        // stored is written over what that attempt wrote: the consortium it
+        // inserted is modified, its units too, checked against what it wrote.
+        const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+        if (cambio) {
+            GrabacionUnica::Reanudar(consorcio, grabacion);
+            unidades.Reanudar(grabacion.ClaveReanudada());
+        }
         consorcio.AplicarActualizaciones(c);
-        const int id = nuevo ? LeerEntero(consorcio, QStringLiteral("idConsorcio"), 0) : idConsorcio;
+        const int id = cambio ? int(grabacion.IdPrevio())
+                       : nuevo ? LeerEntero(consorcio, QStringLiteral("idConsorcio"), 0)
+                               : idConsorcio;
         if (id <= 0)
             throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del consorcio grabado."));
         PosicionGuardada posicion(unidades);
@@ -94,6 +106,12 @@ int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorc
             CompletarAuditoria(unidades, estado == EstadoFila::Insertada ? QLatin1Char('A') : QLatin1Char('M'),
                                ctx.usuario.idUsuario, ctx.idEmpresa);
             if (estado != EstadoFila::Insertada) {
+                // An imported unit whose owner the stored attempt resolved
+                // (the failure took it back in the window) keeps that owner.
+                if (cambio && unidades.EsNulo(QStringLiteral("idPropietario"))
+                    && LeerEntero(unidades, QStringLiteral("importada"), 0) == 1)
+                    unidades.SetValor(QStringLiteral("idPropietario"),
+                                      unidades.ValorOriginal(QStringLiteral("idPropietario")));
                 unidades.Publicar();
                 continue;
             }

@@ -40,6 +40,9 @@ void PrepararDatosConsorcio(Dataset &consorcio, Dataset &unidades);
 // another desk changed or deleted a row meanwhile. The datasets keep their
 // changes when it fails. A save whose key (`grabacion`) an earlier attempt
 // recorded writes nothing and returns the consortium written then
-// (GrabacionUnica).
+// (GrabacionUnica); one that follows an attempt of unknown outcome that had
+// been stored with another content writes the change over what that attempt
+// wrote (the consortium it inserted and its units are modified, checked
+// against what it wrote).
 int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorcio, Dataset &unidades, int idConsorcio,
                      int decimalesCoef, GrabacionUnica &grabacion);

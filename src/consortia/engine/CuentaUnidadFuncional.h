@@ -171,6 +171,9 @@ Importe SaldoSinMoraUnidadFuncional(Conexion &c, const ContextoDeTrabajo &ctx, c
 // `calculaba` is what the account showed: another desk that changed it or
 // settled the debit meanwhile refuses the change (ErrorConcurrencia). Needs
 // the right to modify in the consortia module. A change whose key
-// (`grabacion`) an earlier attempt recorded writes nothing (GrabacionUnica).
+// (`grabacion`) an earlier attempt recorded writes nothing (GrabacionUnica);
+// one that follows an attempt of unknown outcome on the same debit that had
+// been stored with another content is written over it without `calculaba`
+// (which that attempt changed).
 void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMovimiento, bool calculaba, bool calcula,
                              const Importe &capital, GrabacionUnica &grabacion);

@@ -121,6 +121,50 @@ QStringList ValidarEgreso(const DatosEgresoConsorcio &d)
     return r;
 }
 
+namespace {
+
+// Writes `d` over the expense `idEgreso` and its mirror cash row, while no
+// settlement, closing or split by unit holds it (and, but for a supervisor,
+// while it does not come from a payment order).
+void escribirEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, const DatosEgresoConsorcio &d,
+                    const QString &hora)
+{
+    const bool supervisor = ctx.usuario.supervisorConsorcios;
+    const QStringList motivos = MotivosNoModificar(LeerEstadoEgreso(c, ctx, idEgreso), supervisor);
+    if (!motivos.isEmpty())
+        throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
+    c.ModificarUna(QStringLiteral("UPDATE CO_Egresos SET fecha = :fecha, hora = :hora, concepto = :concepto,"
+                                  " montoComunes = :comunes, montoExtra = :extra, montoFondo = :fondo,"
+                                  " montoOtros = :otros, excluido = :excluido, fechaMod = :hoy, idUsuario = :idUsuario,"
+                                  " estado = 'M' WHERE idEgreso = :id AND idEmpresa = :idEmpresa"
+                                  " AND idLiquidacion IS NULL AND idCierre IS NULL AND COALESCE(especificaUFs, 0) = 0"
+                                  " AND (:supervisor = 1 OR idOrdenDePago IS NULL)"),
+                   {{QStringLiteral("fecha"), d.fecha},
+                    {QStringLiteral("hora"), hora},
+                    {QStringLiteral("concepto"), d.concepto.trimmed()},
+                    {QStringLiteral("comunes"), Dinero(d.comunes)},
+                    {QStringLiteral("extra"), Dinero(d.extra)},
+                    {QStringLiteral("fondo"), Dinero(d.fondo)},
+                    {QStringLiteral("otros"), Dinero(d.otros)},
+                    {QStringLiteral("excluido"), d.excluido ? 1 : 0},
+                    {QStringLiteral("hoy"), Reloj::Hoy()},
+                    {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                    {QStringLiteral("id"), idEgreso},
+                    {QStringLiteral("idEmpresa"), ctx.idEmpresa},
+                    {QStringLiteral("supervisor"), supervisor ? 1 : 0}},
+                   mensajeCambio());
+    // The mirror cash row follows its expense.
+    DatosEgresoConsorcio espejo = d;
+    espejo.concepto = d.concepto.trimmed();
+    c.Modificar(QStringLiteral("UPDATE ENTRADA_SALIDA SET Fecha = :fecha, Hora = :hora, Movimiento = :movimiento,"
+                               " Concepto = :concepto, Monto = :monto, fechaMod = :hoy, idUsuario = :idUsuario,"
+                               " estado = 'M' WHERE idEgresoCO = :idEgreso AND idEmpresa = :idEmpresa"
+                               " AND idCierre IS NULL AND idCierreCO IS NULL"),
+                datosEspejo(ctx, idEgreso, espejo, hora));
+}
+
+} // namespace
+
 int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosEgresoConsorcio &d,
                   GrabacionUnica &grabacion)
 {
@@ -131,9 +175,20 @@ int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, co
     const bool excluirDeCaja = ctx.parametros.manejaMovimientosExcluidos();
     const QString hora = HoraActual();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
+    }
+    // A change made after an attempt of unknown outcome that had been stored
+    // goes to the expense that attempt wrote (and its mirror cash row), found
+    // as it left it: no second expense.
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        const int id = int(grabacion.IdPrevio());
+        escribirEgreso(c, ctx, id, d, hora);
+        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_Egresos"), id);
+        t.Confirmar();
+        return id;
     }
     if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
                   {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), ctx.idEmpresa}})
@@ -183,44 +238,15 @@ void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, co
     const QStringList problemas = ValidarEgreso(d);
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join(QLatin1Char('\n')));
-    const bool supervisor = ctx.usuario.supervisorConsorcios;
     const QString hora = HoraActual();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    // The change is written as it stands, without the values the editor read:
+    // after an attempt of unknown outcome that had been stored too.
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idEgreso) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
-    const QStringList motivos = MotivosNoModificar(LeerEstadoEgreso(c, ctx, idEgreso), supervisor);
-    if (!motivos.isEmpty())
-        throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
-    c.ModificarUna(QStringLiteral("UPDATE CO_Egresos SET fecha = :fecha, hora = :hora, concepto = :concepto,"
-                                  " montoComunes = :comunes, montoExtra = :extra, montoFondo = :fondo,"
-                                  " montoOtros = :otros, excluido = :excluido, fechaMod = :hoy, idUsuario = :idUsuario,"
-                                  " estado = 'M' WHERE idEgreso = :id AND idEmpresa = :idEmpresa"
-                                  " AND idLiquidacion IS NULL AND idCierre IS NULL AND COALESCE(especificaUFs, 0) = 0"
-                                  " AND (:supervisor = 1 OR idOrdenDePago IS NULL)"),
-                   {{QStringLiteral("fecha"), d.fecha},
-                    {QStringLiteral("hora"), hora},
-                    {QStringLiteral("concepto"), d.concepto.trimmed()},
-                    {QStringLiteral("comunes"), Dinero(d.comunes)},
-                    {QStringLiteral("extra"), Dinero(d.extra)},
-                    {QStringLiteral("fondo"), Dinero(d.fondo)},
-                    {QStringLiteral("otros"), Dinero(d.otros)},
-                    {QStringLiteral("excluido"), d.excluido ? 1 : 0},
-                    {QStringLiteral("hoy"), Reloj::Hoy()},
-                    {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                    {QStringLiteral("id"), idEgreso},
-                    {QStringLiteral("idEmpresa"), ctx.idEmpresa},
-                    {QStringLiteral("supervisor"), supervisor ? 1 : 0}},
-                   mensajeCambio());
-    // The mirror cash row follows its expense.
-    DatosEgresoConsorcio espejo = d;
-    espejo.concepto = d.concepto.trimmed();
-    c.Modificar(QStringLiteral("UPDATE ENTRADA_SALIDA SET Fecha = :fecha, Hora = :hora, Movimiento = :movimiento,"
-                               " Concepto = :concepto, Monto = :monto, fechaMod = :hoy, idUsuario = :idUsuario,"
-                               " estado = 'M' WHERE idEgresoCO = :idEgreso AND idEmpresa = :idEmpresa"
-                               " AND idCierre IS NULL AND idCierreCO IS NULL"),
-                datosEspejo(ctx, idEgreso, espejo, hora));
+    escribirEgreso(c, ctx, idEgreso, d, hora);
     GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_Egresos"), idEgreso);
     t.Confirmar();
 }
@@ -264,7 +290,9 @@ int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, 
     ExigirAltaConsorcios(ctx);
     const Parametros p{{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    // The copy has nothing to change: an earlier attempt of the consortium's
+    // that had been stored, with this content or another, made it.
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idConsorcio) != GrabacionUnica::Previo::Ninguno) {
         t.Confirmar();
         return 0;
     }

@@ -56,6 +56,9 @@ QStringList ValidarEgreso(const DatosEgresoConsorcio &d);
 // The writes of the context's user, on the context's agency. An add or a
 // change whose key (`grabacion`) an earlier attempt recorded writes nothing
 // (GrabacionUnica); AgregarEgreso then returns the expense written then.
+// One that follows an attempt of unknown outcome that had been stored with
+// another content writes the change over the expense that attempt wrote
+// (AgregarEgreso adds no second one).
 int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosEgresoConsorcio &d,
                   GrabacionUnica &grabacion);
 void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, const DatosEgresoConsorcio &d,
@@ -67,8 +70,8 @@ int EliminarEgresosLibres(Conexion &c, const ContextoDeTrabajo &ctx, const std::
 // One zero expense dated today per concept of the expenses of the
 // consortium's last settlement, in their order; returns how many (0 when
 // the consortium has no settlement with expenses). A copy whose key
-// (`grabacion`) an earlier attempt recorded writes nothing and returns 0
-// with the key telling it (YaHecha).
+// (`grabacion`), or an earlier attempt of unknown outcome on the same
+// consortium, recorded writes nothing and returns 0 with the key telling it.
 int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const QDate &hoy,
                                      GrabacionUnica &grabacion);
 

@@ -41,6 +41,29 @@ Parametros datosGasto(const ContextoDeTrabajo &ctx, const DatosGastoExtra &d)
             {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
 }
 
+// Writes `d` over the movement `id` while no closing stamped it and, when
+// `original` is given, while it still holds what the editor read.
+void escribir(Conexion &c, const ContextoDeTrabajo &ctx, int id, const DatosGastoExtra &d,
+              const DatosGastoExtra *original)
+{
+    Parametros p = datosGasto(ctx, d);
+    p.Set(QStringLiteral("id"), id);
+    QString condicion;
+    if (original) {
+        p.Set(QStringLiteral("fechaOriginal"), original->fecha);
+        p.Set(QStringLiteral("descripcionOriginal"), original->descripcion);
+        p.Set(QStringLiteral("montoOriginal"), original->monto.AVariant());
+        condicion = QStringLiteral(" AND fecha = :fechaOriginal AND descripcion = :descripcionOriginal"
+                                   " AND COALESCE(monto, 0) = :montoOriginal");
+    }
+    c.ModificarUna(QStringLiteral("UPDATE CO_GastosExtrasConsorcio SET fecha = :fecha, hora = :hora, "
+                                  "descripcion = :descripcion, monto = :monto, fechaMod = :hoy, idUsuario = :idUsuario, "
+                                  "estado = 'M' WHERE idGastoExtra = :id AND idEmpresa = :idEmpresa "
+                                  "AND idCierre IS NULL")
+                       + condicion,
+                   p, textoCerrado());
+}
+
 } // namespace
 
 Importe MontoMinimo()
@@ -83,9 +106,19 @@ int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const Da
     ExigirAltaConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
+    }
+    // A change made after an attempt of unknown outcome that had been stored
+    // goes to the movement that attempt wrote, found as it left it.
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        const int id = int(grabacion.IdPrevio());
+        escribir(c, ctx, id, d, nullptr);
+        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_GastosExtrasConsorcio"), id);
+        t.Confirmar();
+        return id;
     }
     if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
                   {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), ctx.idEmpresa}})
@@ -111,21 +144,15 @@ void Modificar(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoExtra, cons
     ExigirModificacionConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idGastoExtra);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
-    Parametros p = datosGasto(ctx, d);
-    p.Set(QStringLiteral("id"), idGastoExtra);
-    p.Set(QStringLiteral("fechaOriginal"), original.fecha);
-    p.Set(QStringLiteral("descripcionOriginal"), original.descripcion);
-    p.Set(QStringLiteral("montoOriginal"), original.monto.AVariant());
-    c.ModificarUna(QStringLiteral("UPDATE CO_GastosExtrasConsorcio SET fecha = :fecha, hora = :hora, "
-                                  "descripcion = :descripcion, monto = :monto, fechaMod = :hoy, idUsuario = :idUsuario, "
-                                  "estado = 'M' WHERE idGastoExtra = :id AND idEmpresa = :idEmpresa "
-                                  "AND idCierre IS NULL AND fecha = :fechaOriginal "
-                                  "AND descripcion = :descripcionOriginal AND COALESCE(monto, 0) = :montoOriginal"),
-                   p, textoCerrado());
+    // After an attempt of unknown outcome that had been stored the movement
+    // holds what that attempt wrote (Previa found it as it left it), not what
+    // the editor read.
+    escribir(c, ctx, idGastoExtra, d, previo == GrabacionUnica::Previo::Cambio ? nullptr : &original);
     GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_GastosExtrasConsorcio"), idGastoExtra);
     t.Confirmar();
 }

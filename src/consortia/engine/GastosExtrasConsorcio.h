@@ -37,7 +37,10 @@ bool Cerrado(Conexion &c, int idEmpresa, int idGastoExtra);
 
 // Both writes: one whose key (`grabacion`) an earlier attempt recorded
 // writes nothing (GrabacionUnica); Agregar then returns the movement written
-// then.
+// then. One that follows an attempt of unknown outcome that had been stored
+// with another content writes the change over the movement that attempt
+// wrote (Agregar adds no second one; Modificar checks it as that attempt
+// left it, not as the editor read it).
 int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const DatosGastoExtra &d,
             GrabacionUnica &grabacion);
 // `original`: the movement as the caller read it; refused

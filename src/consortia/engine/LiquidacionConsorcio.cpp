@@ -158,14 +158,16 @@ QString LiquidacionConsorcio::ConceptoMovimiento() const
     return QStringLiteral("Liquidación ") + NombreMes(mes) + QStringLiteral(" de ") + QString::number(anio);
 }
 
-bool LiquidacionConsorcio::YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio) const
+bool LiquidacionConsorcio::YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio, int salvo) const
 {
     return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :idConsorcio"
-                                    " AND mes = :mes AND anio = :anio AND idEmpresa = :idEmpresa"),
+                                    " AND mes = :mes AND anio = :anio AND idEmpresa = :idEmpresa"
+                                    " AND idLiquidacion <> :salvo"),
                      {{QStringLiteral("idConsorcio"), idConsorcio},
                       {QStringLiteral("mes"), mes},
                       {QStringLiteral("anio"), anio},
-                      {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
+                      {QStringLiteral("idEmpresa"), m_ctx.idEmpresa},
+                      {QStringLiteral("salvo"), salvo}})
                .toInt()
            > 0;
 }
@@ -690,6 +692,57 @@ void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int
 
 std::function<void(int)> LiquidacionConsorcio::GanchoEgresoAsentado;
 
+namespace {
+
+// What posting the settlement `id` wrote besides its own row, undone inside
+// the caller's transaction so that a change of it is posted again over that
+// row: its expenses released, its credit-use movements, lines, expense links
+// and unit debits deleted. Refused in words, writing nothing, while what it
+// posted is in use: another settlement of the consortium after it, a payment
+// of its debits, a closed cash holding its current-account movements, or a
+// debit another desk changed since.
+void deshacerAsiento(Conexion &c, const ContextoDeTrabajo &ctx, int id)
+{
+    const Parametros p{{QStringLiteral("id"), id}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
+    const QString noSeGrabo =
+        QStringLiteral("No se grabó el cambio: la liquidación del consorcio ya había quedado asentada cuando se "
+                       "perdió la conexión con el servidor y ");
+    if (!EsUltimaLiquidacion(c, ctx, id))
+        throw ErrorVardelia(noSeGrabo + QStringLiteral("ya no es la última del consorcio."));
+    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_PagosMovimiento P INNER JOIN CO_Movimientos M"
+                                 " ON (M.idMovimiento = P.idMovimiento) WHERE M.idLiquidacion = :id"
+                                 " AND M.idEmpresa = :idEmpresa"),
+                  p)
+            .toInt()
+        > 0)
+        throw ErrorVardelia(noSeGrabo + QStringLiteral("ya tiene pagos registrados."));
+    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idLiquidacionCO = :id"
+                                 " AND idEmpresa = :idEmpresa AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)"),
+                  p)
+            .toInt()
+        > 0)
+        throw ErrorVardelia(noSeGrabo + QStringLiteral("sus movimientos de cuenta corriente pertenecen a una caja "
+                                                       "cerrada."));
+    // The debits are written 'A' and change state with any change since.
+    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :id"
+                                 " AND idEmpresa = :idEmpresa AND (COALESCE(estado, '') <> 'A' OR saldado <> 0)"),
+                  p)
+            .toInt()
+        > 0)
+        throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+    c.Modificar(QStringLiteral("UPDATE CO_Egresos SET idLiquidacion = NULL WHERE idLiquidacion = :id"
+                               " AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM MovimientosCtaCte WHERE idLiquidacionCO = :id AND idEmpresa = :idEmpresa"), p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_EgresosLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_Movimientos WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"), p);
+}
+
+} // namespace
+
 int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica &grabacion,
                                   const std::function<void()> &paso)
 {
@@ -709,11 +762,18 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica 
     const int empresa = m_ctx.idEmpresa;
     const int usuario = m_ctx.usuario.idUsuario;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, empresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, empresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         idLiquidacion = int(grabacion.IdPrevio());
         return idLiquidacion;
     }
+    // A change made after an attempt of unknown outcome that had been stored
+    // is posted over the settlement that attempt wrote (found as it left it):
+    // what hangs from it is undone and written again from the changed
+    // content, on the same settlement.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    const int idCambiada = cambio ? int(grabacion.IdPrevio()) : 0;
     // Settlements of one consortium are posted one at a time.
     {
         QSqlQuery bloqueo = c.EjecutarBloqueando(
@@ -723,7 +783,17 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica 
         if (!bloqueo.next())
             throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
     }
-    if (YaLiquidado(c, idConsorcio, mes, anio))
+    if (cambio) {
+        if (LeerEntero(c.Escalar(QStringLiteral("SELECT idConsorcio FROM CO_Liquidaciones WHERE idLiquidacion = :id"
+                                                " AND idEmpresa = :idEmpresa"),
+                                 {{QStringLiteral("id"), idCambiada}, {QStringLiteral("idEmpresa"), empresa}}),
+                       0)
+            != idConsorcio)
+            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: la liquidación que había quedado asentada es "
+                                               "de otro consorcio."));
+        deshacerAsiento(c, m_ctx, idCambiada);
+    }
+    if (YaLiquidado(c, idConsorcio, mes, anio, idCambiada))
         throw ErrorVardelia(QStringLiteral("El consorcio ya tiene una liquidación del mes de %1 de %2.")
                                 .arg(NombreMes(mes))
                                 .arg(anio));
@@ -737,30 +807,42 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica 
         return p;
     };
 
-    // 1. The settlement.
-    int id = 0;
+    // 1. The settlement (the one the changed attempt wrote, written again).
+    int id = idCambiada;
     try {
-        id = c.Escalar(QStringLiteral(
-                           "INSERT INTO CO_Liquidaciones (fecha, mes, anio, fecInicioGastos, fecFinGastos, primerVto,"
-                           " segundoVto, interesVto, interesVto2, aplicaVto2, saldoAnterior, idConsorcio, notas,"
-                           " fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, :mes, :anio, :desde, :hasta,"
-                           " :primerVto, :segundoVto, :interesVto, :interesVto2, :aplicaVto2, :saldoAnterior,"
-                           " :idConsorcio, :notas, :fechaAlta, :idUsuario, :idEmpresa, :estado)"
-                           " RETURNING idLiquidacion"),
-                       conAuditoria({{QStringLiteral("fecha"), fecha},
-                                     {QStringLiteral("mes"), mes},
-                                     {QStringLiteral("anio"), anio},
-                                     {QStringLiteral("desde"), fecInicioGastos},
-                                     {QStringLiteral("hasta"), fecFinGastos},
-                                     {QStringLiteral("primerVto"), primerVto},
-                                     {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
-                                     {QStringLiteral("interesVto"), Dinero(interesVto)},
-                                     {QStringLiteral("interesVto2"), Dinero(interesVto2)},
-                                     {QStringLiteral("aplicaVto2"), aplicaVto2},
-                                     {QStringLiteral("saldoAnterior"), Dinero(saldoAnterior)},
-                                     {QStringLiteral("idConsorcio"), idConsorcio},
-                                     {QStringLiteral("notas"), notas}}))
-                 .toInt();
+        const Parametros cabecera = conAuditoria({{QStringLiteral("fecha"), fecha},
+                                                  {QStringLiteral("mes"), mes},
+                                                  {QStringLiteral("anio"), anio},
+                                                  {QStringLiteral("desde"), fecInicioGastos},
+                                                  {QStringLiteral("hasta"), fecFinGastos},
+                                                  {QStringLiteral("primerVto"), primerVto},
+                                                  {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
+                                                  {QStringLiteral("interesVto"), Dinero(interesVto)},
+                                                  {QStringLiteral("interesVto2"), Dinero(interesVto2)},
+                                                  {QStringLiteral("aplicaVto2"), aplicaVto2},
+                                                  {QStringLiteral("saldoAnterior"), Dinero(saldoAnterior)},
+                                                  {QStringLiteral("idConsorcio"), idConsorcio},
+                                                  {QStringLiteral("notas"), notas},
+                                                  {QStringLiteral("id"), idCambiada}});
+        if (cambio)
+            c.ModificarUna(QStringLiteral("UPDATE CO_Liquidaciones SET fecha = :fecha, mes = :mes, anio = :anio,"
+                                          " fecInicioGastos = :desde, fecFinGastos = :hasta, primerVto = :primerVto,"
+                                          " segundoVto = :segundoVto, interesVto = :interesVto,"
+                                          " interesVto2 = :interesVto2, aplicaVto2 = :aplicaVto2,"
+                                          " saldoAnterior = :saldoAnterior, notas = :notas, fechaMod = :fechaAlta,"
+                                          " idUsuario = :idUsuario WHERE idLiquidacion = :id"
+                                          " AND idEmpresa = :idEmpresa AND idConsorcio = :idConsorcio"),
+                           cabecera, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        else
+            id = c.Escalar(QStringLiteral(
+                               "INSERT INTO CO_Liquidaciones (fecha, mes, anio, fecInicioGastos, fecFinGastos, primerVto,"
+                               " segundoVto, interesVto, interesVto2, aplicaVto2, saldoAnterior, idConsorcio, notas,"
+                               " fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, :mes, :anio, :desde, :hasta,"
+                               " :primerVto, :segundoVto, :interesVto, :interesVto2, :aplicaVto2, :saldoAnterior,"
+                               " :idConsorcio, :notas, :fechaAlta, :idUsuario, :idEmpresa, :estado)"
+                               " RETURNING idLiquidacion"),
+                           cabecera)
+                     .toInt();
     } catch (const ErrorClaveDuplicada &e) {
         // Only a second settlement of the month; any other failure (a lost
         // connection among them) is told as it is.

@@ -170,8 +170,8 @@ public:
     QString ConceptoMovimiento() const;
     // The consortium has no settlement before this one.
     bool EsPrimeraLiquidacion(Conexion &c, int idConsorcio, int idLiquidacion) const;
-    // The consortium already has a settlement of that month.
-    bool YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio) const;
+    // The consortium already has a settlement of that month (but `salvo`).
+    bool YaLiquidado(Conexion &c, int idConsorcio, int mes, int anio, int salvo = 0) const;
 
     // A new settlement: reads the consortium, links the period's unsettled
     // expenses (ordered by the consortium's choice when `ordenar`), works out
@@ -246,7 +246,14 @@ public:
     // the expense links, the expenses' stamps, the units' debits (the credit
     // uses and the commit follow). A posting whose key (`grabacion`) an
     // earlier attempt recorded writes nothing and takes the settlement
-    // written then (GrabacionUnica).
+    // written then (GrabacionUnica). One that follows an attempt of unknown
+    // outcome that had been stored with another content (an adjusted line,
+    // the notes) is posted over the settlement that attempt wrote, found as
+    // it left it: its lines, expense links and stamps, unit debits and
+    // credit uses are undone and written again, its key kept. Refused in
+    // words, writing nothing, when that settlement is no longer the
+    // consortium's last, has payments, has current-account movements in a
+    // closed cash, or a debit changed since.
     static constexpr int PasosAsentar = 5;
     int Asentar(Conexion &c, const QDate &hoy, GrabacionUnica &grabacion, const std::function<void()> &paso = {});
     // Tests only: runs inside Asentar once an expense is stamped as settled.

@@ -357,6 +357,21 @@ void SellarMovimiento(Conexion &c, int idCierre, int idEmpresa, int tipo, int id
                    QStringLiteral("El movimiento ya pertenece a un cierre de caja o fue modificado por otro usuario."));
 }
 
+void QuitarSelloDeMovimiento(Conexion &c, int idCierre, int idEmpresa, int tipo, int idMovimiento)
+{
+    c.ExigirTransaccion(QStringLiteral("quitar el sello de un movimiento de la caja de consorcios"));
+    const TipoMovimiento *m = BuscarTipo(tipo);
+    if (!m)
+        throw ErrorVardelia(QStringLiteral("Tipo de movimiento de caja de consorcios desconocido: %1").arg(tipo));
+    c.ModificarUna(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %1.%3 = :idMovimiento AND "
+                                  "%1.idEmpresa = :idEmpresa AND %1.%2 = :idCierre")
+                       .arg(m->tabla, m->sello, m->clave),
+                   {{QStringLiteral("idCierre"), idCierre},
+                    {QStringLiteral("idMovimiento"), idMovimiento},
+                    {QStringLiteral("idEmpresa"), idEmpresa}},
+                   QStringLiteral("El movimiento ya no pertenece a ese cierre de caja."));
+}
+
 int CopiarADetalle(Conexion &c, int idCierre, const Filtro &filtro, int idEmpresa, bool soloLasQueFaltan)
 {
     Parametros p;

@@ -147,6 +147,10 @@ bool EsMovimientoDeCaja(Conexion &c, int idEmpresa, int tipo, int idMovimiento);
 // throws ErrorConcurrencia when the row is not an open movement of the
 // agency any more.
 void SellarMovimiento(Conexion &c, int idCierre, int idEmpresa, int tipo, int idMovimiento);
+// Clears the stamp of one movement of a source that carries the closing's
+// id (inside the caller's transaction); throws ErrorConcurrencia when it
+// does not carry it.
+void QuitarSelloDeMovimiento(Conexion &c, int idCierre, int idEmpresa, int tipo, int idMovimiento);
 // Copies into the closing's detail (CierresDeCajaConsorciosDet) the rows of
 // the filter, in one statement per call; returns how many. With
 // `soloLasQueFaltan` a row the detail already lists (its source and id) is

@@ -93,6 +93,26 @@ QString cortar(const QString &texto, int largo)
     return texto.left(largo);
 }
 
+// The consortium's next order number, read and advanced under its row's
+// lock: the order keeps the number taken here.
+int tomarNumero(Conexion &c, int idEmpresa, int idConsorcio)
+{
+    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT NroOrden FROM CO_Consorcios "
+                                                      "WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
+                                       {{QStringLiteral("idConsorcio"), idConsorcio},
+                                        {QStringLiteral("idEmpresa"), idEmpresa}});
+    if (!q.next())
+        throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
+    const int nro = LeerEntero(q.value(0), 0) + 1;
+    q.finish();
+    c.ModificarUna(QStringLiteral("UPDATE CO_Consorcios SET NroOrden = :nro WHERE idConsorcio = :idConsorcio "
+                                  "AND idEmpresa = :idEmpresa"),
+                   {{QStringLiteral("nro"), nro},
+                    {QStringLiteral("idConsorcio"), idConsorcio},
+                    {QStringLiteral("idEmpresa"), idEmpresa}});
+    return nro;
+}
+
 // The concept without the marks annulments appended: an order approved
 // again is no longer annulled, nor is its expense or its cash row.
 QString sinMarcaDeAnulada(QString concepto)
@@ -250,12 +270,19 @@ DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &
     r.concepto = d.concepto.trimmed();
     r.idEstado = Pendiente;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, nueva ? 0 : d.idOrden);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Saved by the attempt whose confirmation was lost: that order.
         const DatosOrden hecha = LeerOrden(c, ctx.idEmpresa, int(grabacion.IdPrevio()));
         t.Confirmar();
         return hecha;
     }
+    // A change made after an attempt of unknown outcome that had been stored
+    // modifies the order that attempt wrote, found as it left it (its number
+    // kept, no second one taken), and not as the editor read it.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    if (cambio)
+        r.idOrden = int(grabacion.IdPrevio());
     if (r.idProveedor > 0
         && c.Escalar(QStringLiteral("SELECT COUNT(*) FROM Proveedores WHERE idProveedor = :p AND idEmpresa = :e"),
                      {{QStringLiteral("p"), r.idProveedor}, {QStringLiteral("e"), ctx.idEmpresa}})
@@ -272,22 +299,8 @@ DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &
                            {QStringLiteral("hoy"), Reloj::Hoy()},
                            {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
                            {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
-    if (nueva) {
-        // The consortium's counter, read and advanced under its row's lock:
-        // the order keeps the number read here.
-        QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT NroOrden FROM CO_Consorcios "
-                                                          "WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa"),
-                                           {{QStringLiteral("idConsorcio"), r.idConsorcio},
-                                            {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
-        if (!q.next())
-            throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(r.idConsorcio));
-        r.nroOrden = LeerEntero(q.value(0), 0) + 1;
-        q.finish();
-        c.ModificarUna(QStringLiteral("UPDATE CO_Consorcios SET NroOrden = :nro WHERE idConsorcio = :idConsorcio "
-                                      "AND idEmpresa = :idEmpresa"),
-                       {{QStringLiteral("nro"), r.nroOrden},
-                        {QStringLiteral("idConsorcio"), r.idConsorcio},
-                        {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+    if (nueva && !cambio) {
+        r.nroOrden = tomarNumero(c, ctx.idEmpresa, r.idConsorcio);
         Parametros p = datos;
         p.Set(QStringLiteral("idConsorcio"), r.idConsorcio);
         p.Set(QStringLiteral("nroOrden"), r.nroOrden);
@@ -308,7 +321,7 @@ DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &
         const QString motivo = MotivoNoModificar(e);
         if (!motivo.isEmpty())
             throw ErrorConcurrencia(motivo);
-        if (original) {
+        if (original && !cambio) {
             const DatosOrden guardada = LeerOrden(c, ctx.idEmpresa, r.idOrden);
             if (guardada.fecha != original->fecha || guardada.idProveedor != original->idProveedor
                 || guardada.nroFactura != original->nroFactura || guardada.idTipoGasto != original->idTipoGasto
@@ -319,12 +332,29 @@ DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &
         // An annulled order reopened: its zeroed expense goes.
         if (actual.idEstado == Anulada)
             borrarGastosLibres(c, ctx.idEmpresa, r.idOrden);
-        // The consortium and the number stay as stored.
-        r.idConsorcio = actual.idConsorcio;
-        r.nroOrden = actual.nroOrden;
+        if (nueva && r.idConsorcio != actual.idConsorcio) {
+            // A new order whose consortium the editor changed after the
+            // attempt that stored it moves to that consortium with its next
+            // number; the number it took goes back to the first one while it
+            // is still that consortium's last.
+            r.nroOrden = tomarNumero(c, ctx.idEmpresa, r.idConsorcio);
+            c.Modificar(QStringLiteral("UPDATE CO_Consorcios SET NroOrden = :anterior WHERE idConsorcio = :idConsorcio "
+                                       "AND idEmpresa = :idEmpresa AND NroOrden = :nro"),
+                        {{QStringLiteral("anterior"), actual.nroOrden - 1},
+                         {QStringLiteral("nro"), actual.nroOrden},
+                         {QStringLiteral("idConsorcio"), actual.idConsorcio},
+                         {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+        } else {
+            // The consortium and the number stay as stored.
+            r.idConsorcio = actual.idConsorcio;
+            r.nroOrden = actual.nroOrden;
+        }
         Parametros p = datos;
         p.Set(QStringLiteral("idOrden"), r.idOrden);
-        c.ModificarUna(QStringLiteral("UPDATE CO_OrdenesDePago SET fecha = :fecha, hora = :hora, "
+        p.Set(QStringLiteral("idConsorcio"), r.idConsorcio);
+        p.Set(QStringLiteral("nroOrden"), r.nroOrden);
+        c.ModificarUna(QStringLiteral("UPDATE CO_OrdenesDePago SET idConsorcio = :idConsorcio, nroOrden = :nroOrden, "
+                                      "fecha = :fecha, hora = :hora, "
                                       "idProveedor = :idProveedor, nrofactura = :nrofactura, idTipoGasto = :idTipoGasto, "
                                       "concepto = :concepto, total = :total, idEstado = 1, fechaMod = :hoy, "
                                       "idUsuario = :idUsuario, estado = 'M' WHERE idOrden = :idOrden "
@@ -503,7 +533,10 @@ void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUn
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    // The action on this order: after an attempt of unknown outcome of
+    // another action on it that had been stored, it applies to the state that
+    // attempt left (its own checks read it).
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idOrden) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -514,7 +547,7 @@ void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUn
     if (!AprobarSiPendiente(c, ctx, idOrden))
         throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no está pendiente: otro usuario la aprobó o "
                                                "la modificó."));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("aprobación de orden de pago"), idOrden);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_OrdenesDePago"), idOrden);
     t.Confirmar();
 }
 
@@ -539,7 +572,10 @@ void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, Gra
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    // The action on this order: after an attempt of unknown outcome of
+    // another action on it that had been stored, it applies to the state that
+    // attempt left (its own checks read it).
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idOrden) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -547,7 +583,7 @@ void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, Gra
         throw ErrorVardelia(QStringLiteral("El gasto de la orden de pago ya fue liquidado."));
     if (!DevolverAPendienteSiLibre(c, ctx, idOrden))
         throw ErrorConcurrencia(textoCambiada());
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("orden de pago a pendiente"), idOrden);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_OrdenesDePago"), idOrden);
     t.Confirmar();
 }
 
@@ -555,7 +591,10 @@ void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUni
 {
     ExigirModificacionConsorcios(ctx);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    // The action on this order: after an attempt of unknown outcome of
+    // another action on it that had been stored, it applies to the state that
+    // attempt left (its own checks read it).
+    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idOrden) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -591,7 +630,7 @@ void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUni
                     {QStringLiteral("idOrden"), idOrden},
                     {QStringLiteral("idEmpresa"), ctx.idEmpresa}},
                    textoCambiada());
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("anulación de orden de pago"), idOrden);
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_OrdenesDePago"), idOrden);
     t.Confirmar();
 }
 
@@ -609,12 +648,16 @@ int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor,
     if (limpio.size() > 100)
         throw ErrorVardelia(QStringLiteral("El nombre del proveedor no puede superar los 100 caracteres."));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, nuevo ? 0 : idProveedor);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
-    int id = idProveedor;
-    if (nuevo) {
+    // A change made after an attempt of unknown outcome that had been stored
+    // goes to the supplier that attempt wrote, found as it left it.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    int id = cambio ? int(grabacion.IdPrevio()) : idProveedor;
+    if (nuevo && !cambio) {
         id = c.Escalar(QStringLiteral("INSERT INTO Proveedores (nombre, fechaAlta, idUsuario, idEmpresa, estado) "
                                       "VALUES (:nombre, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idProveedor"),
                        {{QStringLiteral("nombre"), limpio},
@@ -626,12 +669,12 @@ int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor,
             throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del proveedor grabado."));
     } else {
         c.ModificarUna(QStringLiteral("UPDATE Proveedores SET nombre = :nombre, fechaMod = :hoy, idUsuario = :idUsuario, "
-                                      "estado = 'M' WHERE idProveedor = :id AND idEmpresa = :idEmpresa "
-                                      "AND nombre = :original"),
+                                      "estado = 'M' WHERE idProveedor = :id AND idEmpresa = :idEmpresa")
+                           + (cambio ? QString() : QStringLiteral(" AND nombre = :original")),
                        {{QStringLiteral("nombre"), limpio},
                         {QStringLiteral("hoy"), Reloj::Hoy()},
                         {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                        {QStringLiteral("id"), idProveedor},
+                        {QStringLiteral("id"), id},
                         {QStringLiteral("idEmpresa"), ctx.idEmpresa},
                         {QStringLiteral("original"), nombreOriginal}},
                        QStringLiteral("Otro usuario modificó o eliminó este proveedor. Vuelva a abrirlo."));

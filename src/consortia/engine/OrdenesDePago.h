@@ -90,7 +90,12 @@ QStringList Validar(const DatosOrden &d);
 // caller read it; refused (ErrorConcurrencia) when another desk changed it
 // meanwhile. Returns the order as stored. A save whose key (`grabacion`) an
 // earlier attempt recorded writes nothing and returns the order written then
-// (GrabacionUnica).
+// (GrabacionUnica). One that follows an attempt of unknown outcome that had
+// been stored with another content modifies the order that attempt wrote,
+// checked as it left it: a new order keeps the number it took (its
+// consortium changed since, it moves there with that one's next number, and
+// the first consortium's counter steps back while that number is still its
+// last).
 DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &d, const DatosOrden *original,
                    GrabacionUnica &grabacion);
 // Deletes a pending or annulled, unstamped order with its unsettled expense.
@@ -106,7 +111,9 @@ QString ConceptoDelGasto(int nroOrden, const QString &proveedor, const QString &
 // that it runs wholly before or after a closing, its approval or its
 // disapproval (never in a deadlock with one). Like Guardar, MarcarPendiente
 // and Anular, an approval whose key (`grabacion`) an earlier attempt
-// recorded writes nothing (GrabacionUnica).
+// recorded writes nothing (GrabacionUnica); after an attempt of unknown
+// outcome of another action on the same order that had been stored, each of
+// the three applies to the state that attempt left, with its own checks.
 void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUnica &grabacion);
 // Inside the caller's transaction: approves the order when it is still
 // pending (state 1 -> 2 and its expense); false, writing nothing, when it is
@@ -146,7 +153,10 @@ extern std::function<void()> GanchoAprobacion;
 // modify; ErrorConcurrencia when another desk changed or deleted it). The
 // name, trimmed, is mandatory and at most 100 characters. A save whose key
 // (`grabacion`) an earlier attempt recorded writes nothing and returns the
-// supplier written then (GrabacionUnica).
+// supplier written then (GrabacionUnica); one that follows an attempt of
+// unknown outcome that had been stored with another name writes the name
+// over the supplier that attempt wrote (no second supplier, no check of
+// `nombreOriginal`, which that attempt changed).
 int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor, const QString &nombreOriginal,
                      const QString &nombre, GrabacionUnica &grabacion);
 // Deletes one of the agency's suppliers (right to delete); a supplier that a

@@ -124,7 +124,7 @@ struct PagosUnidadFuncional::Debito {
     Importe base; // the capital on which interest runs now
 };
 
-PagosUnidadFuncional::Debito PagosUnidadFuncional::leerDebito(int idMovimiento)
+PagosUnidadFuncional::Debito PagosUnidadFuncional::leerDebito(int idMovimiento, int antesDe)
 {
     const Parametros p{{QStringLiteral("id"), idMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}};
     QSqlQuery q = m_c.Ejecutar(QStringLiteral("SELECT M.saldado, M.montoCalculoInteres, M.montoSinMora,"
@@ -141,10 +141,13 @@ PagosUnidadFuncional::Debito PagosUnidadFuncional::leerDebito(int idMovimiento)
     const QVariant capital = q.value(1);
     const Importe sinMora = LeerImporte(q.value(2));
     d.idConsorcio = q.value(3).toInt();
+    Parametros pu = p;
+    pu.Set(QStringLiteral("antesDe"), antesDe);
     QSqlQuery u = m_c.Ejecutar(QStringLiteral("SELECT idPagoMovimiento, baseCalInteres FROM CO_PagosMovimiento"
                                               " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"
+                                              " AND (:antesDe = 0 OR idPagoMovimiento < :antesDe)"
                                               " ORDER BY idPagoMovimiento DESC LIMIT 1"),
-                               p);
+                               pu);
     if (u.next()) {
         d.idUltimoPago = u.value(0).toInt();
         d.base = LeerImporte(u.value(1));
@@ -162,6 +165,67 @@ PagoUnidadRegistrado PagosUnidadFuncional::RegistrarParcial(const DatosPagoUnida
 PagoUnidadRegistrado PagosUnidadFuncional::RegistrarTotal(const DatosPagoUnidad &d, GrabacionUnica &grabacion)
 {
     return registrar(d, true, grabacion);
+}
+
+PagosUnidadFuncional::PagoDeshecho PagosUnidadFuncional::deshacer(int idPago, int idMovimiento, bool total)
+{
+    const QString noSeGrabo = QStringLiteral("No se grabó el cambio: ");
+    const Parametros p{{QStringLiteral("id"), idPago}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}};
+    QSqlQuery q = m_c.Ejecutar(QStringLiteral("SELECT idMovimiento, nroRecibo, idCierre FROM CO_PagosMovimiento"
+                                              " WHERE idPagoMovimiento = :id AND idEmpresa = :idEmpresa"),
+                               p);
+    if (!q.next())
+        throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+    PagoDeshecho r;
+    r.nroRecibo = LeerTexto(q.value(1));
+    r.idCierre = LeerEntero(q.value(2), 0);
+    const bool otroDebito = q.value(0).toInt() != idMovimiento;
+    q.finish();
+    if (otroDebito)
+        throw ErrorVardelia(noSeGrabo + QStringLiteral("el pago que había quedado registrado es de otro movimiento."));
+    // The agency's closings are held after the debit, as a payment's
+    // deletion holds them.
+    CierresCaja::BloquearCierres(m_c, m_ctx.idEmpresa);
+    const int ultimo = LeerEntero(m_c.Escalar(QStringLiteral("SELECT MAX(idPagoMovimiento) FROM CO_PagosMovimiento"
+                                                             " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"),
+                                              {{QStringLiteral("id"), idMovimiento},
+                                               {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}}),
+                                  0);
+    if (ultimo != idPago)
+        throw ErrorVardelia(noSeGrabo + QStringLiteral("después del pago que había quedado registrado se registró otro "
+                                                       "pago del movimiento."));
+    // Its reverse cash exit, if it has one: free, or in the closing the
+    // payment itself went into.
+    QSqlQuery e = m_c.Ejecutar(QStringLiteral("SELECT idEntradaSalida, idCierre, idCierreCO FROM ENTRADA_SALIDA"
+                                              " WHERE idPagoCO = :id AND idEmpresa = :idEmpresa"),
+                               p);
+    QList<QPair<int, int>> espejos; // each exit and its consortium closing
+    while (e.next()) {
+        const int cierreCO = LeerEntero(e.value(2), 0);
+        if (!e.value(1).isNull() || (cierreCO > 0 && cierreCO != r.idCierre))
+            throw ErrorVardelia(noSeGrabo + QStringLiteral("el movimiento de caja del pago que había quedado "
+                                                           "registrado pertenece a una caja cerrada."));
+        espejos.append({e.value(0).toInt(), cierreCO});
+    }
+    e.finish();
+    // A payment recorded into a pending closing leaves it, with its exit.
+    namespace MCC = MovimientosCajaConsorcios;
+    for (const auto &[idEspejo, cierre] : espejos)
+        if (cierre > 0)
+            CierresCajaConsorcios::QuitarMovimientoDeCierre(m_c, m_ctx, cierre, MCC::EntradaSalida, idEspejo);
+    if (r.idCierre > 0)
+        CierresCajaConsorcios::QuitarMovimientoDeCierre(m_c, m_ctx, r.idCierre, MCC::PagoUnidad, idPago);
+    for (const auto &espejo : espejos)
+        m_c.ModificarUna(QStringLiteral("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id AND idEmpresa = :idEmpresa"
+                                        " AND idCierre IS NULL AND idCierreCO IS NULL"),
+                         {{QStringLiteral("id"), espejo.first}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}},
+                         noSeGrabo + QStringLiteral("el movimiento de caja del pago fue cerrado por otro usuario."));
+    // The debit it settled is open again until the payment settles it anew.
+    if (total)
+        m_c.Modificar(QStringLiteral("UPDATE CO_Movimientos SET saldado = 0 WHERE idMovimiento = :id"
+                                     " AND idEmpresa = :idEmpresa AND saldado = 1"),
+                      {{QStringLiteral("id"), idMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}});
+    return r;
 }
 
 PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, bool total, GrabacionUnica &grabacion)
@@ -187,7 +251,8 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
     }
     const TParametros &par = m_ctx.parametros;
     Transaccion t(m_c);
-    if (GrabacionUnica::Previa(m_c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(m_c, m_ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Recorded by the attempt whose confirmation was lost: that payment,
         // before any check that would take it for another desk's.
         PagoUnidadRegistrado hecho{int(grabacion.IdPrevio()), {}};
@@ -198,14 +263,22 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
         t.Confirmar();
         return hecho;
     }
-    // A partial payment holds the debit until it commits, so that no other
-    // payment of it slips in between the check and the write.
-    if (!total)
+    // A change made after an attempt of unknown outcome that had been stored
+    // is a change of the payment that attempt recorded (found as it left it):
+    // what it applied is undone here and the payment written again on its
+    // own row, with the receipt number it took.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    const int idCambiado = cambio ? int(grabacion.IdPrevio()) : 0;
+    // A partial payment, or a change, holds the debit until it commits, so
+    // that no other payment of it slips in between the check and the write.
+    if (!total || cambio)
         m_c.EjecutarBloqueando(QStringLiteral("SELECT idMovimiento FROM CO_Movimientos"
                                               " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"),
                                {{QStringLiteral("id"), d.idMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
             .finish();
-    const Debito deb = leerDebito(d.idMovimiento);
+    const PagoDeshecho deshecho = cambio ? deshacer(idCambiado, d.idMovimiento, total) : PagoDeshecho();
+    // The debit as it stood before that payment.
+    const Debito deb = leerDebito(d.idMovimiento, idCambiado);
     if (deb.saldado)
         throw ErrorConcurrencia(QStringLiteral("El movimiento ya fue saldado con un pago total (otro usuario lo "
                                                "registró). Vuelva a abrir la cuenta de la unidad."));
@@ -239,6 +312,10 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
     enum class Serie { Ninguna, Consorcio, Agencia } serie = Serie::Ninguna;
     if (d.Cerrado()) {
         nro = d.nroReciboTipeado.trimmed();
+    } else if (cambio && deshecho.idCierre == 0 && !deshecho.nroRecibo.isEmpty()) {
+        // The number of its series the changed payment took: kept, the
+        // series not advanced again.
+        nro = deshecho.nroRecibo;
     } else if (par.generarNroReciboConsorcios) {
         if (par.nroReciboPorConsorcio) {
             nro = SiguienteNumeroReciboConsorcio(m_c, m_ctx.idEmpresa, deb.idConsorcio);
@@ -250,14 +327,7 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
     }
 
     const bool excluido = d.depositado && par.manejaMovimientosExcluidos();
-    const int idPago =
-        m_c.Escalar(QStringLiteral("INSERT INTO CO_PagosMovimiento (idMovimiento, fecha, hora, monto, intereses, total,"
-                                   " baseCalInteres, saldo, nroRecibo, depositadoEnBanco, codTransBanco, idCierre,"
-                                   " excluirDeCaja, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idMovimiento,"
-                                   " :fecha, :hora, :monto, :intereses, :total, :base, :saldo, :nroRecibo, :depositado,"
-                                   " :codTrans, NULL, :excluido, :hoy, :idUsuario, :idEmpresa, 'A')"
-                                   " RETURNING idPagoMovimiento"),
-                    {{QStringLiteral("idMovimiento"), d.idMovimiento},
+    const Parametros pago{{QStringLiteral("idMovimiento"), d.idMovimiento},
                      {QStringLiteral("fecha"), d.fecha},
                      {QStringLiteral("hora"), hora},
                      {QStringLiteral("monto"), Dinero(d.deuda)},
@@ -273,8 +343,27 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
                      {QStringLiteral("excluido"), excluido ? 1 : 0},
                      {QStringLiteral("hoy"), hoy},
                      {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
-                     {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
-            .toInt();
+                     {QStringLiteral("idEmpresa"), m_ctx.idEmpresa},
+                     {QStringLiteral("id"), idCambiado}};
+    int idPago = idCambiado;
+    if (cambio)
+        m_c.ModificarUna(QStringLiteral("UPDATE CO_PagosMovimiento SET fecha = :fecha, hora = :hora, monto = :monto,"
+                                        " intereses = :intereses, total = :total, baseCalInteres = :base,"
+                                        " saldo = :saldo, nroRecibo = :nroRecibo, depositadoEnBanco = :depositado,"
+                                        " codTransBanco = :codTrans, excluirDeCaja = :excluido, fechaMod = :hoy,"
+                                        " idUsuario = :idUsuario, estado = 'M' WHERE idPagoMovimiento = :id"
+                                        " AND idEmpresa = :idEmpresa AND idMovimiento = :idMovimiento"
+                                        " AND idCierre IS NULL"),
+                         pago, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+    else
+        idPago = m_c.Escalar(QStringLiteral("INSERT INTO CO_PagosMovimiento (idMovimiento, fecha, hora, monto,"
+                                            " intereses, total, baseCalInteres, saldo, nroRecibo, depositadoEnBanco,"
+                                            " codTransBanco, idCierre, excluirDeCaja, fechaAlta, idUsuario, idEmpresa,"
+                                            " estado) VALUES (:idMovimiento, :fecha, :hora, :monto, :intereses, :total,"
+                                            " :base, :saldo, :nroRecibo, :depositado, :codTrans, NULL, :excluido, :hoy,"
+                                            " :idUsuario, :idEmpresa, 'A') RETURNING idPagoMovimiento"),
+                             pago)
+                     .toInt();
     if (idPago <= 0)
         throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del pago grabado."));
 

@@ -120,7 +120,15 @@ public:
     // Both payments: one whose key (`grabacion`) an earlier attempt recorded
     // writes nothing and returns the payment recorded then, with its receipt
     // number (GrabacionUnica); it is not refused as a payment another desk
-    // made.
+    // made. One that follows an attempt of unknown outcome that had been
+    // stored with another content changes the payment that attempt recorded,
+    // found as it left it: what it applied is undone (its reverse cash exit,
+    // its place in a pending closing, the debit's settled stamp) and the
+    // payment written again on its own row, checked against the debit as it
+    // stood before it, keeping the receipt number of the series it took (the
+    // series is not advanced again). Refused in words when another payment
+    // of the debit follows it, or its exit or its closing were closed or
+    // approved.
     PagoUnidadRegistrado RegistrarParcial(const DatosPagoUnidad &d, GrabacionUnica &grabacion);
     // Records a total payment and settles the debit: the settled stamp is
     // written only while it is still empty, so of two desks paying the same
@@ -134,7 +142,20 @@ public:
 
 private:
     struct Debito;
-    Debito leerDebito(int idMovimiento);
+    // The debit, with its last payment before `antesDe` (0: its last one).
+    Debito leerDebito(int idMovimiento, int antesDe = 0);
+    // What a payment being changed had: its receipt number and the pending
+    // closing it went into (0: none).
+    struct PagoDeshecho {
+        QString nroRecibo;
+        int idCierre = 0;
+    };
+    // Undoes, for its change, what the payment `idPago` of the debit applied
+    // besides its own row: it leaves the pending closing it went into, its
+    // reverse cash exit goes, and the debit it settled is open again.
+    // Refused in words (ErrorVardelia), writing nothing, when another payment
+    // of the debit follows it or its exit is in a closed cash.
+    PagoDeshecho deshacer(int idPago, int idMovimiento, bool total);
     PagoUnidadRegistrado registrar(const DatosPagoUnidad &d, bool total, GrabacionUnica &grabacion);
 
     Conexion &m_c;

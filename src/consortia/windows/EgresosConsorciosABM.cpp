@@ -266,11 +266,15 @@ void TFEgresosConsorciosABM::AAgregarExecute()
     TFEgresoConsorcioABM editor(this);
     editor.SetConexion(m_conexion);
     editor.Inicializar(QStringLiteral("A"), nullptr, m_idConsorcio, 0);
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+    const bool guardado = Modal::Ejecutar(editor) == QDialog::Accepted;
+    // Read again also when the editor was left without saving: an attempt of
+    // unknown outcome may have stored the expense.
+    if (!guardado && !editor.Intentado())
         return;
     try {
         abrir(false);
-        qEgresos.Localizar(QStringLiteral("idEgreso"), editor.IdEgreso());
+        if (guardado)
+            qEgresos.Localizar(QStringLiteral("idEgreso"), editor.IdEgreso());
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("leer los gastos del consorcio"), e);
     }
@@ -288,7 +292,9 @@ void TFEgresosConsorciosABM::AModificarExecute()
         TFEgresoConsorcioABM editor(this);
         editor.SetConexion(m_conexion);
         editor.Inicializar(QStringLiteral("M"), &qEgresos, m_idConsorcio, id);
-        if (Modal::Ejecutar(editor) != QDialog::Accepted)
+        // Read again also when the editor was left without saving after an
+        // attempt: the list shows the expense as stored.
+        if (Modal::Ejecutar(editor) != QDialog::Accepted && !editor.Intentado())
             return;
         abrir(false);
         qEgresos.Localizar(QStringLiteral("idEgreso"), id);
@@ -323,18 +329,20 @@ void TFEgresosConsorciosABM::ACargarUltimaExecute()
         != ServicioMensajes::Si)
         return;
     int copiados = 0;
-    // The copies are dated today: a copy asked for on another day is another.
+    // The copy is the consortium's: after one of unknown outcome, the next
+    // press is the same copy whatever the day (the copies are dated the day
+    // they are made), and it is made once.
     if (!GrabarConClave(m_grabacionCopia,
                         {.queNoSeHizo = QStringLiteral("los gastos de la última liquidación no se cargaron"),
                          .yaRegistrado = QStringLiteral(
                              "Los gastos de la última liquidación ya habían quedado cargados")},
-                        [&](int idConsorcio, const QDate &hoy, GrabacionUnica &g) {
+                        [&](int idConsorcio, GrabacionUnica &g) {
                             copiados = CopiarConceptosUltimaLiquidacion(ConexionDatos(), ContextoDeTrabajo::Actual(),
-                                                                        idConsorcio, hoy, g);
+                                                                        idConsorcio, Reloj::Hoy(), g);
                         },
-                        m_idConsorcio, Reloj::Hoy()))
+                        m_idConsorcio))
         return;
-    if (copiados == 0 && !m_grabacionCopia.YaHecha()) {
+    if (copiados == 0 && !m_grabacionCopia.YaHecha() && !m_grabacionCopia.CambioAplicado()) {
         MensajeInformacion(QStringLiteral("No se registran liquidaciones anteriores"));
         return;
     }

@@ -95,6 +95,9 @@ public:
     DatosEgresoConsorcio Datos() const;
     // The expense saved (0 before a save).
     int IdEgreso() const { return m_idEgreso; }
+    // A save was sent and is not known done (refused, failed, or of unknown
+    // outcome): left without saving, the list is read again.
+    bool Intentado() const { return m_grabacion.Preparada(); }
 
     QDateEdit *DTPFecha = nullptr;
     QLineEdit *EConcepto = nullptr;

@@ -216,9 +216,11 @@ void TFGastosExtrasConsorciosABM::AAgregarExecute()
     TFGastoExtraConsorcioABM editor(this);
     editor.SetConexion(m_conexion);
     editor.Inicializar(QStringLiteral("A"), nullptr, m_idConsorcio, 0);
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+    // The list is read again once the editor saved, and also when it was left
+    // after an attempt: it shows what is stored.
+    if (Modal::Ejecutar(editor) != QDialog::Accepted && !editor.Intentado())
         return;
-    escribir([] {}); // the editor saved it: the list is read again
+    escribir([] {});
 }
 
 void TFGastosExtrasConsorciosABM::AModificarExecute()
@@ -231,9 +233,11 @@ void TFGastosExtrasConsorciosABM::AModificarExecute()
     TFGastoExtraConsorcioABM editor(this);
     editor.SetConexion(m_conexion);
     editor.Inicializar(QStringLiteral("M"), &qGastos, m_idConsorcio, id);
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+    // The list is read again once the editor saved, and also when it was left
+    // after an attempt: it shows what is stored.
+    if (Modal::Ejecutar(editor) != QDialog::Accepted && !editor.Intentado())
         return;
-    escribir([] {}); // the editor saved it: the list is read again
+    escribir([] {});
     qGastos.Localizar(QStringLiteral("idGastoExtra"), id);
 }
 

@@ -85,6 +85,9 @@ public:
     GastosExtrasConsorcio::DatosGastoExtra Datos() const;
     // The validation lines of what the editor holds.
     QStringList Validar() const;
+    // A save was sent and is not known done (refused, failed, or of unknown
+    // outcome): left without saving, the list is read again.
+    bool Intentado() const { return m_grabacion.Preparada(); }
 
     QDateEdit *DTPFecha = nullptr;
     QLineEdit *EConcepto = nullptr;

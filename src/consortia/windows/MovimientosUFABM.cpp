@@ -183,7 +183,20 @@ TFMovimientosUFABM::TFMovimientosUFABM(QWidget *parent) : TFDialogoBaseMDI(paren
     connect(AComprobante, &QAction::triggered, this, &TFMovimientosUFABM::AComprobanteExecute);
     connect(AImprimir, &QAction::triggered, this, &TFMovimientosUFABM::AImprimirExecute);
     connect(bAceptar, &QPushButton::clicked, this, &TFMovimientosUFABM::AAceptarCalculoExecute);
-    connect(bCerrar, &QPushButton::clicked, PCalculo, &QWidget::hide);
+    // The panel closed without saving: the lines show the debits as stored
+    // (an attempt of unknown outcome may have changed one), and the next
+    // save is another one's.
+    connect(bCerrar, &QPushButton::clicked, this, [this] {
+        PCalculo->hide();
+        if (!m_grabacionCalculo.Preparada())
+            return;
+        m_grabacionCalculo.Olvidar();
+        try {
+            CargarMovimientos();
+        } catch (const std::exception &e) {
+            MostrarErrorInesperado(QStringLiteral("leer la cuenta de la unidad"), e);
+        }
+    });
     connect(CBUltimoSaldo, &QCheckBox::toggled, this, [this](bool ultimo) {
         const LineaCuentaUnidad *l = LineaActual();
         if (!l)
@@ -357,6 +370,9 @@ void TFMovimientosUFABM::AsentarPago(bool total, bool cerrado)
                                               ParametrosEmpresa.generarNroReciboConsorcios ? dialogo.Pago().nroRecibo
                                                                                            : QString(),
                                               dialogo.Depositado(), dialogo.CodTrans());
+        } else if (dialogo.Intentado()) {
+            // Left after an attempt: the lines show the debits as stored.
+            CargarMovimientos();
         }
     } else {
         TFPagosMovimiento pagos(this);

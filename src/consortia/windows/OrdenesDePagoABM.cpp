@@ -250,9 +250,10 @@ void TFOrdenDePagoABM::AAceptarExecute()
                         modificacion, d))
         return;
     ENroOrden->setText(QString::number(m_guardada.nroOrden));
-    // An order found done is the one written then (its number as stored):
-    // its receipt is offered as well.
-    if (MensajeConfirmacion(m_grabacion.YaHecha()
+    // An order found done is the one written then (its number as stored),
+    // one changed after it is that one with the change: after the step's
+    // words, its receipt is offered as well.
+    if (MensajeConfirmacion(m_grabacion.YaHecha() || m_grabacion.CambioAplicado()
                                 ? QStringLiteral("¿Desea imprimir el recibo de esa orden de pago?")
                                 : QStringLiteral("Se generó correctamente la orden de pago ¿ desea imprimir su recibo ?"))
         == ServicioMensajes::Si)
@@ -461,7 +462,9 @@ void TFOrdenesDePagoABM::AAgregarExecute()
     TFOrdenDePagoABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("A"), -1);
-    AgregarConEditor(editor);
+    // Left after an attempt without saving, the list shows what is stored.
+    if (!AgregarConEditor(editor) && editor.Intentado())
+        RefrescarLista(false);
 }
 
 void TFOrdenesDePagoABM::AModificarExecute()
@@ -478,7 +481,8 @@ void TFOrdenesDePagoABM::AModificarExecute()
     TFOrdenDePagoABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("M"), id);
-    ModificarConEditor(editor);
+    if (!ModificarConEditor(editor) && editor.Intentado())
+        RefrescarLista(true);
 }
 
 void TFOrdenesDePagoABM::AVerDetallesExecute()
@@ -530,10 +534,18 @@ void TFOrdenesDePagoABM::accionSobreOrden(QAction *habilitada, const QString &pr
     // outcome is unknown it may show that action done, and the engine
     // answers then whether it was.
     ActualizarMenu();
-    if (!habilitada->isEnabled() && !m_grabacionAccion.Incierta())
-        return;
     const int id = IdActual();
     if (id <= 0)
+        return;
+    // An action on another order, or another action, is a save of its own:
+    // not tied to an attempt of unknown outcome of the last one (the list,
+    // read again after it, shows what that attempt left, and the action's
+    // item follows it).
+    const QString accionPedida = hecho + QLatin1Char('/') + QString::number(id);
+    if (accionPedida != m_ultimaAccion)
+        m_grabacionAccion.Olvidar();
+    m_ultimaAccion = accionPedida;
+    if (!habilitada->isEnabled() && !m_grabacionAccion.Incierta())
         return;
     if (MensajeConfirmacion(pregunta) != ServicioMensajes::Si)
         return;

@@ -36,6 +36,9 @@ public:
     QStringList Validar() const;
     // The order saved (after OK).
     const OrdenesDePago::DatosOrden &Guardada() const { return m_guardada; }
+    // A save was sent and is not known done (refused, failed, or of unknown
+    // outcome): left without saving, the list is read again.
+    bool Intentado() const { return m_grabacion.Preparada(); }
     // Previews the printed order with the texts shown.
     void Imprimir();
 
@@ -118,7 +121,9 @@ private:
                           const std::function<void(Conexion &, int, GrabacionUnica &)> &accion);
 
     // One key for the row actions, made from the action and the order: an
-    // attempt of another action replaces it, so an action undone by another
-    // and asked again is done again.
+    // attempt of another action, or on another order, forgets it, so an
+    // action undone by another and asked again is done again.
     GrabacionUnica m_grabacionAccion;
+    QString m_ultimaAccion; // the action and order of the last attempt
+
 };

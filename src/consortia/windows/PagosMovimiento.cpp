@@ -280,6 +280,17 @@ TFPagosMovimiento::TFPagosMovimiento(QWidget *parent) : TFDialogoBaseMDI(parent)
     connect(AAceptarPago, &QAction::triggered, this, [this] { GrabarPagoParcial(); });
     connect(ACancelarPago, &QAction::triggered, this, [this] {
         PPagoParcial->hide();
+        // Left after an attempt: the payments shown are those stored (one of
+        // unknown outcome may be among them), and the panel's next payment
+        // is another one.
+        if (m_grabacion.Preparada()) {
+            m_grabacion.Olvidar();
+            try {
+                cargarPagos();
+            } catch (const std::exception &e) {
+                MostrarErrorInesperado(QStringLiteral("leer los pagos del movimiento"), e);
+            }
+        }
         actualizarBotones();
     });
     connect(DTPFecha, &QDateEdit::dateChanged, this, [this](const QDate &f) { SetFechaPago(f); });
@@ -457,11 +468,12 @@ bool TFPagosMovimiento::GrabarPagoParcial()
     } catch (const std::exception &e) {
         MostrarErrorInesperado(QStringLiteral("leer los pagos del movimiento"), e);
     }
-    // A payment found done is the one written then (its number as stored):
-    // its voucher is offered as well.
+    // A payment found done is the one written then (its number as stored),
+    // one changed after it is that one with the change: after the step's
+    // words, its voucher is offered as well.
     if (!d.Cerrado()
         && MensajeConfirmacion(
-               m_grabacion.YaHecha()
+               m_grabacion.YaHecha() || m_grabacion.CambioAplicado()
                    ? QStringLiteral("¿Desea imprimir el comprobante de ese pago parcial?")
                    : QStringLiteral("Se generó correctamente el pago parcial, desea imprimir un comprobante?"))
                == ServicioMensajes::Si)

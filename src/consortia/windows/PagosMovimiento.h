@@ -126,6 +126,9 @@ public:
     // Recomputes the interest and the total for a payment date.
     void SetFechaPago(const QDate &fecha);
     const PagoUnidadRegistrado &Pago() const { return m_pago; }
+    // A payment was sent and is not known done (refused, failed, or of
+    // unknown outcome).
+    bool Intentado() const { return m_grabacion.Preparada(); }
     QDate Fecha() const;
     Importe Total() const;
     bool Depositado() const;

@@ -10,9 +10,11 @@
 namespace {
 // A row of a list typed in the list's panel after "Agregar" (its field
 // `campo` set to `texto`) and saved with the panel's "Aceptar"; not saved,
-// the panel stays open with what was typed.
+// the panel stays open with what was typed (or with `cambiado`, the text
+// a change after the first attempt typed).
 template <class Lista>
-void EnElPanel(EditoresDelPuesto &f, const ConVentana &conVentana, TDBTarvoEdit *Lista::*campo, const QString &texto)
+void EnElPanel(EditoresDelPuesto &f, const ConVentana &conVentana, TDBTarvoEdit *Lista::*campo, const QString &texto,
+               const QString &cambiado = {})
 {
     f.EnLaVentana<Lista>(conVentana,
                          [](Lista &lista) {
@@ -23,7 +25,12 @@ void EnElPanel(EditoresDelPuesto &f, const ConVentana &conVentana, TDBTarvoEdit 
                          {.llenar = [&](Lista &lista) { (lista.*campo)->setText(texto); },
                           .grabar = [](Lista &lista) { lista.AAceptarPanelABMExecute(); },
                           .grabada = [](Lista &lista) { return !lista.PanelVisible(); },
-                          .sinGuardar = [&](Lista &lista) { EXPECT_EQ((lista.*campo)->text(), texto); }});
+                          .sinGuardar =
+                              [&](Lista &lista) {
+                                  const QString escrito = (lista.*campo)->text();
+                                  EXPECT_TRUE(escrito == texto || (!cambiado.isEmpty() && escrito == cambiado))
+                                      << escrito.toStdString();
+                              }});
 }
 } // namespace
 
@@ -44,11 +51,16 @@ QList<EditorConClave> EditoresDeCatalogos()
         // A supplier of Consorcios › "Proveedores".
         {"proveedor",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             EnElPanel(f, conVentana, &TFProveedoresABM::dbeNombre, QStringLiteral("Vidriería %1").arg(n));
+             EnElPanel(f, conVentana, &TFProveedoresABM::dbeNombre, QStringLiteral("Vidriería %1").arg(n),
+                       QStringLiteral("Vidriería Sur"));
          },
          "SELECT COUNT(*) FROM Proveedores", "El registro ya había quedado guardado",
          CambioEn<TFProveedoresABM>([](TFProveedoresABM &l) { l.dbeNombre->setText(QStringLiteral("Vidriería Sur")); },
-                                   "SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidriería Sur'")},
+                                   "SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidriería Sur'"),
+         {},
+         {"UPDATE Proveedores SET nombre = 'Vidriería del otro puesto'"
+          " WHERE idProveedor = (SELECT MAX(idProveedor) FROM Proveedores)",
+          "SELECT COUNT(*) FROM Proveedores WHERE nombre = 'Vidriería del otro puesto'"}},
         // An entity of Cuentas › "Entidades recaudadoras".
         {"entidad recaudadora",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {

@@ -264,3 +264,68 @@ TEST_F(GrabacionesConsorciosBD, CadaGrabacionDosVecesConUnaClaveQuedaUnaVez)
     for (const Caso &c : casos)
         GrabarDosVecesConUnaClave(c.nombre, c.preparar, [&] { return Contar(c.cuenta); });
 }
+
+// A new payment order whose answer was lost and that had been stored, sent
+// again changed: the same order with the change and the number it took, the
+// consortium's counter advanced once. Moved to another consortium, it takes
+// that one's next number and the first counter steps back. Approved since by
+// another desk, the change is refused in words and the order stays as that
+// desk left it.
+TEST_F(GrabacionesConsorciosBD, UnaOrdenCambiadaTrasUnaGrabacionSinRespuestaEsLaMisma)
+{
+    const auto contador = [this](int id) {
+        return Contar("SELECT NroOrden FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", id}});
+    };
+    GrabacionUnica g;
+    GrabarSinRespuesta(con(), g, QStringLiteral("800"), [this](GrabacionUnica &k) {
+        OrdenesDePago::Guardar(con(), Ctx(), Orden("800"), nullptr, k);
+    });
+    const int id = Contar("SELECT MAX(idOrden) FROM CO_OrdenesDePago");
+    ASSERT_GT(id, 0);
+    g.Preparar(QStringLiteral("900"));
+    const OrdenesDePago::DatosOrden hecha = OrdenesDePago::Guardar(con(), Ctx(), Orden("900"), nullptr, g);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(hecha.idOrden, id);
+    EXPECT_EQ(hecha.nroOrden, 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_OrdenesDePago"), 1);
+    EXPECT_EQ(LeerImporte(con().Escalar("SELECT total FROM CO_OrdenesDePago WHERE idOrden = :id", {{"id", id}})),
+              Imp("900"));
+    EXPECT_EQ(contador(consorcio), 1);
+
+    // Moved: number 1 of the other consortium; the first one's counter back.
+    const int otro = Consorcio();
+    GrabacionUnica g2;
+    GrabarSinRespuesta(con(), g2, QStringLiteral("500"), [this](GrabacionUnica &k) {
+        OrdenesDePago::Guardar(con(), Ctx(), Orden("500"), nullptr, k);
+    });
+    EXPECT_EQ(contador(consorcio), 2);
+    OrdenesDePago::DatosOrden movida = Orden("500");
+    movida.idConsorcio = otro;
+    g2.Preparar(QStringLiteral("500 en el otro"));
+    const OrdenesDePago::DatosOrden enElOtro = OrdenesDePago::Guardar(con(), Ctx(), movida, nullptr, g2);
+    EXPECT_TRUE(g2.CambioAplicado());
+    EXPECT_EQ(enElOtro.nroOrden, 1);
+    EXPECT_EQ(Contar("SELECT idConsorcio FROM CO_OrdenesDePago WHERE idOrden = :id", {{"id", enElOtro.idOrden}}),
+              otro);
+    EXPECT_EQ(contador(otro), 1);
+    EXPECT_EQ(contador(consorcio), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_OrdenesDePago"), 2);
+
+    // Approved by another desk since: refused, the approval stays.
+    GrabacionUnica g3;
+    GrabarSinRespuesta(con(), g3, QStringLiteral("700"), [this](GrabacionUnica &k) {
+        OrdenesDePago::Guardar(con(), Ctx(), Orden("700"), nullptr, k);
+    });
+    const int aprobada = Contar("SELECT MAX(idOrden) FROM CO_OrdenesDePago");
+    OrdenesDePago::Aprobar(con(), Ctx(), aprobada, UnaClave());
+    g3.Preparar(QStringLiteral("750"));
+    try {
+        OrdenesDePago::Guardar(con(), Ctx(), Orden("750"), nullptr, g3);
+        ADD_FAILURE() << "another desk's approval was written over";
+    } catch (const ErrorConcurrencia &e) {
+        EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+    }
+    EXPECT_EQ(OrdenesDePago::LeerOrden(con(), idEmpresa, aprobada).idEstado, OrdenesDePago::Aprobada);
+    EXPECT_EQ(OrdenesDePago::LeerOrden(con(), idEmpresa, aprobada).total, Imp("700"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_OrdenesDePago"), 3);
+}

@@ -125,6 +125,91 @@ TEST_F(LiquidacionConsorcioBD, AsentadaDosVecesConUnaClaveQuedaUnaVez)
               3);
 }
 
+// "Asentar Liquidación" whose answer was lost and that had been posted, sent
+// again with lines adjusted: the same settlement, posted again from the
+// change. Its lines, its debits, the credit it uses and its expense's stamp
+// follow the adjustment, nothing twice. A payment of its debits recorded
+// since refuses a change in words, writing nothing.
+TEST_F(LiquidacionConsorcioBD, UnAjusteTrasUnAsientoSinRespuestaSeAsientaSobreLaMisma)
+{
+    ParametrosEmpresa.verSaldoCtaCteConsorcios = true;
+    const int gasto = Egreso(idConsorcio, {.comunes = "1000"});
+    MovimientoCtaCte(duenioB, idConsorcio, ufB, "E", "300");
+    LiquidacionConsorcio l = Generar(2);
+    ASSERT_EQ(l.lineas.size(), 3u);
+    ASSERT_EQ(l.lineas[1].saldoUsado, Imp("300"));
+    GrabacionUnica g;
+    GrabarSinRespuesta(con(), g, QStringLiteral("generada"),
+                       [&](GrabacionUnica &k) { l.Asentar(con(), Reloj::Hoy(), k); });
+    const Parametros c{{"c", idConsorcio}};
+    const int id = Contar("SELECT MAX(idLiquidacion) FROM CO_Liquidaciones WHERE idConsorcio = :c", c);
+    ASSERT_GT(id, 0);
+
+    // A's "comunes" up to 650, B's down to 200: B uses 200 of its credit.
+    const auto ajustar = [&](size_t i, const char *comunes) {
+        const LineaLiquidacion &x = l.lineas[i];
+        l.AjustarLinea(i, Imp(comunes), x.extra, x.fondo, x.otros);
+    };
+    ajustar(0, "650");
+    ajustar(1, "200");
+    ASSERT_EQ(l.lineas[1].saldoUsado, Imp("200"));
+    g.Preparar(QStringLiteral("ajustada"));
+    EXPECT_EQ(l.Asentar(con(), Reloj::Hoy(), g), id);
+    EXPECT_TRUE(g.CambioAplicado());
+    const Parametros p{{"id", id}};
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :c", c), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id", p), 3);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :id", p), 3);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_EgresosLiquidacion WHERE idLiquidacion = :id", p), 1);
+    EXPECT_EQ(Contar("SELECT idLiquidacion FROM CO_Egresos WHERE idEgreso = :g", {{"g", gasto}}), id);
+    EXPECT_EQ(LeerImporte(con().Escalar("SELECT montoComunes FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id"
+                                        " AND idUnidadFuncional = :u",
+                                        {{"id", id}, {"u", ufA}})),
+              Imp("650"));
+    EXPECT_EQ(SaldoUnidadFuncional(con(), ContextoDeTrabajo::Actual(), QDate(2025, 3, 10), ufA), -Imp("650"));
+    // B's month is paid by its credit: a debit of 0, one use of 200, 100 left.
+    EXPECT_EQ(LeerImporte(con().Escalar("SELECT monto FROM CO_Movimientos WHERE idLiquidacion = :id"
+                                        " AND idUnidadFuncional = :u",
+                                        {{"id", id}, {"u", ufB}})),
+              Importe());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idLiquidacionCO = :id AND tipo = 'S'", p), 1);
+    EXPECT_EQ(LeerImporte(con().Escalar("SELECT SUM(CASE WHEN tipo = 'E' THEN monto ELSE -monto END)"
+                                        " FROM MovimientosCtaCte WHERE idUnidadFuncional = :u",
+                                        {{"u", ufB}})),
+              Imp("100"));
+
+    // March, posted with its answer lost; another desk records a payment of
+    // one of its debits; the change is refused and March stays as posted.
+    Egreso(idConsorcio, {.fecha = QDate(2025, 3, 3), .comunes = "500"});
+    LiquidacionConsorcio marzo = Generar(3);
+    GrabacionUnica g2;
+    GrabarSinRespuesta(con(), g2, QStringLiteral("marzo"),
+                       [&](GrabacionUnica &k) { marzo.Asentar(con(), Reloj::Hoy(), k); });
+    const int idMarzo = Contar("SELECT MAX(idLiquidacion) FROM CO_Liquidaciones WHERE idConsorcio = :c", c);
+    ASSERT_GT(idMarzo, id);
+    con().Modificar("INSERT INTO CO_PagosMovimiento (idMovimiento, fecha, total, idEmpresa)"
+                    " SELECT idMovimiento, :f, 10000, idEmpresa FROM CO_Movimientos"
+                    " WHERE idLiquidacion = :id AND idUnidadFuncional = :u",
+                    {{"f", QDate(2025, 4, 2)}, {"id", idMarzo}, {"u", ufA}});
+    const Parametros pm{{"id", idMarzo}};
+    const QString lineasDeMarzo = QStringLiteral("SELECT SUM(montoComunes) FROM CO_DetalleLiquidacion"
+                                                 " WHERE idLiquidacion = :id");
+    const int comunesAntes = Contar(lineasDeMarzo, pm);
+    const LineaLiquidacion &a = marzo.lineas[0];
+    marzo.AjustarLinea(0, a.comunes + Imp("1"), a.extra, a.fondo, a.otros);
+    g2.Preparar(QStringLiteral("marzo ajustada"));
+    try {
+        marzo.Asentar(con(), Reloj::Hoy(), g2);
+        ADD_FAILURE() << "a settlement with payments was posted again";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_TRUE(e.Mensaje().startsWith(QStringLiteral("No se grabó el cambio:"))) << e.Mensaje().toStdString();
+        EXPECT_TRUE(e.Mensaje().endsWith(QStringLiteral("ya tiene pagos registrados."))) << e.Mensaje().toStdString();
+    }
+    EXPECT_EQ(Contar(lineasDeMarzo, pm), comunesAntes);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Movimientos WHERE idLiquidacion = :id", pm), 3);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :c", c), 2);
+}
+
 // The next month carries each unit's unpaid capital and interest at today,
 // and uses the credit of the units' current accounts: capped at the month's
 // capital, the rest staying as credit.
@@ -333,9 +418,12 @@ TEST_F(LiquidacionConsorcioBD, CodigosDeBarrasAlAsentar)
 TEST_F(LiquidacionConsorcioBD, LasSentenciasNoCrecenConLasUnidades)
 {
     ParametrosEmpresa.verSaldoCtaCteConsorcios = true;
-    qint64 sentencias[2] = {0, 0};
+    // The first posting of the program also reads, once, what it needs of
+    // the schema (the key of the table its save-once key names): a posting
+    // of 5 units goes first, not counted.
+    qint64 sentencias[3] = {0, 0, 0};
     int indice = 0;
-    for (const int unidades : {20, 80}) {
+    for (const int unidades : {5, 20, 80}) {
         SCOPED_TRACE(unidades);
         DatosDeConsorcio d;
         d.nombre = QStringLiteral("Edificio de %1 unidades").arg(unidades);
@@ -372,7 +460,7 @@ TEST_F(LiquidacionConsorcioBD, LasSentenciasNoCrecenConLasUnidades)
                                             p)),
                   Importe::DesdeEntero(20 * (unidades / 5)));
     }
-    EXPECT_EQ(sentencias[0], sentencias[1]) << "a statement per unit";
+    EXPECT_EQ(sentencias[1], sentencias[2]) << "a statement per unit";
 }
 
 namespace {

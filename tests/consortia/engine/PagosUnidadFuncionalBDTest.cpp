@@ -175,6 +175,85 @@ TEST_F(PagosUnidadBD, PagoTotalYNumerosDeRecibo)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento"), pagosAntes);
 }
 
+// A payment whose answer was lost and that had been recorded, sent again
+// changed, is the same payment. A total payment deposited in a bank (its
+// reverse cash exit kept apart) and recorded into a pending closing, its
+// interest changed: one payment with the new total and the number typed,
+// one exit, and the closing's totals the sums of its detail with each
+// movement once. A partial payment numbered from the consortium's series,
+// its amount changed: the number it took, the series advanced once.
+TEST_F(PagosUnidadBD, UnPagoCambiadoTrasUnaGrabacionSinRespuestaEsElMismo)
+{
+    Reloj::Fijar(QDateTime(QDate(2025, 4, 11), QTime(9, 0)));
+    ParametrosEmpresa.verMovimientosExcluidos = true;
+    ParametrosEmpresa.idRecaudadoraMovInversos =
+        con()
+            .Escalar("INSERT INTO EntidadesRecaudadoras (Nombre, exclusivoConsorcios, idEmpresa)"
+                     " VALUES ('Movimientos inversos', 1, :e) RETURNING idRecaudadora",
+                     {{"e", idEmpresa}})
+            .toInt();
+    const int cierre = Cierre(8);
+    const int debito = Debito(3);
+    DatosPagoUnidad d = Total(Linea(debito));
+    ASSERT_EQ(d.total, Imp("1030"));
+    d.depositado = true;
+    d.codTransBanco = "TB-7";
+    d.idCierre = cierre;
+    d.nroReciboTipeado = "0002-00000101";
+    PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
+    GrabacionUnica g;
+    GrabarSinRespuesta(con(), g, QStringLiteral("1030"), [&](GrabacionUnica &k) { pagos.RegistrarTotal(d, k); });
+    const int pago = Contar("SELECT MAX(idPagoMovimiento) FROM CO_PagosMovimiento");
+    ASSERT_GT(pago, 0);
+
+    // 20 of interest in place of 30.
+    d.intereses = Imp("20");
+    d.total = Imp("1020");
+    d.deuda = -d.total;
+    g.Preparar(QStringLiteral("1020"));
+    const PagoUnidadRegistrado r = pagos.RegistrarTotal(d, g);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(r.idPagoMovimiento, pago);
+    EXPECT_EQ(r.nroRecibo, "0002-00000101");
+    const Parametros p{{"p", pago}, {"c", cierre}};
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idMovimiento = :m", {{"m", debito}}), 1);
+    EXPECT_EQ(Columna("SELECT total FROM CO_PagosMovimiento WHERE idPagoMovimiento = :p", p), Imp("1020"));
+    EXPECT_EQ(Contar("SELECT idCierre FROM CO_PagosMovimiento WHERE idPagoMovimiento = :p", p), cierre);
+    EXPECT_EQ(Contar("SELECT saldado FROM CO_Movimientos WHERE idMovimiento = :m", {{"m", debito}}), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idPagoCO = :p", p), 1);
+    EXPECT_EQ(Columna("SELECT Monto FROM ENTRADA_SALIDA WHERE idPagoCO = :p AND idCierreCO = :c", p), Imp("1020"));
+    const auto leido = CierresCajaConsorcios::LeerCierre(con(), idEmpresa, cierre);
+    ASSERT_TRUE(leido);
+    EXPECT_EQ(leido->totalIngresos, Imp("1520"));
+    EXPECT_EQ(leido->totalEgresos, Imp("-1120"));
+    EXPECT_EQ(leido->saldo, Imp("400"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CierresDeCajaConsorciosDet WHERE idCierre = :c", p), 4);
+    EXPECT_EQ(Columna("SELECT total FROM CierresDeCajaConsorciosDet WHERE idCierre = :c AND tipoMovimiento = 101"
+                      " AND idMovimiento = :p",
+                      p),
+              Imp("1020"));
+
+    // The consortium's series: 0001-00000042 taken once.
+    ParametrosEmpresa.verMovimientosExcluidos = false;
+    ParametrosEmpresa.generarNroReciboConsorcios = true;
+    ParametrosEmpresa.nroReciboPorConsorcio = true;
+    con().Modificar("UPDATE CO_Consorcios SET nroSucursal = 1, nroRecibo = 41 WHERE idConsorcio = :c",
+                    {{"c", idConsorcio}});
+    const int abril = Debito(4);
+    const LineaCuentaUnidad linea = Linea(abril); // as the panel keeps it
+    PagosUnidadFuncional numerados(con(), ContextoDeTrabajo::Actual());
+    GrabacionUnica g2;
+    GrabarSinRespuesta(con(), g2, QStringLiteral("100"),
+                       [&](GrabacionUnica &k) { numerados.RegistrarParcial(Parcial(linea, "100"), k); });
+    g2.Preparar(QStringLiteral("150"));
+    const PagoUnidadRegistrado parcial = numerados.RegistrarParcial(Parcial(linea, "150"), g2);
+    EXPECT_TRUE(g2.CambioAplicado());
+    EXPECT_EQ(parcial.nroRecibo, "0001-00000042");
+    EXPECT_EQ(Contar("SELECT nroRecibo FROM CO_Consorcios WHERE idConsorcio = :c", {{"c", idConsorcio}}), 42);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idMovimiento = :m", {{"m", abril}}), 1);
+    EXPECT_EQ(Linea(abril).saldo, Imp("-850"));
+}
+
 // Only a debit's last payment can be deleted, never one inside a closing nor
 // one whose reverse cash exit a closing stamped; deleting it removes its cash
 // exit and leaves the debit not settled, in one transaction.

@@ -433,6 +433,66 @@ TEST_F(OrdenesVentanasBD, MovimientosExtrasYSaldo)
     EXPECT_FALSE(v.AAgregar->isEnabled());
 }
 
+// An extra movement changed from 3 000 to 3 500, its answer lost and stored:
+// changed again to 4 000 it is saved on the same movement, in words, and the
+// list shows 4 000. Changed to 4 500, its answer lost, then by another desk to
+// 4 600: the editor's 4 800 is refused, and the list it goes back to shows
+// what is stored.
+TEST_F(OrdenesVentanasBD, LaListaDeMovimientosExtrasMuestraLoGrabado)
+{
+    const int id = GastoExtra("3000");
+    TFGastosExtrasConsorciosABM v;
+    v.SetConexion(&con());
+    v.Inicializar("D", consorcio, true);
+    ASSERT_EQ(v.LTotal->text(), "3.000,00");
+    const auto perderLaRespuesta = [this] {
+        con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+            EXPECT_TRUE(enviar());
+            return false;
+        });
+    };
+    const auto monto = [&] {
+        return LeerImporte(con().Escalar("SELECT monto FROM CO_GastosExtrasConsorcio WHERE idGastoExtra = :id",
+                                         {{"id", id}}));
+    };
+    // The editor's presses, with what happens before each.
+    const auto modificar = [&](const QList<QPair<const char *, std::function<void()>>> &pasos) {
+        ASSERT_TRUE(v.qGastos.Localizar("idGastoExtra", id));
+        Modal::Enganchar("TFGastoExtraConsorcioABM", [&](QDialog &d) {
+            auto &e = static_cast<TFGastoExtraConsorcioABM &>(d);
+            for (const auto &[nuevo, antes] : pasos) {
+                e.FEMonto->SetImporte(Imp(nuevo));
+                if (antes)
+                    antes();
+                e.AAceptarExecute();
+                if (e.result() == QDialog::Accepted)
+                    break;
+            }
+            return e.result();
+        });
+        v.AModificarExecute();
+        Modal::Desenganchar("TFGastoExtraConsorcioABM");
+    };
+
+    modificar({{"3500", perderLaRespuesta}, {"4000", {}}});
+    EXPECT_EQ(monto(), Imp("4000"));
+    EXPECT_TRUE(Dice("El movimiento ya había quedado registrado cuando se perdió la conexión con el servidor; se "
+                     "grabó el cambio."));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_GastosExtrasConsorcio"), 1);
+    EXPECT_EQ(v.LTotal->text(), "4.000,00");
+
+    mensajes.clear();
+    modificar({{"4500", perderLaRespuesta},
+               {"4800",
+                [this, id] {
+                    con().Modificar("UPDATE CO_GastosExtrasConsorcio SET monto = :m WHERE idGastoExtra = :id",
+                                    {{"m", Dinero("4600")}, {"id", id}});
+                }}});
+    EXPECT_TRUE(Dice("otro usuario")) << Textos().join('\n').toStdString();
+    EXPECT_EQ(monto(), Imp("4600"));
+    EXPECT_EQ(v.LTotal->text(), "4.600,00");
+}
+
 TEST_F(OrdenesVentanasBD, DetalleDeGastosDeConsorcios)
 {
     const int otro = Consorcio(QStringLiteral("Torre Belgrano"));
