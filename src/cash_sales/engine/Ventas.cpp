@@ -178,7 +178,6 @@ void alConfirmarClaves(Conexion &c, std::vector<Cuota> &cuotas, std::vector<std:
     });
 }
 
-
 // After an attempt of unknown outcome that had been stored, the instalments
 // it inserted are rows of the record the editor holds no key of (the keys
 // come back only once a save is confirmed): they are deleted, with the ones
@@ -199,18 +198,13 @@ void borrarCuotasDelIntentoAnterior(Conexion &c, const QString &tabla, const QSt
                 conocidas << QLatin1Char(':') + nombre;
                 p.Set(nombre, cuotas[i].idFormaDePago);
             }
-    const QString donde = QStringLiteral(" WHERE %1 = :id").arg(columna)
-                          + (conocidas.isEmpty()
-                                 ? QString()
-                                 : QStringLiteral(" AND idFormaDePago NOT IN (%1)").arg(conocidas.join(QStringLiteral(", "))));
-    if (conPagos
-        && c.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla) + donde
-                         + QStringLiteral(" AND (fechaPago IS NOT NULL OR EXISTS (SELECT 1 FROM PagosACuentaDePagoVenta P "
-                                          "WHERE P.idPagoVenta = %1.idFormaDePago))")
-                               .arg(tabla),
-                     p)
-                   .toInt()
-               > 0)
+    QString donde = QStringLiteral(" WHERE %1 = :id").arg(columna);
+    if (!conocidas.isEmpty())
+        donde += QStringLiteral(" AND idFormaDePago NOT IN (%1)").arg(conocidas.join(QStringLiteral(", ")));
+    const QString conPago = QStringLiteral(" AND (fechaPago IS NOT NULL OR EXISTS (SELECT 1 FROM "
+                                           "PagosACuentaDePagoVenta P WHERE P.idPagoVenta = %1.idFormaDePago))")
+                                .arg(tabla);
+    if (conPagos && c.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla) + donde + conPago, p).toInt() > 0)
         throw ErrorConcurrencia(QStringLiteral("Otro usuario registró un pago de una cuota de esta venta: no se grabó "
                                                "el cambio. Vuelva a abrir la venta."));
     c.Modificar(QStringLiteral("DELETE FROM %1").arg(tabla) + donde, p);
@@ -694,14 +688,15 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
                            p);
         } else {
             idVenta = c.Escalar("INSERT INTO Ventas (fecha, idComprador, idConyugueVendedor, idMartillero, "
-                                "idEscribano, idInmueble, descripcionInternaInmueble, propietarioAlaFecha, idPropietarioAnterior, "
-                                "idEstadoAnterior, seniaReserva, idMonedaSenia, montoTotalVenta, idMoneda, "
-                                "porcComisionInmo, porcComComprador, ajusteComision, obsOperacion, "
-                                "plazoEscriturizacionDesde, plazoEscriturizacionHasta, multaDiariaEscriturizacion, "
-                                "obsVenta, idRecaudadora, idAsesorVenta, cancelado, fechaAlta, idUsuario, idEmpresa, "
-                                "estado) VALUES (:f, :comp, :cony, :mart, :esc, :inm, :desc, :prop, :propAnt, "
-                                ":estAnt, :senia, :monS, :total, :mon, :pci, :pcc, :aj, :obsO, :pd, :ph, :multa, :obsV, :rec, "
-                                ":ases, 0, :hoy, :u, :e, :estado) RETURNING idVenta",
+                                "idEscribano, idInmueble, descripcionInternaInmueble, propietarioAlaFecha, "
+                                "idPropietarioAnterior, idEstadoAnterior, seniaReserva, idMonedaSenia, "
+                                "montoTotalVenta, idMoneda, porcComisionInmo, porcComComprador, ajusteComision, "
+                                "obsOperacion, plazoEscriturizacionDesde, plazoEscriturizacionHasta, "
+                                "multaDiariaEscriturizacion, obsVenta, idRecaudadora, idAsesorVenta, cancelado, "
+                                "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:f, :comp, :cony, :mart, :esc, "
+                                ":inm, :desc, :prop, :propAnt, :estAnt, :senia, :monS, :total, :mon, :pci, :pcc, "
+                                ":aj, :obsO, :pd, :ph, :multa, :obsV, :rec, :ases, 0, :hoy, :u, :e, :estado) "
+                                "RETURNING idVenta",
                                 p)
                           .toInt();
         }
