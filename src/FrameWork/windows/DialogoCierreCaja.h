@@ -54,7 +54,9 @@ protected:
     // returning the closing made, or the one an earlier attempt made. A
     // closing made now is told (TextoCierreRealizado); one found done only in
     // the step's words ("El cierre de caja nro N ya había quedado
-    // registrado"); either shows its stored totals;
+    // registrado"), and so is one an attempt of unknown outcome had made with
+    // another number, renumbered now (N the number it has now, "… se grabó
+    // el cambio."); each shows its stored totals;
     // any other failure as AvisarCierreNoRealizado tells it. Returns the
     // closing once it is done; nothing when it was not (the key is kept).
     template <typename Cerrar, typename... Datos>

@@ -70,6 +70,39 @@ void ExigirMismoUltimoCierre(int idVisto, int idUltimo, int nroUltimo, const QSt
     throw ErrorCierresCambiados(QStringLiteral("Otro puesto eliminó el último cierre de caja %1.").arg(cuando) + despues);
 }
 
+namespace {
+
+const char *const ColumnasCierre = "idCierre, nro, fechaIni, horaIni, fechaFin, horaFin, saldoAnt, totalIngresos, "
+                                   "totalEgresos, saldo";
+
+// The agency's closing `idCierre`, as stored.
+DatosCierre leerCierre(Conexion &c, int idEmpresa, int idCierre)
+{
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT %1 FROM CierresDeCaja WHERE idCierre = :idCierre "
+                                            "AND idEmpresa = :idEmpresa")
+                                 .arg(QLatin1String(ColumnasCierre)),
+                             {{"idCierre", idCierre}, {"idEmpresa", idEmpresa}});
+    if (!q.next())
+        throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya hecho fue eliminado por otro usuario."));
+    const DatosCierre d = LeerFilaCierre(q);
+    q.finish();
+    return d;
+}
+
+// The agency's closing before number `nro`; none when it is the first.
+std::optional<DatosCierre> cierreAnterior(Conexion &c, int idEmpresa, int nro)
+{
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT %1 FROM CierresDeCaja WHERE idEmpresa = :idEmpresa AND nro < :nro "
+                                            "ORDER BY nro DESC LIMIT 1")
+                                 .arg(QLatin1String(ColumnasCierre)),
+                             {{"idEmpresa", idEmpresa}, {"nro", nro}});
+    if (!q.next())
+        return std::nullopt;
+    return LeerFilaCierre(q);
+}
+
+}
+
 std::optional<DatosCierre> UltimoCierre(Conexion &c, int idEmpresa)
 {
     QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idCierre, nro, fechaIni, horaIni, fechaFin, horaFin, saldoAnt, "
@@ -132,20 +165,45 @@ DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDa
                    GrabacionUnica &grabacion, std::optional<int> idUltimoVisto)
 {
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Made by the attempt whose confirmation was lost: that closing.
-        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idCierre, nro, fechaIni, horaIni, fechaFin, horaFin, saldoAnt, "
-                                                "totalIngresos, totalEgresos, saldo FROM CierresDeCaja "
-                                                "WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
-                                 {{"idCierre", grabacion.IdPrevio()}, {"idEmpresa", idEmpresa}});
-        if (!q.next())
-            throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya hecho fue eliminado por otro usuario."));
-        const DatosCierre hecho = LeerFilaCierre(q);
-        q.finish();
+        const DatosCierre hecho = leerCierre(c, idEmpresa, int(grabacion.IdPrevio()));
         t.Confirmar();
         return hecho;
     }
     BloquearCierres(c, idEmpresa);
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // The closing an attempt of unknown outcome made (the movements it
+        // stamped, its totals), with the number typed since.
+        const int idCierre = int(grabacion.IdPrevio());
+        const DatosCierre hecho = leerCierre(c, idEmpresa, idCierre);
+        const auto ultimo = UltimoCierre(c, idEmpresa);
+        if (ultimo && ultimo->idCierre != idCierre)
+            throw ErrorCierresCambiados(QStringLiteral("Otro puesto hizo el cierre de caja nro %1 después del cierre "
+                                                       "nro %2: no se cambió el número del cierre.")
+                                            .arg(ultimo->nro)
+                                            .arg(hecho.nro));
+        const auto anterior = cierreAnterior(c, idEmpresa, hecho.nro);
+        if (!anterior && hecho.nro == 0 && nro != 0)
+            throw ErrorVardelia(QStringLiteral("El cierre de caja nro 0 inicializa la caja: su número no se puede "
+                                               "cambiar."));
+        if (anterior && nro <= anterior->nro)
+            throw ErrorVardelia(LineaNumeroMayorA(anterior->nro).mid(2));
+        if (nro < 0)
+            throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
+        c.ModificarUna(QStringLiteral("UPDATE CierresDeCaja SET nro = :nro, fechaFin = :fechaFin, horaFin = :horaFin "
+                                      "WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
+                       {{"nro", nro},
+                        {"fechaFin", fechaFin},
+                        {"horaFin", horaFin},
+                        {"idCierre", idCierre},
+                        {"idEmpresa", idEmpresa}});
+        GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("CierresDeCaja"), idCierre);
+        const DatosCierre cambiado = leerCierre(c, idEmpresa, idCierre);
+        t.Confirmar();
+        return cambiado;
+    }
     // Checked again here: another desk may have closed since the dialog opened.
     const auto ultimo = UltimoCierre(c, idEmpresa);
     if (idUltimoVisto)

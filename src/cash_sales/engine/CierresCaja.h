@@ -100,7 +100,11 @@ QStringList Validar(const QString &numero, const std::optional<DatosCierre> &ult
 // the dialog's proposal followed, 0 for none), a closing made or deleted
 // since then refuses it first (ErrorCierresCambiados). Returns the closing
 // as stored. A closing whose key (`grabacion`) an earlier attempt recorded
-// writes nothing and returns the closing made then (GrabacionUnica).
+// writes nothing and returns the closing made then (GrabacionUnica). One
+// that follows a closing of unknown outcome that had been made with another
+// number renumbers that closing (its movements and totals stay): refused
+// when a closing was made after it or the number is not greater than the one
+// before it; the first closing, number 0, keeps its number.
 DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDate &fechaFin, const QString &horaFin,
                    GrabacionUnica &grabacion, std::optional<int> idUltimoVisto = std::nullopt);
 

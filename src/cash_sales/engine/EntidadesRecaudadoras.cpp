@@ -1,5 +1,6 @@
 #include "cash_sales/engine/EntidadesRecaudadoras.h"
 
+#include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
@@ -48,11 +49,19 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const 
     if (entidad.nombre.trimmed().isEmpty())
         throw ErrorVardelia(QStringLiteral("- Falta indicar el nombre de la entidad."));
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo =
+        GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, alta ? 0 : idRecaudadora);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
-    if (alta) {
+    // A change made after an attempt of unknown outcome that had been stored
+    // goes to the row that attempt wrote, found as it left it: the values
+    // the editor read are not this row's any more.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    if (cambio)
+        idRecaudadora = int(grabacion.IdPrevio());
+    else if (alta) {
         Parametros p = valoresEntidad(entidad, QString());
         p.Set("hoy", Reloj::Hoy()).Set("u", ctx.usuario.idUsuario).Set("e", ctx.idEmpresa);
         const int id = c.Escalar(QStringLiteral("INSERT INTO EntidadesRecaudadoras (Nombre, sumaComoEntrada, "
@@ -66,25 +75,39 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const 
         t.Confirmar();
         return id;
     }
+    // The cash book the entity belongs to as it is stored (after a change,
+    // as the earlier attempt left it).
+    const bool exclusivoGuardado =
+        cambio ? LeerBooleano(c.Escalar(QStringLiteral("SELECT exclusivoConsorcios FROM EntidadesRecaudadoras "
+                                                       "WHERE idRecaudadora = :id AND idEmpresa = :e"),
+                                        {{"id", idRecaudadora}, {"e", ctx.idEmpresa}}),
+                              false)
+               : original.exclusivoConsorcios;
     // The entries and exits stay in the cash book they were written in.
-    if (entidad.exclusivoConsorcios != original.exclusivoConsorcios &&
+    if (entidad.exclusivoConsorcios != exclusivoGuardado &&
         c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idRecaudadora = :id "
                                  "AND idEmpresa = :e"),
                   {{"id", idRecaudadora}, {"e", ctx.idEmpresa}})
                 .toInt() > 0)
         throw ErrorVardelia(MensajeExclusivoConMovimientos());
     Parametros p = valoresEntidad(entidad, QString());
-    const Parametros antes = valoresEntidad(original, QStringLiteral("o_"));
-    p.Unir(antes);
+    QString condicion;
+    if (!cambio) {
+        // The row as the editor read it.
+        p.Unir(valoresEntidad(original, QStringLiteral("o_")));
+        condicion = QStringLiteral(" AND Nombre = :o_Nombre AND COALESCE(sumaComoEntrada, 0) = :o_suma "
+                                   "AND COALESCE(restaComoSalida, 0) = :o_resta "
+                                   "AND COALESCE(divideGanancias, 0) = :o_divide "
+                                   "AND COALESCE(porcentajeGanancias, 0) = :o_porc "
+                                   "AND COALESCE(enteFiscal, 0) = :o_fiscal "
+                                   "AND COALESCE(exclusivoConsorcios, 0) = :o_excl");
+    }
     p.Set("hoy", Reloj::Hoy()).Set("u", ctx.usuario.idUsuario).Set("e", ctx.idEmpresa).Set("id", idRecaudadora);
     c.ModificarUna(QStringLiteral("UPDATE EntidadesRecaudadoras SET Nombre = :Nombre, sumaComoEntrada = :suma, "
                                   "restaComoSalida = :resta, divideGanancias = :divide, porcentajeGanancias = :porc, "
                                   "enteFiscal = :fiscal, exclusivoConsorcios = :excl, fechaMod = :hoy, idUsuario = :u, "
-                                  "estado = 'M' WHERE idRecaudadora = :id AND idEmpresa = :e AND Nombre = :o_Nombre "
-                                  "AND COALESCE(sumaComoEntrada, 0) = :o_suma AND COALESCE(restaComoSalida, 0) = :o_resta "
-                                  "AND COALESCE(divideGanancias, 0) = :o_divide "
-                                  "AND COALESCE(porcentajeGanancias, 0) = :o_porc AND COALESCE(enteFiscal, 0) = :o_fiscal "
-                                  "AND COALESCE(exclusivoConsorcios, 0) = :o_excl"),
+                                  "estado = 'M' WHERE idRecaudadora = :id AND idEmpresa = :e")
+                       + condicion,
                    p);
     GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("EntidadesRecaudadoras"), idRecaudadora);
     t.Confirmar();

@@ -27,8 +27,9 @@ struct Entidad {
 // desk changed or deleted it meanwhile). An entity whose entries and exits
 // exist keeps the cash book they belong to: changing "exclusivoConsorcios"
 // is refused then. A save whose key (`grabacion`) an earlier attempt
-// recorded writes nothing and returns the entity written then
-// (GrabacionUnica).
+// recorded writes nothing and returns the entity written then; one that
+// follows an attempt of unknown outcome that had stored another content
+// writes the entity over the row that attempt wrote (GrabacionUnica).
 int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const Entidad &original,
             const Entidad &entidad, GrabacionUnica &grabacion);
 

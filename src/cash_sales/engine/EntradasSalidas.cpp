@@ -135,7 +135,8 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, const Movimiento &m, int i
     Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Caja,
                               alta ? Derechos::Accion::Alta : Derechos::Accion::Modificacion);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    const GrabacionUnica::Previo previo =
+        GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, alta ? 0 : idEntradaSalida);
     if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());

@@ -108,12 +108,18 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, con
                        {"idUsuario", ctx.usuario.idUsuario},
                        {"idEmpresa", ctx.idEmpresa}};
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo =
+        GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, alta ? 0 : original->idPresupuesto);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
-    int id = p.idPresupuesto;
-    if (alta) {
+    // A change made after an attempt of unknown outcome that had been stored
+    // goes to the quote that attempt wrote, found as it left it (the values
+    // the editor read are not its own any more).
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    int id = cambio ? int(grabacion.IdPrevio()) : p.idPresupuesto;
+    if (alta && !cambio) {
         id = c.Escalar(QStringLiteral("INSERT INTO Presupuestos (fecha, idPersona, detalle, detalleImportes, total, "
                                       "incluirEnCaja, idRecaudadora, fechaAlta, idUsuario, idEmpresa, estado) "
                                       "VALUES (:fecha, :idPersona, :detalle, :detalleImportes, :total, :incluirEnCaja, "
@@ -121,12 +127,13 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, con
                        valores)
                  .toInt();
     } else {
-        const Presupuesto guardado = leerBloqueando(c, ctx, original->idPresupuesto);
+        if (!cambio)
+            id = original->idPresupuesto;
+        const Presupuesto guardado = leerBloqueando(c, ctx, id);
         if (!guardado.idCierre.isNull())
             throw ErrorVardelia(MensajeCajaCerrada(false));
-        if (!igualAlOriginal(guardado, *original))
+        if (!cambio && !igualAlOriginal(guardado, *original))
             throw ErrorConcurrencia();
-        id = original->idPresupuesto;
         valores.Set(QStringLiteral("id"), id);
         c.ModificarUna(QStringLiteral("UPDATE Presupuestos SET fecha = :fecha, idPersona = :idPersona, detalle = :detalle, "
                                       "detalleImportes = :detalleImportes, total = :total, incluirEnCaja = :incluirEnCaja, "

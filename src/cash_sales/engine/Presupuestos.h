@@ -47,8 +47,9 @@ Presupuesto Cargar(Conexion &c, const ContextoDeTrabajo &ctx, int idPresupuesto)
 // refused when a closing stamped it (MensajeCajaCerrada) and when another
 // desk changed or deleted it meanwhile (ErrorConcurrencia). The date is
 // stored without its time. A save whose key (`grabacion`) an earlier attempt
-// recorded writes nothing and returns the quote written then
-// (GrabacionUnica).
+// recorded writes nothing and returns the quote written then; one that
+// follows an attempt of unknown outcome that had stored another content
+// writes the quote over the one that attempt wrote (GrabacionUnica).
 int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, const Presupuesto *original,
             GrabacionUnica &grabacion);
 

@@ -70,6 +70,9 @@ QString otroPago()
 
 // The sale's instalment, scoped to the agency through its sale.
 const char *const kCuotaDeLaEmpresa = "idVenta IN (SELECT V.idVenta FROM Ventas V WHERE V.idEmpresa = :e)";
+// ... without payments on account (which count from its amount and payment).
+const char *const kSinPagosACuenta = " AND NOT EXISTS (SELECT 1 FROM PagosACuentaDePagoVenta P "
+                                     "WHERE P.idPagoVenta = FormasDePagoVentas.idFormaDePago)";
 
 // A receipt number an instalment stores (`columna` nroRecibo or
 // nroReciboProp), as the save that took it wrote it.
@@ -114,6 +117,19 @@ Importe leerSaldo(Conexion &c, int idEmpresa, int idFormaDePago)
     return LeerImporte(c.Escalar("SELECT S.saldo FROM V_SaldosPagosVenta S WHERE S.idFormaDePago = :f "
                                  "AND S.idVenta IN (SELECT V.idVenta FROM Ventas V WHERE V.idEmpresa = :e)",
                                  {{"f", idFormaDePago}, {"e", idEmpresa}}));
+}
+
+// The instalment's balance as V_SaldosPagosVenta gives it, leaving out its
+// payment on account `idDetalle`: the balance that payment was made on.
+Importe saldoSinPagoACuenta(Conexion &c, int idEmpresa, int idFormaDePago, int idDetalle)
+{
+    const Importe saldo = LeerImporte(
+        c.Escalar("SELECT CAST(F.monto - COALESCE(F.pagado, 0) + COALESCE((SELECT SUM(P.moraAlafecha) - "
+                  "SUM(P.aCuenta) FROM PagosACuentaDePagoVenta P WHERE P.idPagoVenta = F.idFormaDePago "
+                  "AND P.idDetalle <> :d), 0) AS BIGINT) FROM FormasDePagoVentas F WHERE F.idFormaDePago = :f "
+                  "AND F.idVenta IN (SELECT V.idVenta FROM Ventas V WHERE V.idEmpresa = :e)",
+                  {{"f", idFormaDePago}, {"d", idDetalle}, {"e", idEmpresa}}));
+    return saldo > Importe() ? saldo : Importe();
 }
 
 int leerUltimoPagoACuenta(Conexion &c, int idFormaDePago)
@@ -316,14 +332,19 @@ void TFDMSeguimientoDePagosVenta::ModificarFormaDePago(const CuotasVenta::Cuota 
     if (!errores.isEmpty())
         throw ErrorVardelia(errores.join(QLatin1Char('\n')));
     Conexion &c = Con();
+    const Dataset &q = *qFormasDePago;
+    const int id = idActual();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion, id);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
-    const Dataset &q = *qFormasDePago;
-    const int id = idActual();
-    if (!LeerFecha(q.Valor("fechaPago")).isNull())
+    // After a change of unknown outcome that had been stored, the instalment
+    // is as that change left it (its payment too, when it typed one): the
+    // values the list read are not its own any more.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    if (!cambio && !LeerFecha(q.Valor("fechaPago")).isNull())
         throw ErrorVardelia(QStringLiteral("No es posible modificar una cuota con pagos imputados"));
 
     Parametros p{{"d", v.descripcion.left(100)},
@@ -339,16 +360,21 @@ void TFDMSeguimientoDePagosVenta::ModificarFormaDePago(const CuotasVenta::Cuota 
                  {"u", m_contexto.usuario.idUsuario},
                  {"id", id},
                  {"e", m_contexto.idEmpresa}};
-    QString where = QStringLiteral("idFormaDePago = :id AND fechaPago IS NULL AND ") + QLatin1String(kCuotaDeLaEmpresa);
-    for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "tipoInteres",
-                            "honorariosInmo", "fechaVto"})
-        exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
+    QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
+    if (cambio) {
+        where += QLatin1String(kSinPagosACuenta);
+    } else {
+        where += QStringLiteral(" AND fechaPago IS NULL");
+        for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "tipoInteres",
+                                "honorariosInmo", "fechaVto"})
+            exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
+    }
     c.ModificarUna("UPDATE FormasDePagoVentas SET descripcion = :d, idMoneda = :mon, monto = :m, pagado = :pag, "
                    "interesMoraDiario = :int, tipoInteres = :ti, honorariosInmo = :h, fechaVto = :vto, "
                    "fechaPago = :fp, fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE "
                        + where,
                    p, otroPago());
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("cuota de venta"), id);
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("FormasDePagoVentas"), id);
     t.Confirmar();
 }
 
@@ -363,24 +389,31 @@ QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v
     if (!errores.isEmpty())
         throw ErrorVardelia(errores.join(QLatin1Char('\n')));
     Conexion &c = Con();
+    const Dataset &q = *qFormasDePago;
+    const int id = idActual();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion, id);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Recorded by the attempt whose confirmation was lost: its number.
         const QString hecho = numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroRecibo");
         t.Confirmar();
         return hecho;
     }
-    const Dataset &q = *qFormasDePago;
-    const int id = idActual();
-    if (!LeerFecha(q.Valor("fechaPago")).isNull())
+    // A change made after a payment of unknown outcome that had been stored
+    // is a change of that payment: the instalment as it left it, paid, with
+    // the receipt number it took (no second number is taken).
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    if (!cambio && !LeerFecha(q.Valor("fechaPago")).isNull())
         throw ErrorVardelia(QStringLiteral("Ya se ha asentado el pago inicial, para cancelar saldos haga clic "
                                            "derecho e ingrese a \"Pagos a cuenta\"."));
     const int idAsesor = LeerEntero(qVenta->Valor("idAsesorVenta"), 0);
-    const bool numerar = m_contexto.parametros.generarNroReciboVentas;
+    const bool numerar = m_contexto.parametros.generarNroReciboVentas && !cambio;
 
     // The counter's row stays locked from here to the commit: a second desk
     // waits and then takes the next number, or finds the instalment paid.
-    const QString numero = numerar ? SiguienteNumeroReciboInquilino(c, m_contexto.idEmpresa) : QString();
+    const QString numero = numerar ? SiguienteNumeroReciboInquilino(c, m_contexto.idEmpresa)
+                           : cambio ? numeroDeLaCuota(c, m_contexto.idEmpresa, id, "nroRecibo")
+                                    : QString();
     gancho(Paso::NumeroTomado);
     Parametros p{{"d", v.descripcion.left(100)},
                  {"mon", v.idMoneda},
@@ -405,14 +438,20 @@ QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v
         sets += QStringLiteral(", idAsesorVenta = :ases");
         p.Set("ases", idAsesor);
     }
-    QString where = QStringLiteral("idFormaDePago = :id AND fechaPago IS NULL AND ") + QLatin1String(kCuotaDeLaEmpresa);
-    for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "honorariosInmo",
-                            "fechaVto"})
-        exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
+    QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
+    if (cambio) {
+        // Still paid, and nothing paid on account since on its balance.
+        where += QStringLiteral(" AND fechaPago IS NOT NULL") + QLatin1String(kSinPagosACuenta);
+    } else {
+        where += QStringLiteral(" AND fechaPago IS NULL");
+        for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "honorariosInmo",
+                                "fechaVto"})
+            exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
+    }
     c.ModificarUna("UPDATE FormasDePagoVentas SET " + sets + " WHERE " + where, p, otroPago());
-    if (!numero.isEmpty())
+    if (numerar && !numero.isEmpty())
         IncrementarNumeroReciboInquilino(c, m_contexto.idEmpresa);
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("pago de cuota de venta"), id);
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("FormasDePagoVentas"), id);
     t.Confirmar();
     return numero;
 }
@@ -424,16 +463,19 @@ QString TFDMSeguimientoDePagosVenta::LiquidarCuota(bool conRecibo, GrabacionUnic
     else
         exigir(m_contexto, Derechos::Accion::Baja);
     Conexion &c = Con();
+    const Dataset &q = *qFormasDePago;
+    const int id = idActual();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    // The action holds nothing but its instalment: an earlier attempt stored
+    // on this instalment with another content was another action, and this
+    // one is a first save over the instalment as the list shows it now.
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion, id) == GrabacionUnica::Previo::Hecho) {
         // Done by the attempt whose confirmation was lost: the number it took.
         const QString hecho =
             conRecibo ? numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroReciboProp") : QString();
         t.Confirmar();
         return hecho;
     }
-    const Dataset &q = *qFormasDePago;
-    const int id = idActual();
     const bool liquidado = LeerBooleano(q.Valor("liquidado"), false);
     if (conRecibo == liquidado)
         throw ErrorVardelia(conRecibo ? QStringLiteral("La cuota ya fue liquidada al propietario.")
@@ -463,10 +505,7 @@ QString TFDMSeguimientoDePagosVenta::LiquidarCuota(bool conRecibo, GrabacionUnic
                                   "el seguimiento de pagos."));
     if (!numero.isEmpty())
         IncrementarNumeroReciboPropietario(c, m_contexto.idEmpresa);
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion,
-                           conRecibo ? QStringLiteral("liquidación de cuota de venta")
-                                     : QStringLiteral("liquidación de cuota deshecha"),
-                           id);
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("FormasDePagoVentas"), id);
     t.Confirmar();
     return numero;
 }
@@ -476,7 +515,10 @@ void TFDMSeguimientoDePagosVenta::EliminarPagos(int idFormaDePago, GrabacionUnic
     exigir(m_contexto, Derechos::Accion::Baja);
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    // The action holds nothing but its instalment: an earlier attempt stored
+    // on this instalment with another content was another action, and this
+    // one is a first save over the instalment as the list shows it now.
+    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion, idFormaDePago) == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -501,8 +543,7 @@ void TFDMSeguimientoDePagosVenta::EliminarPagos(int idFormaDePago, GrabacionUnic
     if (leerUltimoPagoACuenta(c, idFormaDePago) != ultimoLeido)
         throw ErrorConcurrencia(otroPago());
     c.Modificar("DELETE FROM PagosACuentaDePagoVenta WHERE idPagoVenta = :id", {{"id", idFormaDePago}});
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("pagos de cuota eliminados"),
-                           idFormaDePago);
+    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("FormasDePagoVentas"), idFormaDePago);
     t.Confirmar();
 }
 
@@ -536,20 +577,49 @@ int TFDMSeguimientoDePagosVenta::AgregarPagoACuenta(int idFormaDePago, const Pag
 
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
     if (!bloquearCuota(c, m_contexto.idEmpresa, idFormaDePago).isValid())
         throw ErrorVardelia(QStringLiteral("La cuota no tiene registrado el pago inicial: use \"Asentar Pago\"."));
     gancho(Paso::CuotaBloqueada);
-    const Importe saldo = leerSaldo(c, m_contexto.idEmpresa, idFormaDePago);
+    // A change made after a payment of unknown outcome that had been stored
+    // is a change of that payment: the balance it was proposed on is the
+    // instalment's without it, and it must still be the last one (a later
+    // payment's balance counted on it).
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    const int idPrevio = cambio ? int(grabacion.IdPrevio()) : 0;
+    if (cambio && leerUltimoPagoACuenta(c, idFormaDePago) != idPrevio)
+        throw ErrorConcurrencia(otroPago());
+    const Importe saldo = cambio ? saldoSinPagoACuenta(c, m_contexto.idEmpresa, idFormaDePago, idPrevio)
+                                 : leerSaldo(c, m_contexto.idEmpresa, idFormaDePago);
     if (saldo != pago.saldoAlaFecha)
         throw ErrorConcurrencia(QStringLiteral("Otro usuario registró un pago de esta cuota mientras usted "
                                                "ingresaba el suyo: el saldo ahora es %1. Vuelva a ingresar el pago.")
                                     .arg(FormatearDinero(saldo)));
     if (saldo <= Importe())
         throw ErrorVardelia(QStringLiteral("La cuota no tiene saldo pendiente."));
+    if (cambio) {
+        c.ModificarUna("UPDATE PagosACuentaDePagoVenta SET fecha = :fecha, saldoAlafecha = :saldo, moraAlafecha = :mora, "
+                       "aCuenta = :ac, saldoUnificado = :uni, depositadoEnBanco = :dep, fechaMod = :hoy, "
+                       "idUsuario = :u, estado = 'M' WHERE idDetalle = :id AND idPagoVenta = :f",
+                       {{"fecha", pago.fecha},
+                        {"saldo", saldo.AVariant()},
+                        {"mora", pago.mora.AVariant()},
+                        {"ac", pago.aCuenta.AVariant()},
+                        {"uni", unificado.AVariant()},
+                        {"dep", pago.depositadoEnBanco ? 1 : 0},
+                        {"hoy", Reloj::Hoy()},
+                        {"u", m_contexto.usuario.idUsuario},
+                        {"id", idPrevio},
+                        {"f", idFormaDePago}});
+        GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("PagosACuentaDePagoVenta"),
+                               idPrevio);
+        t.Confirmar();
+        return idPrevio;
+    }
     const QVariant idAsesor = IdONulo(LeerEntero(qVenta->Valor("idAsesorVenta"), 0));
     const int id = c.Escalar("INSERT INTO PagosACuentaDePagoVenta (idPagoVenta, fecha, hora, saldoAlafecha, "
                              "moraAlafecha, aCuenta, saldoUnificado, depositadoEnBanco, idAsesorVenta, fechaAlta, "
@@ -709,7 +779,8 @@ int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos,
 
     Conexion &c = Con();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -721,6 +792,27 @@ int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos,
         {{"v", m_idVenta}, {"e", m_contexto.idEmpresa}});
     bloqueo.finish();
     gancho(Paso::CuotaBloqueada);
+    // A change made after an adjustment of unknown outcome that had been
+    // stored is a change of that adjustment: what it gave the pending
+    // instalments (its final value's shares, as the list read them) is undone
+    // first, and the adjustment is applied again as it is now.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    const int idPrevio = cambio ? int(grabacion.IdPrevio()) : 0;
+    if (cambio) {
+        const Importe anterior = LeerImporte(
+            c.Escalar("SELECT saldoGenerado FROM AjustesPrecioVenta WHERE idAjuste = :a AND idVenta = :v "
+                      "AND idEmpresa = :e",
+                      {{"a", idPrevio}, {"v", m_idVenta}, {"e", m_contexto.idEmpresa}}));
+        const std::vector<Importe> dadas = RepartirEnCuotas(anterior, int(pendientes.size()));
+        for (size_t k = 0; k < pendientes.size(); ++k) {
+            const Pendiente &f = pendientes[k];
+            Parametros p{{"m", f.monto}, {"id", f.id}, {"e", m_contexto.idEmpresa}, {"dada", dadas[k].AVariant()}};
+            c.ModificarUna(QStringLiteral("UPDATE FormasDePagoVentas SET monto = :m WHERE idFormaDePago = :id "
+                                          "AND monto = :dada AND ")
+                               + QLatin1String(kCuotaDeLaEmpresa),
+                           p, otroPago());
+        }
+    }
     QSet<int> actuales;
     QSqlQuery s = c.Ejecutar("SELECT S.idFormaDePago FROM V_SaldosPagosVenta S INNER JOIN Ventas V ON "
                              "V.idVenta = S.idVenta WHERE S.idVenta = :v AND V.idEmpresa = :e AND S.saldo > 0",
@@ -732,21 +824,32 @@ int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos,
         throw ErrorConcurrencia(QStringLiteral("Otro usuario registró pagos o modificó las cuotas de esta venta "
                                                "mientras preparaba el ajuste. Vuelva a generar el ajuste."));
 
-    const int idAjuste = c.Escalar("INSERT INTO AjustesPrecioVenta (idVenta, fecha, saldoAlaFecha, idMonedaRef, "
-                                   "cotizacionRef, saldoGenerado, obs, fechaAlta, idUsuario, idEmpresa, estado) "
-                                   "VALUES (:v, :f, :origen, :mon, :cot, :final, :obs, :hoy, :u, :e, 'A') "
-                                   "RETURNING idAjuste",
-                                   {{"v", m_idVenta},
-                                    {"f", datos.fecha.isValid() ? datos.fecha : Reloj::Hoy()},
-                                    {"origen", datos.valorOrigen.AVariant()},
-                                    {"mon", IdONulo(datos.idMonedaRef)},
-                                    {"cot", datos.cotizacion.AVariant()},
-                                    {"final", datos.valorFinal.AVariant()},
-                                    {"obs", datos.obs.left(255)},
-                                    {"hoy", Reloj::Hoy()},
-                                    {"u", m_contexto.usuario.idUsuario},
-                                    {"e", m_contexto.idEmpresa}})
-                            .toInt();
+    Parametros ajuste{{"v", m_idVenta},
+                      {"f", datos.fecha.isValid() ? datos.fecha : Reloj::Hoy()},
+                      {"origen", datos.valorOrigen.AVariant()},
+                      {"mon", IdONulo(datos.idMonedaRef)},
+                      {"cot", datos.cotizacion.AVariant()},
+                      {"final", datos.valorFinal.AVariant()},
+                      {"obs", datos.obs.left(255)},
+                      {"hoy", Reloj::Hoy()},
+                      {"u", m_contexto.usuario.idUsuario},
+                      {"e", m_contexto.idEmpresa}};
+    int idAjuste = idPrevio;
+    if (cambio) {
+        ajuste.Set("a", idAjuste);
+        c.ModificarUna("UPDATE AjustesPrecioVenta SET fecha = :f, saldoAlaFecha = :origen, idMonedaRef = :mon, "
+                       "cotizacionRef = :cot, saldoGenerado = :final, obs = :obs, fechaMod = :hoy, idUsuario = :u, "
+                       "estado = 'M' WHERE idAjuste = :a AND idVenta = :v AND idEmpresa = :e",
+                       ajuste);
+        c.Modificar("DELETE FROM AjustesPrecioVentaDet WHERE idAjuste = :a", {{"a", idAjuste}});
+    } else {
+        idAjuste = c.Escalar("INSERT INTO AjustesPrecioVenta (idVenta, fecha, saldoAlaFecha, idMonedaRef, "
+                             "cotizacionRef, saldoGenerado, obs, fechaAlta, idUsuario, idEmpresa, estado) "
+                             "VALUES (:v, :f, :origen, :mon, :cot, :final, :obs, :hoy, :u, :e, 'A') "
+                             "RETURNING idAjuste",
+                             ajuste)
+                       .toInt();
+    }
     const Dataset &d = *qAjustePrecioDet;
     for (int i = 0; i < d.CantidadFilas(); ++i)
         c.Modificar("INSERT INTO AjustesPrecioVentaDet (idAjuste, descripcion, valorBase, ajuste, valorFinal, "

@@ -49,7 +49,14 @@ QString TextoFechaPago(const QDate &fechaPago, const QDate &fechaVto, const QDat
 // (`grabacion`): one whose key an earlier attempt recorded writes nothing
 // and answers what was written then (the number a payment or a hand-over
 // took, the key of a payment on account or of an adjustment), before any
-// check that would take it for another desk's (GrabacionUnica).
+// check that would take it for another desk's (GrabacionUnica). One that
+// follows an attempt of unknown outcome that had stored another content
+// changes what that attempt wrote, checked against what it wrote: the
+// instalment's edit or payment (keeping the receipt number it took), the
+// payment on account (while it is still the last one), the adjustment (the
+// shares it gave undone and given again). The actions that hold nothing
+// but their instalment (a hand-over, the removal of its payments) take an
+// earlier attempt on it with another content for another action.
 class TFDMSeguimientoDePagosVenta : public QObject
 {
     Q_OBJECT

@@ -107,7 +107,10 @@ Analisis Analizar(std::vector<Movimiento> &movimientos, const Reparto &porDefect
 void AbrirAjustes(Dataset &ajustes, Conexion &c, const ContextoDeTrabajo &ctx);
 // Records an adjustment; returns its id. The percentages need not add up
 // to 100. One whose key (`grabacion`) an earlier attempt recorded writes
-// nothing and returns the adjustment written then (GrabacionUnica).
+// nothing and returns the adjustment written then; one that follows an
+// attempt of unknown outcome that had stored another content writes its
+// dates and percentages over the adjustment that attempt recorded
+// (GrabacionUnica).
 int AgregarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, const Ajuste &ajuste, GrabacionUnica &grabacion);
 void EliminarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, int idAjusteUN);
 

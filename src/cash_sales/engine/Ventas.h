@@ -111,7 +111,12 @@ DatosVenta VentaDesdeReserva(Conexion &c, int idEmpresa, int idReserva, const QD
 // Every save of this engine takes the editor's key (`grabacion`): one whose
 // key an earlier attempt recorded writes nothing and returns what was
 // written then (GrabacionUnica); the reservation's or sale's own key is in
-// `r` or `v` then, the instalments' are not (the editor closes).
+// `r` or `v` then, the instalments' are not (the editor closes). One that
+// follows an attempt of unknown outcome that had stored another content is
+// written over what that attempt stored: the same reservation or sale (a new
+// one's effects on its property undone and made again, the property may
+// have changed), the instalments that attempt inserted replaced by the
+// editor's (a sale's only while nothing was paid on them).
 int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, std::vector<CuotasVenta::Cuota> &cuotas,
                   const std::vector<int> &eliminadas, GrabacionUnica &grabacion);
 
@@ -148,7 +153,8 @@ void EliminarReserva(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva);
 // Cancels an active sale on `fecha` with the reason; the property goes back
 // to its former owner and state (DevolverInmueble: a sale made from a
 // reservation leaves it available, its reservation staying effected). Needs
-// the right to modify sales.
+// the right to modify sales. After a cancellation of unknown outcome that
+// had been stored, a change of date or reason is written over it.
 void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const QDate &fecha, const QString &motivo,
                    GrabacionUnica &grabacion);
 // Why a cancelled sale cannot be active again (empty when it can): the
@@ -174,7 +180,8 @@ DatosEscritura LeerEscritura(Conexion &c, int idEmpresa, int idVenta);
 // Records the deed of a sale that has none (`original.idEscriturizacion`
 // 0), or changes the one `original` holds as it was read; the sale points at
 // its deed. A cancelled sale is refused. Needs the right to modify sales.
-// Returns the deed's key.
+// After a save of unknown outcome that had been stored, a change is written
+// over the deed that save wrote. Returns the deed's key.
 int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const DatosEscritura &original,
                     const DatosEscritura &nueva, GrabacionUnica &grabacion);
 // Removes the sale's deed (the sale is pending its deed again).

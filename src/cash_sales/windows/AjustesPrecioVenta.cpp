@@ -96,12 +96,13 @@ void TFHistorialDeAjustesVentas::ANuevoAjusteExecute()
     TFAjustePrecioVentaABM ajuste(this);
     ajuste.SetModulo(m_dm);
     ajuste.Inicializar(QStringLiteral("A"), -1, m_idVenta);
-    if (Modal::Ejecutar(ajuste) == QDialog::Accepted) {
-        abrir();
-        // The instalments changed: a new adjustment only while something is owed.
-        m_dm->AbrirFormasDePago();
-        PermitirNuevoAjuste(m_dm->TotalSaldo() > Importe());
-    }
+    // Read again however the editor ended: a save of unknown outcome, or one
+    // refused, may have left the list behind what is stored.
+    Modal::Ejecutar(ajuste);
+    abrir();
+    // The instalments changed: a new adjustment only while something is owed.
+    m_dm->AbrirFormasDePago();
+    PermitirNuevoAjuste(m_dm->TotalSaldo() > Importe());
 }
 
 void TFHistorialDeAjustesVentas::AVerAjusteExecute()

@@ -386,8 +386,13 @@ bool TFEntradaSalida::editar(QChar modo, QChar tipo, Dataset *lista)
         AProcesarExecute();
         return false;
     }
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+    if (Modal::Ejecutar(editor) != QDialog::Accepted) {
+        // A save tried and not done (refused, or its answer lost) may leave
+        // the list behind what is stored.
+        if (editor.Intentado())
+            AProcesarExecute();
         return false;
+    }
     AProcesarExecute();
     // The row saved (or found saved by an earlier attempt) is the current one.
     if (editor.IdEntradaSalida() > 0)

@@ -67,6 +67,10 @@ public:
     QStringList Validar() const;
     // The id of the row saved (after OK).
     int IdEntradaSalida() const { return m_id; }
+    // True once a save was tried: even closed without one done, the editor
+    // may have left a row stored (an answer lost) and the cash behind it is
+    // read again.
+    bool Intentado() const { return m_intentado; }
 
 public slots:
     void AAceptarExecute() override;
@@ -92,4 +96,5 @@ private:
     QVariantList m_original;
     // Kept while a save's outcome is unknown: it is not stored twice.
     GrabacionUnica m_grabacion;
+    bool m_intentado = false;
 };

@@ -291,7 +291,8 @@ void TFGastosFijosEmpresa::AAsentarPagoExecute()
                        -1);
     editor.SetGastoFijo(LeerTexto(QTabla->Valor(QStringLiteral("descripcion"))), id,
                         LeerImporte(QTabla->Valor(QStringLiteral("monto"))));
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
+    // Read again after a save tried, done or not (its answer may be lost).
+    if (Modal::Ejecutar(editor) == QDialog::Accepted || editor.Intentado())
         AProcesarExecute();
 }
 

@@ -344,6 +344,15 @@ void TFVentas::AFiltrarExecute()
     AProcesarExecute();
 }
 
+void TFVentas::prepararAccion(const QString &accion, int idVenta)
+{
+    const QString cual = accion + QLatin1Char('/') + QString::number(idVenta);
+    if (cual == m_accionAtada)
+        return;
+    m_grabacionAccion.Olvidar();
+    m_accionAtada = cual;
+}
+
 void TFVentas::ACancelarVentaExecute()
 {
     if (!HayFilas())
@@ -362,6 +371,7 @@ void TFVentas::ACancelarVentaExecute()
     const int idVenta = IdVentaActual();
     const QDate fecha = cancelacion->DTPFecha();
     const QString motivo = cancelacion->MMotivo();
+    prepararAccion(QStringLiteral("cancelar"), idVenta);
     // A sale shown cancelled is not cancelled again, unless the list shows
     // the outcome of a cancellation whose answer was lost: the engine
     // answers that one.
@@ -386,6 +396,7 @@ void TFVentas::AReHabilitarVentaExecute()
     if (MensajeConfirmacion(QStringLiteral("¿ Realmente desea RE HABILITAR la venta ?")) != ServicioMensajes::Si)
         return;
     const int idVenta = IdVentaActual();
+    prepararAccion(QStringLiteral("rehabilitar"), idVenta);
     // Today is not part of what is saved: a repeat on another day is the same.
     GrabarConClave(
         m_grabacionAccion,
@@ -442,6 +453,7 @@ void TFVentas::ACancelarEscriturizacionExecute()
         != ServicioMensajes::Si)
         return;
     const int idVenta = IdVentaActual();
+    prepararAccion(QStringLiteral("cancelar escritura"), idVenta);
     GrabarConClave(
         m_grabacionAccion,
         {.queNoSeHizo = QStringLiteral("la escriturización no se canceló"),

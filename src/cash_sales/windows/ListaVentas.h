@@ -71,11 +71,14 @@ private:
     void avisarFallo(const std::exception &e);
     bool abrirEscriturizacion(const QString &modo);
 
-    // Each action on the current sale under a save-once key of its own.
-    // One key for the row actions, made from the action and the sale: an
-    // attempt of another action replaces it, so an action undone by another
-    // and asked again is done again.
+    // The row actions' save-once key, made from the action and the sale. An
+    // attempt of unknown outcome ties only the next attempt of the same
+    // action on the same sale (prepararAccion): another action, or another
+    // sale, is a save of its own, so an action undone by another and asked
+    // again is done again.
+    void prepararAccion(const QString &accion, int idVenta);
     GrabacionUnica m_grabacionAccion;
+    QString m_accionAtada;
 };
 
 // "Altas, Bajas y modificaciones de reservas de Venta": the agency's sale

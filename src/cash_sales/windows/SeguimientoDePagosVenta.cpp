@@ -494,6 +494,15 @@ void TFSeguimientoDePagosVenta::APagosACuentaExecute()
     refrescar();
 }
 
+void TFSeguimientoDePagosVenta::prepararAccion(const QString &accion, int idFormaDePago)
+{
+    const QString cual = accion + QLatin1Char('/') + QString::number(idFormaDePago);
+    if (cual == m_accionAtada)
+        return;
+    m_grabacionAccion.Olvidar();
+    m_accionAtada = cual;
+}
+
 void TFSeguimientoDePagosVenta::AEliminarPagosCuotaExecute()
 {
     if (!m_dm->HayFormasDePago())
@@ -505,6 +514,7 @@ void TFSeguimientoDePagosVenta::AEliminarPagosCuotaExecute()
         != ServicioMensajes::Si)
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
+    prepararAccion(QStringLiteral("eliminar pagos"), idFormaDePago);
     GrabarConClave(
         m_grabacionAccion,
         {.queNoSeHizo = QStringLiteral("los pagos de la cuota no se eliminaron"),
@@ -520,6 +530,7 @@ void TFSeguimientoDePagosVenta::ALiquidarAlPropExecute()
         return;
     const Dataset &q = *m_dm->qFormasDePago;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
+    prepararAccion(QStringLiteral("liquidar"), idFormaDePago);
     // The instalment liquidated is the current one, named by its key.
     if (!GrabarConClave(m_grabacionAccion,
                         {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se registró"),
@@ -570,6 +581,7 @@ void TFSeguimientoDePagosVenta::ABorrarLiquidacionExecute()
         != ServicioMensajes::Si)
         return;
     const int idFormaDePago = m_dm->CuotaActual().idFormaDePago;
+    prepararAccion(QStringLiteral("borrar liquidación"), idFormaDePago);
     GrabarConClave(m_grabacionAccion,
                    {.queNoSeHizo = QStringLiteral("la liquidación al propietario no se eliminó"),
                     .yaRegistrado = QStringLiteral("La liquidación al propietario ya había quedado eliminada"),
@@ -775,6 +787,8 @@ void TFPagosACuentaVenta::ANuevoPagoExecute()
 {
     if (!ANuevoPago->isEnabled())
         return;
+    // Another payment: an earlier one whose answer was lost stays as it was.
+    m_grabacion.Olvidar();
     m_cargando = true;
     DTPFecha->setDate(Reloj::Hoy());
     CBDepositado->setChecked(false);
@@ -786,7 +800,10 @@ void TFPagosACuentaVenta::ANuevoPagoExecute()
 
 void TFPagosACuentaVenta::PrepararNuevoPago()
 {
-    m_saldoALaFecha = m_dm->SaldoDePagoVenta(m_idFormaDePago);
+    // While a payment of unknown outcome may be stored, its balance is the
+    // one this payment is proposed on (the balance now may already count it).
+    if (!m_grabacion.Incierta())
+        m_saldoALaFecha = m_dm->SaldoDePagoVenta(m_idFormaDePago);
     m_cargando = true;
     MFEMora->SetImporte(Importe());
     MFEACuenta->SetImporte(m_saldoALaFecha);
@@ -837,6 +854,8 @@ void TFPagosACuentaVenta::AAceptarNuevoPagoExecute()
 void TFPagosACuentaVenta::ACancelarNuevoPagoExecute()
 {
     PNuevo->hide();
+    // The payment abandoned: the next one is another one.
+    m_grabacion.Olvidar();
 }
 
 void TFPagosACuentaVenta::AEliminarPagoExecute()

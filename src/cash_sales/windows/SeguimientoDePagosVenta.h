@@ -109,13 +109,16 @@ private:
 
     std::unique_ptr<TFDMSeguimientoDePagosVenta> m_dm;
     TPersona m_comprador{nullptr, EmpresaDeTrabajo()};
-    // The actions on the current instalment made from the list, each under
-    // a save-once key of its own (the payment and the change are saved by
-    // their dialog, under its key).
-    // One key for the instalment actions, made from the action and the
-    // instalment: an attempt of another action replaces it, so an action
-    // undone by another and asked again is done again.
+    // The actions on the current instalment made from the list, under one
+    // save-once key made from the action and the instalment (the payment and
+    // the change are saved by their dialog, under its key). An attempt of
+    // unknown outcome ties only the next attempt of the same action on the
+    // same instalment (prepararAccion): another action, or another
+    // instalment, is a save of its own, so an action undone by another and
+    // asked again is done again.
+    void prepararAccion(const QString &accion, int idFormaDePago);
     GrabacionUnica m_grabacionAccion;
+    QString m_accionAtada;
 };
 
 // "Pagos a Cuenta": the payments on account of one instalment (with its

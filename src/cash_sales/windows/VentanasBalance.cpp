@@ -818,6 +818,8 @@ void TFPanelUnidadesNegocio::sumarPorcentajes()
 
 void TFPanelUnidadesNegocio::AAgregarAjusteExecute()
 {
+    // Another adjustment: one whose answer was lost stays as it was.
+    m_grabacionAjuste.Olvidar();
     dtpAjusteDesde->setDate(Reloj::Hoy());
     dtpAjusteHasta->setDate(Reloj::Hoy());
     const UnidadesDeNegocio::Reparto reparto = UnidadesDeNegocio::RepartoPorDefecto();
@@ -846,8 +848,13 @@ void TFPanelUnidadesNegocio::AAceptarAjusteExecute()
                         [&](const UnidadesDeNegocio::Ajuste &a, GrabacionUnica &g) {
                             UnidadesDeNegocio::AgregarAjuste(m_dm->Con(), ContextoDeTrabajo::Actual(), a, g);
                         },
-                        ajuste))
+                        ajuste)) {
+        // The list shows what is stored: an adjustment whose answer was lost
+        // may be there.
+        if (m_grabacionAjuste.Incierta())
+            EjecutarMostrandoErrores([this] { ProcesarBalanceUnidadesDeNegocio(); });
         return;
+    }
     PAjuste->hide();
     EjecutarMostrandoErrores([this] { ProcesarBalanceUnidadesDeNegocio(); });
 }
@@ -1097,7 +1104,8 @@ void TFDivisionHonorarios::ARetirarFondoExecute()
     } else {
         editor.FijarSalida(); // a blank exit
     }
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+    // Read again after a save tried, done or not (its answer may be lost).
+    if (Modal::Ejecutar(editor) != QDialog::Accepted && !editor.Intentado())
         return;
     m_dm->ProcesarBalance(ContextoDeTrabajo::Actual(), true, m_desde, m_hasta, m_consideraFechas);
     LTotal->setText(FormatearImporte(m_dm->SaldoBalance(), 2));

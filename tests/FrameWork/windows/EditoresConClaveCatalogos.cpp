@@ -3,19 +3,22 @@
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
 #include "FrameWork/Componentes/DBTarvoEdit.h"
+#include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "cash_sales/windows/EntidadesRecaudadorasABM.h"
 #include "consortia/windows/ProveedoresABM.h"
 #include "shell/windows/AlarmasABM.h"
 
+#include <QCheckBox>
+#include <QRadioButton>
+
 namespace {
 // A row of a list typed in the list's panel after "Agregar" (its field
 // `campo` set to `texto`) and saved with the panel's "Aceptar"; not saved,
-// the panel stays open with what was typed (or with `cambiado`, the text
-// a change after the first attempt typed).
+// the panel stays open with what was typed (changed since, when it was).
 template <class Lista>
-void EnElPanel(EditoresDelPuesto &f, const ConVentana &conVentana, TDBTarvoEdit *Lista::*campo, const QString &texto,
-               const QString &cambiado = {})
+void EnElPanel(EditoresDelPuesto &f, const ConVentana &conVentana, TDBTarvoEdit *Lista::*campo, const QString &texto)
 {
+    QString tipeado;
     f.EnLaVentana<Lista>(conVentana,
                          [](Lista &lista) {
                              lista.show();
@@ -23,14 +26,13 @@ void EnElPanel(EditoresDelPuesto &f, const ConVentana &conVentana, TDBTarvoEdit 
                              ASSERT_TRUE(lista.PanelVisible());
                          },
                          {.llenar = [&](Lista &lista) { (lista.*campo)->setText(texto); },
-                          .grabar = [](Lista &lista) { lista.AAceptarPanelABMExecute(); },
-                          .grabada = [](Lista &lista) { return !lista.PanelVisible(); },
-                          .sinGuardar =
+                          .grabar =
                               [&](Lista &lista) {
-                                  const QString escrito = (lista.*campo)->text();
-                                  EXPECT_TRUE(escrito == texto || (!cambiado.isEmpty() && escrito == cambiado))
-                                      << escrito.toStdString();
-                              }});
+                                  tipeado = (lista.*campo)->text();
+                                  lista.AAceptarPanelABMExecute();
+                              },
+                          .grabada = [](Lista &lista) { return !lista.PanelVisible(); },
+                          .sinGuardar = [&](Lista &lista) { EXPECT_EQ((lista.*campo)->text(), tipeado); }});
 }
 } // namespace
 
@@ -51,8 +53,7 @@ QList<EditorConClave> EditoresDeCatalogos()
         // A supplier of Consorcios › "Proveedores".
         {"proveedor",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             EnElPanel(f, conVentana, &TFProveedoresABM::dbeNombre, QStringLiteral("Vidriería %1").arg(n),
-                       QStringLiteral("Vidriería Sur"));
+             EnElPanel(f, conVentana, &TFProveedoresABM::dbeNombre, QStringLiteral("Vidriería %1").arg(n));
          },
          "SELECT COUNT(*) FROM Proveedores", "El registro ya había quedado guardado",
          CambioEn<TFProveedoresABM>([](TFProveedoresABM &l) { l.dbeNombre->setText(QStringLiteral("Vidriería Sur")); },
@@ -67,8 +68,32 @@ QList<EditorConClave> EditoresDeCatalogos()
              EnElPanel(f, conVentana, &TFEntidadesRecaudadorasABM::dbeNombre, QStringLiteral("Caja %1").arg(n));
          },
          "SELECT COUNT(*) FROM EntidadesRecaudadoras", "El registro ya había quedado guardado",
-         CambioEn<TFEntidadesRecaudadorasABM>(
-             [](TFEntidadesRecaudadorasABM &l) { l.dbeNombre->setText(QStringLiteral("Caja Norte")); },
-             "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre = 'Caja Norte'")},
+         {CambioEn<TFEntidadesRecaudadorasABM>(
+              [](TFEntidadesRecaudadorasABM &l) { l.dbeNombre->setText(QStringLiteral("Caja Norte")); },
+              "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre = 'Caja Norte'"),
+          // How it counts in the balance: as income, then as expense.
+          CambioEn<TFEntidadesRecaudadorasABM>(
+              [](TFEntidadesRecaudadorasABM &l) { l.rbSumaComoEntrada->setChecked(true); },
+              "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE sumaComoEntrada = 1 AND COALESCE(restaComoSalida, 0) = 0"),
+          CambioEn<TFEntidadesRecaudadorasABM>(
+              [](TFEntidadesRecaudadorasABM &l) { l.rbRestaComoSalida->setChecked(true); },
+              "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE restaComoSalida = 1 AND COALESCE(sumaComoEntrada, 0) = 0"),
+          CambioEn<TFEntidadesRecaudadorasABM>(
+              [](TFEntidadesRecaudadorasABM &l) { l.cbDivideGanancias->setChecked(true); },
+              "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE divideGanancias = 1"),
+          // 35,50 % = 355 000 / 10 000
+          CambioEn<TFEntidadesRecaudadorasABM>(
+              [](TFEntidadesRecaudadorasABM &l) { l.dbePorcentaje->SetImporte(Importe::DesdeTexto("35,5")); },
+              "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE porcentajeGanancias = 355000"),
+          CambioEn<TFEntidadesRecaudadorasABM>(
+              [](TFEntidadesRecaudadorasABM &l) { l.cbEnteFiscal->setChecked(true); },
+              "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE enteFiscal = 1"),
+          CambioEn<TFEntidadesRecaudadorasABM>(
+              [](TFEntidadesRecaudadorasABM &l) { l.cbExclusivoConsorcios->setChecked(true); },
+              "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE exclusivoConsorcios = 1")},
+         {},
+         {"UPDATE EntidadesRecaudadoras SET Nombre = 'Caja del otro puesto' "
+          "WHERE idRecaudadora = (SELECT MAX(idRecaudadora) FROM EntidadesRecaudadoras)",
+          "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre = 'Caja del otro puesto'"}},
     };
 }

@@ -256,6 +256,43 @@ TEST_F(EntradaSalidaBD, EnModoConsorciosLaEntidadEsObligatoriaYPropuesta)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idRecaudadora = " + QString::number(b)), 2);
 }
 
+// An entry of 1 500,00 changed to 1 600,00, its save's answer lost (it was
+// stored), the editor then closed without saving again: the list and its
+// totals show what is stored, and a change refused because another desk
+// changed the row since leaves them as that desk stored them.
+TEST_F(EntradaSalidaBD, TrasUnaGrabacionSinRespuestaLaListaMuestraLoGuardado)
+{
+    const int fila = EntradaSalidaCaja("E", "1500");
+    auto &v = Abrir();
+    ASSERT_EQ(v.LTotalEntradas->text(), "1.500,00");
+    const auto modificar = [&](const char *monto, const std::function<void()> &antesDeGrabar) {
+        Modal::Enganchar("TFEntradaSalidaABM", [&](QDialog &d) {
+            auto &e = static_cast<TFEntradaSalidaABM &>(d);
+            e.FEMonto->SetImporte(Importe::DesdeTexto(QString::fromLatin1(monto)));
+            antesDeGrabar();
+            e.AAceptarExecute();
+            return int(QDialog::Rejected); // closed without another try
+        });
+        ASSERT_TRUE(v.qEntradas->Localizar("idEntradaSalida", fila));
+        v.AModificarEntradaExecute();
+        Modal::Desenganchar("TFEntradaSalidaABM");
+    };
+    modificar("1600", [this] {
+        con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+            EXPECT_TRUE(enviar());
+            return false;
+        });
+    });
+    EXPECT_TRUE(Textos().contains(ErrorConexionPerdida::TextoSinConfirmacion())) << Textos().join('\n').toStdString();
+    EXPECT_EQ(v.LTotalEntradas->text(), "1.600,00");
+
+    modificar("1700", [this, fila] {
+        con().Modificar("UPDATE ENTRADA_SALIDA SET Monto = :m WHERE idEntradaSalida = :i",
+                        {{"m", Dinero("1650")}, {"i", fila}});
+    });
+    EXPECT_EQ(v.LTotalEntradas->text(), "1.650,00");
+}
+
 TEST_F(EntradaSalidaBD, FilasCerradasOVinculadasNoSeTocan)
 {
     const int cerrada = EntradaSalidaCaja("E", "100");

@@ -32,6 +32,8 @@
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 Importe Monto(const char *t)
 {
@@ -318,6 +320,60 @@ TEST_F(SeguimientoVentanasBD, PagosACuentaYLiquidacionAlPropietario)
     s.AEliminarPagosCuota->trigger();
     EXPECT_EQ(LeerImporte(s.Modulo().qFormasDePago->Valor(0, "saldo")), Monto("1000"));
     EXPECT_EQ(s.LPagado->text(), "0,00 Dólares");
+}
+
+// An instalment action whose answer was lost ties only the next attempt of
+// the same action on the same instalment: the hand-over of another
+// instalment, or another action on the same one, is a save of its own (its
+// own number, its own words), not taken for the earlier one nor for a change
+// of it.
+TEST_F(SeguimientoVentanasBD, UnaAccionSinRespuestaNoSeAtaAOtraAccionNiAOtraCuota)
+{
+    const int idVenta = VentaConTresCuotas();
+    con().Modificar("UPDATE FormasDePagoVentas SET fechaPago = :f, pagado = 1000 * 10000 WHERE idVenta = :v",
+                    {{"f", QDate(2024, 4, 10)}, {"v", idVenta}});
+    Modal::Enganchar("TFImpresionGenerica", [](QDialog &) { return int(QDialog::Rejected); });
+    TFSeguimientoDePagosVenta s;
+    s.Inicializar(idVenta);
+    const auto sinRespuesta = [this] {
+        con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+            EXPECT_TRUE(enviar());
+            return false;
+        });
+    };
+    const auto numero = [&](int fila) { return LeerTexto(s.Modulo().qFormasDePago->Valor(fila, "nroReciboProp")); };
+    const auto dichoYaHecho = [this] {
+        return std::any_of(mensajes.begin(), mensajes.end(),
+                           [](const MensajeGrabado &m) { return m.texto.contains(QStringLiteral("ya había quedado")); });
+    };
+
+    // The first instalment handed over, its answer lost (it was stored);
+    // then the second: a hand-over of its own, with the next number.
+    IrACuota(s, 0);
+    sinRespuesta();
+    s.ALiquidarAlPropExecute();
+    EXPECT_EQ(numero(0), "0002-00000008");
+    IrACuota(s, 1);
+    mensajes.clear();
+    s.ALiquidarAlPropExecute();
+    EXPECT_EQ(numero(1), "0002-00000009");
+    EXPECT_FALSE(dichoYaHecho()) << Textos().join('\n').toStdString();
+
+    // The second one's hand-over undone, its answer lost (it was stored);
+    // then handed over again: done again, with a number of its own.
+    IrACuota(s, 1);
+    sinRespuesta();
+    s.ABorrarLiquidacionExecute();
+    EXPECT_EQ(numero(1), "");
+    IrACuota(s, 1);
+    mensajes.clear();
+    s.ALiquidarAlPropExecute();
+    EXPECT_EQ(numero(1), "0002-00000010");
+    EXPECT_FALSE(dichoYaHecho()) << Textos().join('\n').toStdString();
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM FormasDePagoVentas WHERE idVenta = :v AND liquidado = 1",
+                            {{"v", idVenta}})
+                  .toInt(),
+              2);
 }
 
 TEST_F(SeguimientoVentanasBD, SinNumeracionNiDerechos)

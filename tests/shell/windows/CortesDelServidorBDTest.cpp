@@ -78,9 +78,10 @@ TEST_F(CorteDeLaGrabacionBD, UnaSesionCortadaAntesODuranteLaGrabacionNoGrabaNada
          "la liquidación del consorcio no se asentó", "SELECT COUNT(*) FROM CO_Liquidaciones", "CO_Liquidaciones"},
         {"comprobante", editor("comprobante"), "el comprobante no se guardó", "SELECT COUNT(*) FROM FacturasEnc",
          "FacturasDet"},
-        // Last: it closes the movements the others left.
+        // Last: it closes the movements the others left (after the first
+        // closing, which its row makes when the agency has none).
         {"cierre de caja", editor("cierre de caja"), "el cierre de caja no se realizó",
-         "SELECT COUNT(*) FROM CierresDeCaja", "ENTRADA_SALIDA"},
+         "SELECT COUNT(*) FROM CierresDeCaja WHERE nro > 0", "ENTRADA_SALIDA"},
     };
     enum class Momento { Antes, Durante };
     int n = 0;
