@@ -383,3 +383,43 @@ TEST_F(CobroCambiadoBD, UnMovimientoCambiadoEsElMismoConSuNumeroYSuCaja)
         EXPECT_EQ(Contador().toInt(), contador.toInt() + 1) << "the series advanced once";
     }
 }
+
+// A stored payment modified ("Modificación del Pago"), its answer lost, and
+// modified again in the same window: the second change goes over the first,
+// checked against what the first wrote, and no other desk is blamed.
+TEST_F(CobroCambiadoBD, UnaModificacionCambiadaNoCulpaAOtroPuesto)
+{
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    const int idAlquiler = Contrato("CC06");
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(idAlquiler);
+    TFDMPagoAlquiler nuevo(ctx, &con());
+    nuevo.SetAlquiler(&a);
+    const TFDMPagoAlquiler::PropuestaDePago p = nuevo.ProponerPagoNuevo(QDate(2024, 1, 5));
+    const int idPago = nuevo.AsentarPago(DatosDeAsiento(p), UnaClave()).idPago;
+
+    TFDMPagoAlquiler m(ctx, &con());
+    m.SetAlquiler(&a);
+    m.SetModo('M');
+    m.AbrirEncabezado(idPago);
+    m.AbrirDetalle(idPago);
+    m.PrepararRegistro('M', m.qPagoEnc);
+    m.SetObs("Primera corrección");
+    TFDMPagoAlquiler::DatosAsiento d = DatosDeAsiento(p);
+    d.modo = 'M';
+    d.total = m.CalcularTotales(1, 0, Importe());
+    GrabacionUnica g;
+    GrabarSinRespuesta(g, "primera", [&] { m.AsentarPago(d, g); });
+    ASSERT_EQ(Valor("SELECT obs FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), "Primera corrección");
+
+    m.SetObs("Segunda corrección");
+    m.qPagoEnc.SetValor("depositadoEnBanco", true);
+    g.Preparar("segunda");
+    EXPECT_EQ(m.AsentarPago(d, g).idPago, idPago);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(Valor("SELECT obs || '|' || CAST(depositadoEnBanco AS TEXT) || '|' || numRecibo FROM PagosAlquilerEnc "
+                    "WHERE idPago = :p",
+                    {{"p", idPago}}),
+              "Segunda corrección|1|0003-00000042");
+    EXPECT_EQ(Contador(), "42");
+}
