@@ -1115,6 +1115,14 @@ bool Dataset::Reanudar(const QString &clave)
     return true;
 }
 
+QList<QVariantList> Dataset::FilasABorrar() const
+{
+    QList<QVariantList> filas;
+    for (const Fila &f : m_borradas)
+        filas << f.originales;
+    return filas;
+}
+
 void Dataset::CancelarActualizaciones()
 {
     CancelarEdicion();

@@ -194,6 +194,10 @@ public:
     void AplicarActualizaciones() { AplicarActualizaciones(*conexionRequerida()); }
     // Discards every cached change.
     void CancelarActualizaciones();
+    // The rows AplicarActualizaciones is to delete, each with its values in
+    // field order as the delete identifies it (after Reanudar, the rows an
+    // earlier attempt inserted and that were removed since among them).
+    QList<QVariantList> FilasABorrar() const;
     // Inside a keyed save (Conexion::GrabacionEnCurso), AplicarActualizaciones
     // records what it wrote under the save's key until the save is known
     // committed. After an attempt of unknown outcome that had been stored

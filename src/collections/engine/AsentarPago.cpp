@@ -13,6 +13,9 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
+#include <QPointer>
+#include <QSqlQuery>
+
 QString MotivoParaNoModificarPago(Conexion &c, const ContextoDeTrabajo &ctx, int idPago)
 {
     QSqlQuery q = c.Ejecutar(
@@ -38,6 +41,42 @@ QString MotivoParaNoModificarPago(Conexion &c, const ContextoDeTrabajo &ctx, int
         return QStringLiteral("No se puede modificar un pago de alquiler cuando tiene pagos a cuenta.");
     return {};
 }
+
+namespace {
+
+// Why a payment stored by an attempt of unknown outcome can no longer take
+// the change made in its window since: handed to the owner (but for the
+// tenant's payment of a guaranteed month, handed over before it was paid),
+// inside a cash closing, with an electronic voucher or with payments on
+// account. Empty when it can.
+QString motivoContraElCambio(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, QChar modo)
+{
+    QSqlQuery q = c.Ejecutar(
+        QString("SELECT P.idPagoApropietario, P.idCierre, P.idFacturacion, P.idReciboElectronico, "
+                "(SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler C WHERE C.idPagoAlquiler = P.idPago) "
+                "FROM PagosAlquilerEnc P WHERE P.idPago = :idPago%1")
+            .arg(AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler"))),
+        ctx.ConEmpresa({{"idPago", idPago}}));
+    if (!q.next())
+        return QStringLiteral("El pago que había quedado registrado ya no existe: fue eliminado desde otro puesto.");
+    if (modo != 'P' && !q.value(0).isNull())
+        return QStringLiteral("El pago que había quedado registrado ya fue pagado al propietario.");
+    if (!q.value(1).isNull())
+        return QStringLiteral("El pago que había quedado registrado ya pertenece a una caja cerrada.");
+    if (LeerEntero(q.value(2), 0) > 0 || LeerEntero(q.value(3), 0) > 0)
+        return QStringLiteral("El pago que había quedado registrado ya tiene comprobantes electrónicos emitidos.");
+    if (LeerEntero(q.value(4), 0) > 0)
+        return QStringLiteral("El pago que había quedado registrado ya tiene pagos a cuenta.");
+    return {};
+}
+
+// What the step says of a change refused for `motivo`.
+QString cambioRechazado(const QString &motivo)
+{
+    return QStringLiteral("No se grabó el cambio. ") + motivo;
+}
+
+} // namespace
 
 void TFDMPagoAlquiler::paso(PasoAsiento p)
 {
@@ -94,11 +133,12 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
 {
     Conexion &c = Base();
     TAlquiler &a = *m_alquiler;
-    const bool nuevo = d.modo == 'A';
     const bool cobroDelInquilino = d.modo == 'A' || d.modo == 'P';
     const bool numerar = cobroDelInquilino && !a.facturacionElectronicaInq && !d.pagoGarantizado;
     const bool activoAntes = a.activo;
-    const int idGuardado = EncabezadoNuevo() ? 0 : LeerEntero(qPagoEnc.Valor("idPago"), 0);
+    // The stored payment a change or the tenant's payment of a guaranteed
+    // month acts on; a new payment has none yet.
+    const int idGuardado = d.modo == 'A' ? 0 : LeerEntero(qPagoEnc.Valor("idPago"), 0);
 
     // The total, the amount received and the credit used, checked again on
     // the figures of the payment itself: the total is the sum the engine
@@ -122,7 +162,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     }
     // A new payment never runs past the contract's last payment, whatever
     // the window offered.
-    if (nuevo && PagoMasAllaDelContrato(a, d.nroPago, nroPagoHasta, EsUltimoMesDelContrato(d.mes, d.anio)))
+    if (d.modo == 'A' && PagoMasAllaDelContrato(a, d.nroPago, nroPagoHasta, EsUltimoMesDelContrato(d.mes, d.anio)))
         motivos << MotivoPagoMasAllaDelContrato();
     const Importe recibido = LeerImporte(qPagoEnc.Valor("aCuenta"));
     motivos << MotivosContraImporteRecibido(recibido, total);
@@ -140,7 +180,20 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     };
     try {
         Transaccion t(c);
-        if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+        GrabacionUnica::Previo previo = GrabacionUnica::Previo::Ninguno;
+        try {
+            previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion, idGuardado);
+        } catch (const ErrorConcurrencia &) {
+            // The payment an earlier attempt stored was changed since:
+            // where it can no longer be changed at all, that is the reason.
+            const QString motivo = grabacion.IdPrevio() > 0
+                                       ? motivoContraElCambio(c, m_ctx, int(grabacion.IdPrevio()), d.modo)
+                                       : QString();
+            if (!motivo.isEmpty())
+                throw ErrorConcurrencia(cambioRechazado(motivo));
+            throw;
+        }
+        if (previo == GrabacionUnica::Previo::Hecho) {
             // Stored by the attempt whose confirmation was lost: that
             // payment, and the contract as that posting left it.
             r.idPago = int(grabacion.IdPrevio());
@@ -155,17 +208,53 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             }
             return terminar();
         }
+        // A change made after an attempt of unknown outcome that had been
+        // stored goes to the payment that attempt wrote, as it left it: a
+        // new payment becomes the modification of that one (its receipt
+        // number kept, its credit, marks and month rows taken again from
+        // what it holds now).
+        const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+        const int idPrevio = cambio ? int(grabacion.IdPrevio()) : 0;
+        if (cambio) {
+            const QString motivo = motivoContraElCambio(c, m_ctx, idPrevio, d.modo);
+            if (!motivo.isEmpty())
+                throw ErrorVardelia(cambioRechazado(motivo));
+            GrabacionUnica::Reanudar(qPagoEnc, grabacion);
+            if (d.modo == 'A')
+                m_nuevoReanudado = true;
+            if (LeerEntero(qPagoEnc.Valor("idPago"), 0) != idPrevio)
+                throw ErrorVardelia(cambioRechazado(
+                    QStringLiteral("La ventana ya no tiene el pago que se grabó cuando se perdió la conexión con el "
+                                   "servidor. Ciérrela y vuelva a abrir el pago.")));
+            // Lines and vouchers: a list that recorded nothing then (read
+            // again since) no longer knows what that attempt wrote for a
+            // new payment; those rows go, and the list is stored whole.
+            for (auto [q, tabla] : {std::pair<Dataset *, const char *>{&qPagoDet, "PagosAlquilerDet"},
+                                    {&qComprobantes, "ComprobantesPagoAlquiler"}})
+                if (q->Abierto() && !q->Reanudar(grabacion.ClaveReanudada()) && d.modo == 'A')
+                    c.Modificar(QString("DELETE FROM %1 WHERE idPagoAlquiler = :idPago%2")
+                                    .arg(QLatin1String(tabla), QLatin1String(kPagoDeLaEmpresa)),
+                                m_ctx.ConEmpresa({{"idPago", idPrevio}}));
+        }
+        const bool nuevo = d.modo == 'A' && !cambio;
+        const int idModificado = cambio ? idPrevio : idGuardado;
+
         QSqlQuery q = c.EjecutarBloqueando("SELECT activo FROM Alquileres WHERE idAlquiler = :idAlquiler "
                                            "AND idEmpresa = :idEmpresa",
                                            m_ctx.ConEmpresa({{"idAlquiler", a.idAlquiler}}));
         if (!q.next())
             throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
+        const bool activoGuardado = LeerBooleano(q.value(0), true);
         q.finish();
         paso(PasoAsiento::ContratoBloqueado);
 
         // Checked again with the contract locked: another desk may have
         // posted the same months, or changed the stored payment, meanwhile.
-        if (nuevo && ExistePagoDelMes(d.mes, d.anio, d.multiple ? d.mesHasta : 0, d.multiple ? d.anioHasta : 0))
+        // A change of a new payment stored by an earlier attempt may move
+        // its months: no other payment may cover them.
+        if (d.modo == 'A'
+            && ExistePagoDelPeriodo(c, m_ctx, a.idAlquiler, d.mes, d.anio, d.multiple ? d.mesHasta : 0,
+                                    d.multiple ? d.anioHasta : 0, idModificado))
             throw ErrorVardelia(QStringLiteral("Está intentando asentar un mes que ya fue previamente generado, por "
                                                "favor verifique el historial de pagos del contrato."));
         // A stored payment is locked too, with the lock the hand-over to the
@@ -173,18 +262,18 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         // comes second finds the other's work. A change is written only
         // while neither stamp is there; the tenant's payment of a guaranteed
         // month (already handed over) only outside a closing.
-        const QString sinSellos = d.modo == 'M' ? QStringLiteral("idPagoApropietario IS NULL AND idCierre IS NULL")
-                                                : QStringLiteral("idCierre IS NULL");
+        const QString sinSellos = d.modo == 'P' ? QStringLiteral("idCierre IS NULL")
+                                                : QStringLiteral("idPagoApropietario IS NULL AND idCierre IS NULL");
         if (!nuevo) {
             QSqlQuery p = c.EjecutarBloqueando(
                 QString("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :idPago AND P.%1%2")
                     .arg(QString(sinSellos).replace(" AND id", " AND P.id"),
                          AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler"))),
-                m_ctx.ConEmpresa({{"idPago", idGuardado}}));
+                m_ctx.ConEmpresa({{"idPago", idModificado}}));
             const bool bloqueado = p.next();
             p.finish();
             if (d.modo == 'M') {
-                const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idGuardado);
+                const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idModificado);
                 if (!motivo.isEmpty())
                     throw ErrorVardelia(motivo);
             }
@@ -192,23 +281,47 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
                 throw ErrorConcurrencia(
                     QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
         }
+        // The contract ended by the payment that earlier attempt stored stays
+        // ended only by a payment that still ends it.
+        const ReglasDeCobro reglas = Reglas();
+        const bool ultimoMes = reglas.EsUltimoMesDelContrato(d.mes, d.anio);
+        const bool ultimoPagado =
+            d.multiple ? reglas.EsUltimoMesDelContrato(d.mesHasta, d.anioHasta) : ultimoMes;
+        const bool finaliza = cobroDelInquilino && (d.rescisionEfectivizada || ultimoPagado);
+        if (cambio && cobroDelInquilino && activoAntes && !activoGuardado && !finaliza)
+            throw ErrorVardelia(cambioRechazado(
+                QStringLiteral("El pago que había quedado registrado finalizó el contrato, y con el cambio ya no lo "
+                               "finaliza. Verifique el historial de pagos del contrato.")));
         SentenciasActualizacion sentencias = qPagoEnc.Sentencias();
         sentencias.condicion = nuevo ? QString() : sinSellos;
         qPagoEnc.SetSentencias(sentencias);
 
+        // The credit of the tenant's account that earlier attempt used goes
+        // back to the account: the payment uses what it says now.
+        const Importe creditoPrevio = cambio ? LeerImporte(qPagoEnc.ValorOriginal("saldoUsadoCtaCte")) : Importe();
+        if (cobroDelInquilino && creditoPrevio > Importe())
+            c.ModificarUna("DELETE FROM MovimientosCtaCte WHERE idMovimiento = (SELECT MAX(M.idMovimiento) FROM "
+                           "MovimientosCtaCte M WHERE M.idPagoAlquiler = :idPago AND M.idEmpresa = :idEmpresa AND "
+                           "M.tipo = 'S' AND M.monto = :monto) AND idCierre IS NULL AND idCierreCO IS NULL",
+                           m_ctx.ConEmpresa({{"idPago", idPrevio}, {"monto", QVariant::fromValue(creditoPrevio)}}),
+                           cambioRechazado(QStringLiteral("El saldo a favor que usó el pago que había quedado "
+                                                          "registrado ya pertenece a una caja cerrada.")));
+
         if (!encabezadoEnEdicion())
             qPagoEnc.Editar();
         qPagoEnc.SetValor("aCuenta", Dinero(ImporteRecibidoAGrabar(recibido, total)));
-        if (numerar)
+        // The number an earlier attempt took is the payment's: the counter
+        // is not advanced twice.
+        const QString numeroPrevio = cambio ? LeerTexto(qPagoEnc.ValorOriginal("numRecibo")) : QString();
+        const bool numeroNuevo = numerar && numeroPrevio.isEmpty();
+        if (numeroNuevo)
             ArmarNumeroRecibo();
         else if (cobroDelInquilino)
-            qPagoEnc.SetValor("numRecibo", QVariant());
+            qPagoEnc.SetValor("numRecibo", numeroPrevio.isEmpty() ? QVariant() : QVariant(numeroPrevio));
         const QString numero = LeerTexto(qPagoEnc.Valor("numRecibo"));
         paso(PasoAsiento::NumeroTomado);
 
         // The month after the contract's last whole month is one payment more.
-        const ReglasDeCobro reglas = Reglas();
-        const bool ultimoMes = reglas.EsUltimoMesDelContrato(d.mes, d.anio);
         const int nroPago = NroPagoAGrabar(a, d.nroPago, ultimoMes);
 
         DatosEncabezado e;
@@ -240,7 +353,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         if (cobroDelInquilino && d.saldoUsadoCtaCte > Importe())
             registrarUsoSaldo(idPago, d, numero);
         paso(PasoAsiento::CreditoUsado);
-        if (numerar && !numero.isEmpty())
+        if (numeroNuevo && !numero.isEmpty())
             IncrementarNumeroRecibo();
         paso(PasoAsiento::ContadorAvanzado);
 
@@ -257,24 +370,28 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
 
         // The contract ends with its payment: the rescission month, or its
         // last month (the last one a range covers).
-        const bool ultimoPagado =
-            d.multiple ? reglas.EsUltimoMesDelContrato(d.mesHasta, d.anioHasta) : ultimoMes;
-        if (cobroDelInquilino && (d.rescisionEfectivizada || ultimoPagado)) {
+        if (finaliza) {
             FinalizarAlquiler();
             r.rescisionEfectivizada = d.rescisionEfectivizada;
             r.contratoFinalizado = !d.rescisionEfectivizada;
             paso(PasoAsiento::ContratoFinalizado);
         }
         GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosAlquilerEnc"), idPago);
+        QPointer<TFDMPagoAlquiler> self(this);
+        c.AlConfirmar([self] {
+            if (self)
+                self->m_nuevoReanudado = false;
+        });
         t.Confirmar();
         r.idPago = idPago;
     } catch (...) {
         // Nothing was stored: the contract keeps its state and the header
-        // goes back to pending, without the key of the lost attempt.
+        // goes back to pending, without the key of the lost attempt (a
+        // header taken as the payment an earlier attempt stored keeps it).
         a.activo = activoAntes;
         if (qPagoEnc.Abierto() && !qPagoEnc.Vacio()) {
             qPagoEnc.Editar();
-            if (EncabezadoNuevo())
+            if (qPagoEnc.EstadoDeFila(qPagoEnc.FilaActual()) == EstadoFila::Insertada)
                 qPagoEnc.SetValor("idPago", QVariant());
         }
         throw;

@@ -187,6 +187,7 @@ ReglasDeCobro TFDMPagoAlquiler::Reglas() const
 
 void TFDMPagoAlquiler::AbrirEncabezado(int idPago)
 {
+    m_nuevoReanudado = false;
     abrirDelPago(qPagoEnc, Base(), m_ctx.idEmpresa, idPago);
 }
 
@@ -217,7 +218,9 @@ bool TFDMPagoAlquiler::encabezadoEnEdicion() const
 
 bool TFDMPagoAlquiler::EncabezadoNuevo() const
 {
-    return qPagoEnc.Abierto() && !qPagoEnc.Vacio() && qPagoEnc.EstadoDeFila(qPagoEnc.FilaActual()) == EstadoFila::Insertada;
+    if (!qPagoEnc.Abierto() || qPagoEnc.Vacio())
+        return false;
+    return m_nuevoReanudado || qPagoEnc.EstadoDeFila(qPagoEnc.FilaActual()) == EstadoFila::Insertada;
 }
 
 int TFDMPagoAlquiler::NroMesDeRenta(int nroPago) const
@@ -1221,7 +1224,8 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
 {
     Conexion &c = Base();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
     }
@@ -1234,6 +1238,50 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
     if (!q.next())
         throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
     q.finish();
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // A change made after an attempt of unknown outcome that had been
+        // stored goes to the payment on account that attempt wrote: the
+        // balance it found stays its balance, its receipt number stays its
+        // number (the series is not advanced again), and what stays owed is
+        // computed again from the late fee and amount given now.
+        const int idDetalle = int(grabacion.IdPrevio());
+        QSqlQuery previa = c.Ejecutar("SELECT C.saldoAlaFecha, C.idCierre FROM PagosACuentaDePagoAlquiler C "
+                                      "WHERE C.idDetalle = :d AND C.idPagoAlquiler = :p"
+                                          + PagoDeLaEmpresa(QStringLiteral("C.idPagoAlquiler")),
+                                      {{"d", idDetalle}, {"p", idPago}, {"idEmpresa", m_ctx.idEmpresa}});
+        if (!previa.next())
+            throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        const Importe saldo = LeerImporte(previa.value(0));
+        const bool cerrado = !previa.value(1).isNull();
+        previa.finish();
+        if (cerrado)
+            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el pago a cuenta ya pertenece a un cierre de "
+                                               "caja."));
+        if (UltimoIdPagoACuenta(idPago) != idDetalle)
+            throw ErrorConcurrencia(QStringLiteral("No se grabó el cambio: otro usuario registró un pago a cuenta de "
+                                                   "este mes después de ese. Vuelva a ingresarlo."));
+        const Importe unificado = SaldoUnificadoDelPagoACuenta(saldo, propuesta.mora, propuesta.aCuenta);
+        const QStringList motivos = MotivosContraPagoACuenta(propuesta.aCuenta, unificado);
+        if (!motivos.isEmpty())
+            throw ErrorVardelia(motivos.join('\n'));
+        c.ModificarUna("UPDATE PagosACuentaDePagoAlquiler SET fecha = :fecha, hora = :hora, moraAlaFecha = :mora, "
+                       "aCuenta = :aCuenta, saldoUnificado = :unificado, depositadoEnBanco = :banco, fechaMod = :hoy, "
+                       "idUsuario = :usuario, estado = 'M' WHERE idDetalle = :d AND idPagoAlquiler = :p "
+                       "AND idCierre IS NULL",
+                       {{"fecha", fecha},
+                        {"hora", HoraActual()},
+                        {"mora", Dinero(propuesta.mora)},
+                        {"aCuenta", Dinero(propuesta.aCuenta)},
+                        {"unificado", Dinero(unificado)},
+                        {"banco", depositadoEnBanco},
+                        {"hoy", Reloj::Hoy()},
+                        {"usuario", m_ctx.usuario.idUsuario},
+                        {"d", idDetalle},
+                        {"p", idPago}});
+        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosACuentaDePagoAlquiler"), idDetalle);
+        t.Confirmar();
+        return idDetalle;
+    }
     if (UltimoIdPagoACuenta(idPago) != ultimoAlProponer)
         throw ErrorConcurrencia(QStringLiteral("Otro usuario registró un pago a cuenta de este mes. Vuelva a "
                                                "ingresarlo."));

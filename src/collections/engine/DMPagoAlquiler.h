@@ -107,7 +107,10 @@ public:
     void AbrirDetalle(int idPago);
     // "A" appends a row (not deposited); "M" and "P" put the row in edit.
     void PrepararRegistro(QChar modo, Dataset &q);
-    // The header is a new payment not stored yet (also after a failed posting).
+    // The header is a new payment not stored yet (also after a failed
+    // posting), or the new payment an earlier posting of unknown outcome had
+    // stored, which a posting changed since (AsentarPago): either way it is
+    // composed as a new payment.
     bool EncabezadoNuevo() const;
     // The contract month whose rent and billable cap payment number nroPago
     // takes: the payment after the last month of a contract that ends inside
@@ -367,7 +370,17 @@ public:
     // `grabacion`'s key is recorded with the payment: a posting whose key an
     // earlier attempt recorded writes nothing, answers the payment written
     // then (and whether it ended the contract) and grabacion.YaHecha() tells
-    // it (GrabacionUnica).
+    // it (GrabacionUnica). A posting whose content changed since an earlier
+    // attempt of unknown outcome that had been stored changes the payment
+    // that attempt wrote (grabacion.CambioAplicado()): a new payment becomes
+    // the modification of that one, checked against what it wrote (its
+    // receipt number kept and the counter not advanced again; its credit
+    // movement, lines, vouchers, month rows and marks taken again from what
+    // the payment holds now; no other payment may cover its months); the
+    // change is refused in words, writing nothing, when that payment was
+    // handed to the owner, closed in a cash closing, invoiced electronically
+    // or paid on account since, or when it ended the contract and the change
+    // no longer does.
     ResultadoAsiento AsentarPago(const DatosAsiento &d, GrabacionUnica &grabacion);
     // Tests only: runs after each step of a posting (a throw fails it there).
     std::function<void(PasoAsiento)> GanchoAsiento;
@@ -431,9 +444,15 @@ public:
     // contract's series. Asks the right to add first. `grabacion`'s key is
     // recorded with it: a payment on account whose key an earlier attempt
     // recorded writes nothing and grabacion.YaHecha() tells it, before any of
-    // the checks above (which that attempt's own payment would fail). A
-    // failure leaves qPagosACuenta as it was. Returns the new row's key (the
-    // earlier attempt's when it was recorded then).
+    // the checks above (which that attempt's own payment would fail). One
+    // whose content changed since an earlier attempt of unknown outcome that
+    // had been stored changes the payment on account that attempt wrote
+    // (grabacion.CambioAplicado()): its date, late fee, amount and deposit as
+    // given now, its balance as that attempt found it, its receipt number
+    // kept; refused in words when it is in a cash closing or another one was
+    // recorded after it. A failure leaves qPagosACuenta as it was. Returns
+    // the new row's key (the earlier attempt's when it was recorded then, or
+    // changed now).
     int AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
                            const PropuestaPagoACuenta &propuesta, GrabacionUnica &grabacion);
     // Deletes the current row of qPagosACuenta, which must be the payment's
@@ -495,4 +514,8 @@ private:
     int m_compuestoHasta = 0;
     QList<LineaDeUnMes> m_lineasPorMes;
     DeudaDeAlquiler m_deuda;
+    // The new payment composed on the header is the one an earlier posting
+    // of unknown outcome had stored (until the change is committed or the
+    // header is opened again).
+    bool m_nuevoReanudado = false;
 };

@@ -13,6 +13,9 @@
 
 #include <QSqlQuery>
 
+#include <functional>
+#include <optional>
+
 #include <algorithm>
 
 // ------------------------------------------------------------------ advances
@@ -34,9 +37,36 @@ int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlqu
         throw ErrorVardelia(problemas.join('\n'));
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return int(grabacion.IdPrevio());
+    }
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // A change made after an attempt of unknown outcome that had been
+        // stored goes to the advance that attempt wrote, while no payment
+        // applied it and no cash closing took it.
+        const int id = int(grabacion.IdPrevio());
+        c.ModificarUna("UPDATE AdelantosAlquiler SET fecha = :fecha, descripcion = :descripcion, monto = :monto, "
+                       "mes = :mes, anio = :anio, depositadoEnBanco = :banco, fechaMod = :hoy, idUsuario = :usuario, "
+                       "estado = 'M' WHERE idAdelanto = :id AND idAlquiler = :a AND idEmpresa = :e "
+                       "AND idPagoAplicado IS NULL AND idCierre IS NULL",
+                       {{"fecha", a.fecha},
+                        {"descripcion", a.descripcion.trimmed().left(50)},
+                        {"monto", QVariant::fromValue(a.monto)},
+                        {"mes", a.mes},
+                        {"anio", a.anio},
+                        {"banco", a.depositadoEnBanco},
+                        {"hoy", Reloj::Hoy()},
+                        {"usuario", ctx.usuario.idUsuario},
+                        {"id", id},
+                        {"a", a.idAlquiler},
+                        {"e", ctx.idEmpresa}},
+                       QStringLiteral("No se grabó el cambio: el adelanto ya fue aplicado a un pago o pertenece a una "
+                                      "caja cerrada."));
+        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AdelantosAlquiler"), id);
+        t.Confirmar();
+        return id;
     }
     // Written only for a contract of the agency.
     const int id = c.Escalar("INSERT INTO AdelantosAlquiler (fecha, idAlquiler, descripcion, monto, mes, anio, "
@@ -79,10 +109,15 @@ void AplicarCambiosAdelantos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
     adelantos.ParametrosActualizacion().Set(QStringLiteral("idEmpresa"), ctx.idEmpresa);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
+    // After an attempt of unknown outcome that had been stored, what it
+    // deleted is gone: the list deletes what was deleted since.
+    if (previo == GrabacionUnica::Previo::Cambio)
+        adelantos.Reanudar(grabacion.ClaveReanudada());
     adelantos.AplicarActualizaciones(c);
     GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AdelantosAlquiler"), 0);
     t.Confirmar();
@@ -120,6 +155,73 @@ void PrepararListaConceptosProgramados(Dataset &lista, bool inquilino)
     lista.SetSentencias(s);
 }
 
+namespace {
+
+// After an attempt of unknown outcome that had been stored (Cambio): the
+// list takes what it wrote as stored, and the cash exits that attempt wrote
+// for its concepts, which the list never read, follow what the list holds
+// now: the one of a concept still waiting for its exit is kept (and says
+// what the concept says), the others go with their link. Refused in words,
+// writing nothing, when one of them is in a cash closing.
+void deshacerCajasDelIntento(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &conceptos, const QString &tabla,
+                             const CambiosConceptos &cambios, const GrabacionUnica &grabacion,
+                             QHash<Dataset::Marcador, int> &cajas, const std::function<QString()> &conceptoDeCaja)
+{
+    conceptos.Reanudar(grabacion.ClaveReanudada());
+    const int iConcepto = conceptos.IndiceCampo(QStringLiteral("idConcepto"));
+    const int iCaja = conceptos.IndiceCampo(QStringLiteral("idEntradaSalida"));
+    if (iConcepto < 0 || iCaja < 0)
+        return;
+    struct Conocido {
+        int idConcepto;
+        int idCaja;                       // as the list holds it
+        std::optional<Dataset::Marcador> fila; // still in the list
+    };
+    QList<Conocido> conocidos;
+    for (int f = 0; f < conceptos.CantidadFilas(); ++f) {
+        conceptos.IrA(f);
+        conocidos.append({LeerEntero(conceptos.Valor("idConcepto"), 0), LeerEntero(conceptos.Valor("idEntradaSalida"), 0),
+                          conceptos.Marca()});
+    }
+    for (const QVariantList &borrada : conceptos.FilasABorrar())
+        conocidos.append({LeerEntero(borrada.value(iConcepto), 0), LeerEntero(borrada.value(iCaja), 0), std::nullopt});
+    const QString noCerrada = QStringLiteral("No se grabó el cambio: la salida de caja de un concepto que había "
+                                             "quedado registrado ya pertenece a una caja cerrada.");
+    for (const Conocido &k : conocidos) {
+        if (k.idConcepto <= 0)
+            continue;
+        const int guardada = LeerEntero(
+            c.Escalar(QString("SELECT idEntradaSalida FROM %1 WHERE idConcepto = :id%2")
+                          .arg(tabla, QLatin1String(kAlquilerDeLaEmpresa)),
+                      {{"id", k.idConcepto}, {"idEmpresa", ctx.idEmpresa}}),
+            0);
+        if (guardada <= 0 || guardada == k.idCaja || cambios.cajasABorrar.contains(guardada))
+            continue;
+        if (k.fila && cajas.contains(*k.fila)) {
+            conceptos.IrAMarca(*k.fila);
+            c.ModificarUna("UPDATE ENTRADA_SALIDA SET Concepto = :concepto, Monto = :monto, "
+                           "idRecaudadora = :recaudadora WHERE idEntradaSalida = :id AND idEmpresa = :empresa "
+                           "AND idCierre IS NULL AND idCierreCO IS NULL",
+                           {{"concepto", conceptoDeCaja()},
+                            {"monto", QVariant::fromValue(LeerImporte(conceptos.Valor("monto")).Abs())},
+                            {"recaudadora", cajas.value(*k.fila) > 0 ? QVariant(cajas.value(*k.fila)) : QVariant()},
+                            {"id", guardada},
+                            {"empresa", ctx.idEmpresa}},
+                           noCerrada);
+            cajas.remove(*k.fila);
+            continue;
+        }
+        c.ModificarUna(QString("UPDATE %1 SET idEntradaSalida = NULL WHERE idConcepto = :id%2")
+                           .arg(tabla, QLatin1String(kAlquilerDeLaEmpresa)),
+                       {{"id", k.idConcepto}, {"idEmpresa", ctx.idEmpresa}});
+        c.ModificarUna("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id AND idEmpresa = :empresa "
+                       "AND idCierre IS NULL AND idCierreCO IS NULL",
+                       {{"id", guardada}, {"empresa", ctx.idEmpresa}}, noCerrada);
+    }
+}
+
+} // namespace
+
 void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &conceptos,
                              const CambiosConceptos &cambios, GrabacionUnica &grabacion)
 {
@@ -138,12 +240,20 @@ void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
     const QString tabla = TablaConceptosProgramados(cambios.inquilino);
     conceptos.ParametrosActualizacion().Set(QStringLiteral("idEmpresa"), ctx.idEmpresa);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
+    // What a concept's cash exit says.
+    const auto conceptoDeCaja = [&] {
+        return (cambios.titulo + LeerTexto(conceptos.Valor("descripcion")).trimmed()).left(255);
+    };
+    QHash<Dataset::Marcador, int> cajas = cambios.cajas;
+    if (previo == GrabacionUnica::Previo::Cambio)
+        deshacerCajasDelIntento(c, ctx, conceptos, tabla, cambios, grabacion, cajas, conceptoDeCaja);
     conceptos.AplicarActualizaciones(c);
-    for (auto it = cambios.cajas.cbegin(); it != cambios.cajas.cend(); ++it) {
+    for (auto it = cajas.cbegin(); it != cajas.cend(); ++it) {
         if (!conceptos.IrAMarca(it.key()))
             continue;
         const int idConcepto = LeerEntero(conceptos.Valor("idConcepto"), 0);
@@ -153,7 +263,7 @@ void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
                       ":recaudadora, :fecha, :usuario, :empresa, 'A') RETURNING idEntradaSalida",
                       {{"fecha", Reloj::Hoy()},
                        {"hora", HoraActual()},
-                       {"concepto", (cambios.titulo + LeerTexto(conceptos.Valor("descripcion")).trimmed()).left(255)},
+                       {"concepto", conceptoDeCaja()},
                        {"monto", QVariant::fromValue(LeerImporte(conceptos.Valor("monto")).Abs())},
                        {"recaudadora", it.value() > 0 ? QVariant(it.value()) : QVariant()},
                        {"usuario", ctx.usuario.idUsuario},
@@ -232,15 +342,26 @@ void GrabarNumerosDeRecibos(Conexion &c, const ContextoDeTrabajo &ctx, int idRec
                  {"sp", nuevos.sucursalProp},
                  {"rp", nuevos.reciboProp},
                  {"idEmpresa", ctx.idEmpresa}};
+    Transaccion t(c);
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion,
+                                                                 idRecaudadora > 0 ? idRecaudadora : idParametro);
+    if (previo == GrabacionUnica::Previo::Hecho) {
+        t.Confirmar();
+        return;
+    }
     // The counters as the window read them: a receipt issued meanwhile moved
-    // one, and the save would hand its number out again.
-    QStringList condiciones;
+    // one, and the save would hand its number out again. After an attempt
+    // of unknown outcome that had been stored they hold what it wrote (found
+    // as it left them, or Previa refuses): the change goes over them.
+    QStringList condiciones{QStringLiteral("1 = 1")};
     const std::pair<const char *, QVariant> originales[] = {{"NumSucursalInq", leidos.sucursalInq},
                                                             {"NumReciboInq", leidos.reciboInq},
                                                             {"NumSucursalProp", leidos.sucursalProp},
                                                             {"NumReciboProp", leidos.reciboProp}};
     int n = 0;
     for (const auto &[columna, valor] : originales) {
+        if (previo == GrabacionUnica::Previo::Cambio)
+            break;
         if (valor.isNull()) {
             condiciones << QString("%1 IS NULL").arg(QLatin1String(columna));
         } else {
@@ -248,11 +369,6 @@ void GrabarNumerosDeRecibos(Conexion &c, const ContextoDeTrabajo &ctx, int idRec
             condiciones << QString("%1 = :%2").arg(QLatin1String(columna), nombre);
             p.Set(nombre, valor);
         }
-    }
-    Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
     }
     if (idRecaudadora > 0) {
         p.Set("id", idRecaudadora);

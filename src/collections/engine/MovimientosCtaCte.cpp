@@ -115,7 +115,9 @@ QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, Movimien
     if (!problemas.isEmpty())
         return problemas;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo =
+        GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, m.modo == 'A' ? 0 : m.idMovimiento);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Written by the attempt whose confirmation was lost.
         const int id = int(grabacion.IdPrevio());
         QSqlQuery q = c.Ejecutar("SELECT nroRecibo, fecha FROM MovimientosCtaCte WHERE idMovimiento = :id "
@@ -132,6 +134,31 @@ QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, Movimien
     }
     // `m` learns what was stored only once it is committed.
     MovimientoCtaCte grabado = m;
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // A change made after an attempt of unknown outcome that had been
+        // stored goes to the movement that attempt wrote, as it left it: a
+        // new movement becomes its modification, with the receipt number it
+        // took (the series not advanced again) and its cash rows written
+        // again from what it holds now.
+        grabado.modo = 'M';
+        grabado.idMovimiento = int(grabacion.IdPrevio());
+        const QString numero = LeerTexto(c.Escalar("SELECT nroRecibo FROM MovimientosCtaCte WHERE idMovimiento = :id "
+                                                   "AND idEmpresa = :empresa",
+                                                   {{"id", grabado.idMovimiento}, {"empresa", ctx.idEmpresa}}));
+        if (m.modo == 'A' && numero.isEmpty()) {
+            // None taken then, one asked for now.
+            MovimientoCtaCte nuevo = m;
+            nuevo.nroRecibo.clear();
+            const QString n = numerar(c, ctx, nuevo);
+            if (!n.isEmpty())
+                c.ModificarUna("UPDATE MovimientosCtaCte SET nroRecibo = :nro WHERE idMovimiento = :id "
+                               "AND idEmpresa = :empresa",
+                               {{"nro", n}, {"id", grabado.idMovimiento}, {"empresa", ctx.idEmpresa}});
+        }
+        BorrarFilasDeCajaDeMovimientos(c, QStringLiteral("M.idMovimiento = :id AND M.idEmpresa = :empresa"),
+                                       {{"id", grabado.idMovimiento}, {"empresa", ctx.idEmpresa}},
+                                       QStringLiteral("No se grabó el cambio: el movimiento ya ") + kCajaCerrada);
+    }
     const QStringList rechazos = GrabarMovimientoDeOperacion(c, ctx, grabado);
     if (!rechazos.isEmpty()) {
         t.Confirmar(); // nothing was written
@@ -139,6 +166,7 @@ QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, Movimien
     }
     GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("MovimientosCtaCte"), grabado.idMovimiento);
     t.Confirmar();
+    grabado.modo = m.modo;
     m = grabado;
     return {};
 }

@@ -62,7 +62,12 @@ QStringList ValidarMovimiento(const MovimientoCtaCte &m);
 // closed cash is never modified (ErrorVardelia). Database errors throw. A
 // save whose key an earlier attempt recorded writes nothing: `m` takes the
 // key and receipt number of the movement written then and
-// grabacion.YaHecha() tells it (GrabacionUnica).
+// grabacion.YaHecha() tells it (GrabacionUnica). A save whose content
+// changed since an earlier attempt of unknown outcome that had been stored
+// modifies the movement that attempt wrote (grabacion.CambioAplicado()): its
+// receipt number is kept (one is taken only when it had none and one is
+// asked for now) and its cash rows are written again; refused, writing
+// nothing, when one of them is in a cash closing.
 QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, MovimientoCtaCte &m,
                              GrabacionUnica &grabacion);
 // The same inside the transaction of an operation that writes the movement

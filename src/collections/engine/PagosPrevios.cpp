@@ -157,7 +157,10 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados(GrabacionUnica &grabacio
 
     QList<int> ids;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
+    if (previo != GrabacionUnica::Previo::Cambio)
+        m_escritos.clear(); // no earlier attempt of unknown outcome was stored
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost: its payments.
         QSqlQuery q = c.Ejecutar("SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
                                  "ON (A.idAlquiler = P.idAlquiler) WHERE P.idAlquiler = :idAlquiler "
@@ -180,6 +183,35 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados(GrabacionUnica &grabacio
         {{"idAlquiler", m_alquiler.idAlquiler}, {"idEmpresa", m_ctx.idEmpresa}});
     if (!bloqueo.next())
         throw ErrorVardelia(QStringLiteral("El contrato no existe o pertenece a otra empresa."));
+    bloqueo.finish();
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // The months generated again after an attempt of unknown outcome
+        // that had been stored: the payments it wrote are taken back, so
+        // that the months written now are each stored once.
+        const auto escritos = m_escritos.constFind(grabacion.ClaveReanudada());
+        if (escritos == m_escritos.constEnd())
+            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: la ventana ya no tiene los pagos que se "
+                                               "grabaron cuando se perdió la conexión con el servidor. Ciérrela y "
+                                               "vuelva a abrir el contrato."));
+        for (int idPago : *escritos) {
+            const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idPago);
+            if (!motivo.isEmpty())
+                throw ErrorVardelia(QStringLiteral("No se grabó el cambio. ") + motivo);
+            const Parametros p = m_ctx.ConEmpresa({{"idPago", idPago}});
+            c.Modificar(QString("UPDATE GastosNuevoAlquiler SET idPagoCobrado = NULL, fechaPago = NULL, "
+                                "montoPagado = NULL WHERE idPagoCobrado = :idPago%1")
+                            .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                        p);
+            for (const char *tabla : {"PagosAlquilerDet", "PagosAlquilerDetMes"})
+                c.Modificar(QString("DELETE FROM %1 WHERE idPagoAlquiler = :idPago%2")
+                                .arg(QLatin1String(tabla), QLatin1String(kPagoDeLaEmpresa)),
+                            p);
+            c.ModificarUna(QString("DELETE FROM PagosAlquilerEnc WHERE idPago = :idPago AND generado = 1 "
+                                   "AND idPagoApropietario IS NULL AND idCierre IS NULL%1")
+                               .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                           p, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        }
+    }
     const int repetidos = LeerEntero(
         c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler "
                   "AND nroPago <= :hasta AND " + SqlUltimoNroCubierto() + " >= :desde",
@@ -200,6 +232,7 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados(GrabacionUnica &grabacio
         ids << idPago;
     }
     GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosAlquilerEnc"), ids.value(0));
+    m_escritos.insert(grabacion.Clave(), ids);
     t.Confirmar();
     return ids;
 }

@@ -4,6 +4,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -58,7 +59,13 @@ public:
     // of those numbers or months. Returns the new payments' keys in order.
     // `grabacion`'s key is recorded with them: a save whose key an earlier
     // attempt recorded writes nothing, returns the payments of those numbers
-    // and grabacion.YaHecha() tells it (GrabacionUnica).
+    // and grabacion.YaHecha() tells it (GrabacionUnica). A save whose months
+    // changed since an earlier attempt of unknown outcome that had been
+    // stored (grabacion.CambioAplicado()) takes back the payments that
+    // attempt wrote (their lines and the marks of the contract expenses they
+    // charged) and writes the months generated now, so that each month is
+    // stored once; refused in words, writing nothing, when one of those
+    // payments can no longer be changed (MotivoParaNoModificarPago).
     QList<int> GrabarPagosGenerados(GrabacionUnica &grabacion);
 
 private:
@@ -70,4 +77,7 @@ private:
     // One engine per generated month: its header and lines as they will be
     // written.
     std::vector<std::unique_ptr<TFDMPagoAlquiler>> m_pagos;
+    // The payments each save wrote, by its key, while a later save may find
+    // it stored with its answer lost.
+    QHash<QString, QList<int>> m_escritos;
 };

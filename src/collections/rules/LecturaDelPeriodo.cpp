@@ -93,16 +93,17 @@ GastosGenericos LeerGastosGenericos(Conexion &c)
 }
 
 bool ExistePagoDelPeriodo(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, int mes, int anio, int mesHasta,
-                          int anioHasta)
+                          int anioHasta, int excepto)
 {
     const int desde = IndiceMes(anio, mes);
     const int hasta = mesHasta > 0 ? IndiceMes(anioHasta, mesHasta) : desde;
     return !c.Escalar(QString("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler%1 "
                               "AND AnioPagado * 12 + nroMesPagado - 1 <= :hasta "
                               "AND COALESCE(AnioPagadoHasta, AnioPagado) * 12 "
-                              "+ COALESCE(nroMesPagadoHasta, nroMesPagado) - 1 >= :desde")
+                              "+ COALESCE(nroMesPagadoHasta, nroMesPagado) - 1 >= :desde AND idPago <> :excepto")
                           .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                      ctx.ConEmpresa({{"idAlquiler", idAlquiler}, {"desde", desde}, {"hasta", hasta}}))
+                      ctx.ConEmpresa({{"idAlquiler", idAlquiler}, {"desde", desde}, {"hasta", hasta},
+                                      {"excepto", excepto}}))
                 .isNull();
 }
 

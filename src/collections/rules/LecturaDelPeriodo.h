@@ -37,6 +37,7 @@ GastosGenericos LeerGastosGenericos(Conexion &c);
 
 // A payment of the contract covers calendar month (mes, anio), or any month
 // up to (mesHasta, anioHasta) when given: its first month, the last one of a
-// range or any month between.
+// range or any month between. Payment `excepto` (the one being changed) does
+// not count.
 bool ExistePagoDelPeriodo(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, int mes, int anio,
-                          int mesHasta = 0, int anioHasta = 0);
+                          int mesHasta = 0, int anioHasta = 0, int excepto = 0);

@@ -273,8 +273,14 @@ void TFAdelantosDeAlquiler::AAgregarExecute()
     TFPagoAdelantoAlquiler dialogo(this);
     dialogo.SetConexion(m_conexion);
     dialogo.Inicializar(m_alquiler);
-    if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
+    if (Modal::Ejecutar(dialogo) != QDialog::Accepted) {
+        // An advance whose save's answer was lost may have been stored
+        // before the dialog was cancelled: the list shows what is stored,
+        // unless it holds deletions still to apply.
+        if (!m_pendientes)
+            cargar();
         return;
+    }
     m_huboCambios = true;
     cargar();
 }
@@ -316,7 +322,17 @@ void TFAdelantosDeAlquiler::AAplicarCambiosExecute()
     if (!GrabarConClave(
             m_grabacion,
             {.queNoSeHizo = QStringLiteral("los cambios no se registraron"),
-             .yaRegistrado = QStringLiteral("Los cambios ya habían quedado registrados")},
+             .yaRegistrado = QStringLiteral("Los cambios ya habían quedado registrados"),
+             .otroFallo = [this](const std::exception &e) {
+                 AvisarFallo(e);
+                 // Another desk changed what the list deletes: it shows what
+                 // is stored now, and the next save is another one.
+                 if (dynamic_cast<const ErrorConcurrencia *>(&e)) {
+                     m_grabacion.Olvidar();
+                     m_pendientes = false;
+                     cargar();
+                 }
+             }},
             [&](Dataset &adelantos, GrabacionUnica &g) {
                 AplicarCambiosAdelantos(conexion(), ContextoDeTrabajo::Actual(), adelantos, g);
             },

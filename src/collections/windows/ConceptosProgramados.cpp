@@ -656,7 +656,17 @@ void TFConceptosProgramados::AAplicarCambiosExecute()
     if (!GrabarConClave(
             m_grabacion,
             {.queNoSeHizo = QStringLiteral("los cambios no se registraron"),
-             .yaRegistrado = QStringLiteral("Los cambios ya habían quedado registrados")},
+             .yaRegistrado = QStringLiteral("Los cambios ya habían quedado registrados"),
+             .otroFallo = [this](const std::exception &e) {
+                 AvisarFallo(e);
+                 // Another desk changed what the list writes: it shows what
+                 // is stored now, and the next save is another one.
+                 if (dynamic_cast<const ErrorConcurrencia *>(&e)) {
+                     m_grabacion.Olvidar();
+                     m_cambiosPendientes = false;
+                     cargar();
+                 }
+             }},
             [&](Dataset &conceptos, const CambiosConceptos &c, GrabacionUnica &g) {
                 AplicarCambiosConceptos(conexion(), ContextoDeTrabajo::Actual(), conceptos, c, g);
             },

@@ -337,8 +337,10 @@ void TFCtaCteInquilino::ANuevoExecute()
         editor.InicializarPersona('A', 0);
     }
     editor.SetInquilino(m_persona.idPersona);
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
-        AProcesarExecute();
+    // Read again whatever the editor's end: a save whose answer was lost may
+    // have been stored before it was cancelled.
+    Modal::Ejecutar(editor);
+    AProcesarExecute();
 }
 
 void TFCtaCteInquilino::AModificarExecute()
@@ -365,8 +367,10 @@ void TFCtaCteInquilino::AModificarExecute()
         editor.InicializarPersona('M', id);
         editor.SetInquilino(m_persona.idPersona);
     }
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
-        AProcesarExecute();
+    // Read again whatever the editor's end: a save whose answer was lost may
+    // have been stored before it was cancelled.
+    Modal::Ejecutar(editor);
+    AProcesarExecute();
 }
 
 void TFCtaCteInquilino::AEliminarExecute()
@@ -481,8 +485,10 @@ void TFCtaCteInquilino::AgregarSaldoAFavorConsorcio(int idConsorcioElegido)
     editor.SetDatos('E', QStringLiteral("saldo a favor por pago consorcio"), Reloj::Hoy(), Importe(), true);
     editor.SetDetalleComprobante(m_leyenda);
     editor.EMonto->setFocus();
-    if (Modal::Ejecutar(editor) == QDialog::Accepted)
-        AProcesarExecute();
+    // Read again whatever the editor's end: a save whose answer was lost may
+    // have been stored before it was cancelled.
+    Modal::Ejecutar(editor);
+    AProcesarExecute();
 }
 
 // ------------------------------------------------------------- tenant search

@@ -259,11 +259,13 @@ void TFMovimientoABM::AAceptarExecute()
         return;
     m_movimiento = m;
     // A movement found done is the one written then (its number and date
-    // as stored): its voucher is offered as well.
+    // as stored), one changed is that one with the change: its voucher is
+    // offered as well.
     if (m_preguntarImprimir
         && MensajeConfirmacion(
-               m_grabacion.YaHecha()
-                   ? QStringLiteral("¿Desea imprimir el comprobante de ese movimiento?")
+               m_grabacion.YaHecha() ? QStringLiteral("¿Desea imprimir el comprobante de ese movimiento?")
+               : m_grabacion.CambioAplicado()
+                   ? QStringLiteral("¿Desea imprimir el comprobante del movimiento con el cambio?")
                    : QStringLiteral("Se generó correctamente el movimiento, ¿desea imprimir un comprobante?"))
                == ServicioMensajes::Si)
         imprimir();

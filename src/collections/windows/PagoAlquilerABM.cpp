@@ -1068,11 +1068,13 @@ void TFPagoAlquilerABM::asentar()
     m_idPago = r.idPago;
     m_contratoFinalizado = r.contratoFinalizado;
     m_rescision = r.rescisionEfectivizada;
-    // A posting found done is the payment written then: the tenant at the
+    // A posting found done is the payment written then, and one whose
+    // change went over it is that payment changed: the tenant at the
     // counter still takes its receipt, and the contract it ended is said.
     if (HayImpresionReciboInquilino()
-        && MensajeConfirmacion(m_grabacion.YaHecha()
-                                   ? QStringLiteral("¿Desea imprimir el recibo de ese pago?")
+        && MensajeConfirmacion(m_grabacion.YaHecha() ? QStringLiteral("¿Desea imprimir el recibo de ese pago?")
+                               : m_grabacion.CambioAplicado()
+                                   ? QStringLiteral("¿Desea imprimir el recibo del pago con el cambio?")
                                    : QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?"))
                == 6)
         imprimir(true);

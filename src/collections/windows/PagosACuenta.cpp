@@ -286,6 +286,11 @@ void TFPagosACuenta::recalcular(bool todo)
 {
     if (m_cargando)
         return;
+    // While a save's outcome is unknown the month's balance read now may
+    // hold that very payment: the one proposed before it stays, with the
+    // figures typed.
+    if (todo && m_grabacion.Incierta())
+        todo = false;
     if (todo) {
         try {
             m_propuesta = m_dm->ProponerPagoACuenta(m_idPago, m_fechaProxVto, DTPFecha->date());
@@ -324,6 +329,7 @@ void TFPagosACuenta::AAceptarNuevoExecute()
                              // Otherwise the panel keeps what was typed.
                              if (dynamic_cast<const ErrorConcurrencia *>(&e)) {
                                  PNuevo->hide();
+                                 m_grabacion.Olvidar();
                                  refrescar();
                              }
                          }},
@@ -341,6 +347,12 @@ void TFPagosACuenta::AAceptarNuevoExecute()
 void TFPagosACuenta::ACancelarNuevoExecute()
 {
     PNuevo->hide();
+    // The payment abandoned: the next one is another. One whose save's
+    // outcome was unknown may have been stored: the list shows what is.
+    const bool incierta = m_grabacion.Incierta();
+    m_grabacion.Olvidar();
+    if (incierta)
+        refrescar();
 }
 
 void TFPagosACuenta::AEliminarExecute()

@@ -502,6 +502,8 @@ void TFPagosAlquiler::AModificarPagoExecute()
     }
     if (abrirPago('M', idPago))
         recargar();
+    else
+        refrescar(false); // a change whose answer was lost may have been stored
 }
 
 void TFPagosAlquiler::AVerDetalleExecute()
@@ -527,6 +529,8 @@ void TFPagosAlquiler::AAsentarPagoInquilinoExecute()
     }
     if (abrirPago('P', fila.idPago))
         recargar();
+    else
+        refrescar(false); // a payment whose answer was lost may have been stored
 }
 
 void TFPagosAlquiler::APagosACuentaExecute()

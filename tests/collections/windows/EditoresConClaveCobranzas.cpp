@@ -6,6 +6,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/windows/AdelantosAlquiler.h"
 #include "collections/windows/ConceptosProgramados.h"
+#include "collections/windows/GastoDeAlquilerABM.h"
 #include "collections/windows/GeneradorDePagos.h"
 #include "collections/windows/ModificarNumerosRecibos.h"
 #include "collections/windows/MovimientoABM.h"
@@ -19,8 +20,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 
 namespace {
@@ -39,6 +43,13 @@ struct GanchosDeLaConsola {
     }
 };
 
+// The code of fixture `n`'s property: `prefijo` and the fixture's number in
+// base 36, within the six characters a property code takes.
+QString CodigoDeInmueble(const char *prefijo, int n)
+{
+    return QString::fromLatin1(prefijo) + QString::number(n, 36).toUpper();
+}
+
 } // namespace
 
 QList<EditorConClave> EditoresDeCobranzas()
@@ -54,6 +65,33 @@ QList<EditorConClave> EditoresDeCobranzas()
         inmueble.codigo = codigo;
         return f.ContratoCompleto(d, inmueble);
     };
+    // A concept typed after the cut in place of the one waiting in the list
+    // (deleted, and added again through the editor): `descripcion`, `monto`
+    // for the month at index `mes` of the editor's list (2: March) of 2024,
+    // with its cash exit or without.
+    const auto otroConcepto = [](const QString &descripcion, int monto, int mes, bool caja) {
+        return [=](TFConceptosProgramadosParaInquilino &lista) {
+            lista.AEliminarExecute(); // asked, and confirmed
+            Modal::Enganchar("TFConceptoProgramadoABM", [=](QDialog &d) {
+                auto &e = dynamic_cast<TFConceptoProgramadoABM &>(d);
+                e.EConcepto->setText(descripcion);
+                e.EMonto->SetImporte(Importe::DesdeEntero(monto));
+                e.CBMes->setCurrentIndex(mes);
+                e.SEAnio->setValue(2024);
+                e.CBGenerarCaja->setChecked(caja);
+                e.AAceptarExecute();
+                return e.result();
+            });
+            lista.AAgregarExecute();
+        };
+    };
+    // The contract holds one programmed concept.
+    const QString unSoloConcepto = QStringLiteral(
+        "(SELECT COUNT(*) FROM ConceptosProgramadosInquilinos C WHERE C.idAlquiler = A.idAlquiler) = 1");
+    // The entities whose numbers were saved.
+    const QString numeracionesCambiadas = QStringLiteral(
+        "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre LIKE 'Numeración %' AND (NumReciboInq <> 0 "
+        "OR NumSucursalInq <> 5 OR NumReciboProp IS NOT NULL)");
     return {
         // "Nuevo Pago" of a contract's console: the month it proposes, with a
         // line of a fixed expense; a second opening proposes the next month.
@@ -77,7 +115,7 @@ QList<EditorConClave> EditoresDeCobranzas()
                                          d.fechaPrimerVto = QDate(2024, 1, 10);
                                          d.monto = "1000";
                                          DatosInmueble inmueble;
-                                         inmueble.codigo = QStringLiteral("PA%1").arg(n);
+                                         inmueble.codigo = CodigoDeInmueble("PA", n);
                                          const int id = f.ContratoCompleto(d, inmueble);
                                          f.GastoFijo(id, {}); // a line of the payment
                                          return id;
@@ -87,7 +125,56 @@ QList<EditorConClave> EditoresDeCobranzas()
                  &TFPagosAlquiler::ANuevoPagoExecute);
          },
          "SELECT COUNT(*) FROM PagosAlquilerEnc", "El pago ya había quedado registrado",
-         {}, "¿Desea imprimir el recibo de ese pago?"},
+         // Each figure of the payment changed after the cut (1 000 of rent
+         // and 300 of expenses, nothing of late fee on January 5): one
+         // payment, with the change.
+         {CambioEn<TFPagoAlquilerABM>(
+              [](TFPagoAlquilerABM &v) {
+                  v.EPagado->SetImporte(Importe::DesdeEntero(1100));
+                  emit v.EPagado->editingFinished();
+              },
+              "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE aCuenta = 11000000 AND total = 13000000"),
+          CambioEn<TFPagoAlquilerABM>([](TFPagoAlquilerABM &v) { v.DTPFechaPago->setDate(QDate(2024, 1, 4)); },
+                                      "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE fecha = '2024-01-04'"),
+          CambioEn<TFPagoAlquilerABM>(
+              [](TFPagoAlquilerABM &v) {
+                  v.EMora->SetImporte(Importe::DesdeEntero(50));
+                  emit v.EMora->editingFinished();
+              },
+              "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE montoMora = 500000 AND total = 13500000 "
+              "AND aCuenta = 13500000"),
+          CambioEn<TFPagoAlquilerABM>(
+              [](TFPagoAlquilerABM &v) { v.MObs->setPlainText(QStringLiteral("Pagó con transferencia")); },
+              "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE obs = 'Pagó con transferencia'"),
+          CambioEn<TFPagoAlquilerABM>([](TFPagoAlquilerABM &v) { v.CBDepositado->setChecked(true); },
+                                      "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE depositadoEnBanco = 1"),
+          // A line of 50,00 added through "Agregar": the payment keeps its
+          // lines once (one line of expenses a payment).
+          CambioEn<TFPagoAlquilerABM>(
+              [](TFPagoAlquilerABM &v) {
+                  Modal::Enganchar("TFGastoDeAlquilerABM", [](QDialog &d) {
+                      auto &gasto = dynamic_cast<TFGastoDeAlquilerABM &>(d);
+                      gasto.EDescripcion->setText(QStringLiteral("Fotocopias"));
+                      gasto.EMonto->SetImporte(Importe::DesdeEntero(50));
+                      gasto.AAceptarExecute();
+                      return gasto.result();
+                  });
+                  v.AAgregarGastoExecute();
+                  Modal::Desenganchar("TFGastoDeAlquilerABM");
+              },
+              "SELECT COUNT(*) FROM PagosAlquilerDet D JOIN PagosAlquilerEnc P ON P.idPago = D.idPagoAlquiler "
+              "WHERE D.descripcion = 'Fotocopias' AND P.total = 13500000",
+              "SELECT COUNT(*) FROM PagosAlquilerDet WHERE descripcion = 'Expensas'"),
+          // January and February paid at once: the range's month rows are
+          // stored once, and the month is not taken for one already paid.
+          CambioEn<TFPagoAlquilerABM>([](TFPagoAlquilerABM &v) { v.CBVariosMeses->setChecked(true); },
+                                      "SELECT COUNT(*) FROM PagosAlquilerEnc P WHERE P.nroPagoHasta = 2 "
+                                      "AND P.total = 26000000 AND (SELECT COUNT(*) FROM PagosAlquilerDetMes M "
+                                      "WHERE M.idPagoAlquiler = P.idPago) = 2")},
+         "¿Desea imprimir el recibo de ese pago?",
+         {"UPDATE PagosAlquilerEnc SET obs = 'Corregido en otro puesto' "
+          "WHERE idPago = (SELECT MAX(idPago) FROM PagosAlquilerEnc)",
+          "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE obs = 'Corregido en otro puesto'"}},
 
         // A movement of 250,00 in favour of a tenant, with its receipt number
         // and a cash row, typed in the current account's "Nuevo Movimiento".
@@ -116,9 +203,35 @@ QList<EditorConClave> EditoresDeCobranzas()
          "SELECT COUNT(*) FROM MovimientosCtaCte M JOIN ENTRADA_SALIDA E ON E.idMovCtaCte = M.idMovimiento "
          "WHERE M.nroRecibo IS NOT NULL",
          "El movimiento ya había quedado registrado",
-         CambioEn<TFMovimientoABM>([](TFMovimientoABM &v) { v.EConcepto->setText(QStringLiteral("Saldo cambiado")); },
-                                  "SELECT COUNT(*) FROM MovimientosCtaCte WHERE concepto = 'Saldo cambiado'"),
-         "¿Desea imprimir el comprobante de ese movimiento?"},
+         // The concept, the amount, the kind, the date and the cash row
+         // changed after the cut: one movement with its receipt number, and
+         // its cash row (when asked) saying what the movement says.
+         {CambioEn<TFMovimientoABM>(
+              [](TFMovimientoABM &v) { v.EConcepto->setText(QStringLiteral("Saldo cambiado")); },
+              "SELECT COUNT(*) FROM MovimientosCtaCte M JOIN ENTRADA_SALIDA E ON E.idMovCtaCte = M.idMovimiento "
+              "WHERE M.concepto = 'Saldo cambiado' AND E.Concepto LIKE '%CC: Saldo cambiado'"),
+          CambioEn<TFMovimientoABM>(
+              [](TFMovimientoABM &v) { v.EMonto->SetImporte(Importe::DesdeEntero(300)); },
+              "SELECT COUNT(*) FROM MovimientosCtaCte M JOIN ENTRADA_SALIDA E ON E.idMovCtaCte = M.idMovimiento "
+              "WHERE M.monto = 3000000 AND E.Monto = 3000000"),
+          CambioEn<TFMovimientoABM>(
+              [](TFMovimientoABM &v) { v.RBEnContra->setChecked(true); },
+              "SELECT COUNT(*) FROM MovimientosCtaCte M JOIN ENTRADA_SALIDA E ON E.idMovCtaCte = M.idMovimiento "
+              "WHERE M.tipo = 'S' AND E.Movimiento = 'S' AND M.concepto LIKE 'Saldo a favor %'"),
+          CambioEn<TFMovimientoABM>([](TFMovimientoABM &v) { v.DTPFecha->setDate(QDate(2024, 5, 7)); },
+                                    "SELECT COUNT(*) FROM MovimientosCtaCte M JOIN ENTRADA_SALIDA E "
+                                    "ON E.idMovCtaCte = M.idMovimiento WHERE M.fecha = '2024-05-07' "
+                                    "AND E.Fecha = '2024-05-07'"),
+          CambioEn<TFMovimientoABM>(
+              [](TFMovimientoABM &v) { v.CBGenerarCaja->setChecked(false); },
+              "SELECT COUNT(*) FROM MovimientosCtaCte M WHERE M.concepto LIKE 'Saldo a favor %' "
+              "AND M.nroRecibo IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ENTRADA_SALIDA E "
+              "WHERE E.idMovCtaCte = M.idMovimiento)",
+              "SELECT COUNT(*) FROM MovimientosCtaCte WHERE nroRecibo IS NOT NULL")},
+         "¿Desea imprimir el comprobante de ese movimiento?",
+         {"UPDATE MovimientosCtaCte SET concepto = 'Corregido en otro puesto' "
+          "WHERE idMovimiento = (SELECT MAX(idMovimiento) FROM MovimientosCtaCte)",
+          "SELECT COUNT(*) FROM MovimientosCtaCte WHERE concepto = 'Corregido en otro puesto'"}},
 
         // A payment on account of 200,00 of a month paid in part (500 of
         // 1000), from its "Pagos a Cuenta": "Nuevo Pago", the amount typed,
@@ -129,7 +242,7 @@ QList<EditorConClave> EditoresDeCobranzas()
              const QVariantList contrato =
                  f.UnaVez(QStringLiteral("contrato PC%1").arg(n), [&] {
                       int enero = 0;
-                      const int id = f.ContratoConVencimiento31(enero, qPrintable(QStringLiteral("PC%1").arg(n)));
+                      const int id = f.ContratoConVencimiento31(enero, qPrintable(CodigoDeInmueble("PC", n)));
                       return QVariantList{id, enero};
                   }).toList();
              const int enero = contrato.at(1).toInt();
@@ -150,7 +263,31 @@ QList<EditorConClave> EditoresDeCobranzas()
                   // Done: the panel of the new payment closes.
                   .grabada = [](TFPagosACuenta &v) { return v.PNuevo->isHidden(); }});
          },
-         "SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler", "El pago a cuenta ya había quedado registrado"},
+         "SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler", "El pago a cuenta ya había quedado registrado",
+         // The amount, the date, the late fee and the deposit changed after
+         // the cut: one payment on account, on the balance shown before it.
+         {CambioEn<TFPagosACuenta>(
+              [](TFPagosACuenta &v) {
+                  v.EACuenta->SetImporte(Importe::DesdeEntero(150));
+                  emit v.EACuenta->editingFinished();
+              },
+              "SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler WHERE aCuenta = 1500000 AND saldoAlaFecha = 5000000"),
+          CambioEn<TFPagosACuenta>([](TFPagosACuenta &v) { v.DTPFecha->setDate(QDate(2025, 2, 12)); },
+                                   "SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler WHERE fecha = '2025-02-12' "
+                                   "AND aCuenta = 2000000"),
+          CambioEn<TFPagosACuenta>(
+              [](TFPagosACuenta &v) {
+                  v.EMora->SetImporte(Importe::DesdeEntero(7));
+                  emit v.EMora->editingFinished();
+              },
+              "SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler WHERE moraAlaFecha = 70000 "
+              "AND saldoUnificado = 3070000"),
+          CambioEn<TFPagosACuenta>([](TFPagosACuenta &v) { v.CBDepositado->setChecked(true); },
+                                   "SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler WHERE depositadoEnBanco = 1")},
+         {},
+         {"UPDATE PagosACuentaDePagoAlquiler SET fechaMod = '2030-01-01' "
+          "WHERE idDetalle = (SELECT MAX(idDetalle) FROM PagosACuentaDePagoAlquiler)",
+          "SELECT COUNT(*) FROM PagosACuentaDePagoAlquiler WHERE fechaMod = '2030-01-01'"}},
 
         // "Adelanto a Cuenta" of 150,00 for March, typed for a contract
         // with nothing paid.
@@ -158,7 +295,7 @@ QList<EditorConClave> EditoresDeCobranzas()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 2, 10), QTime(10, 0)));
              const int idAlquiler = f.UnaVez(QStringLiteral("contrato AD%1").arg(n), [&] {
-                                         return ContratoSinPagos(f, QStringLiteral("AD%1").arg(n));
+                                         return ContratoSinPagos(f, CodigoDeInmueble("AD", n));
                                      }).toInt();
              TAlquiler a(&f.con(), f.idEmpresa);
              a.Cargar(idAlquiler);
@@ -167,7 +304,25 @@ QList<EditorConClave> EditoresDeCobranzas()
              });
          },
          "SELECT COUNT(*) FROM AdelantosAlquiler", "El adelanto ya había quedado registrado",
-         {}, "¿Desea imprimir el comprobante de ese adelanto?"},
+         {CambioEn<TFPagoAdelantoAlquiler>(
+              [](TFPagoAdelantoAlquiler &v) { v.EConcepto->setText(QStringLiteral("Adelanto cambiado")); },
+              "SELECT COUNT(*) FROM AdelantosAlquiler WHERE descripcion = 'Adelanto cambiado'"),
+          CambioEn<TFPagoAdelantoAlquiler>(
+              [](TFPagoAdelantoAlquiler &v) { v.EMonto->SetImporte(Importe::DesdeEntero(175)); },
+              "SELECT COUNT(*) FROM AdelantosAlquiler WHERE monto = 1750000"),
+          CambioEn<TFPagoAdelantoAlquiler>([](TFPagoAdelantoAlquiler &v) { v.CBMes->setCurrentIndex(3); },
+                                           "SELECT COUNT(*) FROM AdelantosAlquiler WHERE mes = 4 AND anio = 2024 "
+                                           "AND descripcion LIKE 'Adelanto %'"),
+          CambioEn<TFPagoAdelantoAlquiler>([](TFPagoAdelantoAlquiler &v) { v.SEAnio->setValue(2025); },
+                                           "SELECT COUNT(*) FROM AdelantosAlquiler WHERE anio = 2025"),
+          CambioEn<TFPagoAdelantoAlquiler>([](TFPagoAdelantoAlquiler &v) { v.DTPFecha->setDate(QDate(2024, 2, 9)); },
+                                           "SELECT COUNT(*) FROM AdelantosAlquiler WHERE fecha = '2024-02-09'"),
+          CambioEn<TFPagoAdelantoAlquiler>([](TFPagoAdelantoAlquiler &v) { v.CBDepositado->setChecked(true); },
+                                           "SELECT COUNT(*) FROM AdelantosAlquiler WHERE depositadoEnBanco = 1")},
+         "¿Desea imprimir el comprobante de ese adelanto?",
+         {"UPDATE AdelantosAlquiler SET descripcion = 'Corregido en otro puesto' "
+          "WHERE idAdelanto = (SELECT MAX(idAdelanto) FROM AdelantosAlquiler)",
+          "SELECT COUNT(*) FROM AdelantosAlquiler WHERE descripcion = 'Corregido en otro puesto'"}},
 
         // "Adelantos del Alquiler": the first advance of the list deleted,
         // written by "Aplicar cambios"; a second opening deletes the other.
@@ -176,7 +331,7 @@ QList<EditorConClave> EditoresDeCobranzas()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 2, 10), QTime(10, 0)));
              const int idAlquiler = f.UnaVez(QStringLiteral("contrato BX%1").arg(n), [&] {
-                                         const int id = ContratoSinPagos(f, QStringLiteral("BX%1").arg(n));
+                                         const int id = ContratoSinPagos(f, CodigoDeInmueble("BX", n));
                                          f.Adelanto(id, "100", 3, 2024);
                                          f.Adelanto(id, "120", 4, 2024);
                                          return id;
@@ -194,7 +349,22 @@ QList<EditorConClave> EditoresDeCobranzas()
          },
          "SELECT COALESCE(SUM(2 - (SELECT COUNT(*) FROM AdelantosAlquiler D WHERE D.idAlquiler = A.idAlquiler)), 0) "
          "FROM Alquileres A JOIN Inmuebles I ON I.idInmueble = A.idInmueble WHERE I.codigo LIKE 'BX%'",
-         "Los cambios ya habían quedado registrados"},
+         "Los cambios ya habían quedado registrados",
+         // The other advance deleted too after the cut: both gone, each once.
+         CambioEn<TFAdelantosDeAlquiler>(
+             [](TFAdelantosDeAlquiler &lista) { lista.AEliminarExecute(); },
+             "SELECT COUNT(*) FROM Alquileres A JOIN Inmuebles I ON I.idInmueble = A.idInmueble "
+             "WHERE I.codigo LIKE 'BX%' AND NOT EXISTS (SELECT 1 FROM AdelantosAlquiler D "
+             "WHERE D.idAlquiler = A.idAlquiler)",
+             "SELECT COUNT(*) FROM Alquileres A JOIN Inmuebles I ON I.idInmueble = A.idInmueble "
+             "WHERE I.codigo LIKE 'BX%' AND (SELECT COUNT(*) FROM AdelantosAlquiler D "
+             "WHERE D.idAlquiler = A.idAlquiler) < 2"),
+         {},
+         // The advance still listed, changed on another desk.
+         {"UPDATE AdelantosAlquiler SET descripcion = 'Corregido en otro puesto' WHERE idAdelanto = "
+          "(SELECT MIN(D.idAdelanto) FROM AdelantosAlquiler D WHERE D.idAlquiler = (SELECT MAX(idAlquiler) "
+          "FROM Alquileres))",
+          "SELECT COUNT(*) FROM AdelantosAlquiler WHERE descripcion = 'Corregido en otro puesto'"}},
 
         // "Generador de pagos previos de Inquilino": payment 1 (January)
         // generated and confirmed; a second opening generates payment 2.
@@ -202,7 +372,7 @@ QList<EditorConClave> EditoresDeCobranzas()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
              const int idAlquiler = f.UnaVez(QStringLiteral("contrato GP%1").arg(n), [&] {
-                                         return ContratoSinPagos(f, QStringLiteral("GP%1").arg(n));
+                                         return ContratoSinPagos(f, CodigoDeInmueble("GP", n));
                                      }).toInt();
              const int k = f.Apertura(QStringLiteral("pagos previos GP%1").arg(n));
              TAlquiler a(&f.con(), f.idEmpresa);
@@ -216,7 +386,28 @@ QList<EditorConClave> EditoresDeCobranzas()
                  ASSERT_TRUE(v.AAceptar->isEnabled());
              });
          },
-         "SELECT COUNT(*) FROM PagosAlquilerEnc", "Los pagos previos ya habían quedado registrados"},
+         "SELECT COUNT(*) FROM PagosAlquilerEnc", "Los pagos previos ya habían quedado registrados",
+         // Generated again after the cut: payments 1 and 2, or payment 1 as
+         // February. Each month once.
+         {CambioEn<TFGeneradorDePagos>(
+              [](TFGeneradorDePagos &v) {
+                  v.SEHasta->setValue(v.SEHasta->value() + 1);
+                  v.AGenerarExecute();
+              },
+              "SELECT COUNT(*) FROM Alquileres A WHERE (SELECT COUNT(*) FROM PagosAlquilerEnc P "
+              "WHERE P.idAlquiler = A.idAlquiler AND P.generado = 1) = 2 AND (SELECT COUNT(DISTINCT P.nroPago) "
+              "FROM PagosAlquilerEnc P WHERE P.idAlquiler = A.idAlquiler AND P.generado = 1) = 2",
+              "SELECT COUNT(DISTINCT idAlquiler) FROM PagosAlquilerEnc WHERE generado = 1"),
+          CambioEn<TFGeneradorDePagos>(
+              [](TFGeneradorDePagos &v) {
+                  v.CBMesDesde->setCurrentIndex(1);
+                  v.AGenerarExecute();
+              },
+              "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE generado = 1 AND nroPago = 1 AND nroMesPagado = 2")},
+         {},
+         {"UPDATE PagosAlquilerEnc SET obs = 'Corregido en otro puesto' "
+          "WHERE idPago = (SELECT MAX(idPago) FROM PagosAlquilerEnc)",
+          "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE obs = 'Corregido en otro puesto'"}},
 
         // A tenant's programmed concept of 40,00 for March with its cash
         // exit, added in "Conceptos programados" and written by "Aplicar
@@ -226,7 +417,7 @@ QList<EditorConClave> EditoresDeCobranzas()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 2, 10), QTime(10, 0)));
              const int idAlquiler = f.UnaVez(QStringLiteral("contrato CP%1").arg(n), [&] {
-                                         return ContratoSinPagos(f, QStringLiteral("CP%1").arg(n));
+                                         return ContratoSinPagos(f, CodigoDeInmueble("CP", n));
                                      }).toInt();
              const int k = f.Apertura(QStringLiteral("conceptos CP%1").arg(n));
              TAlquiler a(&f.con(), f.idEmpresa);
@@ -250,7 +441,37 @@ QList<EditorConClave> EditoresDeCobranzas()
          },
          "SELECT COUNT(*) FROM ConceptosProgramadosInquilinos C JOIN ENTRADA_SALIDA E "
          "ON E.idEntradaSalida = C.idEntradaSalida",
-         "Los cambios ya habían quedado registrados"},
+         "Los cambios ya habían quedado registrados",
+         // The concept deleted after the cut and typed again with another
+         // amount, text or month, or without its cash exit: one concept, its
+         // cash exit (one, or none) saying what it says.
+         {CambioEn<TFConceptosProgramadosParaInquilino>(
+              otroConcepto(QStringLiteral("Pintura"), 45, 2, true),
+              "SELECT COUNT(*) FROM Alquileres A WHERE " + unSoloConcepto + " AND EXISTS (SELECT 1 FROM "
+              "ConceptosProgramadosInquilinos C JOIN ENTRADA_SALIDA E ON E.idEntradaSalida = C.idEntradaSalida "
+              "WHERE C.idAlquiler = A.idAlquiler AND C.monto = 450000 AND E.Monto = 450000)",
+              "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto LIKE '%Pintura%'"),
+          CambioEn<TFConceptosProgramadosParaInquilino>(
+              otroConcepto(QStringLiteral("Pintura de rejas"), 40, 2, true),
+              "SELECT COUNT(*) FROM Alquileres A WHERE " + unSoloConcepto + " AND EXISTS (SELECT 1 FROM "
+              "ConceptosProgramadosInquilinos C JOIN ENTRADA_SALIDA E ON E.idEntradaSalida = C.idEntradaSalida "
+              "WHERE C.idAlquiler = A.idAlquiler AND C.descripcion = 'Pintura de rejas' "
+              "AND E.Concepto LIKE '%Pintura de rejas')",
+              "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto LIKE '%Pintura%'"),
+          CambioEn<TFConceptosProgramadosParaInquilino>(
+              otroConcepto(QStringLiteral("Pintura"), 40, 5, true),
+              "SELECT COUNT(*) FROM Alquileres A WHERE " + unSoloConcepto + " AND EXISTS (SELECT 1 FROM "
+              "ConceptosProgramadosInquilinos C JOIN ENTRADA_SALIDA E ON E.idEntradaSalida = C.idEntradaSalida "
+              "WHERE C.idAlquiler = A.idAlquiler AND C.mes = 6)",
+              "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto LIKE '%Pintura%'"),
+          CambioEn<TFConceptosProgramadosParaInquilino>(
+              otroConcepto(QStringLiteral("Pintura sin caja"), 40, 2, false),
+              "SELECT COUNT(*) FROM Alquileres A WHERE " + unSoloConcepto + " AND EXISTS (SELECT 1 FROM "
+              "ConceptosProgramadosInquilinos C WHERE C.idAlquiler = A.idAlquiler AND C.descripcion = "
+              "'Pintura sin caja' AND C.idEntradaSalida IS NULL) AND NOT EXISTS (SELECT 1 FROM ENTRADA_SALIDA E "
+              "WHERE E.Concepto LIKE '%Pintura' AND NOT EXISTS (SELECT 1 FROM ConceptosProgramadosInquilinos C "
+              "WHERE C.idEntradaSalida = E.idEntradaSalida))",
+              "SELECT COUNT(*) FROM ConceptosProgramadosInquilinos WHERE descripcion LIKE 'Pintura%'")}},
 
         // The last tenant receipt number of a collecting entity (none issued
         // yet) raised by one by hand: the sum of those numbers counts the
@@ -276,7 +497,28 @@ QList<EditorConClave> EditoresDeCobranzas()
                  }});
          },
          "SELECT COALESCE(SUM(NumReciboInq), 0) FROM EntidadesRecaudadoras WHERE Nombre LIKE 'Numeración %'",
-         "Los números de recibo ya habían quedado registrados"},
+         "Los números de recibo ya habían quedado registrados",
+         // Each counter typed again after the cut: the entity holds it.
+         {CambioEn<TFModificarNumerosRecibos>([](TFModificarNumerosRecibos &v) { v.EReciboInq->setText("7"); },
+                                              "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre LIKE "
+                                              "'Numeración %' AND NumReciboInq = 7",
+                                              numeracionesCambiadas),
+          CambioEn<TFModificarNumerosRecibos>([](TFModificarNumerosRecibos &v) { v.ESucursalInq->setText("9"); },
+                                              "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre LIKE "
+                                              "'Numeración %' AND NumSucursalInq = 9 AND NumReciboInq = 1",
+                                              numeracionesCambiadas),
+          CambioEn<TFModificarNumerosRecibos>(
+              [](TFModificarNumerosRecibos &v) {
+                  v.ESucursalProp->setText("2");
+                  v.EReciboProp->setText("12");
+              },
+              "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre LIKE 'Numeración %' AND NumSucursalProp = 2 "
+              "AND NumReciboProp = 12",
+              numeracionesCambiadas)},
+         {},
+         {"UPDATE EntidadesRecaudadoras SET Nombre = Nombre || ' (otro puesto)' "
+          "WHERE idRecaudadora = (SELECT MAX(idRecaudadora) FROM EntidadesRecaudadoras)",
+          "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre LIKE '% (otro puesto)'"}},
 
         // "Asentar pago del inquilino" of a guaranteed month the owner was
         // paid and the tenant was not (April, then May at a second opening).
@@ -290,7 +532,7 @@ QList<EditorConClave> EditoresDeCobranzas()
                       d.fechaPrimerVto = QDate(2024, 5, 10);
                       d.monto = "1000";
                       DatosInmueble inmueble;
-                      inmueble.codigo = QStringLiteral("GA%1").arg(n);
+                      inmueble.codigo = CodigoDeInmueble("GA", n);
                       const int id = f.ContratoCompleto(d, inmueble);
                       f.con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 "
                                         "WHERE idAlquiler = :a",
@@ -320,7 +562,26 @@ QList<EditorConClave> EditoresDeCobranzas()
                  },
                  &TFPagosAlquiler::AAsentarPagoInquilinoExecute);
          },
-         "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE pagado = 1", "El pago ya había quedado registrado"},
+         "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE pagado = 1", "El pago ya había quedado registrado",
+         {CambioEn<TFPagoAlquilerABM>([](TFPagoAlquilerABM &v) { v.DTPFechaPago->setDate(QDate(2024, 5, 15)); },
+                                      "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE pagado = 1 AND "
+                                      "fecha = '2024-05-15' AND numRecibo IS NOT NULL"),
+          CambioEn<TFPagoAlquilerABM>(
+              [](TFPagoAlquilerABM &v) {
+                  v.EPagado->SetImporte(v.EPagado->GetImporte() - Importe::DesdeEntero(100));
+                  emit v.EPagado->editingFinished();
+              },
+              "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE pagado = 1 AND aCuenta = total - 1000000"),
+          CambioEn<TFPagoAlquilerABM>(
+              [](TFPagoAlquilerABM &v) { v.MObs->setPlainText(QStringLiteral("Pagó el inquilino")); },
+              "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE pagado = 1 AND obs = 'Pagó el inquilino'"),
+          CambioEn<TFPagoAlquilerABM>([](TFPagoAlquilerABM &v) { v.CBDepositado->setChecked(true); },
+                                      "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE pagado = 1 "
+                                      "AND depositadoEnBanco = 1")},
+         {},
+         {"UPDATE PagosAlquilerEnc SET obs = 'Corregido en otro puesto' "
+          "WHERE idPago = (SELECT MAX(idPago) FROM PagosAlquilerEnc WHERE pagado = 1)",
+          "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE obs = 'Corregido en otro puesto'"}},
 
         // "Generar liquidación automática" of a collected month of the
         // console (January, then February at a second opening): ends as
@@ -329,7 +590,7 @@ QList<EditorConClave> EditoresDeCobranzas()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
              const QVariantList contrato = f.UnaVez(QStringLiteral("contrato LA%1").arg(n), [&] {
-                                                const int id = f.ContratoDe(QStringLiteral("LA%1").arg(n));
+                                                const int id = f.ContratoDe(CodigoDeInmueble("LA", n));
                                                 return QVariantList{id, f.Cobrado(id, 1), f.Cobrado(id, 2)};
                                             }).toList();
              const int k = std::min(f.Apertura(QStringLiteral("liquidación LA%1").arg(n)), 2);
@@ -359,7 +620,7 @@ QList<EditorConClave> EditoresDeCobranzas()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
              const QVariantList contrato = f.UnaVez(QStringLiteral("contrato GL%1").arg(n), [&] {
-                                                const int id = f.ContratoDe(QStringLiteral("GL%1").arg(n));
+                                                const int id = f.ContratoDe(CodigoDeInmueble("GL", n));
                                                 return QVariantList{id, f.Cobrado(id, 1), f.Cobrado(id, 2)};
                                             }).toList();
              const int k = std::min(f.Apertura(QStringLiteral("liquidación GL%1").arg(n)), 2);
@@ -385,7 +646,7 @@ QList<EditorConClave> EditoresDeCobranzas()
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
              const QVariantList contrato = f.UnaVez(QStringLiteral("contrato NL%1").arg(n), [&] {
-                                                const int id = f.ContratoDe(QStringLiteral("NL%1").arg(n));
+                                                const int id = f.ContratoDe(CodigoDeInmueble("NL", n));
                                                 return QVariantList{id, f.Cobrado(id, 1), f.Cobrado(id, 2)};
                                             }).toList();
              const int k = std::min(f.Apertura(QStringLiteral("liquidación NL%1").arg(n)), 2);
