@@ -1,6 +1,7 @@
 // The payments console's menus: what each row, contract state, right and
 // read-only mode allows, and the settlements to the owner it posts without
 // a window (with the contract's collecting entity).
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "owners/DatosPropietarios.h"
 #include "shell/MenuDePrueba.h"
@@ -123,7 +124,7 @@ TEST_F(ConsolaPagosBD, LiquidacionesSinVentanaConLaEntidadDelContrato)
     EXPECT_FALSE(consola.PLiquidaciones->isHidden());
     EXPECT_FALSE(consola.MenuBar->isEnabled());
     EXPECT_EQ(Liquidaciones(), 1);
-    ASSERT_TRUE(fin.wait(10000));
+    ASSERT_TRUE(EsperarSenales(fin, 1, 10000));
     EXPECT_FALSE(consola.LiquidacionesEnCurso());
     EXPECT_TRUE(consola.PLiquidaciones->isHidden());
     EXPECT_TRUE(consola.MenuBar->isEnabled());
@@ -154,7 +155,7 @@ TEST_F(ConsolaPagosBD, LiquidacionMasivaSeCancela)
         if (hechos == 2)
             consola.ACancelarLiquidaciones->trigger();
     });
-    ASSERT_TRUE(fin.wait(10000));
+    ASSERT_TRUE(EsperarSenales(fin, 1, 10000));
     EXPECT_EQ(Liquidaciones(), 2);
     ASSERT_FALSE(mensajes.empty());
     EXPECT_EQ(mensajes.back().texto, "Se generaron 2 liquidaciones al propietario.\nSe canceló la generación: "
