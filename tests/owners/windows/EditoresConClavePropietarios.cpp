@@ -36,8 +36,10 @@ QList<EditorConClave> EditoresDePropietarios()
 
         // An owner settlement of one collected rent (May, then June at a
         // second opening), generated in its editor, posted with "Asentar
-        // Liquidación". Counted with its owner payment, the stamp of its rent
-        // and its fee row, once.
+        // Liquidación", with "imprimir el resumen" on: a settlement found
+        // done offers the summary of that settlement and says nothing of one
+        // generated now. Counted with its owner payment, the stamp of its
+        // rent and its fee row, once.
         {"liquidación al propietario",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
@@ -46,6 +48,8 @@ QList<EditorConClave> EditoresDePropietarios()
                                              return QVariantList{f.Cobrado(id, 5), f.Cobrado(id, 6)};
                                          }).toList();
              const int k = std::min<int>(f.Apertura(QStringLiteral("liquidación LP%1").arg(n)), pagos.size());
+             RespuestasDeLaFila respuestas;
+             respuestas.Rechazar("VistaPrevia");
              f.EnLaVentana<TFLiquidacionPropABM>(
                  conVentana,
                  [&](TFLiquidacionPropABM &v) {
@@ -54,7 +58,7 @@ QList<EditorConClave> EditoresDePropietarios()
                      v.SetPeriodo({4 + k, 2024, 0, 0});
                      v.SeleccionarAlquileres(pagos.at(k - 1).toInt());
                      ASSERT_TRUE(v.GenerarLiquidacion());
-                     v.SetPreguntarImprimir(false);
+                     v.SetPreguntarImprimir(true);
                  },
                  {.grabar = [](TFLiquidacionPropABM &v) { v.AAsentarLiquidacionExecute(); }});
          },
@@ -62,7 +66,7 @@ QList<EditorConClave> EditoresDePropietarios()
          "WHERE P.idLiquidacion = L.idLiquidacion) = 1 AND (SELECT COUNT(*) FROM PagosAlquilerEnc T INNER JOIN "
          "PagosAlquilerPropEnc P ON (P.idPago = T.idPagoApropietario) WHERE P.idLiquidacion = L.idLiquidacion) = 1 "
          "AND (SELECT COUNT(*) FROM EgresosLiquidacion E WHERE E.idLiquidacion = L.idLiquidacion) = 1",
-         "La liquidación ya había quedado registrada"},
+         "La liquidación ya había quedado registrada", {}, "¿Desea imprimir el resumen de esa liquidación?"},
 
         // A fee invoice of the owner payments of one property whose fees are
         // not invoiced: an owner payment of May's rent, and at a second
