@@ -677,7 +677,7 @@ TEST_F(DashboardMenuBD, LaBarraDeEstadoDiceCuandoSePerdioYCuandoVolvioLaConexion
     EXPECT_TRUE(reportes.empty());
     EXPECT_EQ(estado->text(), "Conexión con el servidor: perdida 10:15, restablecida 10:20.");
     // The note takes no room from the window: it fits the smallest screen.
-    EXPECT_LE(menu->minimumSizeHint().width(), 1366);
+    EXPECT_LE(menu->minimumSizeHint().width(), 1024);
 }
 
 // The property list and the vouchers list open over the start screen when
