@@ -6,8 +6,9 @@
 #       test program, lightly optimised and without debug information, which
 #       is what makes a cold build of the tests cheap.
 # Both build each target in batches of sources (unity build) through ccache;
-# paths are hashed relative to the checkout, so a second clone of the same
-# commit hits the cache.
+# paths are hashed relative to the checkout, and written relative to it in the
+# compiled code and the debug information (CMakeLists.txt), so a second clone
+# of the same commit hits the cache.
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 tipo="${1:-programa}"

@@ -13,8 +13,8 @@
 
 // The window test program: a widget application on the offscreen platform
 // (unless the environment names another), with every window registered.
-// The offscreen screen is 1366 × 768, the smallest screen the program is
-// used on, so that windows are laid out and placed as they would be there.
+// The offscreen screen is 1024 × 768, the smallest screen the program is
+// made for, so that windows are laid out and placed as they would be there.
 int main(int argc, char **argv)
 {
     QByteArray plataforma = qgetenv("QT_QPA_PLATFORM");
@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     if (plataforma.isEmpty() || plataforma == "offscreen") {
         plataforma = "offscreen";
         if (pantalla.open()) {
-            pantalla.write(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": 1366, "height": 768}]})");
+            pantalla.write(R"({"screens": [{"name": "Pantalla", "x": 0, "y": 0, "width": 1024, "height": 768}]})");
             pantalla.flush();
             plataforma += ":configfile=" + QFile::encodeName(pantalla.fileName());
         }

@@ -36,6 +36,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char *PropiedadFiltro = "filtroTeclas";
@@ -373,16 +375,19 @@ public:
     }
 };
 
-// The room a window's frame takes around it: the platform's once it framed
-// the window, otherwise a title bar and thin borders.
+// The room a window's frame takes around it: the supposed frame, or the
+// platform's where it is larger on a side. Before the desktop framed the
+// window the platform tells no frame at all, and a frame told once is not
+// taken for smaller than the usual one.
 QMargins margenesDeMarco(const QWidget *ventana)
 {
-    if (const QWindow *w = ventana->windowHandle()) {
-        const QMargins m = w->frameMargins();
-        if (!m.isNull())
-            return m;
-    }
-    return QMargins(4, 32, 4, 4);
+    const QMargins supuesto = TFFormBase::MarcoSupuesto();
+    const QWindow *w = ventana->windowHandle();
+    if (!w)
+        return supuesto;
+    const QMargins m = w->frameMargins();
+    return QMargins(std::max(m.left(), supuesto.left()), std::max(m.top(), supuesto.top()),
+                    std::max(m.right(), supuesto.right()), std::max(m.bottom(), supuesto.bottom()));
 }
 
 bool excede(const QSize &tamano, const QSize &limite)

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <QChar>
+#include <QMargins>
 #include <QDialog>
 
 class Conexion;
@@ -98,6 +99,13 @@ public:
     QLabel *Panel3 = nullptr;    // the title strip, "Titulo Ventana"; descendants write their title here
     QAction *ACerrrar = nullptr; // "&Cerrar", short cut Esc
     QWidget *AreaCliente() const { return m_areaCliente; }
+
+    // The least room a window's frame is supposed to take around it: a
+    // title bar and borders as large as the desktops' usual ones. A window
+    // is shown before the desktop frames it, and a frame larger than the
+    // one supposed would push its bottom edge off the screen; a platform
+    // that tells a larger frame is taken at its word (EncajarEnPantalla).
+    static QMargins MarcoSupuesto() { return QMargins(8, 48, 8, 8); }
 
     // Message boxes through the message service.
     // Information box with OK; returns the modal result (1).
@@ -198,8 +206,8 @@ protected:
     QVBoxLayout *LayoutPrincipal() const { return m_layout; }
 
     // Keeps the window whole inside the room it has: a window, inside the
-    // available area of its screen with its frame; a document window, inside
-    // its work area. What does not fit is scrolled: the client area moves
+    // available area of its screen with its frame (at least MarcoSupuesto);
+    // a document window, inside its work area. What does not fit is scrolled: the client area moves
     // into a scroll area and the window takes the size it has room for.
     // Runs each time the window is shown; descendants that move the window
     // after that call it again.

@@ -104,7 +104,8 @@ TFSeguimientoDePagosVenta::TFSeguimientoDePagosVenta(QWidget *parent)
     setWindowTitle(QStringLiteral("SEGUIMIENTO DE PAGOS"));
     Panel3->setText(QStringLiteral("SEGUIMIENTO DE PAGOS"));
     // Wide enough for every column of the instalments, their longest
-    // amounts and both receipt numbers, on a 1366 pixels wide screen.
+    // amounts and both receipt numbers, on a 1366 pixels wide screen; on a
+    // narrower one it takes the screen's width and the grid scrolls sideways.
     resize(1260, 600);
 
     const auto accion = [this](const char *texto, const char *nombre) {

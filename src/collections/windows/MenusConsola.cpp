@@ -211,7 +211,7 @@ void TFPagosAlquiler::construirMenus()
     a("Enviar próximo cupón de pago por mail", "AEnviarCuponMail", &C::AEnviarCuponMailExecute);
     a("Enviar aviso de próximo vto por WhatsApp", "AAvisoProxVto", &C::AAvisoProxVtoExecute);
     a("Enviar deuda al inquilino por WhatsApp", "ADeudaWhatsApp", &C::ADeudaWhatsAppExecute);
-    a("Enviar deuda al inquilino por mail", "ADeudaMail", &C::ADeudaInquilinoExecute);
+    a("Enviar deuda al inquilino por mail", "ADeudaMail", &C::ADeudaMailExecute);
     a("Enviar aviso de deuda a garantes del alquiler", "AAvisoGarantes", &C::AAvisoGarantesExecute);
     a("Avisar al propietario de liquidación disponible por WhatsApp", "ALiquidacionDisponible",
       &C::ALiquidacionDisponibleExecute);
@@ -394,6 +394,10 @@ void TFPagosAlquiler::AplicarAcciones()
     for (auto it = aperturas.cbegin(); it != aperturas.cend(); ++it)
         if (QAction *x = Accion(it.key()); x && !Derechos::PuedeAbrir(it.value()))
             x->setEnabled(false);
+    // The debt detail opened to send it by mail follows the mail sender's
+    // entry too, as every way to a sender does.
+    if (!Derechos::PuedeEnviarMail())
+        poner("ADeudaMail", false);
     // A name of the header shows itself a link while its action may run.
     for (QLabel *etiqueta : {LInmueble, LInquilino, LPropietario, LDuracion, LRescision}) {
         const QAction *x = accionDeEtiqueta(etiqueta);
@@ -567,6 +571,13 @@ void TFPagosAlquiler::ADeudaInquilinoExecute()
     deuda->SetConexion(m_conexion);
     deuda->Inicializar(m_alquiler, true);
     Modal::Ejecutar(*v);
+}
+
+void TFPagosAlquiler::ADeudaMailExecute()
+{
+    if (!sigueSuEntrada("ADeudaMail") || !ExigirEnvioPorMail())
+        return;
+    ADeudaInquilinoExecute();
 }
 
 void TFPagosAlquiler::ADeudaPropietarioExecute()

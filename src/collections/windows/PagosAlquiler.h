@@ -153,6 +153,11 @@ public slots:
     void AEnviarCuponMailExecute();
     void AAvisoProxVtoExecute();
     void ADeudaWhatsAppExecute();
+    // "Enviar deuda al inquilino por mail": the tenant's debt detail, as
+    // "Detalle de deuda del inquilino" opens it, for its "Enviar por Mail";
+    // with the debt detail's entry and "Enviar Mail" (run without the
+    // latter it says so and opens nothing).
+    void ADeudaMailExecute();
     void AAvisoGarantesExecute();
     void ALiquidacionDisponibleExecute();
     void ACambiarPersonasExecute();

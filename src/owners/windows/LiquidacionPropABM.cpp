@@ -1145,9 +1145,13 @@ void TFLiquidacionPropABM::AAsentarLiquidacionExecute()
 {
     if (m_modo != QLatin1String("A") || !Asentar())
         return;
-    if (m_preguntarImprimir &&
-        MensajeConfirmacion(QStringLiteral("Se generó correctamente la liquidación, ¿ desea imprimir el resumen ?")) ==
-            ServicioMensajes::Si)
+    // A settlement found done is the one written then: its summary is
+    // offered as well, in words that do not say it was generated now.
+    if (m_preguntarImprimir
+        && MensajeConfirmacion(m_grabacion.YaHecha()
+                                   ? QStringLiteral("¿Desea imprimir el resumen de esa liquidación?")
+                                   : QStringLiteral("Se generó correctamente la liquidación, ¿ desea imprimir el resumen ?"))
+               == ServicioMensajes::Si)
         AVerResumenExecute();
     accept();
 }

@@ -3,6 +3,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/Red.h"
 #include "plataforma/Reloj.h"
+#include "plataforma/VersionPrograma.h"
 #include "plataforma/afip/FirmaCMS.h"
 
 #include <QCoreApplication>
@@ -22,8 +23,7 @@ constexpr int OffsetArgentina = -3 * 3600;
 
 QString textoVersion()
 {
-    const QString v = QCoreApplication::applicationVersion();
-    return v.isEmpty() ? QStringLiteral("Vardelia") : QStringLiteral("Vardelia ") + v;
+    return QStringLiteral("Vardelia ") + VersionDelPrograma();
 }
 
 bool esHttps(const QString &url)

@@ -3,6 +3,7 @@
 #include "FrameWork/Componentes/ColoresCampos.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
+#include "plataforma/VersionPrograma.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/windows/LoginUsuario.h"
 #include "shell/windows/Menu.h"
@@ -123,6 +124,7 @@ void PrepararAplicacion(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Vardelia"));
     QApplication::setOrganizationName(QStringLiteral("Vardelia"));
+    QApplication::setApplicationVersion(VersionDelPrograma());
     // Every window without an icon of its own shows the program's.
     QApplication::setWindowIcon(IconoVardelia());
     // Read-only fields look read-only in every window.

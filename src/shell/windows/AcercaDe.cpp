@@ -7,6 +7,7 @@
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Migraciones.h"
+#include "plataforma/VersionPrograma.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/windows/MensajesDeVardelia.h"
 #include "shell/kit/MensajesShell.h"
@@ -79,6 +80,18 @@ QString TFAcercaDe::TextoCompilacion()
            + (fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString::fromLatin1(__DATE__));
 }
 
+QString TFAcercaDe::VersionEjecutable()
+{
+    // An updater that installs the program records the version it installed
+    // in "Launcher.ini"; without one (or once a forced update cleared it to
+    // "0.0.0.0") the program tells its own.
+    const QString instalada =
+        LeerIniLauncher(QStringLiteral("Launcher"), QStringLiteral("Version"), QStringLiteral("0.0.0.0")).trimmed();
+    if (instalada.isEmpty() || instalada == QLatin1String("0.0.0.0"))
+        return VersionDelPrograma();
+    return instalada;
+}
+
 void TFAcercaDe::CargarDatos()
 {
     LServidor->setText(QStringLiteral("Servidor: ") + ConexionActual);
@@ -88,10 +101,7 @@ void TFAcercaDe::CargarDatos()
     if (version.isEmpty() || version == QLatin1String("No detectada"))
         version = VersionDeLaBase();
     LVersionBD->setText(QStringLiteral("Versión Base de datos: ") + version);
-    QString exe = LeerIniLauncher(QStringLiteral("Launcher"), QStringLiteral("Version"), QStringLiteral("0.0.0.0"));
-    if (exe.trimmed().isEmpty())
-        exe = QStringLiteral("0.0.0.0");
-    LVersionExe->setText(QStringLiteral("Versión ejecutable: ") + exe);
+    LVersionExe->setText(QStringLiteral("Versión ejecutable: ") + VersionEjecutable());
     LMac->setText(ObtenerDireccionMAC());
     LCompilacion->setText(TextoCompilacion());
     const QString web = WebVardelia();

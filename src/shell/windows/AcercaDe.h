@@ -21,6 +21,10 @@ public:
     // The version of the schema the program keeps the main database at,
     // "No detectada" without one (shown when no update recorded its own).
     static QString VersionDeLaBase();
+    // The version shown as the executable's: the one an updater recorded
+    // in "Launcher.ini" when it did, else the program's own
+    // (VersionDelPrograma), never "0.0.0.0".
+    static QString VersionEjecutable();
 
     QLabel *LServidor = nullptr;
     QLabel *LVersionBD = nullptr;

@@ -101,9 +101,9 @@ TFMenu::TFMenu(QWidget *parent) : TFModuleMain(parent)
     // The clock and the maker's logo of the frame are not shown here.
     lbHora->hide();
     Image1->hide();
-    PanelEmpresa->setFixedWidth(300);
-    PanelUsuario->setFixedWidth(300);
-    PanelPantalla->setMinimumWidth(400);
+    PanelEmpresa->SetAncho(300);
+    PanelUsuario->SetAncho(300);
+    PanelPantalla->SetAncho(400);
 
     auto *tira = qobject_cast<QHBoxLayout *>(Panel16->layout());
     P_ModoEmergencia = new QToolButton(Panel16);

@@ -224,14 +224,17 @@ void TFModuleMain::construirVentana()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
-    PanelEmpresa = new QLabel(" Empresa : ", StatusBar1);
-    PanelUsuario = new QLabel("Usuario: ", StatusBar1);
-    PanelPantalla = new QLabel("Pantalla inicial", StatusBar1);
-    PanelEmpresa->setFixedWidth(200);
-    PanelUsuario->setFixedWidth(200);
+    // The panels' widths where the screen has room for them; on a narrow
+    // screen (1024 pixels) they give way to the connection's note, down to
+    // their texts, rather than push the window past the screen's edge.
+    PanelEmpresa = new TPanelEstado(" Empresa : ", StatusBar1);
+    PanelUsuario = new TPanelEstado("Usuario: ", StatusBar1);
+    PanelPantalla = new TPanelEstado("Pantalla inicial", StatusBar1);
+    PanelEmpresa->SetAncho(200);
+    PanelUsuario->SetAncho(200);
     // The active window's caption takes the rest of the bar, so that a long
     // title is read whole.
-    PanelPantalla->setMinimumWidth(400);
+    PanelPantalla->SetAncho(400);
     StatusBar1->addWidget(PanelEmpresa);
     StatusBar1->addWidget(PanelUsuario);
     StatusBar1->addWidget(PanelPantalla, 1);

@@ -2,11 +2,11 @@
 #include "FrameWork/windows/FormBase.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
 
-class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -16,6 +16,29 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class TOutlookBar;
+
+// A panel of the main window's status bar: as wide as its width
+// (SetAncho) where the window has room for it, narrower on a narrow screen,
+// never narrower than its text (which is therefore always read whole).
+class TPanelEstado : public QLabel
+{
+public:
+    TPanelEstado(const QString &texto, QWidget *padre) : QLabel(texto, padre) {}
+    void SetAncho(int ancho)
+    {
+        m_ancho = ancho;
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        QSize s = QLabel::sizeHint();
+        s.setWidth(qMax(s.width(), m_ancho));
+        return s;
+    }
+
+private:
+    int m_ancho = 0;
+};
 
 // The main window frame: it runs the login while it is created, shows the
 // agency and the user, hosts the side bar and the start panel, opens list and
@@ -52,9 +75,9 @@ public:
     QLabel *LNombreModulo = nullptr;
     QMdiArea *MdiArea = nullptr;
     QStatusBar *StatusBar1 = nullptr;
-    QLabel *PanelEmpresa = nullptr;    // status panel 1
-    QLabel *PanelUsuario = nullptr;    // status panel 2
-    QLabel *PanelPantalla = nullptr;   // status panel 3
+    TPanelEstado *PanelEmpresa = nullptr;  // status panel 1
+    TPanelEstado *PanelUsuario = nullptr;  // status panel 2
+    TPanelEstado *PanelPantalla = nullptr; // status panel 3
     // What became of the server session: lost, and when it was opened again
     // (hidden until the session is first lost).
     QLabel *PanelConexion = nullptr;

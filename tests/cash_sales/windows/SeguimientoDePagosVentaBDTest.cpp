@@ -197,7 +197,9 @@ TEST_F(SeguimientoVentanasBD, SeniaCeroDeLaReservaSeMuestra)
 
 // The sales list shows its state whole ("Pendiente de Escriturización"),
 // and the follow-up opened from it shows every column of its instalments,
-// the last one ("Nro recibo prop.") too, without scrolling sideways.
+// the last one ("Nro recibo prop.") too: whole, scrolling sideways to it on
+// the smallest screen (1024 pixels wide), in view without scrolling at the
+// window's own size (a screen 1366 wide).
 TEST_F(SeguimientoVentanasBD, EstadoEnteroYTodasLasColumnasDeLasCuotasALaVista)
 {
     // Instalments with their longest values: eight-digit amounts, paid,
@@ -225,15 +227,29 @@ TEST_F(SeguimientoVentanasBD, EstadoEnteroYTodasLasColumnasDeLasCuotasALaVista)
     bool visto = false;
     Modal::Enganchar("TFSeguimientoDePagosVenta", [&](QDialog &d) {
         auto &s = static_cast<TFSeguimientoDePagosVenta &>(d);
+        const QSize propio = s.size();
         s.show();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        EXPECT_LT(s.width(), propio.width()) << "narrowed to the test's screen";
         TDBSortGrid *g = s.DBSGPagos;
         const int ultima = g->Modelo()->ColumnaDeCampo("nroReciboProp");
         EXPECT_GE(ultima, 0);
-        EXPECT_LE(g->columnViewportPosition(ultima) + g->columnWidth(ultima), g->viewport()->width());
-        EXPECT_GE(g->columnWidth(ultima), g->horizontalHeader()->sectionSizeHint(ultima));
+        const auto enVista = [&] {
+            const int desde = g->columnViewportPosition(ultima);
+            EXPECT_GE(desde, 0);
+            EXPECT_LE(desde + g->columnWidth(ultima), g->viewport()->width());
+            EXPECT_GE(g->columnWidth(ultima), g->horizontalHeader()->sectionSizeHint(ultima));
+        };
+        g->scrollTo(g->model()->index(0, ultima));
+        QCoreApplication::processEvents();
+        enVista();
+
+        s.resize(propio);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
+        enVista();
         visto = true;
         return QDialog::Rejected;
     });

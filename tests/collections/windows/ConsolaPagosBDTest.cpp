@@ -1,6 +1,7 @@
 // The payments console's menus: what each row, contract state, right and
 // read-only mode allows, and the settlements to the owner it posts without
 // a window (with the contract's collecting entity).
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "owners/DatosPropietarios.h"
 #include "shell/MenuDePrueba.h"
@@ -123,7 +124,7 @@ TEST_F(ConsolaPagosBD, LiquidacionesSinVentanaConLaEntidadDelContrato)
     EXPECT_FALSE(consola.PLiquidaciones->isHidden());
     EXPECT_FALSE(consola.MenuBar->isEnabled());
     EXPECT_EQ(Liquidaciones(), 1);
-    ASSERT_TRUE(fin.wait(10000));
+    ASSERT_TRUE(EsperarSenales(fin, 1, 10000));
     EXPECT_FALSE(consola.LiquidacionesEnCurso());
     EXPECT_TRUE(consola.PLiquidaciones->isHidden());
     EXPECT_TRUE(consola.MenuBar->isEnabled());
@@ -154,7 +155,7 @@ TEST_F(ConsolaPagosBD, LiquidacionMasivaSeCancela)
         if (hechos == 2)
             consola.ACancelarLiquidaciones->trigger();
     });
-    ASSERT_TRUE(fin.wait(10000));
+    ASSERT_TRUE(EsperarSenales(fin, 1, 10000));
     EXPECT_EQ(Liquidaciones(), 2);
     ASSERT_FALSE(mensajes.empty());
     EXPECT_EQ(mensajes.back().texto, "Se generaron 2 liquidaciones al propietario.\nSe canceló la generación: "
@@ -598,7 +599,8 @@ protected:
 // is offered and opens its window; with a profile that shows none of its
 // entries (other entries, the menu that holds them, or none at all) it is
 // not offered and, triggered, opens nothing (those that settle without a
-// window store nothing). The console's other actions are offered whatever
+// window store nothing). One that leads to a sender as well ("Enviar deuda
+// al inquilino por mail") needs the sender's entry beside its own. The console's other actions are offered whatever
 // entries the profile shows; the past-payments generator offers the
 // settlements that follow its payments only with their entries.
 TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
@@ -622,6 +624,7 @@ TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
         const char *ventana;   // what it opens (nullptr: it stores without a window)
         QStringList entradas;  // the entries that open the same
         bool terminado = false; // offered only once the contract ended
+        QStringList ademas = {}; // the entries it needs beside one of those (a sender's)
     };
     const AccionConsola acciones[] = {
         {"AParametros", 1, &C::AParametrosExecute, "TFParametrosProyecto", {"Parametros1"}},
@@ -637,7 +640,7 @@ TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
         {"AModificarContrato", 1, &C::AModificarContratoExecute, "TFAlquilerABM", contratos},
         {"ARenovarContrato", 1, &C::ARenovarContratoExecute, "TFAlquilerABM", contratos, true},
         {"ADeudaInquilino", 1, &C::ADeudaInquilinoExecute, "TFDetalleDeudaAlquiler", deuda},
-        {"ADeudaMail", 1, &C::ADeudaInquilinoExecute, "TFDetalleDeudaAlquiler", deuda},
+        {"ADeudaMail", 1, &C::ADeudaMailExecute, "TFDetalleDeudaAlquiler", deuda, false, {"EnviarMail1"}},
         {"AAlarmasAlquiler", 1, &C::MostrarAlarmasExecute, "TFAlarmasDeAlquiler", {"ListadodeAlarmasdeAlquilerActivas1"}},
         {"APagarAlPropietario", 1, &C::APagarAlPropietarioExecute, "TFPagoAPropietarioABM", {"GenerarNuevoPago1"}},
         {"AVerPagoPropietario", 2, &C::AVerPagoPropietarioExecute, "TFPagoAPropietarioABM", {"GenerarNuevoPago1"}},
@@ -671,10 +674,15 @@ TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
             if (!entradas.contains(e))
                 entradas << e;
     }
-    // No entry at all, then each entry alone.
+    // No entry at all, then each entry alone, and each with the entries an
+    // action needs beside it.
     QList<QStringList> perfiles{{}};
     for (const QString &e : entradas)
         perfiles << QStringList{e};
+    for (const AccionConsola &a : acciones)
+        if (!a.ademas.isEmpty())
+            for (const QString &e : a.entradas)
+                perfiles << QStringList{e} + a.ademas;
     // The settlements menu alone, and its entry of the fee settlements: none
     // of the owner's actions follows them.
     perfiles << QStringList{"Liquidaciones1"} << QStringList{"LiquidaciondeHonorarios1"};
@@ -687,7 +695,7 @@ TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
     const QStringList antes = guardado();
     QHash<QString, bool> propias; // the console's own actions, without any entry
     for (const QStringList &perfil : perfiles) {
-        SCOPED_TRACE(perfil.isEmpty() ? std::string("sin entradas") : perfil.first().toStdString());
+        SCOPED_TRACE(perfil.isEmpty() ? std::string("sin entradas") : perfil.join(" + ").toStdString());
         IniciarCon(perfil);
         Registrar(ventanas);
         TFPagosAlquiler c;
@@ -708,7 +716,9 @@ TEST_F(ConsolaPagosPerfilBD, CadaAccionSigueLaEntradaQueAbreLoMismo)
         ASSERT_FALSE(propias.isEmpty());
         for (const AccionConsola &a : acciones) {
             SCOPED_TRACE(a.nombre);
-            const bool puede = !perfil.isEmpty() && a.entradas.contains(perfil.first());
+            const bool puede =
+                std::any_of(perfil.begin(), perfil.end(), [&](const QString &e) { return a.entradas.contains(e); })
+                && std::all_of(a.ademas.begin(), a.ademas.end(), [&](const QString &e) { return perfil.contains(e); });
             ASSERT_TRUE(c.qPagos.Localizar("nroPago", a.nroPago));
             c.Alquiler().activo = !a.terminado;
             c.AplicarAcciones();
@@ -861,9 +871,10 @@ TEST_F(ConsolaPagosPerfilBD, LosAvisosDeDeudaSiguenLasEntradasDeLosEnvios)
 // the person editor's "Enviarle Mail" and "Enviarle WhatsApp", as the
 // contract list's "Modificar Mail - WhatsApp del inquilino" and the console's
 // "Ver datos del inquilino" open it, the tenant payment detail's "Enviar por
-// Mail" and the owner payment detail's "Enviar por Mail" and "Enviar
-// WhatsApp". Each is offered, and opens its sender, only with its entry;
-// run without it, it says so and opens nothing.
+// Mail", the owner payment detail's "Enviar por Mail" and "Enviar WhatsApp",
+// and the console's "Enviar deuda al inquilino por mail" (which opens the
+// debt detail to send it). Each is offered, and opens its window, only with
+// its entry; run without it, it says so and opens nothing.
 TEST_F(ConsolaPagosPerfilBD, CadaCaminoAUnEnvioSigueSuEntrada)
 {
     const int id = ContratoLiquidado();
@@ -878,16 +889,16 @@ TEST_F(ConsolaPagosPerfilBD, CadaCaminoAUnEnvioSigueSuEntrada)
     ASSERT_GT(pagoPropietario, 0);
     const QString sinMail = Derechos::TextoSinPermisoMail();
     const QString sinWhatsApp = Derechos::TextoSinPermisoWhatsApp();
-    // "Ver datos del inquilino" follows the persons' entry, which every
-    // profile here shows.
-    const QStringList personas{"Altasbajasymodificaciones1"};
+    // "Ver datos del inquilino" follows the persons' entry and the debt
+    // detail its own, which every profile here shows.
+    const QStringList personas{"Altasbajasymodificaciones1", "Detallededeudaporalquiler1"};
     for (const QStringList &envio : {QStringList{}, QStringList{"EnviarMail1"}, QStringList{"EnviarWhatsApp1"}}) {
         SCOPED_TRACE(envio.isEmpty() ? std::string("sin entradas de envío") : envio.first().toStdString());
         const bool mail = envio.contains("EnviarMail1");
         const bool whatsApp = envio.contains("EnviarWhatsApp1");
         IniciarCon(personas + envio);
         AgenciaActual();
-        Registrar({"TFSendMail", "TFSendWhatsApp"});
+        Registrar({"TFSendMail", "TFSendWhatsApp", "TFDetalleDeudaAlquiler"});
         // What each way offered and opened, and what it said.
         struct Visto {
             bool mail = false, whatsApp = false;
@@ -950,6 +961,14 @@ TEST_F(ConsolaPagosPerfilBD, CadaCaminoAUnEnvioSigueSuEntrada)
             EXPECT_EQ(editor.abiertas, esperadas);
             EXPECT_EQ(editor.textos, rehusos);
         }
+
+        consola.AplicarAcciones();
+        ASSERT_NE(consola.Accion("ADeudaMail"), nullptr);
+        EXPECT_EQ(consola.Accion("ADeudaMail")->isEnabled(), mail);
+        Visto deudaPorMail;
+        ejecutar(deudaPorMail, [&] { consola.ADeudaMailExecute(); }, {});
+        EXPECT_EQ(deudaPorMail.abiertas, mail ? QStringList{"TFDetalleDeudaAlquiler"} : QStringList{});
+        EXPECT_EQ(deudaPorMail.textos, mail ? QStringList{} : QStringList{sinMail});
 
         TAlquiler alquiler(&con(), idEmpresa);
         alquiler.Cargar(id);

@@ -1,3 +1,4 @@
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/EntradasDelPerfil.h"
 #include "apoyo/EsperarHasta.h"
@@ -770,8 +771,8 @@ TEST_F(LiquidacionSalidasBD, LiquidacionPorMailATodosLosPropietarios)
     Responder(ServicioMensajes::Si);
     v->EnviarLiquidacionATodos();
     ASSERT_NE(v->EnvioEnCurso(), nullptr);
-    QSignalSpy fin(v->EnvioEnCurso(), &EnvioLiquidacionMasivo::Terminado);
-    ASSERT_TRUE(fin.wait(20000));
+    // The run's own state: it may have ended before a spy on it could exist.
+    ASSERT_TRUE(EsperarHasta([&] { return !v->EnvioEnCurso()->EnCurso(); }, 20000));
     const QList<CorreoRecibido> correos = servidor.Correos();
     ASSERT_EQ(correos.size(), 2);
     EXPECT_EQ(correos[0].destinatarios, QList<QByteArray>({"ana@ejemplo.com"}));
@@ -865,8 +866,7 @@ TEST_F(LiquidacionSalidasBD, NuevaLiquidacionAjustadaOImportadaPreguntaAntesDeDe
             v.InicializarNueva(consorcio, 2, 2025, QDate(2025, 2, 1), QDate(2025, 2, 28), QDate(2025, 3, 1),
                                QDate(2025, 3, 10), QDate(2025, 3, 20));
             v.show();
-            for (int i = 0; i < 50 && v.qLineas.CantidadFilas() == 0; ++i)
-                QTest::qWait(10);
+            ASSERT_TRUE(EsperarHasta([&] { return v.qLineas.CantidadFilas() > 0; }));
             ASSERT_EQ(v.qLineas.CantidadFilas(), 3);
             QApplication::setActiveWindow(&v);
             ASSERT_TRUE(QTest::qWaitForWindowActive(&v));

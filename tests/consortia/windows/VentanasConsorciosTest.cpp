@@ -1043,9 +1043,11 @@ TEST_F(VentanasConsorciosBD, ImportarLiquidacionConErroresNoCambiaLasLineas)
 }
 
 // A settlement of a large building with long owners' names and payment
-// codes, at the smallest screen the program is made for (1366 × 768):
-// the window lies inside the screen's available area and every column,
-// "Código de Barra" the last, is in view whole without scrolling.
+// codes, at the smallest screen the program is made for (1024 × 768): the
+// window lies inside the screen's available area and its grid scrolls
+// sideways to every column, "Código de Barra" the last, whole. At the size it
+// takes on a screen 1366 wide every column is in view whole without
+// scrolling.
 TEST_F(VentanasConsorciosBD, LiquidacionEntraEnLaPantalla)
 {
     ParametrosEmpresa.codEnteRecaudadorCO = "12345";
@@ -1077,7 +1079,7 @@ TEST_F(VentanasConsorciosBD, LiquidacionEntraEnLaPantalla)
     ASSERT_FALSE(v->qLineas.Valor(0, "codBarra").toString().isEmpty());
 
     const QRect pantalla = v->screen()->availableGeometry();
-    ASSERT_EQ(pantalla.size(), QSize(1366, 768));
+    ASSERT_EQ(pantalla.size(), QSize(1024, 768));
     EXPECT_TRUE(pantalla.contains(v->frameGeometry())) << v->frameGeometry().x() << "," << v->frameGeometry().y()
                                                        << " " << v->frameGeometry().width() << "x"
                                                        << v->frameGeometry().height();
@@ -1089,15 +1091,26 @@ TEST_F(VentanasConsorciosBD, LiquidacionEntraEnLaPantalla)
     ASSERT_GE(codigo, 0);
     EXPECT_EQ(grilla->model()->headerData(codigo, Qt::Horizontal).toString(), "Código de Barra");
     EXPECT_FALSE(grilla->isColumnHidden(codigo));
-    EXPECT_EQ(grilla->horizontalScrollBar()->maximum(), 0);
-    const int desde = grilla->columnViewportPosition(codigo);
-    EXPECT_GE(desde, 0);
-    EXPECT_LE(desde + grilla->columnWidth(codigo), grilla->viewport()->width())
-        << "the column ends at " << desde + grilla->columnWidth(codigo) << " of " << grilla->viewport()->width();
     QFont negrita = grilla->font();
     negrita.setBold(true);
-    EXPECT_GE(grilla->columnWidth(codigo),
-              QFontMetrics(negrita).horizontalAdvance(v->qLineas.Valor(0, "codBarra").toString()));
+    const int anchoCodigo = QFontMetrics(negrita).horizontalAdvance(v->qLineas.Valor(0, "codBarra").toString());
+    // The whole column in view once the grid scrolled to it.
+    const auto enVista = [&] {
+        const int desde = grilla->columnViewportPosition(codigo);
+        EXPECT_GE(desde, 0);
+        EXPECT_LE(desde + grilla->columnWidth(codigo), grilla->viewport()->width())
+            << "the column ends at " << desde + grilla->columnWidth(codigo) << " of " << grilla->viewport()->width();
+        EXPECT_GE(grilla->columnWidth(codigo), anchoCodigo);
+    };
+    grilla->scrollTo(grilla->model()->index(0, codigo));
+    QCoreApplication::processEvents();
+    enVista();
+
+    v->resize(TFLiquidacionConsorcioABM::TamanioInicial(QRect(0, 0, 1366, 738)));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(grilla->horizontalScrollBar()->maximum(), 0);
+    enVista();
 }
 
 // "Importar liquidación" with a sheet that leaves units out names them and

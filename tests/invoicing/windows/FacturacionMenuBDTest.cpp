@@ -50,7 +50,7 @@ protected:
         ApoyoShell::EngancharLogin("ana@sur.com.ar", "clave123");
         menu = std::make_unique<TFMenu>();
         ASSERT_TRUE(menu->Iniciar());
-        menu->resize(1366, 768);
+        menu->resize(1024, 768);
         menu->show();
         QCoreApplication::processEvents();
     }

@@ -90,8 +90,10 @@ QList<EditorConClave> EditoresDePropietarios()
 
         // An owner settlement of one collected rent (May, then June at a
         // second opening), generated in its editor, posted with "Asentar
-        // Liquidación". Counted with its owner payment, the stamp of its rent
-        // and its fee row, once.
+        // Liquidación", with "imprimir el resumen" on: a settlement found
+        // done offers the summary of that settlement and says nothing of one
+        // generated now. Counted with its owner payment, the stamp of its
+        // rent and its fee row, once.
         {"liquidación al propietario",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 7, 5), QTime(10, 0)));
@@ -100,6 +102,8 @@ QList<EditorConClave> EditoresDePropietarios()
                                              return QVariantList{f.Cobrado(id, 5), f.Cobrado(id, 6)};
                                          }).toList();
              const int k = std::min<int>(f.Apertura(QStringLiteral("liquidación LP%1").arg(n)), pagos.size());
+             RespuestasDeLaFila respuestas;
+             respuestas.Rechazar("VistaPrevia");
              f.EnLaVentana<TFLiquidacionPropABM>(
                  conVentana,
                  [&](TFLiquidacionPropABM &v) {
@@ -108,7 +112,7 @@ QList<EditorConClave> EditoresDePropietarios()
                      v.SetPeriodo({4 + k, 2024, 0, 0});
                      v.SeleccionarAlquileres(pagos.at(k - 1).toInt());
                      ASSERT_TRUE(v.GenerarLiquidacion());
-                     v.SetPreguntarImprimir(false);
+                     v.SetPreguntarImprimir(true);
                  },
                  {.grabar = [](TFLiquidacionPropABM &v) { v.AAsentarLiquidacionExecute(); }});
          },
@@ -148,7 +152,7 @@ QList<EditorConClave> EditoresDePropietarios()
               },
               "SELECT COUNT(*) FROM PagosAlquilerPropDet WHERE descripcion = 'Arreglo de persiana' AND monto = "
               "-400000")},
-         {},
+         "¿Desea imprimir el resumen de esa liquidación?",
          // Another desk marks it deposited.
          {"UPDATE LiquidacionesPropietarios SET depositadoEnBanco = 1 WHERE idLiquidacion = (SELECT "
           "MAX(idLiquidacion) FROM LiquidacionesPropietarios)",

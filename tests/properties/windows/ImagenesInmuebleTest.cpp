@@ -1,4 +1,5 @@
 #include "properties/ApoyoInmuebles.h"
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/ServidorPrueba.h"
 
 #include "FrameWork/Componentes/DBTarvoEdit.h"
@@ -510,13 +511,13 @@ TEST_F(ImagenesInmuebleBD, DescargaDeLaTiendaWebEncontradaFaltanteYLenta)
     TVisorImagen visor(QStringLiteral("Sin Imágenes"));
     visor.MostrarGuardada(QStringLiteral("CA X1"), QStringLiteral("Foto.JPG"), idEmpresa, &descargas);
     EXPECT_TRUE(visor.Esperando());
-    ASSERT_TRUE(terminadas.wait(5000));
+    ASSERT_TRUE(EsperarSenales(terminadas, 1, 5000));
     EXPECT_TRUE(visor.TieneImagen());
     EXPECT_TRUE(tienda.Pedidas().contains(QStringLiteral("/%1/CA%20X1/Foto.JPG").arg(idEmpresa)));
 
     // Missing on the store: an empty box.
     visor.MostrarGuardada(QStringLiteral("CA X1"), QStringLiteral("otra.jpg"), idEmpresa, &descargas);
-    ASSERT_TRUE(terminadas.wait(5000));
+    ASSERT_TRUE(EsperarSenales(terminadas, 2, 5000));
     EXPECT_FALSE(visor.TieneImagen());
     EXPECT_EQ(visor.text(), QStringLiteral("Sin Imágenes"));
 
@@ -524,7 +525,7 @@ TEST_F(ImagenesInmuebleBD, DescargaDeLaTiendaWebEncontradaFaltanteYLenta)
     QElapsedTimer reloj;
     reloj.start();
     descargas.Pedir(QStringLiteral("http://127.0.0.1:%1/lento").arg(tienda.Puerto()));
-    ASSERT_TRUE(terminadas.wait(8000));
+    ASSERT_TRUE(EsperarSenales(terminadas, 3, 8000));
     EXPECT_TRUE(terminadas.last().at(1).value<QImage>().isNull());
     EXPECT_LT(reloj.elapsed(), 6000);
 

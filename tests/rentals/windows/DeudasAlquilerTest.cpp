@@ -1,6 +1,7 @@
 // A contract's debt detail, the guarantors' notices, the debt per contract
 // with its mass notices, and the promissory notes.
 #include "rentals/ApoyoAlquileres.h"
+#include "apoyo/EsperarHasta.h"
 #include "plataforma/ServidorSmtpPrueba.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -269,7 +270,7 @@ TEST_F(DeudaPorAlquilerBD, AnalisisDetencionYAvisosConUnaDireccionFallida)
     QSignalSpy fin(&ventana, &TFDeudaPorAlquiler::AnalisisTerminado);
     ASSERT_TRUE(ventana.Analizar(filtro));
     EXPECT_TRUE(ventana.TareaEnCurso());
-    ASSERT_TRUE(fin.wait(20000));
+    ASSERT_TRUE(EsperarSenales(fin, 1, 20000));
     ASSERT_EQ(ventana.Filas().size(), 4);
     Importe total;
     for (const FilaDeudaPorAlquiler &f : ventana.Filas()) {
@@ -335,7 +336,7 @@ TEST_F(DeudaPorAlquilerBD, AnalisisDetencionYAvisosConUnaDireccionFallida)
             detenido.Detener();
     });
     detenido.Iniciar();
-    ASSERT_TRUE(finDetenido.wait(20000));
+    ASSERT_TRUE(EsperarSenales(finDetenido, 1, 20000));
     EXPECT_TRUE(finDetenido.takeFirst().at(0).toBool());
     EXPECT_EQ(detenido.Filas().size(), 2);
 
@@ -373,7 +374,7 @@ TEST_F(DeudaPorAlquilerBD, AnalisisDetencionYAvisosConUnaDireccionFallida)
     UsuarioActual.entradasDelMenu.insert(QStringLiteral("enviarmail1"));
     QSignalSpy finAvisos(&ventana, &TFDeudaPorAlquiler::AvisosTerminados);
     ventana.AEnviarAvisoDeDeudaMasivoMailExecute();
-    ASSERT_TRUE(finAvisos.wait(30000));
+    ASSERT_TRUE(EsperarSenales(finAvisos, 1, 30000));
     const QList<CorreoRecibido> correos = servidor.Correos();
     ASSERT_EQ(correos.size(), 2);
     // The body is quoted-printable: the amount stays on one line.
@@ -415,7 +416,7 @@ TEST_F(DeudaPorAlquilerBD, LosAvisosMasivosSiguenLasEntradasDeLosEnvios)
         ventana.SetConexion(&con());
         QSignalSpy fin(&ventana, &TFDeudaPorAlquiler::AnalisisTerminado);
         ASSERT_TRUE(ventana.Analizar(filtro));
-        ASSERT_TRUE(fin.wait(20000));
+        ASSERT_TRUE(EsperarSenales(fin, 1, 20000));
         ASSERT_EQ(ventana.Filas().size(), 1);
         ASSERT_TRUE(*ventana.Filas()[0].deudaInquilino > Importe());
         const FilaDeudaPorAlquiler &fila = ventana.Filas()[0];
@@ -446,7 +447,7 @@ TEST_F(DeudaPorAlquilerBD, LosAvisosMasivosSiguenLasEntradasDeLosEnvios)
             QSignalSpy finAvisos(&ventana, &TFDeudaPorAlquiler::AvisosTerminados);
             (ventana.*c.ejecutar)();
             if (c.puede) {
-                ASSERT_TRUE(finAvisos.wait(30000));
+                ASSERT_TRUE(EsperarSenales(finAvisos, 1, 30000));
                 continue;
             }
             EXPECT_TRUE(finAvisos.isEmpty());

@@ -1,5 +1,6 @@
 // The contract print, a contract's alarms, the mass notices and a tenant's
 // contracts.
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/EntradasDelPerfil.h"
 #include "apoyo/ClaveDeGrabacion.h"
 #include "rentals/ApoyoAlquileres.h"
@@ -336,7 +337,7 @@ TEST_F(AvisosMasivosBD, UnEnvioCanceladoDejaRegistradoSoloLoEnviado)
             avisos.Cancelar();
     });
     ASSERT_TRUE(avisos.Iniciar());
-    ASSERT_TRUE(fin.wait(20000));
+    ASSERT_TRUE(EsperarSenales(fin, 1, 20000));
     EXPECT_TRUE(fin.takeFirst().at(0).toBool()) << "cancelled";
 
     // Two mails went out; the log holds exactly those two, with their kind.
@@ -364,7 +365,7 @@ TEST_F(AvisosMasivosBD, VencimientoPorMailCompletoYFallosReportados)
                          {Destino("Ana", "ana@ejemplo.com"), Destino("Eva", "no es un mail")}, &con());
     QSignalSpy fin(&avisos, &AvisosMasivos::Terminado);
     ASSERT_TRUE(avisos.Iniciar());
-    ASSERT_TRUE(fin.wait(20000));
+    ASSERT_TRUE(EsperarSenales(fin, 1, 20000));
     EXPECT_FALSE(fin.takeFirst().at(0).toBool());
     EXPECT_EQ(Registrados(), 1);
     EXPECT_EQ(con().Escalar("SELECT idTipoEnvio FROM EnviosDeMails").toInt(), TiposEnvioMail.AvisoVtoContrato);
@@ -395,7 +396,7 @@ TEST_F(EscritorioAlquileresBD, AvisoDeDeudaPorWhatsApp)
     AvisosMasivos avisos(TipoAviso::DeudaPorWhatsApp, {a, b}, &con());
     QSignalSpy fin(&avisos, &AvisosMasivos::Terminado);
     ASSERT_TRUE(avisos.Iniciar());
-    ASSERT_TRUE(fin.wait(10000));
+    ASSERT_TRUE(EsperarSenales(fin, 1, 10000));
     ASSERT_EQ(abiertas.size(), 1);
     const QUrlQuery q(abiertas.first());
     EXPECT_EQ(q.queryItemValue("phone"), "5491155556666");

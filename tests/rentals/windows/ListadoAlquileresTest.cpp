@@ -1,4 +1,5 @@
 #include "rentals/ApoyoAlquileres.h"
+#include "apoyo/EsperarHasta.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -364,7 +365,7 @@ TEST_F(ListadoAlquileresBD, PresetDeContratosAVencerYAvanzadoConCancelacion)
         if (hechos == 4)
             lista.ACancelarTareaExecute();
     });
-    ASSERT_TRUE(fin.wait(10000));
+    ASSERT_TRUE(EsperarSenales(fin, 1, 10000));
     EXPECT_FALSE(lista.TareaEnCurso());
     EXPECT_EQ(procesados, 4);
     QSet<int> esperados{id["archivado"]};

@@ -374,9 +374,9 @@ TEST_F(DashboardBD, ElCargadorCuentaFueraDelHiloPrincipalYEscribeEnElPrincipal)
     p.SetAcceso(acceso);
     QObject::connect(&p, &TFPantallaInicial::DatosAplicados, &p,
                      [&] { hiloEscritura = QThread::currentThread(); });
-    p.IniciarDatosDashboard();
     QSignalSpy aplicados(&p, &TFPantallaInicial::DatosAplicados);
-    ASSERT_TRUE(aplicados.wait(10000));
+    p.IniciarDatosDashboard();
+    ASSERT_TRUE(EsperarSenales(aplicados, 1, 10000));
     EXPECT_EQ(hiloEscritura, principal);
     EXPECT_EQ(p.LPersonas->text(), "Se registraron 10 personas ");
     EXPECT_EQ(p.LAlquileres->text(), "Se registraron 4 contratos de alquiler activos");
@@ -384,17 +384,23 @@ TEST_F(DashboardBD, ElCargadorCuentaFueraDelHiloPrincipalYEscribeEnElPrincipal)
     EXPECT_EQ(p.LMorosos->text(), "Se registra 1 inquilino con deuda ");
     EXPECT_EQ(p.LContratosAVencer->text(), "Se registra 1 contrato próximo a finalizar ");
 
-    // The thread itself: the counters come from a thread other than the main one.
+    // The thread itself: the counters come from a thread other than the main
+    // one. What it sends is taken on the main thread (queued to an object of
+    // the main thread), which also waits for it there: it may come before the
+    // test waits.
     auto *carga = new TTDatosDashboard(acceso, Contexto(idEmpresa), Hoy);
     QObject::connect(carga, &TTDatosDashboard::DatosListos, carga,
                      [&](const TDatosDashboard &) { hiloCarga = QThread::currentThread(); }, Qt::DirectConnection);
-    QSignalSpy listos(carga, &TTDatosDashboard::DatosListos);
+    QObject receptor;
+    QList<TDatosDashboard> listos;
+    QObject::connect(carga, &TTDatosDashboard::DatosListos, &receptor,
+                     [&](const TDatosDashboard &datos) { listos << datos; });
     carga->start();
-    ASSERT_TRUE(listos.wait(10000));
+    ASSERT_TRUE(EsperarHasta([&] { return !listos.isEmpty(); }, 10000));
     ASSERT_NE(hiloCarga, nullptr);
     EXPECT_NE(hiloCarga, principal);
     ASSERT_EQ(listos.size(), 1);
-    EXPECT_EQ(listos.first().first().value<TDatosDashboard>().CantPersonas, 10);
+    EXPECT_EQ(listos.first().CantPersonas, 10);
     p.EsperarCargas();
 }
 
@@ -409,12 +415,20 @@ TEST_F(DashboardBD, UnFalloDelCargadorNoTocaLosContadores)
     p.AplicarDatos(TDatosDashboard{});
     const QString antes = p.LPersonas->text();
 
+    // What the thread sends, taken on the main thread, until it has ended:
+    // it may fail before the test waits.
     auto *carga = new TTDatosDashboard(malo, Contexto(idEmpresa), Hoy);
-    QSignalSpy fallo(carga, &TTDatosDashboard::Fallo);
-    QSignalSpy listos(carga, &TTDatosDashboard::DatosListos);
+    QObject receptor;
+    int fallos = 0, listos = 0;
+    bool terminada = false;
+    QObject::connect(carga, &TTDatosDashboard::Fallo, &receptor, [&] { ++fallos; });
+    QObject::connect(carga, &TTDatosDashboard::DatosListos, &receptor, [&] { ++listos; });
+    // Queued after what the thread sent before it ended.
+    QObject::connect(carga, &QThread::finished, &receptor, [&] { terminada = true; });
     carga->start();
-    ASSERT_TRUE(fallo.wait(15000));
-    EXPECT_EQ(listos.size(), 0);
+    ASSERT_TRUE(EsperarHasta([&] { return terminada; }, 15000)) << "the loader's thread did not end";
+    EXPECT_EQ(fallos, 1);
+    EXPECT_EQ(listos, 0);
 
     QSignalSpy aplicados(&p, &TFPantallaInicial::DatosAplicados);
     p.IniciarDatosDashboard();
@@ -663,7 +677,7 @@ TEST_F(DashboardMenuBD, LaBarraDeEstadoDiceCuandoSePerdioYCuandoVolvioLaConexion
     EXPECT_TRUE(reportes.empty());
     EXPECT_EQ(estado->text(), "Conexión con el servidor: perdida 10:15, restablecida 10:20.");
     // The note takes no room from the window: it fits the smallest screen.
-    EXPECT_LE(menu->minimumSizeHint().width(), 1366);
+    EXPECT_LE(menu->minimumSizeHint().width(), 1024);
 }
 
 // The property list and the vouchers list open over the start screen when

@@ -1,7 +1,7 @@
-// Every window opens whole on a screen of 1366 × 768 (the test program's
-// screen), scrolling what does not fit, with its default button on Enter and
-// the keyboard in its first field to fill; the status bar names no window
-// once they are all closed.
+// Every window opens whole on a screen of 1024 × 768 (the test program's
+// screen), with room for a desktop's frame, scrolling what does not fit, with
+// its default button on Enter and the keyboard in its first field to fill;
+// the status bar names no window once they are all closed.
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/SesionEnMenu.h"
 
@@ -50,6 +50,12 @@ protected:
     }
     // The part of a widget on the screen.
     static QRect EnPantalla(const QWidget *w) { return QRect(w->mapToGlobal(QPoint()), w->size()); }
+    // A window with the frame a desktop is supposed to put around it: the
+    // test platform's frame is thinner than any desktop's.
+    static QRect ConMarco(const QWidget *ventana)
+    {
+        return ventana->geometry().marginsAdded(TFFormBase::MarcoSupuesto());
+    }
 
     int idEmpresa = 0;
 };
@@ -57,8 +63,9 @@ protected:
 } // namespace
 
 // "Datos generales › Parámetros" is taller than the screen: it opens whole,
-// title strip and buttons on the screen, its pages scrolled; Enter where no
-// field takes it (here on the pages' tabs) accepts it, as "Aceptar" does.
+// with a desktop's frame, title strip and buttons on the screen, its pages
+// scrolled; Enter where no field takes it (here on the pages' tabs) accepts
+// it, as "Aceptar" does.
 TEST_F(VentanasEnPantallaBD, ParametrosEntraEnLaPantallaYAceptaConEnter)
 {
     SesionEnMenu sesion(Perfil(), con(), idEmpresa);
@@ -71,8 +78,9 @@ TEST_F(VentanasEnPantallaBD, ParametrosEntraEnLaPantallaYAceptaConEnter)
         v.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
         const QRect pantalla = v.screen()->availableGeometry();
-        EXPECT_EQ(pantalla.size(), QSize(1366, 768));
+        EXPECT_EQ(pantalla.size(), QSize(1024, 768));
         EXPECT_TRUE(pantalla.contains(v.frameGeometry())) << Describir(v.frameGeometry()).toStdString();
+        EXPECT_TRUE(pantalla.contains(ConMarco(&v))) << Describir(ConMarco(&v)).toStdString();
         for (QWidget *w : std::initializer_list<QWidget *>{v.Panel3, v.TB_Aceptar, v.TB_Cancelar})
             EXPECT_TRUE(pantalla.contains(EnPantalla(w))) << w->objectName().toStdString();
         auto *desplazamiento = v.findChild<QScrollArea *>("DesplazamientoAreaCliente");
@@ -98,14 +106,17 @@ TEST_F(VentanasEnPantallaBD, ParametrosEntraEnLaPantallaYAceptaConEnter)
 
 // Every registered window, opened as the program opens it (a dialog over the
 // main window, a document window in the work area of the maximised main
-// window), has its frame inside the screen, or inside the work area.
+// window), has its frame inside the screen, with room for a desktop's frame
+// (the title bar and borders it is supposed to have), or lies inside the
+// work area; and none is smaller than its layout needs: what does not fit is
+// scrolled, not cut.
 TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
 {
     SesionEnMenu sesion(Perfil(), con(), idEmpresa);
     ASSERT_TRUE(sesion.Iniciada());
     TFMenu &menu = sesion.Menu();
     const QRect pantalla = menu.screen()->availableGeometry();
-    ASSERT_EQ(pantalla.size(), QSize(1366, 768));
+    ASSERT_EQ(pantalla.size(), QSize(1024, 768));
     EXPECT_TRUE(pantalla.contains(menu.frameGeometry())) << Describir(menu.frameGeometry()).toStdString();
     const QStringList nombres = RegistroVentanas::Nombres();
     ASSERT_TRUE(nombres.contains("TFParametrosProyecto"));
@@ -137,8 +148,14 @@ TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
         }
         w->show();
         QCoreApplication::processEvents();
-        if (!pantalla.contains(w->frameGeometry()))
-            fuera << nombre + ": " + Describir(w->frameGeometry());
+        if (!pantalla.contains(w->frameGeometry()) || !pantalla.contains(ConMarco(w.get())))
+            fuera << nombre + ": " + Describir(ConMarco(w.get())) + " con el marco";
+        if (w->width() < w->minimumSizeHint().width() || w->height() < w->minimumSizeHint().height())
+            fuera << nombre + QStringLiteral(": %1×%2, menor que su mínimo %3×%4")
+                                  .arg(w->width())
+                                  .arg(w->height())
+                                  .arg(w->minimumSizeHint().width())
+                                  .arg(w->minimumSizeHint().height());
         w->hide();
         w.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

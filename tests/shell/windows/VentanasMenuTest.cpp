@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -103,8 +104,19 @@ TEST_F(VentanasMenu, LasCuatroVentanasQuedanRegistradasConSuNombre)
     }
 }
 
+// The executable's version is the project's, as the build sets it
+// (CMakeLists.txt), unless an updater recorded the one it installed.
 TEST_F(VentanasMenu, AcercaDeMuestraConexionVersionesYCompilacion)
 {
+    // The project's version, read from the checkout's CMakeLists.txt.
+    QFile cmake(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(VARDELIA_DATOS_PRUEBA)
+                + QStringLiteral("/../../CMakeLists.txt"));
+    ASSERT_TRUE(cmake.open(QIODevice::ReadOnly)) << cmake.fileName().toStdString();
+    const QRegularExpressionMatch proyecto =
+        QRegularExpression(QStringLiteral(R"(\bproject\(Vardelia\s+VERSION\s+(\d+\.\d+\.\d+)\b)"))
+            .match(QString::fromUtf8(cmake.readAll()));
+    ASSERT_TRUE(proyecto.hasMatch());
+    const QString propia = QStringLiteral("Versión ejecutable: ") + proyecto.captured(1);
     struct Caso {
         QString conexion;
         QString versionBD;
@@ -115,9 +127,11 @@ TEST_F(VentanasMenu, AcercaDeMuestraConexionVersionesYCompilacion)
         {"Primario - VARDELIA", "3.2.1", "1.4.0.7", "Servidor: Primario - VARDELIA", "Versión Base de datos: 3.2.1",
          "Versión ejecutable: 1.4.0.7"},
         {"Secundario - 10.0.0.5", "", nullptr, "Servidor: Secundario - 10.0.0.5",
-         "Versión Base de datos: No detectada", "Versión ejecutable: 0.0.0.0"},
-        {"Primario - X", "No detectada", "", "Servidor: Primario - X", "Versión Base de datos: No detectada",
-         "Versión ejecutable: 0.0.0.0"},
+         "Versión Base de datos: No detectada", propia},
+        {"Primario - X", "No detectada", "", "Servidor: Primario - X", "Versión Base de datos: No detectada", propia},
+        // Cleared by a forced update.
+        {"Primario - X", "No detectada", "0.0.0.0", "Servidor: Primario - X", "Versión Base de datos: No detectada",
+         propia},
     };
     for (const Caso &c : casos) {
         ConexionActual = c.conexion;
