@@ -44,6 +44,23 @@ bool horaValida(const QString &hora)
     return formato.match(hora.trimmed()).hasMatch();
 }
 
+// Writes the stay's id into the rows still to be inserted, as their insert
+// writes it: what a dataset records of an attempt is then what it wrote (a
+// row a later change takes out is deleted as it was stored).
+void asignarEstadia(Dataset &q, int id)
+{
+    q.Publicar();
+    PosicionGuardada posicion(q);
+    for (int i = 0; i < q.CantidadFilas(); ++i) {
+        if (q.EstadoDeFila(i) != EstadoFila::Insertada
+            || LeerEntero(q.Valor(i, QStringLiteral("idAlquilerTmp")), 0) == id)
+            continue;
+        q.IrA(i);
+        q.SetValor(QStringLiteral("idAlquilerTmp"), id);
+        q.Publicar();
+    }
+}
+
 }
 
 TDMAlquilerTemporal::TDMAlquilerTemporal(const ContextoDeTrabajo &contexto, Conexion *conexion, QObject *parent)
@@ -131,6 +148,8 @@ bool TDMAlquilerTemporal::Abrir(ModoEdicion modo, int idAlquiler)
     m_modo = ModoAdmitido(modo, {ModoEdicion::Alta, ModoEdicion::Modificacion, ModoEdicion::Cambio,
                                  ModoEdicion::Consulta});
     m_idAlquiler = EsNuevo() ? 0 : idAlquiler;
+    m_modoAbierto = m_modo;
+    m_idAbierto = m_idAlquiler;
     m_idGuardado = 0;
     m_cambio = CambioEstado::Ninguno;
     m_fechaNuevoEstado = Reloj::Hoy();
@@ -474,13 +493,17 @@ void TDMAlquilerTemporal::comprobarPagosLibres(Conexion &c, int idAlquiler) cons
 
 QString TDMAlquilerTemporal::ContenidoAGrabar() const
 {
-    QStringList texto{QString::number(int(m_modo)), QString::number(m_idAlquiler), QString::number(int(m_cambio)),
+    // The mode and stay the window opened: a new stay that a change after a
+    // lost answer turned into the modification of the one it had registered
+    // is still the same content.
+    QStringList texto{QString::number(int(m_modoAbierto)), QString::number(m_idAbierto), QString::number(int(m_cambio)),
                       m_fechaNuevoEstado.toString(Qt::ISODate), QString::number(Inmueble.idInmueble),
                       // The owner, the state and its date are the save's.
                       ContenidoDeDataset(qAlquiler, {QStringLiteral("idPropietario"), QStringLiteral("idEstado"),
                                                      QStringLiteral("fechaUltimoEstado")})};
+    // Without the stay's id, which the save writes in them.
     for (const Dataset *q : hijosAGrabar())
-        texto << ContenidoDeDataset(*q);
+        texto << ContenidoDeDataset(*q, {QStringLiteral("idAlquilerTmp")});
     return texto.join(QChar(0x1F));
 }
 
@@ -495,7 +518,8 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost (whose nights
         // the checks below would find taken).
         t.Confirmar();
@@ -503,10 +527,27 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
         m_pagosBorrados.clear();
         return;
     }
+    // A stay the window added: the save writes its owner, state and date.
+    const bool alta = EsNuevo();
+    // Changed after an attempt of unknown outcome that had been stored, the
+    // stay found as it left it: the stay and its lists as it wrote them
+    // take the change, and a new stay is now the modification of the one it
+    // registered (whose nights are its own, and whose state that attempt
+    // changed itself).
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    if (cambio) {
+        GrabacionUnica::Reanudar(qAlquiler, grabacion);
+        for (Dataset *q : hijosAGrabar())
+            q->Reanudar(grabacion.ClaveReanudada());
+        if (alta) {
+            m_modo = ModoEdicion::Modificacion;
+            m_idAlquiler = int(grabacion.IdPrevio());
+        }
+    }
     const QStringList lineas = Validar();
     if (!lineas.isEmpty())
         throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
-    if (!EsNuevo() && m_modo == ModoEdicion::Cambio) {
+    if (!alta && !cambio && m_modo == ModoEdicion::Cambio) {
         // Another desk may have changed the state meanwhile.
         QSqlQuery q = c.EjecutarBloqueando(
             QStringLiteral("SELECT idEstado FROM AlquilerTemporalEnc WHERE idAlquiler = :a AND idEmpresa = :e"),
@@ -523,7 +564,7 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
 
     if (qAlquiler.Estado() == EstadoDataset::Navegando)
         qAlquiler.Editar();
-    if (EsNuevo()) {
+    if (alta) {
         // The owner of the property today settles this stay, whoever owns it later.
         setCampo(QStringLiteral("idPropietario"), Inmueble.idPropietario);
         setCampo(QStringLiteral("idEstado"), EstadosAlquilerTmp.Reservado);
@@ -542,6 +583,7 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
     comprobarPagosLibres(c, id);
     for (Dataset *q : hijosAGrabar()) {
         q->Publicar();
+        asignarEstadia(*q, id);
         q->ParametrosActualizacion().Set(QStringLiteral("idAlquilerPadre"), id);
         q->AplicarActualizaciones(c);
     }

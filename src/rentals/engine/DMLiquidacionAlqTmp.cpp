@@ -33,6 +33,23 @@ QVariant direccionDeFila(const Dataset &q)
                                           LeerTexto(q.Valor(QStringLiteral("dptoInmueble"))));
 }
 
+// Writes the settlement's id into the rows still to be inserted, as their insert
+// writes it: what a dataset records of an attempt is then what it wrote (a
+// row a later change takes out is deleted as it was stored).
+void asignarLiquidacion(Dataset &q, int id)
+{
+    q.Publicar();
+    PosicionGuardada posicion(q);
+    for (int i = 0; i < q.CantidadFilas(); ++i) {
+        if (q.EstadoDeFila(i) != EstadoFila::Insertada
+            || LeerEntero(q.Valor(i, QStringLiteral("idLiquidacionTmp")), 0) == id)
+            continue;
+        q.IrA(i);
+        q.SetValor(QStringLiteral("idLiquidacionTmp"), id);
+        q.Publicar();
+    }
+}
+
 }
 
 TDMLiquidacionAlqTmp::TDMLiquidacionAlqTmp(const ContextoDeTrabajo &contexto, Conexion *conexion, QObject *parent)
@@ -289,8 +306,9 @@ QString TDMLiquidacionAlqTmp::ContenidoAGrabar() const
                       // Its hour, owner and total are the save's.
                       ContenidoDeDataset(qLiquidacion, {QStringLiteral("hora"), QStringLiteral("idPropietario"),
                                                         QStringLiteral("total")})};
+    // Without the settlement's id, which the save writes in them.
     for (const Dataset *q : hijosAGrabar())
-        texto << ContenidoDeDataset(*q);
+        texto << ContenidoDeDataset(*q, {QStringLiteral("idLiquidacionTmp")});
     // In the order of their keys: a hash's own order may differ between two
     // equal contents.
     QList<int> conComision = m_comisiones.keys();
@@ -312,24 +330,43 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost.
         t.Confirmar();
         m_idLiquidacion = int(grabacion.IdPrevio());
         return;
     }
+    // Changed after an attempt of unknown outcome that had been stored (the
+    // settlement found as it left it, in no cash closing): the settlement,
+    // its lines and extras as it wrote them take the change, and the
+    // payments it took are taken again as the lines are now.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    if (cambio) {
+        GrabacionUnica::Reanudar(qLiquidacion, grabacion);
+        for (Dataset *q : hijosAGrabar())
+            q->Reanudar(grabacion.ClaveReanudada());
+    }
     if (qLiquidacion.Estado() == EstadoDataset::Navegando)
         qLiquidacion.Editar();
-    qLiquidacion.SetValor(QStringLiteral("hora"), HoraActual());
+    // Its hour is the one it was registered at.
+    if (!cambio)
+        qLiquidacion.SetValor(QStringLiteral("hora"), HoraActual());
     qLiquidacion.SetValor(QStringLiteral("idPropietario"), Propietario.idPersona);
     qLiquidacion.SetValor(QStringLiteral("total"), CalcularTotales().total.AVariant());
-    CompletarAuditoria(qLiquidacion, QLatin1Char('A'), m_ctx);
+    CompletarAuditoria(qLiquidacion, cambio ? QLatin1Char('M') : QLatin1Char('A'), m_ctx);
     qLiquidacion.Publicar();
     qLiquidacion.AplicarActualizaciones(c);
     const int id = LeerEntero(qLiquidacion.Valor(QStringLiteral("idLiquidacionTmp")), 0);
     if (id <= 0)
         throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número de la liquidación guardada."));
 
+    // The payments the earlier attempt took are free again, and taken below
+    // with the others while they are still among the lines.
+    if (cambio)
+        c.Modificar(QStringLiteral("UPDATE AlquilerTemporalDet SET idLiquidacion = NULL WHERE idLiquidacion = :liq "
+                                   "AND idEmpresa = :e"),
+                    {{"liq", id}, {"e", idEmpresa}});
     // Each payment line is taken once: still pending, with the amount and
     // commission it had when it was loaded.
     for (int i = 0; i < qLineas.CantidadFilas(); ++i) {
@@ -345,6 +382,7 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
                        kTomadaPorOtro);
     }
     for (Dataset *q : hijosAGrabar()) {
+        asignarLiquidacion(*q, id);
         q->ParametrosActualizacion().Set(QStringLiteral("idLiquidacionPadre"), id);
         q->AplicarActualizaciones(c);
     }
