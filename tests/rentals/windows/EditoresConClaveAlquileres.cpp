@@ -409,6 +409,15 @@ QList<EditorConClave> EditoresDeAlquileres()
                   v.AModificarExecute();
               },
               "SELECT COUNT(*) FROM AlarmasDeAlquiler WHERE descripcion = 'Renovar el seguro de caución' AND "
+              "activa = 0"),
+          // The alarm added, switched off ("Desactivar"): a row still to be
+          // inserted, whatever key the first attempt gave it.
+          CambioEn<TFAlarmasDeAlquiler>(
+              [](TFAlarmasDeAlquiler &v) {
+                  ASSERT_TRUE(v.qAlarmas.Localizar("descripcion", QStringLiteral("Renovar el seguro de caución")));
+                  v.ADesactivarExecute();
+              },
+              "SELECT COUNT(*) FROM AlarmasDeAlquiler WHERE descripcion = 'Renovar el seguro de caución' AND "
               "activa = 0")},
          {},
          {"UPDATE AlarmasDeAlquiler SET descripcion = 'De otro puesto' WHERE idAlarma = (SELECT MAX(idAlarma) FROM "
