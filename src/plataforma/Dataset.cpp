@@ -1115,14 +1115,6 @@ bool Dataset::Reanudar(const QString &clave)
     return true;
 }
 
-QList<QVariantList> Dataset::FilasABorrar() const
-{
-    QList<QVariantList> filas;
-    for (const Fila &f : m_borradas)
-        filas << f.originales;
-    return filas;
-}
-
 void Dataset::CancelarActualizaciones()
 {
     CancelarEdicion();

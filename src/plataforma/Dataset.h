@@ -165,9 +165,6 @@ public:
     // not for a row that is still to be inserted.
     void SetValorGuardado(const QString &campo, const QVariant &valor);
     EstadoFila EstadoDeFila(int fila) const;
-    // The rows removed and still to be deleted (AplicarActualizaciones), each
-    // with its values as read, in the order they were removed.
-    QList<QVariantList> FilasABorrar() const;
 
     // --- editing
     void Insertar();      // a new row after the current one, becomes current

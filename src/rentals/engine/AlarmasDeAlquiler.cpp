@@ -43,10 +43,16 @@ void GuardarAlarmasDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idA
     Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     q.Publicar();
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idAlquiler);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
+    // Changed after an attempt of unknown outcome that had been stored: the
+    // alarms as it wrote them take the change (each row checked against what
+    // it wrote, so another desk's change of one is not overwritten).
+    if (previo == GrabacionUnica::Previo::Cambio)
+        GrabacionUnica::Reanudar(q, grabacion);
     exigirContrato(c, ctx, idAlquiler);
     for (int i = 0; i < q.CantidadFilas(); ++i) {
         if (q.EstadoDeFila(i) == EstadoFila::SinCambios)
@@ -62,7 +68,9 @@ void GuardarAlarmasDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idA
             throw ErrorVardelia(QStringLiteral("El tipo de alarma no pertenece a la inmobiliaria."));
     }
     q.AplicarActualizaciones(c);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AlarmasDeAlquiler"), idAlquiler);
+    // Recorded by the contract whose alarms it saved (many rows, each
+    // guarded by its own check).
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("alarmas del contrato"), idAlquiler);
     t.Confirmar();
 }
 

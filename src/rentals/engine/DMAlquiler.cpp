@@ -160,6 +160,8 @@ bool TDMAlquiler::Abrir(ModoEdicion modo, int idAlquiler)
     m_modo = ModoAdmitido(modo, {ModoEdicion::Alta, ModoEdicion::Modificacion, ModoEdicion::Consulta,
                                  ModoEdicion::Gastos, ModoEdicion::Ajustes});
     m_idAlquiler = EsNuevo() ? 0 : idAlquiler;
+    m_modoAbierto = m_modo;
+    m_idAbierto = m_idAlquiler;
     m_idGuardado = 0;
     m_cambiosGastos = false;
     m_gastosARecibir.clear();
@@ -789,6 +791,16 @@ void TDMAlquiler::numerarRecibos(Conexion &c)
     for (Dataset::Marcador m : m_gastosARecibir) {
         if (!qGastos.IrAMarca(m) || qGastos.Valor(QStringLiteral("fechaPago")).isNull())
             continue;
+        // The number an earlier attempt took and stored (its original once
+        // the dataset takes what that attempt wrote) stays with its expense.
+        const QVariant tomado = qGastos.ValorOriginal(QStringLiteral("numRecibo"));
+        if (!LeerTexto(tomado).trimmed().isEmpty()) {
+            if (qGastos.Valor(QStringLiteral("numRecibo")) != tomado) {
+                qGastos.SetValor(QStringLiteral("numRecibo"), tomado);
+                qGastos.Publicar();
+            }
+            continue;
+        }
         const QString numero = tomarNumeroRecibo(c);
         qGastos.SetValor(QStringLiteral("numRecibo"), numero.isEmpty() ? QVariant() : QVariant(numero));
         qGastos.Publicar();
@@ -829,13 +841,24 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     Transaccion t(c);
     int id = 0;
-    if (GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost: the cache holds
         // what it wrote (keys and receipt numbers included).
         id = int(grabacion.IdPrevio());
     } else {
+        if (previo == GrabacionUnica::Previo::Cambio)
+            reanudarIntento(c, grabacion);
         id = grabarContrato(c);
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("Alquileres"), id);
+        // The contract row, printed, where the save writes it; the expenses
+        // or the rent steps alone are guarded by their own rows' checks.
+        if (GrabaContrato())
+            GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("Alquileres"), id);
+        else
+            GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion,
+                                   m_modo == ModoEdicion::Gastos ? QStringLiteral("gastos del contrato")
+                                                                 : QStringLiteral("ajustes del contrato"),
+                                   id);
     }
     t.Confirmar();
 
@@ -857,6 +880,45 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
     m_gastosARecibir.clear();
     m_gastosBorrados.clear();
     m_cambiosGastos = false;
+}
+
+void TDMAlquiler::reanudarIntento(Conexion &c, const GrabacionUnica &grabacion)
+{
+    const int id = int(grabacion.IdPrevio());
+    if (EsNuevo()) {
+        // The property was rented by that attempt (its state, the
+        // reservations it closed): a contract registered is not moved to
+        // another property.
+        QSqlQuery q = c.Ejecutar("select A.idInmueble, I.codigo from Alquileres A left join Inmuebles I"
+                                 " on I.idInmueble = A.idInmueble where A.idAlquiler = :id"
+                                 " and A.idEmpresa = :idEmpresa",
+                                 {{"id", id}, {"idEmpresa", m_ctx.idEmpresa}});
+        int idInmueble = 0;
+        QString codigo;
+        if (q.next()) {
+            idInmueble = LeerEntero(q.value(0), 0);
+            codigo = LeerTexto(q.value(1)).trimmed();
+        }
+        q.finish();
+        if (idInmueble != Inmueble.idInmueble)
+            throw ErrorVardelia(
+                QStringLiteral("No se grabó el cambio: el contrato ya había quedado registrado sobre el inmueble %1 "
+                               "cuando se perdió la conexión con el servidor, y el inmueble de un contrato registrado "
+                               "no se puede cambiar. Vuelva a elegir el inmueble %1 para grabar los demás cambios, o "
+                               "cierre la ventana y elimine ese contrato desde la lista de contratos.")
+                    .arg(codigo.isEmpty() ? QString::number(idInmueble) : codigo));
+    }
+    // The contract and its lists as that attempt wrote them take the change.
+    if (GrabaContrato())
+        GrabacionUnica::Reanudar(qAlquiler, grabacion);
+    for (const FilasAGrabar &hijo : hijosAGrabar())
+        hijo.dataset.Reanudar(grabacion.ClaveReanudada());
+    // A new contract is now the modification of the one it registered: the
+    // property is already rented by it and its reservations closed.
+    if (EsNuevo()) {
+        m_modo = ModoEdicion::Modificacion;
+        m_idAlquiler = id;
+    }
 }
 
 int TDMAlquiler::grabarContrato(Conexion &c)
@@ -911,7 +973,10 @@ std::vector<FilasAGrabar> TDMAlquiler::hijosAGrabar() const
 QString TDMAlquiler::ContenidoAGrabar() const
 {
     ContenidoDeGrabacion c;
-    c.Agregar(int(m_modo), m_idAlquiler, Inmueble.idInmueble, Inquilino.idPersona, m_idReserva);
+    // The mode and contract the window opened: a new contract that a change
+    // after a lost answer turned into the modification of the one it had
+    // registered is still the same content.
+    c.Agregar(int(m_modoAbierto), m_idAbierto, Inmueble.idInmueble, Inquilino.idPersona, m_idReserva);
     ValoresDeLaGrabacion fijados;
     try {
         fijados = valoresDeLaGrabacion();

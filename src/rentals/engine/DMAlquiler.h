@@ -191,6 +191,11 @@ public:
     // `grabacion`'s key is recorded with the contract: a save whose key an
     // earlier attempt recorded writes nothing, takes the contract and the
     // receipts written then and grabacion.YaHecha() tells it (GrabacionUnica).
+    // A change made after an attempt of unknown outcome that had been stored
+    // goes over what it wrote (grabacion.CambioAplicado()): a new contract
+    // becomes the modification of the contract it registered (the property
+    // stays rented by it; another property is refused), and an expense paid
+    // at signing keeps the receipt number that attempt took.
     void Grabar(GrabacionUnica &grabacion);
     // What the save would store, as a text that tells two contents apart
     // (GrabacionUnica::Preparar): the contract with the values the save
@@ -231,6 +236,10 @@ private:
     void escribirGasto(const DatosGasto &d);
     void comprobarGastosBloqueados();
     void numerarRecibos(Conexion &c);
+    // After an attempt of unknown outcome that had been stored
+    // (GrabacionUnica::Previo::Cambio): the datasets take what it wrote, and
+    // a new contract becomes the modification of the one it registered.
+    void reanudarIntento(Conexion &c, const GrabacionUnica &grabacion);
     int grabarContrato(Conexion &c);
     QString tomarNumeroRecibo(Conexion &c) const;
     void cerrarReservas(Conexion &c, int idAlquiler);
@@ -240,6 +249,9 @@ private:
     Conexion *m_conexion = nullptr;
     ModoEdicion m_modo = ModoEdicion::Consulta;
     int m_idAlquiler = 0;
+    // As opened (the save's content names them).
+    ModoEdicion m_modoAbierto = ModoEdicion::Consulta;
+    int m_idAbierto = 0;
     int m_idGuardado = 0;
     int m_idReserva = 0;
     bool m_encontrado = false;

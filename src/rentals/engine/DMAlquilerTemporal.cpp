@@ -45,6 +45,23 @@ bool horaValida(const QString &hora)
     return formato.match(hora.trimmed()).hasMatch();
 }
 
+// Writes the stay's id into the rows still to be inserted, as their insert
+// writes it: what a dataset records of an attempt is then what it wrote (a
+// row a later change takes out is deleted as it was stored).
+void asignarEstadia(Dataset &q, int id)
+{
+    q.Publicar();
+    PosicionGuardada posicion(q);
+    for (int i = 0; i < q.CantidadFilas(); ++i) {
+        if (q.EstadoDeFila(i) != EstadoFila::Insertada
+            || LeerEntero(q.Valor(i, QStringLiteral("idAlquilerTmp")), 0) == id)
+            continue;
+        q.IrA(i);
+        q.SetValor(QStringLiteral("idAlquilerTmp"), id);
+        q.Publicar();
+    }
+}
+
 }
 
 TDMAlquilerTemporal::TDMAlquilerTemporal(const ContextoDeTrabajo &contexto, Conexion *conexion, QObject *parent)
@@ -132,6 +149,8 @@ bool TDMAlquilerTemporal::Abrir(ModoEdicion modo, int idAlquiler)
     m_modo = ModoAdmitido(modo, {ModoEdicion::Alta, ModoEdicion::Modificacion, ModoEdicion::Cambio,
                                  ModoEdicion::Consulta});
     m_idAlquiler = EsNuevo() ? 0 : idAlquiler;
+    m_modoAbierto = m_modo;
+    m_idAbierto = m_idAlquiler;
     m_idGuardado = 0;
     m_cambio = CambioEstado::Ninguno;
     m_fechaNuevoEstado = Reloj::Hoy();
@@ -489,10 +508,14 @@ ValoresDeLaGrabacion TDMAlquilerTemporal::valoresDeLaGrabacion() const
 QString TDMAlquilerTemporal::ContenidoAGrabar() const
 {
     ContenidoDeGrabacion c;
-    c.Agregar(int(m_modo), m_idAlquiler, int(m_cambio), m_fechaNuevoEstado, Inmueble.idInmueble);
+    // The mode and stay the window opened: a new stay that a change after a
+    // lost answer turned into the modification of the one it had registered
+    // is still the same content.
+    c.Agregar(int(m_modoAbierto), m_idAbierto, int(m_cambio), m_fechaNuevoEstado, Inmueble.idInmueble);
     c.AgregarTexto(ContenidoDeDataset(qAlquiler, {}, false, valoresDeLaGrabacion()));
-    for (const Dataset *q : hijosAGrabar())
-        c.Agregar(*q);
+    // Without the stay's id, which the save writes in them.
+    for (Dataset *q : hijosAGrabar())
+        c.Agregar(FilasAGrabar{*q, {QStringLiteral("idAlquilerTmp")}});
     return c.Texto();
 }
 
@@ -507,7 +530,8 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost (whose nights
         // the checks below would find taken).
         t.Confirmar();
@@ -515,10 +539,29 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
         m_pagosBorrados.clear();
         return;
     }
+    // A stay the window added: the save writes its owner, state and date
+    // (also when it becomes the modification of the one an attempt stored).
+    const bool alta = EsNuevo();
+    const ValoresDeLaGrabacion valores = valoresDeLaGrabacion();
+    // Changed after an attempt of unknown outcome that had been stored, the
+    // stay found as it left it: the stay and its lists as it wrote them
+    // take the change, and a new stay is now the modification of the one it
+    // registered (whose nights are its own, and whose state that attempt
+    // changed itself).
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    if (cambio) {
+        GrabacionUnica::Reanudar(qAlquiler, grabacion);
+        for (Dataset *q : hijosAGrabar())
+            q->Reanudar(grabacion.ClaveReanudada());
+        if (alta) {
+            m_modo = ModoEdicion::Modificacion;
+            m_idAlquiler = int(grabacion.IdPrevio());
+        }
+    }
     const QStringList lineas = Validar();
     if (!lineas.isEmpty())
         throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
-    if (!EsNuevo() && m_modo == ModoEdicion::Cambio) {
+    if (!alta && !cambio && m_modo == ModoEdicion::Cambio) {
         // Another desk may have changed the state meanwhile.
         QSqlQuery q = c.EjecutarBloqueando(
             QStringLiteral("SELECT idEstado FROM AlquilerTemporalEnc WHERE idAlquiler = :a AND idEmpresa = :e"),
@@ -535,7 +578,7 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
 
     if (qAlquiler.Estado() == EstadoDataset::Navegando)
         qAlquiler.Editar();
-    for (const ValorDeLaGrabacion &v : valoresDeLaGrabacion())
+    for (const ValorDeLaGrabacion &v : valores)
         setCampo(v.campo, v.valor);
     CompletarAuditoria(qAlquiler, LetraDeModo(m_modo), m_ctx);
     qAlquiler.Publicar();
@@ -547,6 +590,7 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
     comprobarPagosLibres(c, id);
     for (Dataset *q : hijosAGrabar()) {
         q->Publicar();
+        asignarEstadia(*q, id);
         q->ParametrosActualizacion().Set(QStringLiteral("idAlquilerPadre"), id);
         q->AplicarActualizaciones(c);
     }

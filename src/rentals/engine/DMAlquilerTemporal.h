@@ -136,7 +136,11 @@ public:
     // `grabacion`'s key is recorded with the stay: a save whose key an
     // earlier attempt recorded writes nothing (nor checks the nights against
     // the stay that attempt stored) and grabacion.YaHecha() tells it
-    // (GrabacionUnica).
+    // (GrabacionUnica). A change made after an attempt of unknown outcome
+    // that had been stored goes over what it wrote
+    // (grabacion.CambioAplicado()): a new stay becomes the modification of
+    // the stay it registered, a change of state is not checked again against
+    // the state that attempt wrote itself.
     void Grabar(GrabacionUnica &grabacion);
     // What the save would store, as a text that tells two contents apart
     // (GrabacionUnica::Preparar): the rental's row with the values the save
@@ -174,6 +178,9 @@ private:
     Conexion *m_conexion = nullptr;
     ModoEdicion m_modo = ModoEdicion::Consulta;
     int m_idAlquiler = 0;
+    // As opened (the save's content names them).
+    ModoEdicion m_modoAbierto = ModoEdicion::Consulta;
+    int m_idAbierto = 0;
     int m_idGuardado = 0;
     int m_estadoLeido = 1;
     bool m_encontrado = false;

@@ -34,6 +34,23 @@ QVariant direccionDeFila(const Dataset &q)
                                           LeerTexto(q.Valor(QStringLiteral("dptoInmueble"))));
 }
 
+// Writes the settlement's id into the rows still to be inserted, as their insert
+// writes it: what a dataset records of an attempt is then what it wrote (a
+// row a later change takes out is deleted as it was stored).
+void asignarLiquidacion(Dataset &q, int id)
+{
+    q.Publicar();
+    PosicionGuardada posicion(q);
+    for (int i = 0; i < q.CantidadFilas(); ++i) {
+        if (q.EstadoDeFila(i) != EstadoFila::Insertada
+            || LeerEntero(q.Valor(i, QStringLiteral("idLiquidacionTmp")), 0) == id)
+            continue;
+        q.IrA(i);
+        q.SetValor(QStringLiteral("idLiquidacionTmp"), id);
+        q.Publicar();
+    }
+}
+
 }
 
 TDMLiquidacionAlqTmp::TDMLiquidacionAlqTmp(const ContextoDeTrabajo &contexto, Conexion *conexion, QObject *parent)
@@ -296,8 +313,9 @@ QString TDMLiquidacionAlqTmp::ContenidoAGrabar() const
     ContenidoDeGrabacion c;
     c.Agregar(Propietario.idPersona);
     c.AgregarTexto(ContenidoDeDataset(qLiquidacion, {}, false, valoresDeLaGrabacion()));
-    for (const Dataset *q : hijosAGrabar())
-        c.Agregar(*q);
+    // Without the settlement's id, which the save writes in them.
+    for (Dataset *q : hijosAGrabar())
+        c.Agregar(FilasAGrabar{*q, {QStringLiteral("idLiquidacionTmp")}});
     // The commissions the save checks each line against.
     c.Agregar(m_comisiones);
     return c.Texto();
@@ -315,23 +333,42 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         // Stored by the attempt whose confirmation was lost.
         t.Confirmar();
         m_idLiquidacion = int(grabacion.IdPrevio());
         return;
     }
+    // Changed after an attempt of unknown outcome that had been stored (the
+    // settlement found as it left it, in no cash closing): the settlement,
+    // its lines and extras as it wrote them take the change, and the
+    // payments it took are taken again as the lines are now.
+    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
+    if (cambio) {
+        GrabacionUnica::Reanudar(qLiquidacion, grabacion);
+        for (Dataset *q : hijosAGrabar())
+            q->Reanudar(grabacion.ClaveReanudada());
+    }
     if (qLiquidacion.Estado() == EstadoDataset::Navegando)
         qLiquidacion.Editar();
+    // Its hour is the one it was registered at.
     for (const ValorDeLaGrabacion &v : valoresDeLaGrabacion())
-        qLiquidacion.SetValor(v.campo, v.valor);
-    CompletarAuditoria(qLiquidacion, QLatin1Char('A'), m_ctx);
+        if (!cambio || !v.renovado)
+            qLiquidacion.SetValor(v.campo, v.valor);
+    CompletarAuditoria(qLiquidacion, cambio ? QLatin1Char('M') : QLatin1Char('A'), m_ctx);
     qLiquidacion.Publicar();
     qLiquidacion.AplicarActualizaciones(c);
     const int id = LeerEntero(qLiquidacion.Valor(QStringLiteral("idLiquidacionTmp")), 0);
     if (id <= 0)
         throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número de la liquidación guardada."));
 
+    // The payments the earlier attempt took are free again, and taken below
+    // with the others while they are still among the lines.
+    if (cambio)
+        c.Modificar(QStringLiteral("UPDATE AlquilerTemporalDet SET idLiquidacion = NULL WHERE idLiquidacion = :liq "
+                                   "AND idEmpresa = :e"),
+                    {{"liq", id}, {"e", idEmpresa}});
     // Each payment line is taken once: still pending, with the amount and
     // commission it had when it was loaded.
     for (int i = 0; i < qLineas.CantidadFilas(); ++i) {
@@ -347,6 +384,7 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
                        kTomadaPorOtro);
     }
     for (Dataset *q : hijosAGrabar()) {
+        asignarLiquidacion(*q, id);
         q->ParametrosActualizacion().Set(QStringLiteral("idLiquidacionPadre"), id);
         q->AplicarActualizaciones(c);
     }

@@ -91,7 +91,10 @@ public:
     // `grabacion`'s key is recorded with it: a save whose key an earlier
     // attempt recorded writes nothing (where the lines that attempt took
     // would refuse it as taken by another), takes the settlement written then
-    // and grabacion.YaHecha() tells it (GrabacionUnica).
+    // and grabacion.YaHecha() tells it (GrabacionUnica). A change made after
+    // an attempt of unknown outcome that had been stored goes over the
+    // settlement it wrote (grabacion.CambioAplicado()): the payments it took
+    // and that are no longer among the lines are pending again.
     void Grabar(GrabacionUnica &grabacion);
     // What the save would store, as a text that tells two contents apart
     // (GrabacionUnica::Preparar): the settlement's row with the values the

@@ -4,6 +4,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -12,6 +13,7 @@
 #include "shell/domain/Funciones_Proyecto.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 TerminosAlquiler leerTerminos(QSqlQuery &q)
@@ -45,7 +47,8 @@ void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlq
 {
     Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     Transaccion t(c);
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion) == GrabacionUnica::Previo::Hecho) {
+    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+    if (previo == GrabacionUnica::Previo::Hecho) {
         t.Confirmar();
         return;
     }
@@ -60,19 +63,54 @@ void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlq
     const int idInmueble = LeerEntero(q.value(QStringLiteral("idInmueble")), 0);
     q.finish();
 
-    c.Modificar(QStringLiteral("insert into HistorialRenegociaciones (idAlquiler, fecha, precio, idMoneda,"
-                               " porcComisionInmo, ajuste, obs, porcComisionFacturable, topeFacturable)"
-                               " values (:idAlquiler, :fecha, :precio, :idMoneda, :porcComisionInmo, :ajuste, :obs,"
-                               " :porcComisionFacturable, :topeFacturable)"),
-                {{QStringLiteral("idAlquiler"), idAlquiler},
-                 {QStringLiteral("fecha"), fecha},
-                 {QStringLiteral("precio"), vigentes.precio.AVariant()},
-                 {QStringLiteral("idMoneda"), vigentes.idMoneda > 0 ? QVariant(vigentes.idMoneda) : QVariant()},
-                 {QStringLiteral("porcComisionInmo"), vigentes.porcComisionInmo.AVariant()},
-                 {QStringLiteral("ajuste"), vigentes.ajuste.AVariant()},
-                 {QStringLiteral("obs"), vigentes.obs.left(200)},
-                 {QStringLiteral("porcComisionFacturable"), vigentes.porcComisionFacturable.AVariant()},
-                 {QStringLiteral("topeFacturable"), vigentes.topeFacturable.AVariant()}});
+    // What a renegotiation leaves: its history row and the contract's terms
+    // in force, printed with its key.
+    const auto huella = [&](qint64 idRenegociacion) {
+        QVariantList valores;
+        QSqlQuery h = c.Ejecutar(QStringLiteral("select * from HistorialRenegociaciones where idRenegociacion = :id"
+                                                " and idAlquiler = :idAlquiler"),
+                                 {{QStringLiteral("id"), idRenegociacion}, {QStringLiteral("idAlquiler"), idAlquiler}});
+        if (h.next())
+            for (int i = 0; i < h.record().count(); ++i)
+                valores << h.value(i);
+        h.finish();
+        QSqlQuery a = c.Ejecutar(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
+        if (a.next())
+            for (int i = 0; i < a.record().count(); ++i)
+                valores << a.value(i);
+        return GrabacionUnica::Huella(ContenidoDe(valores));
+    };
+
+    qint64 idRenegociacion = 0;
+    if (previo == GrabacionUnica::Previo::Cambio) {
+        // Changed after an attempt of unknown outcome that had been stored:
+        // its history row keeps the terms in force before it (the ones read
+        // now are its own), and the new terms and date go over what it wrote.
+        idRenegociacion = grabacion.IdPrevio();
+        if (huella(idRenegociacion) != grabacion.HuellaPrevia())
+            throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        c.ModificarUna(QStringLiteral("update HistorialRenegociaciones set fecha = :fecha"
+                                      " where idRenegociacion = :id and idAlquiler = :idAlquiler"),
+                       {{QStringLiteral("fecha"), fecha},
+                        {QStringLiteral("id"), idRenegociacion},
+                        {QStringLiteral("idAlquiler"), idAlquiler}});
+    } else {
+        idRenegociacion =
+            c.Escalar(QStringLiteral("insert into HistorialRenegociaciones (idAlquiler, fecha, precio, idMoneda,"
+                                     " porcComisionInmo, ajuste, obs, porcComisionFacturable, topeFacturable)"
+                                     " values (:idAlquiler, :fecha, :precio, :idMoneda, :porcComisionInmo, :ajuste,"
+                                     " :obs, :porcComisionFacturable, :topeFacturable) returning idRenegociacion"),
+                      {{QStringLiteral("idAlquiler"), idAlquiler},
+                       {QStringLiteral("fecha"), fecha},
+                       {QStringLiteral("precio"), vigentes.precio.AVariant()},
+                       {QStringLiteral("idMoneda"), vigentes.idMoneda > 0 ? QVariant(vigentes.idMoneda) : QVariant()},
+                       {QStringLiteral("porcComisionInmo"), vigentes.porcComisionInmo.AVariant()},
+                       {QStringLiteral("ajuste"), vigentes.ajuste.AVariant()},
+                       {QStringLiteral("obs"), vigentes.obs.left(200)},
+                       {QStringLiteral("porcComisionFacturable"), vigentes.porcComisionFacturable.AVariant()},
+                       {QStringLiteral("topeFacturable"), vigentes.topeFacturable.AVariant()}})
+                .toLongLong();
+    }
 
     const Parametros nuevos{{QStringLiteral("precio"), n.precio.AVariant()},
                             {QStringLiteral("idMoneda"), n.idMoneda},
@@ -96,7 +134,9 @@ void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlq
                                " topeFacturable = :topeFacturable, porcComisionFacturable = :porcComisionFacturable"
                                " where idInmueble = :idInmueble and idOperacion = 1 and idEmpresa = :idEmpresa"),
                 po);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Alquileres"), idAlquiler);
+    // Recorded by its history row, with the print of what it left.
+    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("renegociación"), idRenegociacion,
+                           huella(idRenegociacion));
     t.Confirmar();
 }
 

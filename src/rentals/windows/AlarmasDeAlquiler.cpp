@@ -228,15 +228,18 @@ void TFAlarmasDeAlquiler::ADesactivarExecute()
     if (!ADesactivar->isEnabled())
         return;
     const QVariant id = qAlarmas.Valor(QStringLiteral("idAlarma"));
+    // A row still to be inserted is not stored, whatever key an attempt of
+    // unknown outcome gave it: it is switched off with the others.
+    const bool guardada = !id.isNull() && qAlarmas.EstadoDeFila(qAlarmas.FilaActual()) != EstadoFila::Insertada;
     try {
-        if (!id.isNull())
+        if (guardada)
             DesactivarAlarmaDeAlquiler(ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), m_alquiler->idAlquiler,
                                        id.toInt());
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
         return;
     }
-    if (id.isNull()) {
+    if (!guardada) {
         // An alarm not stored yet is stored switched off with the others.
         qAlarmas.Editar();
         qAlarmas.SetValor(QStringLiteral("activa"), 0);
@@ -252,7 +255,7 @@ void TFAlarmasDeAlquiler::ADesactivarExecute()
     m_soloActivas = true;
     if (!qAlarmas.HayCambios())
         abrir();
-    else if (!id.isNull())
+    else if (guardada)
         qAlarmas.QuitarFilaSinCambios();
     actualizarAcciones();
 }

@@ -45,6 +45,9 @@ public:
     void BloquearInmuebleEInquilino() override;
     int GetIdAlquilerNuevo() const override { return m_dm->IdGuardado(); }
     bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
+    // After the window closed without saving: an attempt whose answer was
+    // lost may have been stored (its list reads again).
+    bool GrabacionIncierta() const { return m_grabacion.Incierta(); }
 
     TDMAlquiler &Datos() { return *m_dm; }
     ModoEdicion Modo() const override { return m_dm->Modo(); }

@@ -537,8 +537,11 @@ void TFAlquileres::ANuevoContratoExecute()
     TFAlquilerABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("A"), 0);
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+    if (Modal::Ejecutar(editor) != QDialog::Accepted) {
+        if (editor.GrabacionIncierta())
+            refrescar(IdAlquilerActual());
         return;
+    }
     refrescar(editor.GetIdAlquilerNuevo());
     if (!editor.GrabadoAntes())
         MostrarInformacion(QStringLiteral("Se generó correctamente el nuevo contrato de alquiler."));
@@ -557,8 +560,11 @@ void TFAlquileres::AModificarContratoExecute()
     // Once payments exist, the property, the tenant and the term stay.
     if (TienePagos(ConexionDatos(), ContextoDeTrabajo::Actual(), id))
         editor.BloquearInmuebleEInquilino();
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+    if (Modal::Ejecutar(editor) != QDialog::Accepted) {
+        if (editor.GrabacionIncierta())
+            refrescar(id);
         return;
+    }
     refrescar(id);
     if (!editor.GrabadoAntes())
         MostrarInformacion(QStringLiteral("Se modificó correctamente el contrato de alquiler."));
@@ -659,10 +665,14 @@ void TFAlquileres::ARenovarContratoExecute()
     editor.Inicializar(QStringLiteral("A"), 0);
     editor.SetCodigoInmueble(codigo);
     editor.SetInquilino(inquilino);
-    if (Modal::Ejecutar(editor) != QDialog::Accepted)
+    if (Modal::Ejecutar(editor) != QDialog::Accepted) {
+        if (editor.GrabacionIncierta())
+            refrescar(id);
         return;
+    }
     refrescar(editor.GetIdAlquilerNuevo());
-    MostrarInformacion(QStringLiteral("Se renovó correctamente el contrato de alquiler."));
+    if (!editor.GrabadoAntes())
+        MostrarInformacion(QStringLiteral("Se renovó correctamente el contrato de alquiler."));
     if (RegistroVentanas::Existe(Ventanas::TFPagosAlquiler))
         abrirPagos(editor.GetIdAlquilerNuevo());
 }

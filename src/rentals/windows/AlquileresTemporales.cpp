@@ -686,6 +686,11 @@ bool TFAlquileresTemporales::editar(const QString &modo, const std::function<voi
     m_grabadoAntes = guardado && editor.GrabadoAntes();
     if (guardado && modo == QLatin1String("A"))
         refrescar(editor.GetIdAlquiler());
+    else if (!guardado && editor.GrabacionIncierta()) {
+        // The stay may have been stored: its row and the nights it takes.
+        refrescar(IdAlquilerActual());
+        AGenerarCalendarioExecute();
+    }
     return guardado;
 }
 

@@ -26,7 +26,9 @@ public:
     // contract shows its last terms only ("Ultima negociación"), without
     // new negotiations or deletions.
     void Inicializar(int idAlquiler) override;
-    bool HuboCambios() const override { return m_cambios; }
+    // Also after a renegotiation whose answer was lost: it may have been
+    // stored, and the contract's terms changed.
+    bool HuboCambios() const override { return m_cambios || m_grabacion.Incierta(); }
 
     Dataset qRenegociaciones;
     QGroupBox *GBActual = nullptr; // "Negociación Actual" / "Ultima negociación"

@@ -283,8 +283,13 @@ void TFInformeGastosExtrasACobrar::AAjusteMasivoExecute()
     {
         TFAjusteMasivoGF ajuste(this);
         ajuste.SetConexion(&ConexionDatos());
-        if (Modal::Ejecutar(ajuste) != QDialog::Accepted)
+        if (Modal::Ejecutar(ajuste) != QDialog::Accepted) {
+            if (ajuste.GrabacionIncierta()) {
+                PosicionGuardada posicion(*qInforme);
+                AProcesarExecute();
+            }
             return;
+        }
         modificados = ajuste.Modificados();
         antes = ajuste.GrabadoAntes();
     }
@@ -346,8 +351,9 @@ void TFAjusteMasivoGF::AAceptarExecute()
                         {.queNoSeHizo = QStringLiteral("el ajuste no se realizó"),
                          .yaRegistrado = QStringLiteral("El ajuste ya había quedado registrado")},
                         [&](int idGasto, const Importe &ajuste, GrabacionUnica &g) {
-                            m_modificados = GastosExtras::AjustarGastosFijos(
-                                ConexionDeTrabajo(m_conexion), ContextoDeTrabajo::Actual(), idGasto, ajuste, g);
+                            m_modificados = GastosExtras::AjustarGastosFijos(ConexionDeTrabajo(m_conexion),
+                                                                             ContextoDeTrabajo::Actual(), idGasto,
+                                                                             ajuste, g, &m_ajustesHechos);
                         },
                         idGastoFijoGenerico, porcentaje))
         return;

@@ -94,6 +94,9 @@ public:
     // After OK: the adjustment had been applied by an earlier attempt whose
     // answer was lost; the dialog said so.
     bool GrabadoAntes() const { return m_grabacion.YaHecha(); }
+    // After the window closed without saving: an attempt whose answer was
+    // lost may have been stored (its list reads again).
+    bool GrabacionIncierta() const { return m_grabacion.Incierta(); }
 
 public slots:
     void AAceptarExecute() override;
@@ -103,4 +106,7 @@ private:
     int m_modificados = 0;
     // Kept while the adjustment's outcome is unknown: it is not applied twice.
     GrabacionUnica m_grabacion;
+    // What each attempt changed, for a change typed after one of unknown
+    // outcome.
+    GastosExtras::AjustesHechos m_ajustesHechos;
 };

@@ -35,6 +35,9 @@ public:
     void Inicializar(const QString &modo, int idLiquidacionTmp) override;
     // After a new settlement was saved (OK): its id.
     int GetIdLiquidacion() const { return m_dm->IdLiquidacion(); }
+    // After the window closed without saving: an attempt whose answer was
+    // lost may have been stored (its list reads again).
+    bool GrabacionIncierta() const { return m_grabacion.Incierta(); }
     TDMLiquidacionAlqTmp &Datos() { return *m_dm; }
 
     // --- design

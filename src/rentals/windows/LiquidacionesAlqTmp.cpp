@@ -177,8 +177,13 @@ void TFLiquidacionesAlqTmp::ANuevaLiquidacionExecute()
         TFLiquidacionAlqTmpABM editor(this);
         editor.SetConexion(&ConexionDatos());
         editor.Inicializar(QStringLiteral("A"), 0);
-        if (Modal::Ejecutar(editor) != QDialog::Accepted)
+        if (Modal::Ejecutar(editor) != QDialog::Accepted) {
+            if (editor.GrabacionIncierta()) {
+                cargarPropietarios();
+                AProcesarExecute();
+            }
             return;
+        }
         id = editor.GetIdLiquidacion();
     }
     cargarPropietarios();

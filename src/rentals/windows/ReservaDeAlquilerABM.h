@@ -43,6 +43,9 @@ public:
     // After OK: the save had been recorded by an earlier attempt whose answer
     // was lost; the editor said so, and its caller says nothing more.
     bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
+    // After the window closed without saving: an attempt whose answer was
+    // lost may have been stored (its list reads again).
+    bool GrabacionIncierta() const { return m_grabacion.Incierta(); }
     const ReservasAlquiler::Reserva &Reserva() const { return m_reserva; }
     // Appends an agreed expense (what the expense dialog returns).
     void AgregarGasto(const ReservasAlquiler::Gasto &g);

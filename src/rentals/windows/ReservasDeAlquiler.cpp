@@ -160,7 +160,12 @@ void TFReservasDeAlquiler::AAgregarExecute()
     TFReservaDeAlquilerABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("A"), 0);
-    if (AgregarConEditor(editor) && !editor.GrabadoAntes())
+    if (!AgregarConEditor(editor)) {
+        if (editor.GrabacionIncierta())
+            RefrescarLista(true);
+        return;
+    }
+    if (!editor.GrabadoAntes())
         MensajeInformacion(QStringLiteral("Se generó correctamente la nueva reserva de alquiler."));
 }
 
@@ -176,7 +181,12 @@ void TFReservasDeAlquiler::AModificarExecute()
     TFReservaDeAlquilerABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("M"), IdReservaActual());
-    if (ModificarConEditor(editor) && !editor.GrabadoAntes())
+    if (!ModificarConEditor(editor)) {
+        if (editor.GrabacionIncierta())
+            RefrescarLista(true);
+        return;
+    }
+    if (!editor.GrabadoAntes())
         MensajeInformacion(QStringLiteral("Se modificó correctamente la reserva"));
 }
 

@@ -2,7 +2,9 @@
 // its answer lost: each is stored once (one contract, reservation, stay or
 // settlement, one receipt number, one cash row; an adjustment not applied
 // twice) and the repeat answers what the first wrote instead of the refusal
-// its own first attempt would cause.
+// its own first attempt would cause. Changed before it is sent again, the
+// save goes over what the first stored: the same record, the receipt numbers
+// it took, the payments it settled.
 #include "apoyo/ClaveDeGrabacion.h"
 #include "collections/DatosDeCobro.h"
 
@@ -171,7 +173,11 @@ TEST_F(GrabacionUnicaAlquileresBD, CadaGrabacionConLaMismaClaveQuedaUnaVez)
              t.precio = I("120000");
              return Grabar([this, ctx, id, t](GrabacionUnica &g) {
                  RegistrarRenegociacion(con(), ctx, id, QDate(2024, 6, 5), t, g);
-                 return qint64(id);
+                 // Recorded by the history row it added.
+                 return con()
+                     .Escalar("SELECT MAX(idRenegociacion) FROM HistorialRenegociaciones WHERE idAlquiler = :a",
+                              {{"a", id}})
+                     .toLongLong();
              });
          },
          [&] { return QStringList{Valor("SELECT COUNT(*) FROM HistorialRenegociaciones")}; }},
@@ -257,4 +263,275 @@ TEST_F(GrabacionUnicaAlquileresBD, CadaGrabacionConLaMismaClaveQuedaUnaVez)
     };
     for (const GrabacionRepetida &caso : casos)
         ComprobarQueSeGrabaUnaVez(con(), idEmpresa, caso);
+}
+
+namespace {
+
+// A save changed after one whose answer was lost: the engine's Cambio, as
+// the window's keyed step drives it (the key prepared for the data module's
+// content at each press, a lost answer noted on it).
+class CambioTrasRespuestaPerdidaAlquileresBD : public GrabacionUnicaAlquileresBD
+{
+protected:
+    // The save `grabar` under `g`, prepared for `contenido`, whose COMMIT's
+    // answer is lost: written by the server when `escrita`, else never sent
+    // (the desk cannot tell the two apart).
+    void SinRespuesta(GrabacionUnica &g, const QString &contenido, const std::function<void(GrabacionUnica &)> &grabar,
+                      bool escrita = true)
+    {
+        g.Preparar(contenido);
+        con().EnLaProximaConfirmacionParaPruebas([escrita](const std::function<bool()> &enviar) {
+            if (escrita)
+                EXPECT_TRUE(enviar());
+            return false;
+        });
+        try {
+            grabar(g);
+            ADD_FAILURE() << "the answer was not lost";
+        } catch (const ErrorBaseDatos &e) {
+            if (escrita) {
+                const auto *perdida = dynamic_cast<const ErrorConexionPerdida *>(&e);
+                EXPECT_TRUE(perdida && perdida->AlConfirmar()) << e.TextoCompleto().toStdString();
+                g.NotarFallo(e);
+            } else {
+                // What the desk hears of a session ended before the COMMIT.
+                g.NotarFallo(ErrorConexionPerdida(QStringLiteral("prueba"), true));
+            }
+        }
+        EXPECT_TRUE(g.Incierta());
+    }
+    // The next press: the key prepared for what the window holds now.
+    void Grabar(GrabacionUnica &g, const QString &contenido, const std::function<void(GrabacionUnica &)> &grabar)
+    {
+        g.Preparar(contenido);
+        grabar(g);
+    }
+    int Contar(const QString &sql, const Parametros &p = {}) { return con().Escalar(sql, p).toInt(); }
+    int EstadoInmueble(int id)
+    {
+        return Contar("SELECT idEstado FROM Inmuebles WHERE idInmueble = :i", {{"i", id}});
+    }
+    QString Recibo(const char *descripcion)
+    {
+        return Valor("SELECT numRecibo FROM GastosNuevoAlquiler WHERE descripcion = :d", {{"d", descripcion}}).trimmed();
+    }
+};
+
+} // namespace
+
+// A new contract saved with its answer lost and stored, then changed (its
+// duration; a second expense paid at signing) and saved: it is the
+// modification of that contract, on the property it rented. The expense the
+// first attempt numbered keeps its receipt, the one paid since takes the
+// next: the counter moves once per expense, and both receipts are offered.
+// Lost again and sent unchanged, nothing more is written.
+TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnContratoNuevoCambiadoEsElMismoContratoConSusRecibos)
+{
+    const int inmueble = Disponible("CT01");
+    auto dm = ContratoNuevo(inmueble);
+    dm->AgregarGasto(Gasto("Sellado", "3000"));
+    dm->RegistrarPagoGasto(QDate(2024, 6, 1), I("3000"), 0, true, UnaClave());
+    dm->AgregarGasto(Gasto("Honorarios", "5000"));
+    const auto grabar = [&](GrabacionUnica &g) { dm->Grabar(g); };
+    GrabacionUnica g;
+    SinRespuesta(g, dm->ContenidoAGrabar(), grabar);
+    ASSERT_EQ(Contar("SELECT COUNT(*) FROM Alquileres"), 1);
+    const int id = Contar("SELECT idAlquiler FROM Alquileres");
+    const QString sellado = Recibo("Sellado");
+    ASSERT_FALSE(sellado.isEmpty());
+    EXPECT_EQ(Contador(), "42");
+    EXPECT_EQ(EstadoInmueble(inmueble), EstadosInmueble.Alquilado);
+
+    dm->qAlquiler.SetValor("duracionContrato", 36);
+    ASSERT_TRUE(dm->qGastos.Localizar("descripcion", "Honorarios"));
+    dm->RegistrarPagoGasto(QDate(2024, 6, 2), I("5000"), 0, true, UnaClave());
+    Grabar(g, dm->ContenidoAGrabar(), grabar);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(dm->IdGuardado(), id);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres"), 1) << "one contract";
+    EXPECT_EQ(Contar("SELECT duracionContrato FROM Alquileres"), 36);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE idAlquiler = :a", {{"a", id}}), 2);
+    EXPECT_EQ(Recibo("Sellado"), sellado) << "the number the first attempt took";
+    EXPECT_FALSE(Recibo("Honorarios").isEmpty());
+    EXPECT_NE(Recibo("Honorarios"), sellado);
+    EXPECT_EQ(Contador(), "43") << "one number per expense";
+    EXPECT_EQ(Contar("SELECT COALESCE(SUM(montoPagado), 0) / 10000 FROM GastosNuevoAlquiler"), 8000);
+    QStringList ofrecidos;
+    for (const ReciboDeGasto &r : dm->RecibosNumerados())
+        ofrecidos << r.numRecibo;
+    EXPECT_EQ(ofrecidos.size(), 2);
+    EXPECT_TRUE(ofrecidos.contains(sellado));
+    EXPECT_EQ(EstadoInmueble(inmueble), EstadosInmueble.Alquilado);
+
+    // The change itself lost, and sent again as the window holds it.
+    GrabacionUnica h;
+    auto otro = ContratoNuevo(Disponible("CT02"));
+    otro->AgregarGasto(Gasto("Sellado B", "1000"));
+    otro->RegistrarPagoGasto(QDate(2024, 6, 1), I("1000"), 0, true, UnaClave());
+    const auto grabarOtro = [&](GrabacionUnica &k) { otro->Grabar(k); };
+    SinRespuesta(h, otro->ContenidoAGrabar(), grabarOtro);
+    otro->qAlquiler.SetValor("numCarpeta", 77);
+    SinRespuesta(h, otro->ContenidoAGrabar(), grabarOtro);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres WHERE numCarpeta = 77"), 1);
+    const QString contador = Contador();
+    Grabar(h, otro->ContenidoAGrabar(), grabarOtro);
+    EXPECT_TRUE(h.YaHecha()) << "the same content as the change stored";
+    EXPECT_EQ(Contador(), contador);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres"), 2);
+}
+
+// Sent first with its answer lost but never written: the next save, changed,
+// is a first one and takes the receipt number then, once.
+TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnContratoNoEscritoSeGrabaUnaVezConSuNumero)
+{
+    auto dm = ContratoNuevo(Disponible("CT03"));
+    dm->AgregarGasto(Gasto("Sellado", "3000"));
+    dm->RegistrarPagoGasto(QDate(2024, 6, 1), I("3000"), 0, true, UnaClave());
+    const auto grabar = [&](GrabacionUnica &g) { dm->Grabar(g); };
+    GrabacionUnica g;
+    SinRespuesta(g, dm->ContenidoAGrabar(), grabar, false);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres"), 0);
+    EXPECT_EQ(Contador(), "41");
+    dm->qAlquiler.SetValor("duracionContrato", 36);
+    Grabar(g, dm->ContenidoAGrabar(), grabar);
+    EXPECT_FALSE(g.CambioAplicado());
+    EXPECT_FALSE(g.YaHecha());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres WHERE duracionContrato = 36"), 1);
+    EXPECT_EQ(Contador(), "42");
+    EXPECT_FALSE(Recibo("Sellado").isEmpty());
+}
+
+// The property of a new contract changed after its answer was lost, once it
+// had been stored: refused in words, nothing written (the other property
+// stays available, no second contract); chosen back, the other changes are
+// saved on the contract registered.
+TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, OtroInmuebleTrasElContratoRegistradoSeRechaza)
+{
+    const int primero = Disponible("CT04");
+    const int segundo = Disponible("CT05");
+    auto dm = ContratoNuevo(primero);
+    const auto grabar = [&](GrabacionUnica &g) { dm->Grabar(g); };
+    GrabacionUnica g;
+    SinRespuesta(g, dm->ContenidoAGrabar(), grabar);
+    TInmueble otro(&con(), idEmpresa);
+    otro.Cargar(segundo);
+    dm->SetInmueble(otro);
+    dm->qAlquiler.SetValor("numCarpeta", 88);
+    try {
+        Grabar(g, dm->ContenidoAGrabar(), grabar);
+        ADD_FAILURE() << "another property was taken";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_TRUE(e.Mensaje().startsWith("No se grabó el cambio: el contrato ya había quedado registrado sobre el "
+                                           "inmueble CT04"))
+            << e.TextoCompleto().toStdString();
+    }
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres WHERE numCarpeta = 88"), 0);
+    EXPECT_EQ(EstadoInmueble(segundo), EstadosInmueble.Disponible);
+
+    TInmueble elegido(&con(), idEmpresa);
+    elegido.Cargar(primero);
+    dm->SetInmueble(elegido);
+    Grabar(g, dm->ContenidoAGrabar(), grabar);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres WHERE numCarpeta = 88 AND idInmueble = :i", {{"i", primero}}), 1);
+}
+
+// A settlement of short stays saved with its answer lost and stored, then one
+// of its two payments of 50 000 left out and an extra concept of -5 000
+// added: the same settlement, its total 40 000 (the payment kept less its
+// 10 % fee, less 5 000), the payment left out pending again and the other
+// still its own. And a stay whose answer was lost, one of its two payments deleted
+// since: one stay with one payment.
+TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnaLiquidacionYUnaEstadiaCambiadasSonLasMismas)
+{
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    auto estadia = std::make_shared<TDMAlquilerTemporal>(ctx);
+    estadia->SetConexion(&con());
+    ASSERT_TRUE(estadia->Abrir(ModoEdicion::Alta, 0));
+    TInmueble i(&con(), idEmpresa);
+    i.Cargar(Temporario("CT06"));
+    estadia->SetInmueble(i);
+    TPersona p(&con(), idEmpresa);
+    p.Cargar(cliente);
+    estadia->SetCliente(p);
+    estadia->SetFechaIngreso(QDate(2024, 6, 10));
+    estadia->SetFechaEgreso(QDate(2024, 6, 13));
+    estadia->AgregarPago({QDate(2024, 6, 5), "Seña", I("50000"), true, true});
+    estadia->AgregarPago({QDate(2024, 6, 6), "Saldo", I("50000"), true, true});
+    const auto grabarEstadia = [&](GrabacionUnica &g) { estadia->Grabar(g); };
+    GrabacionUnica ge;
+    SinRespuesta(ge, estadia->ContenidoAGrabar(), grabarEstadia);
+    ASSERT_TRUE(estadia->qAlquilerDet.Localizar("descripcion", "Saldo"));
+    estadia->BorrarPago();
+    Grabar(ge, estadia->ContenidoAGrabar(), grabarEstadia);
+    EXPECT_TRUE(ge.CambioAplicado());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM AlquilerTemporalEnc"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM AlquilerTemporalDet"), 1);
+    // The payment as the settlement finds it pending: the one left, and
+    // another of 50 000.
+    estadia->AgregarPago({QDate(2024, 6, 7), "Saldo", I("50000"), true, true});
+    GrabacionUnica otraVez;
+    Grabar(otraVez, estadia->ContenidoAGrabar(), grabarEstadia);
+    ASSERT_EQ(Contar("SELECT COUNT(*) FROM AlquilerTemporalDet"), 2);
+
+    auto dm = std::make_shared<TDMLiquidacionAlqTmp>(ctx);
+    dm->SetConexion(&con());
+    ASSERT_TRUE(dm->Abrir(ModoEdicion::Alta, 0));
+    TPersona dueno(&con(), idEmpresa);
+    dueno.Cargar(propietario);
+    dm->SetPropietario(dueno);
+    ASSERT_EQ(dm->CargarPagosPendientes(), 2);
+    const auto grabar = [&](GrabacionUnica &g) { dm->Grabar(g); };
+    GrabacionUnica g;
+    SinRespuesta(g, dm->ContenidoAGrabar(), grabar);
+    ASSERT_EQ(Contar("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idLiquidacion IS NULL"), 0);
+    const int id = Contar("SELECT idLiquidacionTmp FROM LiquidacionAlqTmpEnc");
+
+    ASSERT_TRUE(dm->qLineas.Localizar("concepto", "Saldo"));
+    dm->ExcluirLinea();
+    dm->AgregarExtra("Limpieza", I("-5000"));
+    Grabar(g, dm->ContenidoAGrabar(), grabar);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(dm->IdLiquidacion(), id);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LiquidacionAlqTmpEnc"), 1) << "one settlement";
+    EXPECT_EQ(Contar("SELECT total / 10000 FROM LiquidacionAlqTmpEnc"), 40000);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LiquidacionAlqTmpDet WHERE idLiquidacionTmp = :l", {{"l", id}}), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM LiquidacionAlqTmpExtras WHERE idLiquidacionTmp = :l", {{"l", id}}), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE descripcion = 'Saldo' AND idLiquidacion IS NULL"),
+              1)
+        << "the payment left out is pending again";
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE descripcion = 'Seña' AND idLiquidacion = :l",
+                     {{"l", id}}),
+              1);
+}
+
+// A reservation saved without its deposit in the cash book, its answer lost
+// and stored, then put in the cash book with a deposit of 20 000: the same
+// reservation, with one income row of 20 000.
+TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnaReservaPasadaACajaTieneUnaEntrada)
+{
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    ReservasAlquiler::Reserva r;
+    r.fecha = QDate(2024, 6, 5);
+    r.idPersona = cliente;
+    r.idInmueble = Disponible("CT07");
+    r.montoReserva = I("15000");
+    const auto grabar = [&](GrabacionUnica &g) { ReservasAlquiler::Grabar(con(), ctx, r, "Calle 7 1234", g); };
+    GrabacionUnica g;
+    SinRespuesta(g, "sin caja", grabar);
+    ASSERT_EQ(Contar("SELECT COUNT(*) FROM ReservasDeAlquiler"), 1);
+    const int entradas = Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA");
+
+    r.incluirEnCaja = true;
+    r.montoReserva = I("20000");
+    Grabar(g, "con caja", grabar);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ReservasDeAlquiler"), 1) << "one reservation";
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA"), entradas + 1);
+    EXPECT_EQ(Contar("SELECT E.Monto / 10000 FROM ReservasDeAlquiler R JOIN ENTRADA_SALIDA E ON "
+                     "E.idEntradaSalida = R.idEntradaSalida WHERE R.incluirEnCaja = 1 AND R.montoReserva = E.Monto"),
+              20000);
+    EXPECT_EQ(r.idEntradaSalida, Contar("SELECT idEntradaSalida FROM ReservasDeAlquiler"));
 }

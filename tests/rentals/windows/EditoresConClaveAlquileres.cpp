@@ -24,6 +24,24 @@
 #include "shell/domain/ClassPersona.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+
+namespace {
+
+// The dialog `Dialogo` (its class `clase`) answered from now on by `llenar`
+// and its "Aceptar": a value typed anew in a dialog that the window opens
+// again (the row's answers take the hook off when it ends).
+template <class Dialogo> void AceptarDesdeAhora(const char *clase, std::function<void(Dialogo &)> llenar)
+{
+    Modal::Enganchar(QString::fromLatin1(clase), [llenar = std::move(llenar)](QDialog &d) {
+        auto &dialogo = dynamic_cast<Dialogo &>(d);
+        llenar(dialogo);
+        dialogo.AAceptarExecute();
+        return dialogo.result();
+    });
+}
+
+} // namespace
 
 QList<EditorConClave> EditoresDeAlquileres()
 {
@@ -107,7 +125,42 @@ QList<EditorConClave> EditoresDeAlquileres()
                   // Not saved: the editor keeps what was typed.
                   .sinGuardar = [&](TFAlquilerABM &e) { EXPECT_EQ(e.ECodigoInm->text(), codigo); }});
          },
-         "SELECT COUNT(*) FROM Alquileres", "El contrato ya había quedado registrado"},
+         "SELECT COUNT(*) FROM Alquileres", "El contrato ya había quedado registrado",
+         {CambioEn<TFAlquilerABM>([](TFAlquilerABM &e) { e.DBEDuracion->setText(QStringLiteral("36")); },
+                                  "SELECT COUNT(*) FROM Alquileres WHERE duracionContrato = 36"),
+          CambioEn<TFAlquilerABM>([](TFAlquilerABM &e) { e.DTPFecha->setDate(QDate(2024, 7, 1)); },
+                                  "SELECT COUNT(*) FROM Alquileres WHERE fecha = '2024-07-01'"),
+          CambioEn<TFAlquilerABM>([](TFAlquilerABM &e) { e.DBENumCarpeta->setText(QStringLiteral("4321")); },
+                                  "SELECT COUNT(*) FROM Alquileres WHERE numCarpeta = 4321"),
+          // 0,5 % a day = 5 000 / 10 000
+          CambioEn<TFAlquilerABM>([](TFAlquilerABM &e) { e.DBEPorcMora->SetImporte(Importe::DesdeTexto("0.5")); },
+                                  "SELECT COUNT(*) FROM Alquileres WHERE porcMoraDiario = 5000"),
+          CambioEn<TFAlquilerABM>(
+              [](TFAlquilerABM &e) { e.DBMObs->setPlainText(QStringLiteral("Entrega de llaves en julio")); },
+              "SELECT COUNT(*) FROM Alquileres WHERE obsAlquiler = 'Entrega de llaves en julio'"),
+          // Another tenant: the property's owner, a person the window finds.
+          CambioEn<TFAlquilerABM>([](TFAlquilerABM &e) { e.SetInquilino(e.Datos().Inmueble.idPropietario); },
+                                  "SELECT COUNT(*) FROM Alquileres A JOIN Inmuebles I ON I.idInmueble = "
+                                  "A.idInmueble WHERE A.idInquilino = I.idPropietario"),
+          // An expense, 2 500, and a rent step of 5 000 from the 13th
+          // payment, added to the new contract.
+          CambioEn<TFAlquilerABM>(
+              [](TFAlquilerABM &e) {
+                  TDMAlquiler::DatosGasto d;
+                  d.descripcion = QStringLiteral("Sellado de firmas");
+                  d.monto = Importe::DesdeEntero(2500);
+                  d.cobrarEnNroPago = 1;
+                  e.Datos().AgregarGasto(d);
+              },
+              "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Sellado de firmas' AND monto = 25000000"),
+          CambioEn<TFAlquilerABM>(
+              [](TFAlquilerABM &e) {
+                  e.Datos().AgregarAjuste(13, 24, Importe::DesdeEntero(5000), Importe());
+              },
+              "SELECT COUNT(*) FROM AjustesDeAlquiler WHERE NroMesDesde = 13 AND monto = 50000000")},
+         {},
+         {"UPDATE Alquileres SET numCarpeta = 999 WHERE idAlquiler = (SELECT MAX(idAlquiler) FROM Alquileres)",
+          "SELECT COUNT(*) FROM Alquileres WHERE numCarpeta = 999"}},
 
         // "Modificar contrato" of the contracts list: an expense added to a
         // running contract, "Aplicar Cambios".
@@ -135,7 +188,47 @@ QList<EditorConClave> EditoresDeAlquileres()
                  {.llenar = [](TFAlquilerABM &e) { e.AAgregarGastoExecute(); }});
          },
          "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Certificación de firmas'",
-         "Los cambios del contrato ya habían quedado registrados"},
+         "Los cambios del contrato ya habían quedado registrados",
+         {// The expense added, changed in its dialog: its amount, its due
+          // date, its description.
+          CambioEn<TFAlquilerABM>(
+              [](TFAlquilerABM &e) {
+                  ASSERT_TRUE(e.Datos().qGastos.Localizar("descripcion", QStringLiteral("Certificación de firmas")));
+                  AceptarDesdeAhora<TFGastoContratoABM>("TFGastoContratoABM", [](TFGastoContratoABM &g) {
+                      g.FEMonto->SetImporte(Importe::DesdeEntero(4500));
+                  });
+                  e.AModificarGastoExecute();
+              },
+              "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Certificación de firmas' AND monto = "
+              "45000000"),
+          CambioEn<TFAlquilerABM>(
+              [](TFAlquilerABM &e) {
+                  ASSERT_TRUE(e.Datos().qGastos.Localizar("descripcion", QStringLiteral("Certificación de firmas")));
+                  AceptarDesdeAhora<TFGastoContratoABM>("TFGastoContratoABM", [](TFGastoContratoABM &g) {
+                      g.CBFechaVto->setChecked(true);
+                      g.DTPFechaVto->setDate(QDate(2024, 8, 20));
+                  });
+                  e.AModificarGastoExecute();
+              },
+              "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Certificación de firmas' AND fechaVto = "
+              "'2024-08-20'"),
+          CambioEn<TFAlquilerABM>(
+              [](TFAlquilerABM &e) {
+                  ASSERT_TRUE(e.Datos().qGastos.Localizar("descripcion", QStringLiteral("Certificación de firmas")));
+                  AceptarDesdeAhora<TFGastoContratoABM>("TFGastoContratoABM", [](TFGastoContratoABM &g) {
+                      g.MEDescripcion->setText(QStringLiteral("Certificación de firmas y poder"));
+                  });
+                  e.AModificarGastoExecute();
+              },
+              "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Certificación de firmas y poder'",
+              "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion LIKE 'Certificación de firmas%'"),
+          // A field of the contract itself.
+          CambioEn<TFAlquilerABM>([](TFAlquilerABM &e) { e.DBENumCarpeta->setText(QStringLiteral("5432")); },
+                                  "SELECT COUNT(*) FROM Alquileres WHERE numCarpeta = 5432")},
+         {},
+         {"UPDATE GastosNuevoAlquiler SET monto = 9990000 WHERE idGasto = (SELECT MAX(idGasto) FROM "
+          "GastosNuevoAlquiler)",
+          "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE monto = 9990000"}},
 
         // "Asentar pago" of an expense of a stored contract (its expenses
         // page), with its receipt: the first of two expenses, the second at
@@ -176,7 +269,31 @@ QList<EditorConClave> EditoresDeAlquileres()
                   }});
          },
          "SELECT COALESCE(SUM(NumReciboInq), 0) FROM Parametros WHERE NumReciboInq > 0",
-         "El pago del gasto ya había quedado registrado", {}, "Se registró el pago del gasto"},
+         "El pago del gasto ya había quedado registrado",
+         // The payment typed again in its dialog: one receipt number taken
+         // whatever changed.
+         {CambioEn<TFAlquilerABM>(
+              [](TFAlquilerABM &) {
+                  AceptarDesdeAhora<TFGastoContratoABM>("TFGastoContratoABM", [](TFGastoContratoABM &g) {
+                      g.MFEMotoPagado->SetImporte(Importe::DesdeEntero(2800));
+                      g.CBGenerarRecibo->setChecked(true);
+                  });
+              },
+              "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE montoPagado = 28000000 AND numRecibo IS NOT NULL"),
+          CambioEn<TFAlquilerABM>(
+              [](TFAlquilerABM &) {
+                  AceptarDesdeAhora<TFGastoContratoABM>("TFGastoContratoABM", [](TFGastoContratoABM &g) {
+                      g.MFEMotoPagado->SetImporte(Importe::DesdeEntero(3000));
+                      g.CBFechaPago->setChecked(true);
+                      g.DTPFechaPago->setDate(QDate(2024, 6, 3));
+                      g.CBGenerarRecibo->setChecked(true);
+                  });
+              },
+              "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE fechaPago = '2024-06-03' AND numRecibo IS NOT NULL")},
+         "Se registró el pago del gasto",
+         {"UPDATE GastosNuevoAlquiler SET descripcion = 'Sellado de otro puesto' WHERE idGasto = (SELECT "
+          "MAX(idGasto) FROM GastosNuevoAlquiler WHERE numRecibo IS NOT NULL)",
+          "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Sellado de otro puesto'"}},
 
         // "Nueva negociación" of a contract's renegotiation history: the new
         // rent typed in its dialog.
@@ -198,7 +315,49 @@ QList<EditorConClave> EditoresDeAlquileres()
                  {.grabar = [](TFHistorialRenegociaciones &v) { v.ANuevaNegociacionExecute(); },
                   .grabada = [](TFHistorialRenegociaciones &v) { return v.HuboCambios(); }});
          },
-         "SELECT COUNT(*) FROM HistorialRenegociaciones", "La renegociación ya había quedado registrada"},
+         "SELECT COUNT(*) FROM HistorialRenegociaciones", "La renegociación ya había quedado registrada",
+         // The terms typed again in the dialog the next press opens.
+         {CambioEn<TFHistorialRenegociaciones>(
+              [](TFHistorialRenegociaciones &) {
+                  AceptarDesdeAhora<TFRenegociacionABM>("TFRenegociacionABM", [](TFRenegociacionABM &r) {
+                      r.MFEPrecio->CargarImporte(Importe::DesdeEntero(130000));
+                      r.FEComision->SetImporte(Importe::DesdeEntero(5));
+                  });
+              },
+              "SELECT COUNT(*) FROM Alquileres A JOIN HistorialRenegociaciones H ON H.idAlquiler = A.idAlquiler "
+              "WHERE A.montoAlquiler = 1300000000"),
+          CambioEn<TFHistorialRenegociaciones>(
+              [](TFHistorialRenegociaciones &) {
+                  AceptarDesdeAhora<TFRenegociacionABM>("TFRenegociacionABM", [](TFRenegociacionABM &r) {
+                      r.MFEPrecio->CargarImporte(Importe::DesdeEntero(120000));
+                      r.FEComision->SetImporte(Importe::DesdeEntero(6));
+                  });
+              },
+              "SELECT COUNT(*) FROM Alquileres A JOIN HistorialRenegociaciones H ON H.idAlquiler = A.idAlquiler "
+              "WHERE A.porcComisionInmo = 60000"),
+          CambioEn<TFHistorialRenegociaciones>(
+              [](TFHistorialRenegociaciones &) {
+                  AceptarDesdeAhora<TFRenegociacionABM>("TFRenegociacionABM", [](TFRenegociacionABM &r) {
+                      r.DTPFecha->setDate(QDate(2024, 7, 1));
+                      r.MFEPrecio->CargarImporte(Importe::DesdeEntero(120000));
+                      r.FEComision->SetImporte(Importe::DesdeEntero(5));
+                  });
+              },
+              "SELECT COUNT(*) FROM HistorialRenegociaciones WHERE fecha = '2024-07-01'"),
+          CambioEn<TFHistorialRenegociaciones>(
+              [](TFHistorialRenegociaciones &) {
+                  AceptarDesdeAhora<TFRenegociacionABM>("TFRenegociacionABM", [](TFRenegociacionABM &r) {
+                      r.MFEPrecio->CargarImporte(Importe::DesdeEntero(120000));
+                      r.FEComision->SetImporte(Importe::DesdeEntero(5));
+                      r.MObs->setPlainText(QStringLiteral("Con cláusula de revisión"));
+                  });
+              },
+              "SELECT COUNT(*) FROM Alquileres WHERE obsOperacion = 'Con cláusula de revisión'")},
+         {},
+         {"UPDATE Alquileres SET montoAlquiler = 1110000000 WHERE idAlquiler = (SELECT idAlquiler FROM "
+          "HistorialRenegociaciones WHERE idRenegociacion = (SELECT MAX(idRenegociacion) FROM "
+          "HistorialRenegociaciones))",
+          "SELECT COUNT(*) FROM Alquileres WHERE montoAlquiler = 1110000000"}},
 
         // An alarm added to a contract's alarms, saved with "Aceptar".
         {"alarmas del contrato",
@@ -231,7 +390,39 @@ QList<EditorConClave> EditoresDeAlquileres()
                  // Not saved: the new alarm stays in the list.
                  {.sinGuardar = [](TFAlarmasDeAlquiler &v) { EXPECT_TRUE(v.qAlarmas.HayCambios()); }});
          },
-         "SELECT COUNT(*) FROM AlarmasDeAlquiler", "Las alarmas ya habían quedado registradas"},
+         "SELECT COUNT(*) FROM AlarmasDeAlquiler", "Las alarmas ya habían quedado registradas",
+         // The alarm added, changed in its dialog ("Modificar").
+         {CambioEn<TFAlarmasDeAlquiler>(
+              [](TFAlarmasDeAlquiler &v) {
+                  ASSERT_TRUE(v.qAlarmas.Localizar("descripcion", QStringLiteral("Renovar el seguro de caución")));
+                  AceptarDesdeAhora<TFAlarmaAlquilerABM>("TFAlarmaAlquilerABM", [](TFAlarmaAlquilerABM &a) {
+                      a.MDetalle->setPlainText(QStringLiteral("Renovar la póliza"));
+                  });
+                  v.AModificarExecute();
+              },
+              "SELECT COUNT(*) FROM AlarmasDeAlquiler WHERE descripcion = 'Renovar la póliza'"),
+          CambioEn<TFAlarmasDeAlquiler>(
+              [](TFAlarmasDeAlquiler &v) {
+                  ASSERT_TRUE(v.qAlarmas.Localizar("descripcion", QStringLiteral("Renovar el seguro de caución")));
+                  AceptarDesdeAhora<TFAlarmaAlquilerABM>("TFAlarmaAlquilerABM",
+                                                         [](TFAlarmaAlquilerABM &a) { a.CBActiva->setChecked(false); });
+                  v.AModificarExecute();
+              },
+              "SELECT COUNT(*) FROM AlarmasDeAlquiler WHERE descripcion = 'Renovar el seguro de caución' AND "
+              "activa = 0"),
+          // The alarm added, switched off ("Desactivar"): a row still to be
+          // inserted, whatever key the first attempt gave it.
+          CambioEn<TFAlarmasDeAlquiler>(
+              [](TFAlarmasDeAlquiler &v) {
+                  ASSERT_TRUE(v.qAlarmas.Localizar("descripcion", QStringLiteral("Renovar el seguro de caución")));
+                  v.ADesactivarExecute();
+              },
+              "SELECT COUNT(*) FROM AlarmasDeAlquiler WHERE descripcion = 'Renovar el seguro de caución' AND "
+              "activa = 0")},
+         {},
+         {"UPDATE AlarmasDeAlquiler SET descripcion = 'De otro puesto' WHERE idAlarma = (SELECT MAX(idAlarma) FROM "
+          "AlarmasDeAlquiler)",
+          "SELECT COUNT(*) FROM AlarmasDeAlquiler WHERE descripcion = 'De otro puesto'"}},
 
         // "Ajuste masivo de precios" of the charges to collect: +100 % to a
         // kind of fixed expense whose four expenses are 1, 2, 4 and 8. Each
@@ -248,16 +439,24 @@ QList<EditorConClave> EditoresDeAlquileres()
                                                      {{"i", id},
                                                       {"d", QStringLiteral("Cochera %1").arg(n)},
                                                       {"c", QStringLiteral("AJ%1").arg(n)}});
+                                   // The next kind, with expenses of its own: the one a
+                                   // change of kind picks (its id follows).
+                                   f.con().Modificar("INSERT INTO GastosFijosGenericos (idGastoFijoGenerico, "
+                                                     "descripcion, codigo, visible) VALUES (:i, :d, :c, 1)",
+                                                     {{"i", id + 1},
+                                                      {"d", QStringLiteral("Expensas %1").arg(n)},
+                                                      {"c", QStringLiteral("AK%1").arg(n)}});
                                    const int inmueble = inmuebleEnAlquiler(f, QStringLiteral("J%1").arg(n));
-                                   for (const int monto : {1, 2, 4, 8})
-                                       f.con().Modificar("INSERT INTO GastosFijosDeInmueble (idInmueble, descripcion, "
-                                                         "monto, idGastoFijoGenerico, entregaPagoAlProp, "
-                                                         "trasladaMontoAFactura, idEmpresa) VALUES (:i, 'Cuota "
-                                                         "ajustable', :m, :t, 1, 0, :e)",
-                                                         {{"i", inmueble},
-                                                          {"m", Importe::DesdeEntero(monto).AVariant()},
-                                                          {"t", id},
-                                                          {"e", f.idEmpresa}});
+                                   for (const int tipo : {id, id + 1})
+                                       for (const int monto : {1, 2, 4, 8})
+                                           f.con().Modificar("INSERT INTO GastosFijosDeInmueble (idInmueble, "
+                                                             "descripcion, monto, idGastoFijoGenerico, "
+                                                             "entregaPagoAlProp, trasladaMontoAFactura, idEmpresa) "
+                                                             "VALUES (:i, 'Cuota ajustable', :m, :t, 1, 0, :e)",
+                                                             {{"i", inmueble},
+                                                              {"m", Importe::DesdeEntero(monto).AVariant()},
+                                                              {"t", tipo},
+                                                              {"e", f.idEmpresa}});
                                    return id;
                                }).toInt();
              f.DesdeLaVentana<TFInformeGastosExtrasACobrar, TFAjusteMasivoGF>(
@@ -269,7 +468,21 @@ QList<EditorConClave> EditoresDeAlquileres()
          },
          // 8,00 = 80 000 / 10 000
          "SELECT COUNT(*) FROM GastosFijosDeInmueble WHERE descripcion = 'Cuota ajustable' AND monto > 80000",
-         "El ajuste ya había quedado registrado"},
+         "El ajuste ya había quedado registrado",
+         // +25 %: 1,25 (12 500) once, where one adjustment over the other
+         // would start from 2; and the next kind instead, the first kind's
+         // amounts back to 1, 2, 4 and 8.
+         {CambioEn<TFAjusteMasivoGF>([](TFAjusteMasivoGF &a) { a.FEAjuste->SetImporte(Importe::DesdeEntero(25)); },
+                                     "SELECT COUNT(*) FROM GastosFijosDeInmueble WHERE monto = 12500"),
+          CambioEn<TFAjusteMasivoGF>(
+              [](TFAjusteMasivoGF &a) { a.DBLGasto->SetKeyValue(a.DBLGasto->KeyValue().toInt() + 1); },
+              "SELECT COUNT(*) FROM GastosFijosDeInmueble G JOIN GastosFijosGenericos T ON "
+              "T.idGastoFijoGenerico = G.idGastoFijoGenerico WHERE T.codigo LIKE 'AK%' AND G.monto > 80000")},
+         {},
+         {"UPDATE GastosFijosDeInmueble SET monto = 9990000 WHERE idGastoFijo = (SELECT MAX(G.idGastoFijo) FROM "
+          "GastosFijosDeInmueble G JOIN GastosFijosGenericos T ON T.idGastoFijoGenerico = G.idGastoFijoGenerico "
+          "WHERE T.codigo LIKE 'AJ%')",
+          "SELECT COUNT(*) FROM GastosFijosDeInmueble WHERE monto = 9990000"}},
 
         // "Agregar" of the reservations list: a property reserved with its
         // deposit in the cash book; a second opening reserves the fixture's
@@ -301,7 +514,36 @@ QList<EditorConClave> EditoresDeAlquileres()
          },
          // a reservation and its deposit's cash row, once
          "SELECT COUNT(*) FROM ReservasDeAlquiler R JOIN ENTRADA_SALIDA E ON E.idEntradaSalida = R.idEntradaSalida",
-         "La reserva ya había quedado registrada"},
+         "La reserva ya había quedado registrada",
+         {// The deposit, in the reservation and in its cash row.
+          CambioEn<TFReservaDeAlquilerABM>(
+              [](TFReservaDeAlquilerABM &e) { e.MFEMonto->SetImporte(Importe::DesdeEntero(25000)); },
+              "SELECT COUNT(*) FROM ReservasDeAlquiler R JOIN ENTRADA_SALIDA E ON E.idEntradaSalida = "
+              "R.idEntradaSalida WHERE R.montoReserva = 250000000 AND E.Monto = 250000000"),
+          CambioEn<TFReservaDeAlquilerABM>(
+              [](TFReservaDeAlquilerABM &e) { e.MObs->setPlainText(QStringLiteral("Firma con garantía propietaria")); },
+              "SELECT COUNT(*) FROM ReservasDeAlquiler WHERE obs = 'Firma con garantía propietaria'"),
+          CambioEn<TFReservaDeAlquilerABM>(
+              [](TFReservaDeAlquilerABM &e) { e.DTFechaFirma->setDate(QDate(2024, 7, 15)); },
+              "SELECT COUNT(*) FROM ReservasDeAlquiler WHERE fechaFirmaContrato = '2024-07-15'"),
+          // The fixture's other property: the first one is free again.
+          CambioEn<TFReservaDeAlquilerABM>(
+              [](TFReservaDeAlquilerABM &e) {
+                  e.SetCodigoInmueble(e.ECodigoInm->text().chopped(1) + QLatin1Char('B'));
+              },
+              "SELECT COUNT(*) FROM ReservasDeAlquiler R JOIN Inmuebles I ON I.idInmueble = R.idInmueble WHERE "
+              "I.codigo LIKE 'S%B' AND I.idEstado = 5 AND EXISTS (SELECT 1 FROM Inmuebles A WHERE A.codigo = "
+              "SUBSTR(I.codigo, 1, LENGTH(I.codigo) - 1) || 'A' AND A.idEstado = 1)"),
+          // Left out of the cash book: its cash row goes.
+          CambioEn<TFReservaDeAlquilerABM>(
+              [](TFReservaDeAlquilerABM &e) { e.CBIncluirEnCaja->setChecked(false); },
+              "SELECT COUNT(*) FROM ReservasDeAlquiler WHERE incluirEnCaja = 0 AND idEntradaSalida IS NULL",
+              "SELECT (SELECT COUNT(*) FROM ReservasDeAlquiler) + (SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE "
+              "Concepto LIKE 'Reserva de alquiler%')")},
+         {},
+         {"UPDATE ReservasDeAlquiler SET obs = 'De otro puesto' WHERE idReserva = (SELECT MAX(idReserva) FROM "
+          "ReservasDeAlquiler)",
+          "SELECT COUNT(*) FROM ReservasDeAlquiler WHERE obs = 'De otro puesto'"}},
 
         // "Nuevo Alquiler Temporal" of the short stays list: three nights
         // with a deposit; a second opening takes the three nights after.
@@ -331,7 +573,37 @@ QList<EditorConClave> EditoresDeAlquileres()
                       },
                   .sinGuardar = [&](TFAlquilerTemporalABM &e) { EXPECT_EQ(e.DTPFechaIngreso->date(), ingreso); }});
          },
-         "SELECT COUNT(*) FROM AlquilerTemporalEnc", "El alquiler temporal ya había quedado registrado"},
+         "SELECT COUNT(*) FROM AlquilerTemporalEnc", "El alquiler temporal ya había quedado registrado",
+         // The first opening's stay is from the 4th to the 7th of July.
+         {CambioEn<TFAlquilerTemporalABM>(
+              [](TFAlquilerTemporalABM &e) { e.DTPFechaEgreso->setDate(QDate(2024, 7, 8)); },
+              "SELECT COUNT(*) FROM AlquilerTemporalEnc WHERE fechaFin = '2024-07-08'"),
+          CambioEn<TFAlquilerTemporalABM>(
+              [](TFAlquilerTemporalABM &e) { e.EHoraEgreso->setText(QStringLiteral("11:30")); },
+              "SELECT COUNT(*) FROM AlquilerTemporalEnc WHERE horaFin = '11:30'"),
+          CambioEn<TFAlquilerTemporalABM>(
+              [](TFAlquilerTemporalABM &e) { e.DBMObs->setPlainText(QStringLiteral("Llegan de noche")); },
+              "SELECT COUNT(*) FROM AlquilerTemporalEnc WHERE obs = 'Llegan de noche'"),
+          // Its deposit, changed in its dialog: one line with the new amount.
+          CambioEn<TFAlquilerTemporalABM>(
+              [](TFAlquilerTemporalABM &e) {
+                  ASSERT_TRUE(e.Datos().qAlquilerDet.Localizar("descripcion", QStringLiteral("Seña")));
+                  AceptarDesdeAhora<TFPagoAlquilerTmpABM>("TFPagoAlquilerTmpABM", [](TFPagoAlquilerTmpABM &p) {
+                      p.FEMonto->SetImporte(Importe::DesdeEntero(65000));
+                  });
+                  e.AModificarPagoExecute();
+              },
+              "SELECT COUNT(*) FROM AlquilerTemporalDet WHERE descripcion = 'Seña' AND monto = 650000000",
+              "SELECT COUNT(*) FROM AlquilerTemporalDet"),
+          CambioEn<TFAlquilerTemporalABM>(
+              [](TFAlquilerTemporalABM &e) {
+                  e.Datos().AgregarServicio(QStringLiteral("Limpieza final"), Importe::DesdeEntero(8000));
+              },
+              "SELECT COUNT(*) FROM AlquilerTemporalExtras WHERE descripcion = 'Limpieza final' AND monto = 80000000")},
+         {},
+         {"UPDATE AlquilerTemporalEnc SET horaFin = '12:15' WHERE idAlquiler = (SELECT MAX(idAlquiler) FROM "
+          "AlquilerTemporalEnc)",
+          "SELECT COUNT(*) FROM AlquilerTemporalEnc WHERE horaFin = '12:15'"}},
 
         // A payment added to a reserved stay ("Asentar pago" in its editor),
         // saved with "Aceptar".
@@ -355,7 +627,34 @@ QList<EditorConClave> EditoresDeAlquileres()
                  e.AAgregarPagoExecute();
              });
          },
-         "SELECT COUNT(*) FROM AlquilerTemporalDet", "El alquiler temporal ya había quedado registrado"},
+         "SELECT COUNT(*) FROM AlquilerTemporalDet", "El alquiler temporal ya había quedado registrado",
+         // The payment added, changed in its dialog: its amount, its date.
+         {CambioEn<TFAlquilerTemporalABM>(
+              [](TFAlquilerTemporalABM &e) {
+                  ASSERT_TRUE(e.Datos().qAlquilerDet.Localizar("descripcion", QStringLiteral("Pago a cuenta")));
+                  AceptarDesdeAhora<TFPagoAlquilerTmpABM>("TFPagoAlquilerTmpABM", [](TFPagoAlquilerTmpABM &p) {
+                      p.FEMonto->SetImporte(Importe::DesdeEntero(45000));
+                  });
+                  e.AModificarPagoExecute();
+              },
+              "SELECT COUNT(*) FROM AlquilerTemporalDet WHERE descripcion = 'Pago a cuenta' AND monto = 450000000"),
+          CambioEn<TFAlquilerTemporalABM>(
+              [](TFAlquilerTemporalABM &e) {
+                  ASSERT_TRUE(e.Datos().qAlquilerDet.Localizar("descripcion", QStringLiteral("Pago a cuenta")));
+                  AceptarDesdeAhora<TFPagoAlquilerTmpABM>("TFPagoAlquilerTmpABM", [](TFPagoAlquilerTmpABM &p) {
+                      p.DTFecha->setDate(QDate(2024, 6, 4));
+                  });
+                  e.AModificarPagoExecute();
+              },
+              "SELECT COUNT(*) FROM AlquilerTemporalDet WHERE descripcion = 'Pago a cuenta' AND fecha = '2024-06-04'"),
+          // A field of the stay itself.
+          CambioEn<TFAlquilerTemporalABM>(
+              [](TFAlquilerTemporalABM &e) { e.DBMObs->setPlainText(QStringLiteral("Pagó en efectivo")); },
+              "SELECT COUNT(*) FROM AlquilerTemporalEnc WHERE obs = 'Pagó en efectivo'")},
+         {},
+         {"UPDATE AlquilerTemporalDet SET monto = 100000 WHERE idDetalle = (SELECT MAX(idDetalle) FROM "
+          "AlquilerTemporalDet)",
+          "SELECT COUNT(*) FROM AlquilerTemporalDet WHERE monto = 100000"}},
 
         // An owner's settlement of short stays: the collections of a
         // finished stay not yet settled, "Asentar Liquidación". Each opening
@@ -388,6 +687,25 @@ QList<EditorConClave> EditoresDeAlquileres()
                  },
                  {.grabar = [](TFLiquidacionAlqTmpABM &l) { l.AAsentarLiquidacionExecute(); }});
          },
-         "SELECT COUNT(*) FROM LiquidacionAlqTmpEnc", "La liquidación ya había quedado registrada"},
+         "SELECT COUNT(*) FROM LiquidacionAlqTmpEnc", "La liquidación ya había quedado registrada",
+         {CambioEn<TFLiquidacionAlqTmpABM>(
+              [](TFLiquidacionAlqTmpABM &l) { l.MObs->setPlainText(QStringLiteral("Transferido al dueño")); },
+              "SELECT COUNT(*) FROM LiquidacionAlqTmpEnc WHERE obs = 'Transferido al dueño'"),
+          CambioEn<TFLiquidacionAlqTmpABM>([](TFLiquidacionAlqTmpABM &l) { l.DTPFecha->setDate(QDate(2024, 6, 18)); },
+                                           "SELECT COUNT(*) FROM LiquidacionAlqTmpEnc WHERE fecha = '2024-06-18'"),
+          CambioEn<TFLiquidacionAlqTmpABM>([](TFLiquidacionAlqTmpABM &l) { l.CBDepositado->setChecked(true); },
+                                           "SELECT COUNT(*) FROM LiquidacionAlqTmpEnc WHERE depositadoEnBanco = 1"),
+          // An extra concept of -5 000: the total follows (150 000 less the
+          // 10 % fee, 135 000, less 5 000).
+          CambioEn<TFLiquidacionAlqTmpABM>(
+              [](TFLiquidacionAlqTmpABM &l) {
+                  l.Datos().AgregarExtra(QStringLiteral("Reparación de la canilla"), Importe::DesdeEntero(-5000));
+              },
+              "SELECT COUNT(*) FROM LiquidacionAlqTmpEnc L JOIN LiquidacionAlqTmpExtras X ON X.idLiquidacionTmp = "
+              "L.idLiquidacionTmp WHERE X.importe = -50000000 AND L.total = 1300000000")},
+         {},
+         {"UPDATE LiquidacionAlqTmpEnc SET obs = 'De otro puesto' WHERE idLiquidacionTmp = (SELECT "
+          "MAX(idLiquidacionTmp) FROM LiquidacionAlqTmpEnc)",
+          "SELECT COUNT(*) FROM LiquidacionAlqTmpEnc WHERE obs = 'De otro puesto'"}},
     };
 }
