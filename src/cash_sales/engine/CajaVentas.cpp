@@ -126,7 +126,8 @@ QList<QVariantList> TotalesPorMoneda(const Dataset &filas, const QString &campo)
     const int cMoneda = filas.IndiceCampo(QStringLiteral("Moneda"));
     const int cMonto = filas.IndiceCampo(campo);
     for (int i = 0; i < filas.CantidadFilas(); ++i)
-        totales[filas.ValorEn(i, cMoneda).toString()] += LeerImporte(filas.ValorEn(i, cMonto));
+        totales[filas.ValorEn(i, cMoneda).toString()] +=
+            LeerImporte(filas.ValorEn(i, cMonto)).Redondear(2, ModoRedondeo::MitadLejosDeCero);
     QList<QVariantList> r;
     for (auto it = totales.cbegin(); it != totales.cend(); ++it)
         r.append({it.key(), it.value().AVariant()});

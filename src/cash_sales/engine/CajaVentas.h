@@ -38,7 +38,10 @@ void AbrirCobrosVencidos(Dataset &cuotas, Conexion &c, int idEmpresa, const Filt
 // for every entity and currency): the start screen's alert.
 int ContarCobrosVencidos(Conexion &c, int idEmpresa, const QDate &hoy);
 
-// The sum of `campo` per currency name (Moneda, Total), ordered by currency.
+// The sum of `campo` per currency name (Moneda, Total), ordered by currency:
+// each row counted in cents as its list shows it (an amount stored with a
+// fraction of a cent, such as a prorated month, was handed over in cents), so
+// that a total is the sum of the rows shown above it.
 QList<QVariantList> TotalesPorMoneda(const Dataset &filas, const QString &campo);
 // Two totals lists added currency by currency (a currency missing in one
 // counts 0 there).

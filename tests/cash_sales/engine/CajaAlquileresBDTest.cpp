@@ -168,6 +168,25 @@ TEST_F(CajaAlquileresBD, CadaListaSusFilasYSusTotales)
     EXPECT_EQ(Filas(*dm.qTotalesLiquidacion, "Total"), QStringList({"Dólares -540.00", "Pesos 1450.00"}));
 }
 
+// Amounts stored with a fraction of a cent (a prorated month, its fees and
+// what the owner was handed) are counted as the lists show them: each total
+// is the sum of its rows, and the net cash is collections less payments as
+// printed, equal to the fees.
+TEST_F(CajaAlquileresBD, LosTotalesSumanLasFilasComoSeMuestran)
+{
+    for (const char *monto : {"92903.2258", "120000", "120000", "332903.2258"})
+        PagoCaja(monto);
+    for (int i = 0; i < 2; ++i)
+        PagoAPropietario("319032.2581", "13870.9677", 1, QDate(2024, 5, 10));
+    TFDMCaja dm(nullptr, &con());
+    dm.ProcesarCajaAlquileres(Contexto(), Periodo());
+
+    EXPECT_EQ(Filas(*dm.qTotalesInq, "Total"), QStringList({"Pesos 665806.46"}));
+    EXPECT_EQ(Filas(*dm.qTotalesProp, "Total"), QStringList({"Pesos 638064.52"}));
+    EXPECT_EQ(Filas(*dm.qTotalHonorariosAlq, "Total"), QStringList({"Pesos 27741.94"}));
+    EXPECT_EQ(Filas(*dm.qTotalesAlq, "Total"), QStringList({"Pesos 27741.94"}));
+}
+
 // The settlements' fees the book lists are the rows the posting counts as
 // fee rows (EsFilaDeHonorarios): "Honorarios" with or without blanks at
 // either end, whatever wrote it; no other description.
