@@ -48,11 +48,18 @@ SaldoDePago CalcularSaldoDePago(const ReglasDeCobro &reglas, const PagoRegistrad
         // guaranteed rent) owes what the tenant's payment of it charges: the
         // late fee of the month from its own due date, as the debt and the
         // payment entry charge it, whatever the date the payment was stored.
+        // A range owes each of its months' fees, each on its own rent and
+        // due date, as the debt owes them one by one; its days are those of
+        // its first month, the longest overdue.
         if (s.sinMora > Importe()) {
-            const int nroMes = reglas.NroMesDeRenta(pago.nroPago, pago.nroMesPagado, pago.anioPagado);
-            const ReglasDeCobro::MoraDelMes m = reglas.CalcularMoraDelMes(nroMes, vto, Importe(), fechaCalculo);
-            s.mora = m.mora;
-            s.diasMora = m.dias;
+            const bool rango = pago.nroPagoHasta > pago.nroPago && pago.nroMesPagado >= 1
+                               && pago.nroMesPagado <= 12 && pago.anioPagado > 0;
+            const QDate primerVto =
+                rango ? reglas.Alquiler().VencimientoDelMesTras(pago.nroMesPagado, pago.anioPagado, 0) : vto;
+            s.mora = MoraDeLosMeses(reglas, pago.nroPago, rango ? pago.nroPagoHasta : 0, pago.nroMesPagado,
+                                    pago.anioPagado, primerVto, Importe(), fechaCalculo);
+            if (fechaCalculo > primerVto)
+                s.diasMora = reglas.DiasDeMoraSinPagos(primerVto, fechaCalculo);
         }
         return s;
     }

@@ -4,6 +4,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/ReglasConsola.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -14,8 +15,8 @@ TFImpresionPagosAlq::TFImpresionPagosAlq(Conexion *conexion) : m_conexion(conexi
     for (ElementoInforme *e : {QRLabelPeriodo, qrlFechaDesde, QRLabelSeparador, qrlFechaHasta})
         e->visible = false;
     qPagos.SetSQL(
-        "SELECT P.idPago, P.fecha, P.nroPago, A.duracionContrato, f_nombreMes(P.nroMesPagado) AS MesDelPago, "
-        "M.Nombre AS Moneda, P.AnioPagado, P.idPagoApropietario, P.numRecibo, PP.idFacturacion, "
+        "SELECT P.idPago, P.fecha, P.nroPago, P.nroPagoHasta, A.duracionContrato, P.nroMesPagado, "
+        "P.nroMesPagadoHasta, M.Nombre AS Moneda, P.AnioPagado, P.AnioPagadoHasta, P.idPagoApropietario, P.numRecibo, PP.idFacturacion, "
         "PP.fecha AS fechaPagoProp, P.total + COALESCE(P.saldoUsadoCtaCte, 0) AS cobrado, "
         "CASE WHEN PP.idFacturacion IS NULL THEN 'NO' ELSE 'SI' END AS Facturado "
         "FROM PagosAlquilerEnc P LEFT JOIN PagosAlquilerPropEnc PP ON (PP.idPago = P.idPagoApropietario) "
@@ -25,6 +26,15 @@ TFImpresionPagosAlq::TFImpresionPagosAlq(Conexion *conexion) : m_conexion(conexi
         "ORDER BY P.nroPago DESC, P.fecha DESC, P.idPago DESC");
     qPagos.AgregarCampoCalculado("saldo", [this](const Dataset &d) {
         return m_saldos.value(LeerEntero(d.Valor("idPago"), 0)).AVariant();
+    });
+    // The months paid, named as the payments console names them: a range
+    // whole ("Mayo a Agosto"), both years when it ends in another one.
+    qPagos.AgregarCampoCalculado("MesDelPago", [](const Dataset &d) {
+        const bool rango = !d.EsNulo("nroPagoHasta");
+        return QVariant(TextoMesesDelPago(LeerEntero(d.Valor("nroMesPagado"), 0),
+                                          rango ? LeerEntero(d.Valor("nroMesPagadoHasta"), 0) : 0,
+                                          LeerEntero(d.Valor("AnioPagado"), 0),
+                                          rango ? LeerEntero(d.Valor("AnioPagadoHasta"), 0) : 0, false));
     });
 
     // The contract's data under the title.

@@ -144,8 +144,14 @@ QList<MesDeUnPago> MesesDeUnPago(const ReglasDeCobro &reglas, int nroPago, int n
 Importe MoraDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
                     const Importe &credito, const QDate &fecha)
 {
+    return MoraDeLosMeses(reglas, nroPago, nroPagoHasta, mes, anio, reglas.Alquiler().GetFechaProxVto(), credito,
+                          fecha);
+}
+
+Importe MoraDeLosMeses(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                       const QDate &primerVto, const Importe &credito, const QDate &fecha)
+{
     const TAlquiler &a = reglas.Alquiler();
-    const QDate primerVto = a.GetFechaProxVto();
     const QList<MesDeUnPago> meses = MesesDeUnPago(reglas, nroPago, nroPagoHasta, mes, anio);
     Importe restante = std::max(Importe(), credito);
     Importe mora;

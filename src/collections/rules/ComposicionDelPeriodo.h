@@ -218,6 +218,11 @@ QList<MesDeUnPago> MesesDeUnPago(const ReglasDeCobro &reglas, int nroPago, int n
 // first month first.
 Importe MoraDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
                     const Importe &credito, const QDate &fecha);
+// The same fee with the first month due on primerVto (a month the tenant
+// has not paid yet is due on its own date, not on the contract's next one);
+// each later month on its own due date as above.
+Importe MoraDeLosMeses(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                       const QDate &primerVto, const Importe &credito, const QDate &fecha);
 
 // Every month a payment covers carries the proportional discounts a payment
 // of that month alone carries (ReglasDeCobro::ProrrateosDelMes): the first

@@ -689,3 +689,31 @@ void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TLiquidacionPropi
 {
     contenido.Agregar(l.m_c, *l.m_rentas);
 }
+
+LiquidacionEnCentavos LiquidacionEnCentavosDe(const QList<IngresoLiquidacion> &ingresos,
+                                              const QList<EgresoLiquidacion> &egresos)
+{
+    std::vector<Importe> montosIngresos;
+    std::vector<Importe> montosEgresos;
+    Importe sumaIngresos;
+    Importe sumaEgresos;
+    for (const IngresoLiquidacion &i : ingresos) {
+        montosIngresos.push_back(i.monto);
+        sumaIngresos += i.monto;
+    }
+    for (const EgresoLiquidacion &e : egresos) {
+        montosEgresos.push_back(e.monto);
+        sumaEgresos += e.monto;
+    }
+    // The total first: incomes and expenses rounded so that their
+    // difference is the settlement's total printed, then each group's rows
+    // so that they add up to their group's figure.
+    const std::vector<Importe> grupos = RedondearConSuma({sumaIngresos, -sumaEgresos}, 2, sumaIngresos - sumaEgresos);
+    LiquidacionEnCentavos r;
+    r.totalIngresos = grupos[0];
+    r.totalEgresos = -grupos[1];
+    r.total = r.totalIngresos - r.totalEgresos;
+    r.ingresos = RedondearConSuma(montosIngresos, 2, r.totalIngresos);
+    r.egresos = RedondearConSuma(montosEgresos, 2, r.totalEgresos);
+    return r;
+}

@@ -271,3 +271,18 @@ QList<int> EliminarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &
 // took are free again. Refused (nothing to write then) when it lies in a
 // closed cash or its fees were invoiced. Undoing twice undoes nothing more.
 void DevolverLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion);
+
+// A settlement's incomes and expenses in cents, as its editor shows them and
+// its summary prints them: the total is the settlement's (incomes less
+// expenses) printed; the incomes and expenses are each within a cent of
+// their own sums and give that total; every row is within a cent of its
+// amount and its group's rows add up to the group's figure (RedondearConSuma).
+struct LiquidacionEnCentavos {
+    std::vector<Importe> ingresos; // one per income row, in order
+    std::vector<Importe> egresos;  // one per expense row, in order
+    Importe totalIngresos;
+    Importe totalEgresos;
+    Importe total;
+};
+LiquidacionEnCentavos LiquidacionEnCentavosDe(const QList<IngresoLiquidacion> &ingresos,
+                                              const QList<EgresoLiquidacion> &egresos);

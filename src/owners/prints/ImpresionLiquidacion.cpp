@@ -34,7 +34,9 @@ TFImpresionLiquidacion::TFImpresionLiquidacion()
         return c.fuente && !c.fuente->Valor(c.fila, QStringLiteral("monto")).isNull();
     };
     d.Campo(QRectF(4, 0, ancho - 50, 6), QStringLiteral("descripcion"));
-    d.Campo(QRectF(ancho - 40, 0, 40, 6), QStringLiteral("monto"), FormatearDineroOVacio).Derecha();
+    d.Campo(QRectF(ancho - 40, 0, 40, 6), QStringLiteral("monto"), FormatearDineroOVacio)
+        .Nombre("QRDBmonto")
+        .Derecha();
 
     Banda &r = m_informe.Resumen();
     r.alto = 60;
@@ -59,13 +61,18 @@ void TFImpresionLiquidacion::SetEncabezado(const QString &propietario, const TPe
 void TFImpresionLiquidacion::SetFilas(const QList<IngresoLiquidacion> &ingresos,
                                       const QList<EgresoLiquidacion> &egresos)
 {
+    // In cents, so that the rows printed add up to their group's total and
+    // the groups' totals to the total to collect, as the editor shows them.
+    const LiquidacionEnCentavos centavos = LiquidacionEnCentavosDe(ingresos, egresos);
     m_filas.clear();
-    for (const IngresoLiquidacion &i : ingresos)
-        m_filas.append({QStringLiteral("Ingresos"), i.descripcion.trimmed(), i.monto.AVariant()});
+    for (qsizetype k = 0; k < ingresos.size(); ++k)
+        m_filas.append({QStringLiteral("Ingresos"), ingresos.at(k).descripcion.trimmed(),
+                        centavos.ingresos[size_t(k)].AVariant()});
     if (ingresos.isEmpty())
         m_filas.append({QStringLiteral("Ingresos"), QString(), QVariant()});
-    for (const EgresoLiquidacion &e : egresos)
-        m_filas.append({QStringLiteral("Egresos"), e.descripcion.trimmed(), e.monto.AVariant()});
+    for (qsizetype k = 0; k < egresos.size(); ++k)
+        m_filas.append({QStringLiteral("Egresos"), egresos.at(k).descripcion.trimmed(),
+                        centavos.egresos[size_t(k)].AVariant()});
     if (egresos.isEmpty())
         m_filas.append({QStringLiteral("Egresos"), QString(), QVariant()});
     const QList<Fila> filas = m_filas;
@@ -77,14 +84,11 @@ void TFImpresionLiquidacion::SetFilas(const QList<IngresoLiquidacion> &ingresos,
             return f.descripcion;
         return f.monto;
     });
+    m_informe.Elemento("QRLIngresos")->texto = FormatearImporte(centavos.totalIngresos, 2);
+    m_informe.Elemento("QRLEgresos")->texto = FormatearImporte(centavos.totalEgresos, 2);
+    m_informe.Elemento("QRLTotal")->texto = FormatearImporte(centavos.total, 2);
 }
 
-void TFImpresionLiquidacion::SetTotales(const QString &ingresos, const QString &egresos, const QString &total)
-{
-    m_informe.Elemento("QRLIngresos")->texto = ingresos;
-    m_informe.Elemento("QRLEgresos")->texto = egresos;
-    m_informe.Elemento("QRLTotal")->texto = total;
-}
 
 bool TFImpresionLiquidacion::VistaPrevia(QWidget *padre) const
 {

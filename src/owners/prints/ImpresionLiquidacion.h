@@ -17,9 +17,9 @@ public:
     TFImpresionLiquidacion();
 
     void SetEncabezado(const QString &propietario, const TPeriodoMeses &periodo);
+    // The rows and the three totals, in cents as the editor shows them
+    // (LiquidacionEnCentavosDe).
     void SetFilas(const QList<IngresoLiquidacion> &ingresos, const QList<EgresoLiquidacion> &egresos);
-    // The three totals as the editor shows them.
-    void SetTotales(const QString &ingresos, const QString &egresos, const QString &total);
 
     PaginasInforme Maquetar() const { return m_informe.Maquetar(); }
     bool VistaPrevia(QWidget *padre = nullptr) const;

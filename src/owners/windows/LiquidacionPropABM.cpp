@@ -667,9 +667,12 @@ void TFLiquidacionPropABM::refrescarDetalle()
     qEgresos.CargarFilas(egresos);
     if (fi > 0)
         qIngresos.IrA(fi);
-    LIngresos->setText(FormatearImporte(m_liq->TotalIngresos(), 2));
-    LEgresos->setText(FormatearImporte(m_liq->TotalEgresos(), 2));
-    LTotal->setText(FormatearImporte(m_liq->Total(), 2));
+    // In cents as the summary prints them: incomes less expenses shown give
+    // the total shown.
+    const LiquidacionEnCentavos centavos = LiquidacionEnCentavosDe(m_liq->Ingresos(), m_liq->Egresos());
+    LIngresos->setText(FormatearImporte(centavos.totalIngresos, 2));
+    LEgresos->setText(FormatearImporte(centavos.totalEgresos, 2));
+    LTotal->setText(FormatearImporte(centavos.total, 2));
 }
 
 // ------------------------------------------------------------------ actions
@@ -1163,7 +1166,6 @@ void TFLiquidacionPropABM::AVerResumenExecute()
     TFImpresionLiquidacion resumen;
     resumen.SetEncabezado(m_propietario.Nombre, Periodo());
     resumen.SetFilas(m_liq->Ingresos(), m_liq->Egresos());
-    resumen.SetTotales(LIngresos->text(), LEgresos->text(), LTotal->text());
     resumen.VistaPrevia(this);
 }
 

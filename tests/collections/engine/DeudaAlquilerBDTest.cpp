@@ -453,3 +453,48 @@ TEST_F(DeudaAlquilerBD, LaDeudaDeUnMesEsLoQueCobraNuevoPago)
         EXPECT_EQ(m.saldo, p.aCuenta);
     }
 }
+
+// September and October 2026 (payments 5 and 6) guaranteed to the owner as
+// one payment on October 25 and not paid by the tenant owe what the two
+// months owe one by one: 135 000 each, and each month's late fee on its own
+// rent (120 000) from its own due date, not a single fee for the range.
+// On October 16 only September is late (26 days, 15 600); on December 16
+// September owes 87 days (52 200) and October 57 (34 200), as the debt's
+// rows of those months show.
+TEST_F(DeudaAlquilerBD, UnRangoGarantizadoDebeLaMoraDeCadaMes)
+{
+    const int a = ContratoDesdeMayo2026(QString("RG%1").arg(++m_codigos), 24, 4);
+    const int rango = PagoCompleto(a, {.nroPago = 5, .nroPagoHasta = 6, .mes = 9, .anio = 2026, .mesHasta = 10,
+                                       .anioHasta = 2026, .fecha = QDate(2026, 10, 25),
+                                       .fechaProxVto = QDate(2026, 11, 20), .total = "270000", .aCuenta = "0",
+                                       .pagado = 0});
+    const struct {
+        QDate fecha;
+        int dias;
+        const char *mora;
+        int mesesDelRango; // the range's months among the debt's rows
+    } casos[] = {
+        {QDate(2026, 10, 16), 26, "15600", 1},
+        {QDate(2026, 12, 16), 87, "86400", 2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE("al " + c.fecha.toString(Qt::ISODate).toStdString());
+        const SaldoDePago s = SaldosDePagosDeAlquiler(con(), ContextoDeTrabajo::Actual(), a, c.fecha).value(rango);
+        EXPECT_EQ(s.sinMora, I("270000"));
+        EXPECT_EQ(s.mora, I(c.mora));
+        EXPECT_EQ(s.diasMora, c.dias);
+
+        TAlquiler alq(&con(), idEmpresa);
+        alq.Cargar(a);
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+        dm.SetAlquiler(&alq);
+        const DeudaDeAlquiler &d = dm.GenerarDeuda(c.fecha);
+        ASSERT_GE(d.meses.size(), c.mesesDelRango);
+        Importe moraDeLosMeses;
+        for (int k = 0; k < c.mesesDelRango; ++k) {
+            EXPECT_EQ(d.meses[k].nroPago, 5 + k);
+            moraDeLosMeses += d.meses[k].montoMora;
+        }
+        EXPECT_EQ(moraDeLosMeses, s.mora);
+    }
+}

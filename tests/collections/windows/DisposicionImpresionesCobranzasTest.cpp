@@ -20,7 +20,9 @@ TEST(DisposicionImpresionesCobranzas, NingunTextoChocaConOtroConLosValoresMasLar
              r.QuickRep1.SetDataset(r.qPagos);
              return ConFilas(r, r.qPagos,
                              {{"idPago", 1}, {"fecha", kFecha}, {"nroPago", 120}, {"duracionContrato", 120},
-                              {"MesDelPago", "Septiembre"}, {"Moneda", kMoneda}, {"AnioPagado", 2024},
+                              // "Septiembre 2024 a Diciembre 2025"
+                              {"nroPagoHasta", 135}, {"nroMesPagado", 9}, {"nroMesPagadoHasta", 12},
+                              {"AnioPagadoHasta", 2025}, {"Moneda", kMoneda}, {"AnioPagado", 2024},
                               {"cobrado", Monto()}, {"fechaPagoProp", kFecha}});
          }},
         {"Detalle de pagos a cuenta",

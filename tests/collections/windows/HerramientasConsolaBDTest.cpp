@@ -178,6 +178,38 @@ TEST_F(HerramientasConsolaBD, ImpresionDePagosRegistrados)
     EXPECT_TRUE(textos.contains(QStringLiteral("Febrero")));
 }
 
+// A payment of several months is named whole in the print, as the payments
+// console names it: its months within one year beside the year column, both
+// years when it ends in another one; a single month by its name.
+TEST_F(HerramientasConsolaBD, ImpresionDePagosNombraLosRangosEnteros)
+{
+    const int idAlquiler = ContratoCompleto();
+    PagoCompleto(idAlquiler, {});
+    PagoCompleto(idAlquiler, {.nroPago = 2, .nroPagoHasta = 4, .mes = 2, .anio = 2024, .mesHasta = 4,
+                              .anioHasta = 2024, .fecha = QDate(2024, 2, 10), .fechaProxVto = QDate(2024, 5, 10),
+                              .total = "3000", .aCuenta = "3000"});
+    PagoCompleto(idAlquiler, {.nroPago = 5, .nroPagoHasta = 16, .mes = 5, .anio = 2024, .mesHasta = 4,
+                              .anioHasta = 2025, .fecha = QDate(2024, 5, 10), .fechaProxVto = QDate(2025, 5, 10),
+                              .total = "12000", .aCuenta = "12000"});
+
+    TFImpresionPagosAlq imp(&con());
+    imp.Inicializar(idAlquiler);
+    imp.SetEncabezado("31/01/2024", QString::fromUtf8("Sin límite"), "Casa", "Inquilino", QString::fromUtf8("Dueño"),
+                      QString::fromUtf8("Sin límite"));
+    ASSERT_EQ(imp.qPagos.CantidadFilas(), 3);
+    QStringList meses;
+    for (int k = 0; k < 3; ++k)
+        meses << LeerTexto(imp.qPagos.Valor(k, "MesDelPago"));
+    EXPECT_EQ(meses.join(" | ").toStdString(), "Mayo 2024 a Abril 2025 | Febrero a Abril | Enero");
+    const PaginasInforme paginas = imp.Maquetar();
+    ASSERT_FALSE(paginas.empty());
+    const QStringList textos = paginas.front().Textos();
+    for (const QString &m : meses)
+        EXPECT_TRUE(textos.contains(m)) << m.toStdString();
+    EXPECT_FALSE(textos.contains(QStringLiteral("Febrero")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("Mayo")));
+}
+
 // From the payments console: the generator is offered while the contract
 // has no payments; its payments (settlements box cleared) fill the grid and
 // the entry goes away; the due-day change reloads the next due date shown.

@@ -537,7 +537,6 @@ TEST_F(LiquidacionPropABMBD, ResumenImpreso)
     TFImpresionLiquidacion r;
     r.SetEncabezado("Dueño Pérez", {11, 2023, 2, 2024});
     r.SetFilas({{"Factura 1", I("1000"), I("1000"), 1}}, {});
-    r.SetTotales("1.000,00", "0,00", "1.000,00");
     const PaginasInforme paginas = r.Maquetar();
     ASSERT_EQ(paginas.size(), 1u);
     const QStringList t = paginas[0].Textos();
@@ -552,9 +551,73 @@ TEST_F(LiquidacionPropABMBD, ResumenImpreso)
     larga.SetFilas({{"Factura 0001-00001234 de Locales de calle Mitre 120 y 122", I("12345678.90"),
                      I("12345678.90"), 1}},
                    {{"Reparación de la instalación eléctrica", I("-1234567.89")}});
-    larga.SetTotales("12.345.678,90", "-1.234.567,89", "11.111.111,01");
     const QStringList choques = ChoquesInforme::EnPaginas(larga.Maquetar(), QRegularExpression("^QRLPropietario$"));
     EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
+}
+
+// Amounts with fractions of a cent (prorated rents, fees) print in cents
+// that add up: each group's rows to its total, incomes less expenses to the
+// total to collect, and the editor's totals are the printed ones.
+TEST_F(LiquidacionPropABMBD, ResumenImpresoSumaAlCentavo)
+{
+    struct Caso {
+        const char *nombre;
+        QList<IngresoLiquidacion> ingresos;
+        QList<EgresoLiquidacion> egresos;
+        QStringList filas; // as printed, incomes first
+        const char *ingresosImpresos;
+        const char *egresosImpresos;
+        const char *total;
+    };
+    const Caso casos[] = {
+        // Each third rounds down: 33,33 x 3 would print under 100,00.
+        {"tercios",
+         {{"Factura 1", I("33.3333"), I("33.3333"), 1},
+          {"Factura 2", I("33.3333"), I("33.3333"), 2},
+          {"Factura 3", I("33.3334"), I("33.3334"), 3}},
+         {{"Honorarios ", I("10.0049")}, {"Total Gastos trasladados de Factura 1", I("0.0049")}},
+         {"33,33", "33,33", "33,34", "10,00", "0,01"}, "100,00", "10,01", "89,99"},
+        // 100,004 less 0,006 is 99,998: 100,00 less 0,01 would not print it.
+        {"total", {{"Factura 1", I("100.004"), I("100.004"), 1}}, {{"Honorarios ", I("0.006")}},
+         {"100,00", "0,00"}, "100,00", "0,00", "100,00"},
+    };
+    const auto importe = [](QString texto) {
+        return Importe::DesdeTexto(texto.remove('.').replace(',', '.'));
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TFImpresionLiquidacion r;
+        r.SetEncabezado("Dueño Pérez", {11, 2023, 2, 2024});
+        r.SetFilas(c.ingresos, c.egresos);
+        const PaginasInforme paginas = r.Maquetar();
+        ASSERT_EQ(paginas.size(), 1u);
+        QStringList filas, grupos;
+        for (const ElementoMaquetado &e : paginas[0].elementos) {
+            if (e.nombre == QLatin1String("QRDBmonto"))
+                filas << e.texto;
+            else if (e.nombre == QLatin1String("QRTotalGrupo"))
+                grupos << e.texto;
+        }
+        EXPECT_EQ(filas.join(" | ").toStdString(), c.filas.join(" | ").toStdString());
+        ASSERT_EQ(grupos.size(), 2);
+        EXPECT_EQ(grupos[0], QString(c.ingresosImpresos));
+        EXPECT_EQ(grupos[1], QString(c.egresosImpresos));
+        EXPECT_EQ(paginas[0].Buscar("QRLIngresos")->texto, QString(c.ingresosImpresos));
+        EXPECT_EQ(paginas[0].Buscar("QRLEgresos")->texto, QString(c.egresosImpresos));
+        EXPECT_EQ(paginas[0].Buscar("QRLTotal")->texto, QString(c.total));
+        // What is printed adds up.
+        Importe ingresos, egresos;
+        for (qsizetype k = 0; k < filas.size(); ++k)
+            (k < c.ingresos.size() ? ingresos : egresos) += importe(filas[k]);
+        EXPECT_EQ(ingresos, importe(c.ingresosImpresos));
+        EXPECT_EQ(egresos, importe(c.egresosImpresos));
+        EXPECT_EQ(ingresos - egresos, importe(c.total));
+        // The editor shows the same totals.
+        const LiquidacionEnCentavos centavos = LiquidacionEnCentavosDe(c.ingresos, c.egresos);
+        EXPECT_EQ(FormatearImporte(centavos.totalIngresos, 2), QString(c.ingresosImpresos));
+        EXPECT_EQ(FormatearImporte(centavos.totalEgresos, 2), QString(c.egresosImpresos));
+        EXPECT_EQ(FormatearImporte(centavos.total, 2), QString(c.total));
+    }
 }
 
 // The list of settlements: the period text, the total, and the deletion
