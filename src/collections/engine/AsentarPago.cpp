@@ -164,6 +164,13 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     // the window offered.
     if (d.modo == 'A' && PagoMasAllaDelContrato(a, d.nroPago, nroPagoHasta, EsUltimoMesDelContrato(d.mes, d.anio)))
         motivos << MotivoPagoMasAllaDelContrato();
+    // Nor is its month (a year typed by hand) outside the contract's months.
+    if (d.modo == 'A') {
+        const QString fuera =
+            MotivoMesFueraDelContrato(a, d.mes, d.anio, d.multiple ? d.mesHasta : 0, d.multiple ? d.anioHasta : 0);
+        if (!fuera.isEmpty())
+            motivos << fuera;
+    }
     const Importe recibido = LeerImporte(qPagoEnc.Valor("aCuenta"));
     motivos << MotivosContraImporteRecibido(recibido, total);
     if (!motivos.isEmpty())

@@ -355,7 +355,9 @@ public:
     // fee and credit add up to (TotalDelPagoCompuesto), which is the total
     // stored; a credit used below zero or above what the payment asks without it
     // (CreditoAplicable) and an amount received that MotivosContraImporteRecibido
-    // refuses; an amount received equal to the total at cents is stored as
+    // refuses, and a new payment past the contract's last payment or whose
+    // months lie outside the contract's (MotivoMesFueraDelContrato); an
+    // amount received equal to the total at cents is stored as
     // the total itself (ImporteRecibidoAGrabar). Then locks the contract row, checks again that
     // no other payment covers the months (new payments) or that the stored
     // payment may still be changed, takes the receipt number (new payments

@@ -95,6 +95,24 @@ QString MotivoPagoMasAllaDelContrato()
     return QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");
 }
 
+QString MotivoMesFueraDelContrato(const TAlquiler &alquiler, int mes, int anio, int mesHasta, int anioHasta)
+{
+    // Months compared as year * 12 + month.
+    const auto indice = [](int m, int a) { return a * 12 + m; };
+    const auto nombre = [](const QDate &f) { return QStringLiteral("%1 de %2").arg(NombreMes(f.month())).arg(f.year()); };
+    const int desde = indice(mes, anio);
+    const int hasta = mesHasta > 0 ? indice(mesHasta, anioHasta) : desde;
+    if (alquiler.fecha.isValid() && desde < indice(alquiler.fecha.month(), alquiler.fecha.year()))
+        return QStringLiteral("- El mes de pago no puede ser anterior al comienzo del contrato (%1).")
+            .arg(nombre(alquiler.fecha));
+    if (alquiler.sinLimite || alquiler.duracionContrato <= 0 || !alquiler.fecha.isValid())
+        return {};
+    const QDate fin = alquiler.FechaFinContrato(true);
+    if (hasta > indice(fin.month(), fin.year()))
+        return QStringLiteral("- El mes de pago no puede ser posterior al último mes del contrato (%1).").arg(nombre(fin));
+    return {};
+}
+
 namespace {
 
 // How many contract months a payment covers: nroPago to nroPagoHasta, or

@@ -166,6 +166,13 @@ int NroPagoAGrabar(const TAlquiler &alquiler, int nroPago, bool ultimoMes);
 bool PagoMasAllaDelContrato(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, bool ultimoMes);
 // Its line for the checks of a payment.
 QString MotivoPagoMasAllaDelContrato();
+// The line for a new payment whose calendar month (mes 1 to 12 of anio; to
+// mesHasta of anioHasta for a range, 0: one month) lies outside the
+// contract: before the month the contract starts in, or after the month
+// holding its end date (FechaFinContrato(true)), which may hold a short extra
+// payment. A contract without limit or without a length has no last month.
+// Empty when the months lie inside.
+QString MotivoMesFueraDelContrato(const TAlquiler &alquiler, int mes, int anio, int mesHasta = 0, int anioHasta = 0);
 
 // The rent and the due dates of a tenant payment of one month or of several
 // months (a range: contract months nroPago to nroPagoHasta, the first of

@@ -952,6 +952,9 @@ QStringList TFPagoAlquilerABM::ValidarDatos()
         problemas << MotivoPagoMasAllaDelContrato();
     if (m_modo == 'A') {
         const auto [mesHasta, anioHasta] = mesYAnioMas(mes, anio, esRango() ? nroPagoHasta() - nroPago() : 0);
+        const QString fuera = MotivoMesFueraDelContrato(a, mes, anio, esRango() ? mesHasta : 0, esRango() ? anioHasta : 0);
+        if (!fuera.isEmpty())
+            problemas << fuera;
         if (m_dm->ExistePagoDelMes(mes, anio, esRango() ? mesHasta : 0, esRango() ? anioHasta : 0))
             problemas << QStringLiteral("- Está intentando asentar un mes que ya fue previamente generado, por favor "
                                         "verifique el historial de pagos del contrato.");

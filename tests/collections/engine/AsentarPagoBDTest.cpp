@@ -377,6 +377,56 @@ TEST_F(AsentarPagoBD, ElMismoMesDosVecesSeRechaza)
     EXPECT_EQ(Estado(idAlquiler), antes);
 }
 
+// A new payment's month lies inside the contract, whatever the caller hands
+// in: on a contract of 24 months from January 8, 2027 (its last month
+// January 2029) the first payment with its year changed to 2031, or to 2026,
+// is refused whole; the short payment 25 of January 2029, the contract's
+// last month, is posted.
+TEST_F(AsentarPagoBD, ElMesDelPagoEstaDentroDelContrato)
+{
+    DatosContrato dc;
+    dc.fecha = QDate(2027, 1, 8);
+    dc.fechaPrimerVto = QDate(2027, 1, 10);
+    dc.monto = "1000";
+    const int idAlquiler = ContratoCompleto(dc);
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(idAlquiler);
+    const QString antes = Estado(idAlquiler);
+    for (const int anio : {2031, 2026}) {
+        SCOPED_TRACE(anio);
+        TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+        dm.SetAlquiler(&a);
+        const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2027, 1, 9));
+        ASSERT_EQ(p.nroPago, 1);
+        TFDMPagoAlquiler::DatosAsiento d = Datos(p);
+        d.anio = anio;
+        try {
+            dm.AsentarPago(d, UnaClave());
+            ADD_FAILURE() << "stored";
+        } catch (const ErrorVardelia &e) {
+            EXPECT_TRUE(e.Mensaje().contains(anio == 2031 ? "posterior al último mes del contrato (Enero de 2029)"
+                                                          : "anterior al comienzo del contrato (Enero de 2027)"))
+                << e.TextoCompleto().toStdString();
+        }
+        EXPECT_EQ(Estado(idAlquiler), antes);
+    }
+
+    const int otro = ContratoEnSuUltimoMes(QDate(2027, 1, 8));
+    TAlquiler b(&con(), idEmpresa);
+    b.Cargar(otro);
+    TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &con());
+    dm.SetAlquiler(&b);
+    const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2029, 1, 5));
+    EXPECT_EQ(p.mes, 1);
+    EXPECT_EQ(p.anio, 2029);
+    try {
+        const TFDMPagoAlquiler::ResultadoAsiento r = dm.AsentarPago(Datos(p), UnaClave());
+        EXPECT_EQ(con().Escalar("SELECT nroPago FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", r.idPago}}).toInt(), 25);
+    } catch (const ErrorVardelia &e) {
+        FAIL() << e.TextoCompleto().toStdString();
+    }
+}
+
 // A change of a stored payment keeps its number and what was received, takes
 // no number, and releases the sources of the lines it no longer charges; a
 // payment inside a cash closing is not changed.

@@ -316,6 +316,48 @@ TEST(ComposicionDelPeriodo, MotivosContraElMesGarantizado)
     }
 }
 
+// A payment's calendar month lies inside the contract: a contract of 24
+// months from January 8, 2027 ends on January 7, 2029, so its months run
+// from January 2027 to January 2029 (the month of the short payment 25);
+// one from the 1st ends in December 2028. A year typed by hand, a month
+// before the start or a range that runs out is refused; a contract without
+// limit has no last month.
+TEST(ComposicionDelPeriodo, MesDelPagoDentroDelContrato)
+{
+    const QString posterior = "- El mes de pago no puede ser posterior al último mes del contrato (%1).";
+    const QString anterior = "- El mes de pago no puede ser anterior al comienzo del contrato (%1).";
+    struct Caso {
+        const char *nombre;
+        int dia; // the contract's start day in January 2027
+        bool sinLimite;
+        int mes, anio, mesHasta, anioHasta;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"el primer mes", 8, false, 1, 2027, 0, 0, {}},
+        {"abril de 2027", 8, false, 4, 2027, 0, 0, {}},
+        {"el año cambiado a mano", 8, false, 4, 2031, 0, 0, posterior.arg("Enero de 2029")},
+        {"el mes del pago corto final", 8, false, 1, 2029, 0, 0, {}},
+        {"el mes siguiente al final", 8, false, 2, 2029, 0, 0, posterior.arg("Enero de 2029")},
+        {"antes del comienzo", 8, false, 12, 2026, 0, 0, anterior.arg("Enero de 2027")},
+        {"rango hasta el último mes", 8, false, 11, 2028, 1, 2029, {}},
+        {"rango más allá del último mes", 8, false, 12, 2028, 2, 2029, posterior.arg("Enero de 2029")},
+        {"desde el 1°: diciembre de 2028", 1, false, 12, 2028, 0, 0, {}},
+        {"desde el 1°: enero de 2029", 1, false, 1, 2029, 0, 0, posterior.arg("Diciembre de 2028")},
+        {"sin límite: años después", 8, true, 4, 2031, 0, 0, {}},
+        {"sin límite: antes del comienzo", 8, true, 12, 2026, 0, 0, anterior.arg("Enero de 2027")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TAlquiler a = ContratoDelPeriodo();
+        a.fecha = QDate(2027, 1, c.dia);
+        a.duracionContrato = 24;
+        a.sinLimite = c.sinLimite;
+        EXPECT_EQ(MotivoMesFueraDelContrato(a, c.mes, c.anio, c.mesHasta, c.anioHasta).toStdString(),
+                  c.motivo.toStdString());
+    }
+}
+
 // The billable cap of a payment: one month takes the cap kept with it (the
 // contract's for the month without one); several months add each month's
 // cap, a rent step that begins inside them with its own, the month after the
