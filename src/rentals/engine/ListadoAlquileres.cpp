@@ -5,6 +5,7 @@
 #include "FrameWork/functions/Usuario.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/ReglasConsola.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -197,7 +198,7 @@ QString SqlPagos()
         " P.numRecibo, PP.fecha as fechaPagoProp,"
         " COALESCE(P.total, 0) + COALESCE(P.saldoUsadoCtaCte, 0) as cobrado, P.total, P.aCuenta,"
         " CASE WHEN PP.idFacturacion IS NOT NULL THEN 'Sí' ELSE 'No' END as Facturado,"
-        " PP.numRecibo as NroReciboProp, f_nombreMes(P.nroMesPagado) as MesPagado,"
+        " PP.numRecibo as NroReciboProp, P.nroMesPagadoHasta, P.AnioPagadoHasta,"
         " A.duracionContrato as DuracionContrato, M.Nombre as Moneda,"
         " CASE WHEN P.idFacturacion IS NOT NULL THEN 'Sí' ELSE 'No' END as FacturadoTercero,"
         " CASE WHEN P.idReciboElectronico IS NOT NULL THEN 'Sí' ELSE 'No' END as ReciboElectronico"
@@ -221,6 +222,18 @@ void AsignarPagos(Dataset &q, const ContextoDeTrabajo &ctx, int idAlquiler, cons
 
 void AgregarCamposPagos(Dataset &q, const QHash<int, Importe> *saldos)
 {
+    // A payment of several months is named by all of them, as the payments
+    // console names it ("Enero a Marzo", "Mayo 2027 a Abril 2028").
+    q.AgregarCampoCalculado(QStringLiteral("MesPagado"), [](const Dataset &d) {
+        const int nro = LeerEntero(d.Valor(QStringLiteral("nroPago")), 0);
+        const int hasta = LeerEntero(d.Valor(QStringLiteral("nroPagoHasta")), 0);
+        const bool varios = hasta > nro;
+        return QVariant(TextoMesesDelPago(LeerEntero(d.Valor(QStringLiteral("nroMesPagado")), 0),
+                                          varios ? LeerEntero(d.Valor(QStringLiteral("nroMesPagadoHasta")), 0) : 0,
+                                          LeerEntero(d.Valor(QStringLiteral("AnioPagado")), 0),
+                                          varios ? LeerEntero(d.Valor(QStringLiteral("AnioPagadoHasta")), 0) : 0,
+                                          false));
+    });
     q.AgregarCampoCalculado(QStringLiteral("PagadoAlProp"), [](const Dataset &d) {
         if (d.EsNulo(QStringLiteral("idPagoApropietario")))
             return QVariant(QStringLiteral("No Pagado"));

@@ -94,6 +94,9 @@ TFAlquileresImp::TFAlquileresImp(QList<ContratoImpreso> contratos) : m_contratos
         ElementoInforme &v =
             QRBand3.Campo({x + 1, 0, c.ancho - 2, 5.5}, QStringLiteral("P.") + QLatin1String(c.campo), c.formato);
         v.Puntos(8).Nombre(QStringLiteral("QRDBPago") + QLatin1String(c.campo));
+        // A payment of several months is named by all of them: it wraps.
+        if (QLatin1String(c.campo) == QLatin1String("MesPagado"))
+            v.Envolver();
         if (c.derecha) {
             t.Derecha();
             v.Derecha();

@@ -129,7 +129,7 @@ TFAlquileres::TFAlquileres(QWidget *parent) : TFFormBaseInforme(parent)
         {"fecha", "Fecha", true, 85, FormatoColumna::Fecha},
         {"nroPago", "Nro Pago", true, 65, FormatoColumna::Entero},
         {"DuracionContrato", "De", true, 40, FormatoColumna::Entero},
-        {"MesPagado", "Mes del Pago", true, 90, FormatoColumna::Texto},
+        {"MesPagado", "Mes del Pago", true, 150, FormatoColumna::Texto},
         {"AnioPagado", "Año", true, 50, FormatoColumna::Texto},
         {"cobrado", "Total a Cobrar", true, 100, FormatoColumna::Importe},
         {"saldo", "Saldo", true, 90, FormatoColumna::Importe},

@@ -37,7 +37,7 @@ TEST(DisposicionImpresionesAlquileres, NingunTextoChocaConOtroConLosValoresMasLa
                         {"numCarpeta", 99999},
                         {"codigo", "DE12345"}};
              QVariantHash pago{{"fecha", kFecha},        {"nroPago", 120},           {"DuracionContrato", 120},
-                               {"MesPagado", "Septiembre"}, {"AnioPagado", 2024},    {"cobrado", Monto()},
+                               {"MesPagado", "Septiembre 2024 a Diciembre 2025"}, {"AnioPagado", 2024}, {"cobrado", Monto()},
                                {"saldo", Monto()},       {"fechaPagoProp", kFecha}, {"numRecibo", kRecibo},
                                {"NroReciboProp", kRecibo}};
              c.pagos = {pago, pago};

@@ -253,6 +253,44 @@ TEST_F(ListadoAlquileresBD, PagosDelContratoConElSaldoDelMotorDeCobro)
     EXPECT_EQ(q.CantidadFilas(), 0);
 }
 
+// A payment of several months is named by all of them, with both years when
+// it ends in another one; a single month by its own name.
+TEST_F(ListadoAlquileresBD, UnPagoDeVariosMesesSeNombraEntero)
+{
+    const int a = id["conDeuda"];
+    con().Modificar("DELETE FROM PagosAlquilerEnc WHERE idAlquiler = :a", {{"a", a}});
+    DatosPago p;
+    p.nroPago = 1;
+    p.nroPagoHasta = 3;
+    p.mes = 2;
+    p.mesHasta = 4;
+    p.anioHasta = 2024;
+    PagoCompleto(a, p);
+    p.nroPago = 4;
+    p.nroPagoHasta = 15;
+    p.mes = 5;
+    p.mesHasta = 4;
+    p.anioHasta = 2025;
+    PagoCompleto(a, p);
+    p.nroPago = 16;
+    p.nroPagoHasta = QVariant();
+    p.mes = 5;
+    p.anio = 2025;
+    p.mesHasta = QVariant();
+    p.anioHasta = QVariant();
+    PagoCompleto(a, p);
+
+    Dataset q;
+    q.SetSQL(ListadoAlquileres::SqlPagos());
+    ListadoAlquileres::AsignarPagos(q, ContextoDeTrabajo::Actual(), a, {});
+    ListadoAlquileres::AgregarCamposPagos(q, nullptr);
+    q.Abrir(con());
+    ASSERT_EQ(q.CantidadFilas(), 3);
+    EXPECT_EQ(q.Valor(0, "MesPagado").toString(), "Mayo");
+    EXPECT_EQ(q.Valor(1, "MesPagado").toString(), "Mayo 2024 a Abril 2025");
+    EXPECT_EQ(q.Valor(2, "MesPagado").toString(), "Febrero a Abril");
+}
+
 TEST_F(ListadoAlquileresBD, ArchivarCancelarYAccionesAvanzadas)
 {
     // Only an ended contract is archived.
