@@ -634,6 +634,38 @@ bool EsUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquid
            == idLiquidacion;
 }
 
+namespace {
+
+// Whether the current-account movements posting the settlement (:id,
+// :idEmpresa in `p`) wrote belong to a closed cash.
+bool enCajaCerrada(Conexion &c, const Parametros &p)
+{
+    return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idLiquidacionCO = :id"
+                                    " AND idEmpresa = :idEmpresa AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)"),
+                     p)
+               .toInt()
+           > 0;
+}
+
+// What posting the settlement wrote besides its own row, taken away: its
+// expenses released, its credit-use movements, lines, expense links and unit
+// debits deleted. Deleting the settlement and posting a change of it again
+// both start here.
+void borrarLoAsentado(Conexion &c, const Parametros &p)
+{
+    c.Modificar(QStringLiteral("UPDATE CO_Egresos SET idLiquidacion = NULL WHERE idLiquidacion = :id"
+                               " AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM MovimientosCtaCte WHERE idLiquidacionCO = :id AND idEmpresa = :idEmpresa"), p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_EgresosLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
+                p);
+    c.Modificar(QStringLiteral("DELETE FROM CO_Movimientos WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"), p);
+}
+
+} // namespace
+
 void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion)
 {
     ExigirEscrituraConsorcios(ctx, Derechos::Accion::Baja);
@@ -669,22 +701,10 @@ void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int
         throw ErrorVardelia(QStringLiteral("No se puede eliminar la liquidación porque tiene pagos registrados. "
                                            "Elimínelos primero desde el detalle de pagos de cada unidad funcional:"),
                             lista.join(QLatin1Char('\n')));
-    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idLiquidacionCO = :id"
-                                 " AND idEmpresa = :idEmpresa AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)"),
-                  p)
-            .toInt()
-        > 0)
+    if (enCajaCerrada(c, p))
         throw ErrorVardelia(QStringLiteral("No se puede eliminar la liquidación porque sus movimientos de cuenta "
                                            "corriente pertenecen a una caja cerrada."));
-    c.Modificar(QStringLiteral("UPDATE CO_Egresos SET idLiquidacion = NULL WHERE idLiquidacion = :id"
-                               " AND idEmpresa = :idEmpresa"),
-                p);
-    c.Modificar(QStringLiteral("DELETE FROM MovimientosCtaCte WHERE idLiquidacionCO = :id AND idEmpresa = :idEmpresa"), p);
-    c.Modificar(QStringLiteral("DELETE FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
-                p);
-    c.Modificar(QStringLiteral("DELETE FROM CO_EgresosLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
-                p);
-    c.Modificar(QStringLiteral("DELETE FROM CO_Movimientos WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"), p);
+    borrarLoAsentado(c, p);
     c.ModificarUna(QStringLiteral("DELETE FROM CO_Liquidaciones WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
                    p);
     t.Confirmar();
@@ -716,11 +736,7 @@ void deshacerAsiento(Conexion &c, const ContextoDeTrabajo &ctx, int id)
             .toInt()
         > 0)
         throw ErrorVardelia(noSeGrabo + QStringLiteral("ya tiene pagos registrados."));
-    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idLiquidacionCO = :id"
-                                 " AND idEmpresa = :idEmpresa AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)"),
-                  p)
-            .toInt()
-        > 0)
+    if (enCajaCerrada(c, p))
         throw ErrorVardelia(noSeGrabo + QStringLiteral("sus movimientos de cuenta corriente pertenecen a una caja "
                                                        "cerrada."));
     // The debits are written 'A' and change state with any change since.
@@ -730,15 +746,7 @@ void deshacerAsiento(Conexion &c, const ContextoDeTrabajo &ctx, int id)
             .toInt()
         > 0)
         throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-    c.Modificar(QStringLiteral("UPDATE CO_Egresos SET idLiquidacion = NULL WHERE idLiquidacion = :id"
-                               " AND idEmpresa = :idEmpresa"),
-                p);
-    c.Modificar(QStringLiteral("DELETE FROM MovimientosCtaCte WHERE idLiquidacionCO = :id AND idEmpresa = :idEmpresa"), p);
-    c.Modificar(QStringLiteral("DELETE FROM CO_DetalleLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
-                p);
-    c.Modificar(QStringLiteral("DELETE FROM CO_EgresosLiquidacion WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"),
-                p);
-    c.Modificar(QStringLiteral("DELETE FROM CO_Movimientos WHERE idLiquidacion = :id AND idEmpresa = :idEmpresa"), p);
+    borrarLoAsentado(c, p);
 }
 
 } // namespace
