@@ -207,6 +207,35 @@ TEST(ComposicionDelPeriodo, LineasYTotalesDelPeriodo)
     }
 }
 
+// A range over two rent steps charges each step month's difference and
+// notes both, in order. The example's contract with a second step, 1400 from
+// December (payment 9); October to December 2024: 1520 + 1520 + 1720, less
+// October's 96,7742 and December's (1520 - 1720) x 15 / 31 = 96,7742.
+TEST(ComposicionDelPeriodo, UnRangoConDosEscalonesCobraLaDiferenciaDeCadaUno)
+{
+    TAlquiler a = ContratoDelPeriodo();
+    a.Ajustes[0].NroMesHasta = 8;
+    TAjuste segundo;
+    segundo.NroMesDesde = 9;
+    segundo.NroMesHasta = 12;
+    segundo.monto = I("400");
+    a.Ajustes.append(segundo);
+    ValoresDelPeriodo v = ValoresBase();
+    v.datos.activarCalculosAjusteDePrecios = true;
+    const ComposicionDelPeriodo c = ComponerPeriodo(a, v, {.nroPago = 7, .mes = 10, .anio = 2024, .nroPagoHasta = 9});
+    EXPECT_EQ(Texto(c.lineas), "Expensas=900,00[B]; Limpieza=20,00; Limpieza=20,00; Limpieza=20,00; Diferencia por "
+                               "ajuste de precios (15) días.=-96,77[H]; Diferencia por ajuste de precios (15) "
+                               "días.=-96,77[H]");
+    EXPECT_EQ(c.total, I("4566.4516"));
+    QList<int> diferencias;
+    for (const LineaDeUnMes &m : c.lineasPorMes)
+        if (m.linea.codigo == "H")
+            diferencias << m.nroPago;
+    EXPECT_EQ(diferencias, (QList<int>{7, 9}));
+    EXPECT_EQ(c.obs.toStdString(), "Se cobran 15 días a 638,71. Se cobran 16 días a 784,52. Se cobran 15 días a "
+                                   "735,48. Se cobran 16 días a 887,74");
+}
+
 // A range stored before its months' lines were kept gets no month's
 // adjustment difference from the upgrade, whatever the agency's setting: it
 // kept that line with its first month. September to November 2024, the step
