@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/LineasDePagos.h"
 #include "collections/engine/MovimientosCtaCte.h"
 #include "collections/rules/ComposicionDelPeriodo.h"
 #include "collections/rules/LecturaDelPeriodo.h"
@@ -130,36 +131,15 @@ QLatin1String deLaEmpresaPorClaves(const Conexion &c)
     return QLatin1String(c.MotorActual() == Motor::SQLite ? "+A.idEmpresa = :idEmpresa AND " : kDeLaEmpresa);
 }
 
-// The lines of the payments that meet `filtro` (the agency's test and the
-// reads' own condition).
-QString sqlLineas(const QString &filtro)
-{
-    return "SELECT PAD.idPagoAlquiler, PAD.descripcion, PAD.monto, PAD.idGastoFijoGenerico, G.codigo, "
-           "PAD.entregaPagoAlProp, PAD.trasladaMontoAFactura, PAD.incluirEnComision, PAD.idGastoContrato, "
-           "PAD.idConceptoProgramado, PAD.idAdelanto, PAD.imprimible FROM PagosAlquilerDet PAD "
-           "INNER JOIN PagosAlquilerEnc PAE ON (PAE.idPago = PAD.idPagoAlquiler) "
-           "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
-           "LEFT JOIN GastosFijosGenericos G ON (G.idGastoFijoGenerico = PAD.idGastoFijoGenerico) "
-           "WHERE " + filtro + " ORDER BY PAD.idDetalle";
-}
-
-// The lines a run of sqlLineas read, added to their payments' in `lineas`.
+// The lines a run of SqlLineasDePagos read, added to their payments' in
+// `lineas`.
 void leerLineas(QSqlQuery &q, QHash<int, QList<LineaPagoInquilino>> &lineas)
 {
     while (q.next()) {
+        const LineaDePagoLeida leida = LeerLineaDePago(q);
         LineaPagoInquilino l;
-        l.descripcion = LeerTexto(q.value(1));
-        l.monto = LeerImporte(q.value(2));
-        l.idGastoFijoGenerico = LeerEntero(q.value(3), -1);
-        l.codigo = LeerTexto(q.value(4));
-        l.entregaPagoAlProp = LeerBooleano(q.value(5), false);
-        l.trasladaMontoAFactura = LeerBooleano(q.value(6), false);
-        l.incluirEnComision = LeerBooleano(q.value(7), false);
-        l.idGastoContrato = LeerEntero(q.value(8), 0);
-        l.idConceptoProgramado = LeerEntero(q.value(9), 0);
-        l.idAdelanto = LeerEntero(q.value(10), 0);
-        l.imprimible = LeerBooleano(q.value(11), false);
-        lineas[LeerEntero(q.value(0), 0)].append(l);
+        static_cast<LineaDelPeriodo &>(l) = leida.linea;
+        lineas[leida.idPago].append(l);
     }
     q.finish();
 }
@@ -231,7 +211,7 @@ QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const
     if (pagos.isEmpty())
         return pagos;
     QHash<int, QList<LineaPagoInquilino>> lineas;
-    QSqlQuery ql = c.Ejecutar(sqlLineas(filtro), p);
+    QSqlQuery ql = c.Ejecutar(SqlLineasDePagos(filtro), p);
     leerLineas(ql, lineas);
     QHash<int, QList<LineaPagoInquilinoDelMes>> porMes;
     if (hayRangos(pagos)) {
@@ -288,7 +268,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
         QSqlQuery q = c.Ejecutar(select + filtro, p);
         leerFilas(q, leidos);
         if (!leidos.isEmpty()) {
-            QSqlQuery ql = c.Ejecutar(sqlLineas(filtro), p);
+            QSqlQuery ql = c.Ejecutar(SqlLineasDePagos(filtro), p);
             leerLineas(ql, lineas);
         }
         if (hayRangos(leidos)) {
@@ -302,7 +282,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
         const ClavesEnPartes partes(claves, 100, QStringLiteral("p"));
         const QString filtro = deLaEmpresaPorClaves(c) + "PAE.idPago IN (" + partes.Marcas() + ")";
         ConsultaRepetible consultaPagos(c, QLatin1String(kSelectPagos) + filtro);
-        ConsultaRepetible consultaLineas(c, sqlLineas(filtro));
+        ConsultaRepetible consultaLineas(c, SqlLineasDePagos(filtro));
         std::unique_ptr<ConsultaRepetible> consultaPorMes;
         for (int parte = 0; parte < partes.Partes(); ++parte) {
             Parametros p = ctx.ConEmpresa({});

@@ -13,6 +13,7 @@
 #include "owners/RangosYSusMeses.h"
 
 #include "cash_sales/engine/CajaAlquileres.h"
+#include "collections/engine/DeudaAlquiler.h"
 #include "owners/engine/DeudaPropietario.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "owners/engine/PagosDeInquilinos.h"
@@ -22,6 +23,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/EsquemaDelPrograma.h"
 
+#include <QMap>
 #include <QSqlQuery>
 
 namespace {
@@ -152,12 +154,18 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
          0, 1, 3, "", "", "", Caso::Garantizado},
         // A rent step from payment 4 with the price adjustments on: the
         // range from it charges its difference of the 9 days before the 10th
-        // (no month's own line, in the commission with the range's first
-        // month), as payment 4 alone does.
+        // (kept with its month, the range's first), as payment 4 alone does.
         {"escalón al empezar el rango, ajustes de precios", QDate(2027, 2, 10), 12, todos, false, "0", 4, 0, {}, 3, 4,
          6, "", "", "", Caso::AjustesDePrecios},
         {"escalón al empezar el rango, ajustes de precios, con el tope", QDate(2027, 2, 10), 12, todos, true, "102000",
          4, 0, {}, 3, 4, 6, "", "", "", Caso::AjustesDePrecios},
+        // The step from payment 7 inside the range 2 to 13: the range charges
+        // August's difference, kept with August, as August alone does (in
+        // its commission, and under the cap on its raised cap).
+        {"escalón dentro del rango, ajustes de precios", QDate(2027, 2, 10), 12, todos, false, "0", 7, 0, {}, 1, 2,
+         13, "", "", "", Caso::AjustesDePrecios},
+        {"escalón dentro del rango, ajustes de precios, con el tope", QDate(2027, 2, 10), 12, todos, true, "102000", 7,
+         0, {}, 1, 2, 13, "", "", "", Caso::AjustesDePrecios},
         // From September 25, 2026 for 6 months, at 0,1 % a day, all of it
         // paid on December 17, 2026: each overdue month's late fee, as it
         // alone would carry it. September alone 20 000 x 98 days = 1 960,
@@ -483,40 +491,183 @@ TEST_F(RangoComoSusMesesBD, ElMesDeUnEscalonNoSeProrrateaParaElPropietario)
     EXPECT_EQ(r.gastosTrasladados, Importe());
 }
 
+// A rent step that starts inside a range, in a month other than its first:
+// with the agency's price adjustments on, the range charges that month's
+// difference as the month alone does and keeps it with that month, for the
+// tenant, his debt, the receipt's lines, the owner and the commission; with
+// them off neither charges one. From January 15, 2027, rent 100 000 and
+// 120 000 from payment 5 (May 2027, 31 days), the owner's "Impuesto" 20 000
+// and a "Tasa" 10 000 delivered paid, 5 %, nothing late; months 1 to 3 paid
+// one at a time, then 4 to 6 at once on one contract and one at a time on
+// its twin. The difference of the 14 days before the 15th: (100 000 -
+// 120 000) x 14 / 31 = -9 032,2581. The tenant pays 340 000 + 3 x 30 000 -
+// 9 032,26 = 420 967,74 (430 000 without it); the owner is handed it less the
+// 30 000 delivered paid, 390 967,74 (400 000), less a commission of 5 % of
+// 100 000 + 110 967,7419 + 120 000 = 16 548,39 (17 000): 374 419,35
+// (383 000).
+TEST_F(RangoComoSusMesesBD, UnEscalonDentroDelRangoCobraSuDiferencia)
+{
+    struct CasoEscalon {
+        bool ajustes;
+        const char *diferencia; // the range's "Diferencia por ajuste de precios" line ("": none)
+        const char *inquilino, *entregado, *comision, *liquidacion;
+    };
+    const CasoEscalon casos[] = {
+        {true, "-9032.26", "420967.74", "390967.74", "16548.39", "374419.35"},
+        {false, "", "430000.00", "400000.00", "17000.00", "383000.00"},
+    };
+    const Caso c{"", QDate(2027, 1, 15), 12, Caso::DelPropietario | Caso::EntregadoPago, false, "0", 5, 0, {}, 3, 4,
+                 6, "", "", ""};
+    const QDate fecha(2027, 1, 5);
+    Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+    // Each description's lines summed: what the receipts list.
+    const auto lineas = [&](const QList<int> &ids) {
+        QMap<QString, Importe> r;
+        for (int id : ids) {
+            QSqlQuery q = con().Ejecutar("SELECT descripcion, monto FROM PagosAlquilerDet WHERE idPagoAlquiler = :p",
+                                         {{"p", id}});
+            while (q.next())
+                r[q.value(0).toString()] += LeerImporte(q.value(1));
+        }
+        return r;
+    };
+    const QString textoDiferencia = QStringLiteral("Diferencia por ajuste de precios (14) días.");
+    int n = 0;
+    for (const CasoEscalon &caso : casos) {
+        SCOPED_TRACE(caso.ajustes ? "ajustes de precios" : "sin ajustes de precios");
+        ParametrosEmpresa.activarCalculosAjusteDePrecios = caso.ajustes;
+        ++n;
+        const int rango = ContratoDelCaso(QString("RP%1").arg(n), c);
+        const int uno = ContratoDelCaso(QString("RQ%1").arg(n), c);
+        for (int k = 1; k <= 3; ++k) {
+            CobrarUnMes(rango, fecha);
+            CobrarUnMes(uno, fecha);
+        }
+        // The tenant's debt of months 4 to 6 once they are due (June 20):
+        // what the range then charges.
+        Importe adeudado;
+        const QList<DeudaDeAlquiler> deuda =
+            DeudaDeAlquileres(con(), ContextoDeTrabajo::Actual(), QDate(2027, 6, 20), {rango});
+        ASSERT_EQ(deuda.size(), 1);
+        for (const MesAdeudado &m : deuda.constFirst().meses)
+            adeudado += m.montoAlquiler;
+        EXPECT_EQ(deuda.constFirst().meses.size(), 3);
+        EXPECT_EQ(ACentavos(adeudado), I(caso.inquilino));
+
+        const int idRango = CobrarVariosMeses(rango, 6, fecha);
+        ASSERT_GT(idRango, 0);
+        const QList<int> solos{CobrarUnMes(uno, fecha), CobrarUnMes(uno, fecha), CobrarUnMes(uno, fecha)};
+        const Parametros pp{{"p", idRango}};
+
+        // The tenant: the range's total, its months', the debt's, by hand.
+        const Importe total = ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", pp);
+        EXPECT_EQ(ImporteSQL("SELECT montoMora FROM PagosAlquilerEnc WHERE idPago = :p", pp), Importe());
+        EXPECT_EQ(total, ImporteSQL("SELECT SUM(total) FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago >= 4",
+                                    {{"a", uno}}));
+        EXPECT_EQ(total, adeudado);
+        EXPECT_EQ(ACentavos(total), I(caso.inquilino));
+        // The receipt's lines: those of its months, the difference once.
+        const QMap<QString, Importe> delRango = lineas({idRango});
+        EXPECT_EQ(delRango, lineas(solos));
+        EXPECT_EQ(delRango.contains(textoDiferencia), *caso.diferencia != 0);
+        if (*caso.diferencia) {
+            EXPECT_EQ(ACentavos(delRango.value(textoDiferencia)), I(caso.diferencia));
+            // Kept with May, payment 5, as May's own line.
+            EXPECT_EQ(Valor("SELECT M.nroPago FROM PagosAlquilerDetMes M INNER JOIN GastosFijosGenericos G ON "
+                            "(G.idGastoFijoGenerico = M.idGastoFijoGenerico) WHERE M.idPagoAlquiler = :p AND "
+                            "G.codigo = 'H'",
+                            pp)
+                          .toInt(),
+                      5);
+            EXPECT_EQ(Valor("SELECT obs FROM PagosAlquilerEnc WHERE idPago = :p", pp).toString(),
+                      Valor("SELECT obs FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 5", {{"a", uno}})
+                          .toString());
+        }
+        // Nothing more owed either way.
+        for (int a : {rango, uno})
+            EXPECT_EQ(DeudaDeAlquileres(con(), ContextoDeTrabajo::Actual(), QDate(2027, 6, 20), {a})
+                          .constFirst()
+                          .Total(),
+                      Importe());
+
+        // The owner: handed, invoiced and the commission, as the months give
+        // them and by hand; the settlement and "Pagarle al Propietario".
+        const Cifras r = Sumar({idRango});
+        const Cifras s = Sumar(solos);
+        EXPECT_EQ(r.entregado, s.entregado);
+        EXPECT_EQ(r.facturado, s.facturado);
+        EXPECT_EQ(r.comision, s.comision);
+        EXPECT_EQ(r.comisionFacturable, s.comisionFacturable);
+        EXPECT_EQ(ACentavos(r.entregado), I(caso.entregado));
+        EXPECT_EQ(ACentavos(r.comision), I(caso.comision));
+        const auto liqR = Liquidar({idRango});
+        const auto liqU = Liquidar(solos);
+        EXPECT_EQ(liqR->Total(), liqU->Total());
+        EXPECT_EQ(ACentavos(liqR->Total()), I(caso.liquidacion));
+        Importe pagar[2];
+        const QList<int> entregados[2] = {{idRango}, solos};
+        for (int i = 0; i < 2; ++i) {
+            TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+            dm.AbrirEncabezado(0);
+            dm.AgregarPagosElegidos(entregados[i]);
+            pagar[i] = dm.CalcularTotales().pagar;
+            ASSERT_GT(dm.Asentar(Asiento(), UnaClave()), 0);
+        }
+        EXPECT_EQ(pagar[0], pagar[1]);
+        EXPECT_EQ(ACentavos(pagar[0]), I(caso.liquidacion));
+    }
+}
+
 // A range stored before the months' lines were kept (posted, then left
 // without them as the earlier versions stored it) gets them in the upgrade
 // where its stored lines fix them, and then hands the owner what its months
-// alone hand him; any other range is read as before. From January 10, 2027,
-// rent 100 000, 5 %, the owner's "Impuesto" 20 000 and a "Tasa" 10 000
-// delivered paid, months 1 and 2 at once. Month 1 alone: 9 of 31 days off,
+// alone hand him; any other range is read as before. Rent 100 000, 5 %, the
+// owner's "Impuesto" 20 000 and a "Tasa" 10 000 delivered paid, months 1 and
+// 2 at once. From January 10, 2027: month 1 alone, 9 of 31 days off,
 // 70 967,7419 + 20 000 x 22 / 31 = 14 193,5484; month 2: 120 000; together
 // 205 161,2903. Read as before: 222 258,0645 less the 20 000 delivered paid,
 // 202 258,0645. The discount of 37 741,9355 is 130 000 x 9 / 31: month 1
-// carried 30 000 of expenses, each one's monthly share.
+// carried 30 000 of expenses, each one's monthly share. From March 1, 2027
+// (whole months, no discount): 260 000 less the 20 000 delivered paid,
+// 240 000 either way.
 TEST_F(RangoComoSusMesesBD, UnRangoAnteriorRecibeSusMesesAlActualizar)
 {
     enum Cambio { Ninguno, GastoCambiado, LineaAMano, YaEntregado };
     struct CasoAnterior {
         const char *nombre;
+        QDate inicio;
         Cambio cambio;
+        const char *aMano;     // the "Impuesto" line of the range raised by hand by that much (LineaAMano)
+        int filas;             // the months' lines the range was posted with
+        const char *antes;     // handed to the owner read as before
         bool conMeses;         // the upgrade gives it its months' lines
         const char *entregado; // handed to the owner after the upgrade
     };
     const CasoAnterior casos[] = {
-        {"los gastos del contrato dan sus líneas", Ninguno, true, "205161.2903"},
+        {"los gastos del contrato dan sus líneas", QDate(2027, 1, 10), Ninguno, "", 5, "202258.0645", true,
+         "205161.2903"},
         // The "Impuesto" raised to 25 000 after the range was posted: each
         // expense's share of the range's line gives the discount back.
-        {"el gasto cambió después, partes iguales", GastoCambiado, true, "205161.2903"},
+        {"el gasto cambió después, partes iguales", QDate(2027, 1, 10), GastoCambiado, "", 5, "202258.0645", true,
+         "205161.2903"},
         // Raised by hand by 6 000 on the range: no month is known to carry
         // it, the range is read as before.
-        {"una línea cambiada a mano", LineaAMano, false, "208258.0645"},
+        {"una línea cambiada a mano", QDate(2027, 1, 10), LineaAMano, "6000", 5, "208258.0645", false,
+         "208258.0645"},
+        // One cent is as much a change as 6 000.
+        {"una línea cambiada a mano en un centavo", QDate(2027, 1, 10), LineaAMano, "0.01", 5, "202258.0745", false,
+         "202258.0745"},
         // Paid to the owner before the upgrade: it stays as he was paid.
-        {"pagado al propietario antes", YaEntregado, false, "202258.0645"},
+        {"pagado al propietario antes", QDate(2027, 1, 10), YaEntregado, "", 5, "202258.0645", false,
+         "202258.0645"},
+        // Whole months whose expenses match the contract's now: their lines.
+        {"meses enteros, los gastos del contrato dan sus líneas", QDate(2027, 3, 1), Ninguno, "", 4, "240000", true,
+         "240000"},
+        // Whole months whose "Impuesto" changed since: without a discount
+        // nothing shows what each month carried, read as before.
+        {"meses enteros, el gasto cambió después", QDate(2027, 3, 1), GastoCambiado, "", 4, "240000", false,
+         "240000"},
     };
-    const Caso c{"", QDate(2027, 1, 10), 12, Caso::DelPropietario | Caso::EntregadoPago, false, "0", 0, 0, {}, 0, 1,
-                 2, "", "", ""};
-    const QDate fecha(2027, 1, 5);
-    Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
     const auto lineasDeMeses = [&](int idPago) {
         QStringList r;
         QSqlQuery q = con().Ejecutar("SELECT nroPago, monto, idGastoFijoGenerico, entregaPagoAlProp, "
@@ -537,16 +688,27 @@ TEST_F(RangoComoSusMesesBD, UnRangoAnteriorRecibeSusMesesAlActualizar)
     int n = 0;
     for (const CasoAnterior &caso : casos) {
         SCOPED_TRACE(caso.nombre);
+        const Caso c{"", caso.inicio, 12, Caso::DelPropietario | Caso::EntregadoPago, false, "0", 0, 0, {}, 0, 1,
+                     2, "", "", ""};
+        const QDate fecha(caso.inicio.year(), caso.inicio.month(), 5);
+        Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
         ++n;
         const int rango = ContratoDelCaso(QString("RV%1").arg(n), c);
         const int uno = ContratoDelCaso(QString("RW%1").arg(n), c);
         const QList<int> solos{CobrarUnMes(uno, fecha), CobrarUnMes(uno, fecha)};
-        const int idRango = CobrarVariosMeses(rango, 2, fecha, caso.cambio == LineaAMano ? SubirImpuesto : Retoque());
+        Retoque aMano;
+        if (caso.cambio == LineaAMano)
+            aMano = [&](TFDMPagoAlquiler &dm) {
+                ASSERT_TRUE(dm.qPagoDet.Localizar("descripcion", "Impuesto inmobiliario"));
+                const Importe monto = LeerImporte(dm.qPagoDet.Valor("monto"));
+                dm.ModificarLinea("Impuesto inmobiliario", false, false, false, true, monto + I(caso.aMano));
+            };
+        const int idRango = CobrarVariosMeses(rango, 2, fecha, aMano);
         const Parametros pp{{"p", idRango}};
         const QStringList posteadas = lineasDeMeses(idRango);
-        ASSERT_EQ(posteadas.size(), 5);
+        ASSERT_EQ(posteadas.size(), caso.filas);
         con().Modificar("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp);
-        EXPECT_EQ(Sumar({idRango}).entregado, I(caso.cambio == LineaAMano ? "208258.0645" : "202258.0645"));
+        EXPECT_EQ(Sumar({idRango}).entregado, I(caso.antes));
         if (caso.cambio == GastoCambiado)
             con().Modificar("UPDATE GastosFijosDeInmueble SET monto = :m WHERE descripcion = 'Impuesto inmobiliario' "
                             "AND idInmueble = (SELECT idInmueble FROM Alquileres WHERE idAlquiler = :a)",
