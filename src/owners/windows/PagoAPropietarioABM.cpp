@@ -642,8 +642,7 @@ void TFPagoAPropietarioABM::MostrarFacturaDeLiquidacion(const CifrasPagoPropieta
     m_actualizando = true;
     FEHonorarios->SetImporte(cifras.honorarios);
     m_actualizando = false;
-    LTotal->setText(FormatearImporte(m_total, 2));
-    LPagar->setText(FormatearImporte(m_pagar, 2));
+    mostrarCifras();
 }
 
 void TFPagoAPropietarioABM::MostrarDetalleLibre(const QString &texto, const Importe &honorarios, const Importe &total)
@@ -661,8 +660,7 @@ void TFPagoAPropietarioABM::MostrarDetalleLibre(const QString &texto, const Impo
     m_actualizando = true;
     FEHonorarios->SetImporte(honorarios);
     m_actualizando = false;
-    LTotal->setText(FormatearImporte(m_total, 2));
-    LPagar->setText(FormatearImporte(m_pagar, 2));
+    mostrarCifras();
 }
 
 // ------------------------------------------------------------------ owner
@@ -925,6 +923,22 @@ Importe TFPagoAPropietarioABM::HonorariosMostrados() const
     return FEHonorarios->GetImporte();
 }
 
+// The total, the fees and the amount to pay in cents, as the receipts print
+// them: the total less the fees shown is the amount to pay shown
+// (CifrasEnCentavos). The fees' field only shows them so: what is posted is
+// the engine's figure, unless the user types another.
+void TFPagoAPropietarioABM::mostrarCifras()
+{
+    const CifrasPagoPropietario c = CifrasEnCentavos({m_total, HonorariosMostrados(), m_pagar});
+    const bool actualizando = m_actualizando;
+    m_actualizando = true;
+    FEHonorarios->SetImporte(c.honorarios);
+    m_honorariosMostrados = FEHonorarios->GetImporte();
+    m_actualizando = actualizando;
+    LTotal->setText(FormatearImporte(c.total, 2));
+    LPagar->setText(FormatearImporte(c.pagar, 2));
+}
+
 void TFPagoAPropietarioABM::actualizarTotales()
 {
     if (m_calculosSuspendidos)
@@ -946,20 +960,21 @@ void TFPagoAPropietarioABM::actualizarTotales()
     m_actualizando = true;
     FEHonorarios->SetImporte(honorarios);
     m_actualizando = false;
-    LTotal->setText(FormatearImporte(m_total, 2));
-    LPagar->setText(FormatearImporte(m_pagar, 2));
+    mostrarCifras();
 }
 
 void TFPagoAPropietarioABM::alCambiarHonorarios()
 {
     if (m_actualizando || m_calculosSuspendidos || m_modo != QLatin1String("A"))
         return;
-    if (FEHonorarios->GetImporte() == m_dm->CalcularTotales().honorarios)
+    // The fees as shown (in cents) are not fees typed.
+    if (FEHonorarios->GetImporte() == m_dm->CalcularTotales().honorarios ||
+        FEHonorarios->GetImporte() == m_honorariosMostrados)
         return;
     m_dm->SetHonorarios(FEHonorarios->GetImporte());
     const TDMPagoAPropietario::Totales t = m_dm->CalcularTotales();
     m_pagar = t.pagar;
-    LPagar->setText(FormatearImporte(m_pagar, 2));
+    mostrarCifras();
 }
 
 void TFPagoAPropietarioABM::actualizarNumero()
@@ -1096,12 +1111,11 @@ void TFPagoAPropietarioABM::AAceptarExecute()
 void TFPagoAPropietarioABM::llenarGenerico(TFImpresionPagoPropGenerico &impresion)
 {
     const EncabezadoPagoPropietario &e = m_dm->Encabezado();
-    const QString honorarios = FormatearImporte(HonorariosMostrados(), 2);
     if (m_detalleLibre)
         impresion.SetDetalleLibre(m_textoLibre, m_total - m_complemento, m_complemento);
     else
         impresion.CargarPago(e.idPago, CondicionIvaFacturaElectronica(e.idCondIVA, m_conexion), m_conexion);
-    impresion.SetTotales(FormatearImporte(m_total, 2), honorarios, FormatearImporte(m_pagar, 2));
+    impresion.SetTotales({m_total, HonorariosMostrados(), m_pagar});
     const TDatosPropietarioImp d = ArmarDatosPropietario();
     impresion.SetEncabezado(d.nombre, d.direccion, DTPFecha->date(), d.localidad, d.cuit, d.idCondIva, e.numRecibo);
     impresion.SetMontoEnLetras(ImporteEnLetras(HonorariosMostrados()));

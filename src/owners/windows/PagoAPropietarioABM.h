@@ -191,6 +191,7 @@ private:
     void mostrarRango(bool visible);
     void mostrarPago();
     void actualizarTotales();
+    void mostrarCifras();
     void actualizarNumero();
     void alCambiarHonorarios();
     void mostrarMoneda();
@@ -219,4 +220,5 @@ private:
     int m_idFacturaGenerada = 0;
     bool m_preguntaHecha = false;
     bool m_actualizando = false;
+    Importe m_honorariosMostrados; // the fees' field as mostrarCifras left it
 };
