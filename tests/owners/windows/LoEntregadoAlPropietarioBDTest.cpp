@@ -329,6 +329,15 @@ TEST_F(LoEntregadoAlPropietarioBD, LosTotalesSonLaSumaDeLoMostrado)
         EXPECT_EQ(detalle.LPagar->text(), entregado);
         EXPECT_EQ(detalle.LTotal->text(), "317.419,35");
         EXPECT_EQ(Leido(detalle.LTotal->text()) - detalle.FEHonorarios->GetImporte(), Leido(detalle.LPagar->text()));
+        // The rents' rows add up to the total and the fees shown under them.
+        Importe rentas, comisiones;
+        QAbstractItemModel *grilla = detalle.DBGAlquileres->model();
+        for (int f = 0; f < grilla->rowCount(); ++f) {
+            rentas += Leido(grilla->index(f, 2).data().toString());
+            comisiones += Leido(grilla->index(f, 4).data().toString());
+        }
+        EXPECT_EQ(rentas, Leido(detalle.LTotal->text()));
+        EXPECT_EQ(comisiones, detalle.FEHonorarios->GetImporte());
         for (const Formato &f : formatos) {
             SCOPED_TRACE(f.formato);
             ParametrosEmpresa.idFormatoImpPagoProp = f.formato;
