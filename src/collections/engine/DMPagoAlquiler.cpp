@@ -565,6 +565,15 @@ bool TFDMPagoAlquiler::esLineaF(int fila) const
     return LeerTexto(qPagoDet.Valor(fila, "codigo")).trimmed().startsWith('F');
 }
 
+int TFDMPagoAlquiler::LineasProporcionales() const
+{
+    int n = 0;
+    for (int fila = 0; fila < qPagoDet.CantidadFilas(); ++fila)
+        if (esLineaF(fila))
+            ++n;
+    return n;
+}
+
 void TFDMPagoAlquiler::BorrarLinea(QChar modo)
 {
     if (qPagoDet.Vacio())

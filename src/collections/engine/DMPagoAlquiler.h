@@ -101,6 +101,8 @@ public:
     // The rules of the current contract (billable cap and rescission read
     // afresh).
     ReglasDeCobro Reglas() const;
+    // The payment's lines of kind "F" (proportional discounts).
+    int LineasProporcionales() const;
 
     // ------------------------------------------------------ header
     void AbrirEncabezado(int idPago);

@@ -657,19 +657,23 @@ void TFLiquidacionPropABM::refrescarAlquileres()
 
 void TFLiquidacionPropABM::refrescarDetalle()
 {
+    // Rows and totals in cents as the summary prints them: each group's rows
+    // shown add up to its total shown, and incomes less expenses shown give
+    // the total shown.
+    const LiquidacionEnCentavos centavos = LiquidacionEnCentavosDe(m_liq->Ingresos(), m_liq->Egresos());
     QList<QVariantList> ingresos, egresos;
-    for (const IngresoLiquidacion &i : m_liq->Ingresos())
-        ingresos << QVariantList{i.descripcion, QVariant::fromValue(i.monto), i.idFactura};
-    for (const EgresoLiquidacion &e : m_liq->Egresos())
-        egresos << QVariantList{e.descripcion, QVariant::fromValue(e.monto)};
+    for (qsizetype k = 0; k < m_liq->Ingresos().size(); ++k) {
+        const IngresoLiquidacion &i = m_liq->Ingresos().at(k);
+        ingresos << QVariantList{i.descripcion, QVariant::fromValue(centavos.ingresos.at(size_t(k))), i.idFactura};
+    }
+    for (qsizetype k = 0; k < m_liq->Egresos().size(); ++k)
+        egresos << QVariantList{m_liq->Egresos().at(k).descripcion,
+                                QVariant::fromValue(centavos.egresos.at(size_t(k)))};
     const int fi = qAlquileres.Vacio() ? 0 : qIngresos.FilaActual();
     qIngresos.CargarFilas(ingresos);
     qEgresos.CargarFilas(egresos);
     if (fi > 0)
         qIngresos.IrA(fi);
-    // In cents as the summary prints them: incomes less expenses shown give
-    // the total shown.
-    const LiquidacionEnCentavos centavos = LiquidacionEnCentavosDe(m_liq->Ingresos(), m_liq->Egresos());
     LIngresos->setText(FormatearImporte(centavos.totalIngresos, 2));
     LEgresos->setText(FormatearImporte(centavos.totalEgresos, 2));
     LTotal->setText(FormatearImporte(centavos.total, 2));
