@@ -252,6 +252,10 @@ void TFEntradaSalidaABM::AAceptarExecute()
              .yaRegistrado = salida ? QStringLiteral("La salida ya había quedado registrada")
                                     : QStringLiteral("La entrada ya había quedado registrada"),
              .otroFallo = [this](const std::exception &e) {
+                 // Another desk changed or deleted the movement: no fault of
+                 // the data typed.
+                 if (AvisarCambioDesdeOtroPuesto(e))
+                     return;
                  MensajeAdvertencia(
                      QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos.\n\n")
                      + TextoDeError(e));

@@ -286,7 +286,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             }
             if (!bloqueado)
                 throw ErrorConcurrencia(
-                    QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+                    ErrorConcurrencia::TextoPorDefecto());
         }
         // The contract ended by the payment that earlier attempt stored stays
         // ended only by a payment that still ends it.

@@ -664,7 +664,7 @@ void TFDMPagoAlquiler::marcar(const char *tabla, const char *campoMarca, const c
                            .arg(QLatin1String(tabla), QLatin1String(campoMarca), extra, QLatin1String(campoClave),
                                 QLatin1String(kAlquilerDeLaEmpresa)),
                        p,
-                       "Otro usuario ya cobró uno de los conceptos de este pago. Vuelva a abrir el pago.");
+                       "Uno de los conceptos de este pago ya se cobró desde otro puesto. Vuelva a abrir el pago.");
     }
 }
 
@@ -1245,7 +1245,7 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
                                            + AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler")),
                                        {{"p", idPago}, {"idEmpresa", m_ctx.idEmpresa}});
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+        throw ErrorConcurrencia();
     q.finish();
     if (previo == GrabacionUnica::Previo::Cambio) {
         // A change made after an attempt of unknown outcome that had been
@@ -1267,8 +1267,8 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
             throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el pago a cuenta ya pertenece a un cierre de "
                                                "caja."));
         if (UltimoIdPagoACuenta(idPago) != idDetalle)
-            throw ErrorConcurrencia(QStringLiteral("No se grabó el cambio: otro usuario registró un pago a cuenta de "
-                                                   "este mes después de ese. Vuelva a ingresarlo."));
+            throw ErrorConcurrencia(QStringLiteral("No se grabó el cambio: desde otro puesto se registró un pago a "
+                                                   "cuenta de este mes después de ese. Vuelva a ingresarlo."));
         const Importe unificado = SaldoUnificadoDelPagoACuenta(saldo, propuesta.mora, propuesta.aCuenta);
         const QStringList motivos = MotivosContraPagoACuenta(propuesta.aCuenta, unificado);
         if (!motivos.isEmpty())
@@ -1292,7 +1292,7 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
         return idDetalle;
     }
     if (UltimoIdPagoACuenta(idPago) != ultimoAlProponer)
-        throw ErrorConcurrencia(QStringLiteral("Otro usuario registró un pago a cuenta de este mes. Vuelva a "
+        throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un pago a cuenta de este mes. Vuelva a "
                                                "ingresarlo."));
     // The balance is the month's own, read again; what stays owed is
     // computed here from it, the late fee and the amount, never taken as given.

@@ -1084,10 +1084,10 @@ void TFPagoAlquilerABM::asentar()
     // change went over it is that payment changed: the tenant at the
     // counter still takes its receipt, and the contract it ended is said.
     if (HayImpresionReciboInquilino()
-        && MensajeConfirmacion(m_grabacion.YaHecha() ? QStringLiteral("¿Desea imprimir el recibo de ese pago?")
-                               : m_grabacion.CambioAplicado()
-                                   ? QStringLiteral("¿Desea imprimir el recibo del pago con el cambio?")
-                                   : QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?"))
+        && MensajeConfirmacion(PreguntaDeImpresion(
+               m_grabacion, {.documento = QStringLiteral("el recibo"),
+                             .registro = QStringLiteral("pago"),
+                             .nuevo = QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?")}))
                == 6)
         imprimir(true);
     if (m_contratoFinalizado)

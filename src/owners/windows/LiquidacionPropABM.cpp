@@ -1152,12 +1152,16 @@ void TFLiquidacionPropABM::AAsentarLiquidacionExecute()
 {
     if (m_modo != QLatin1String("A") || !Asentar())
         return;
-    // A settlement found done is the one written then: its summary is
-    // offered as well, in words that do not say it was generated now.
+    // A settlement found done is the one written then, one whose change went
+    // over it is that settlement changed: its summary is offered as well, in
+    // words that do not say it was generated now.
     if (m_preguntarImprimir
-        && MensajeConfirmacion(m_grabacion.YaHecha()
-                                   ? QStringLiteral("¿Desea imprimir el resumen de esa liquidación?")
-                                   : QStringLiteral("Se generó correctamente la liquidación, ¿ desea imprimir el resumen ?"))
+        && MensajeConfirmacion(PreguntaDeImpresion(
+               m_grabacion,
+               {.documento = QStringLiteral("el resumen"),
+                .registro = QStringLiteral("liquidación"),
+                .femenino = true,
+                .nuevo = QStringLiteral("Se generó correctamente la liquidación, ¿ desea imprimir el resumen ?")}))
                == ServicioMensajes::Si)
         AVerResumenExecute();
     accept();

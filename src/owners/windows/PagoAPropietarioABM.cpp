@@ -1151,10 +1151,13 @@ void TFPagoAPropietarioABM::AAceptarExecute()
         return;
     AvisosDeCambios::PagosDeAlquileresCambiados(m_dm->ContratosDeLasRentas());
     LNroRecibo->setText(m_dm->Encabezado().numRecibo);
-    // A payment found done is the one written then: its receipt is offered
-    // as well.
-    if (MensajeConfirmacion(m_grabacion.YaHecha() ? QStringLiteral("¿Desea imprimir el recibo de ese pago?")
-                                                  : QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?"))
+    // A payment found done is the one written then, one whose change went
+    // over it is that payment changed: its receipt is offered as well.
+    if (MensajeConfirmacion(
+            PreguntaDeImpresion(m_grabacion, {.documento = QStringLiteral("el recibo"),
+                                              .registro = QStringLiteral("pago"),
+                                              .nuevo = QStringLiteral("Se generó correctamente el pago, ¿desea "
+                                                                      "imprimirlo?")}))
         == 6)
         Imprimir(true, false);
     done(ResultadoModal::OK);
@@ -1361,8 +1364,8 @@ void TFPagoAPropietarioABM::AFacturarExecute()
         return;
     const int idFactura = factura->GetIdFactura();
     if (!m_dm->SetPagoFacturado(idPago, idFactura)) {
-        MensajeAdvertencia(QString("Se emitió el comprobante %1, pero otro usuario ya había facturado los honorarios "
-                                   "de este pago: el comprobante no quedó vinculado al pago. Revise los comprobantes "
+        MensajeAdvertencia(QString("Se emitió el comprobante %1, pero los honorarios de este pago ya se habían "
+                                   "facturado desde otro puesto: el comprobante no quedó vinculado al pago. Revise los comprobantes "
                                    "emitidos antes de volver a facturar.")
                                .arg(idFactura));
         return;

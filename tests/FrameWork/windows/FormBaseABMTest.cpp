@@ -398,7 +398,7 @@ TEST_F(FormBaseABMBD, EliminarInformaLoQueDeVerdadPaso)
     mensajes.clear();
     w.AEliminarExecute();
     ASSERT_EQ(mensajes.size(), 2u);
-    EXPECT_EQ(mensajes[1].texto, "Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.");
+    EXPECT_EQ(mensajes[1].texto, ErrorConcurrencia::TextoPorDefecto());
     EXPECT_EQ(mensajes[1].tipo, ServicioMensajes::Tipo::Advertencia);
     EXPECT_EQ(Nombres(), QStringList{"Ana"});
 

@@ -174,7 +174,8 @@ QList<EditorConClave> EditoresDeCobranzas()
          "¿Desea imprimir el recibo de ese pago?",
          {"UPDATE PagosAlquilerEnc SET obs = 'Corregido en otro puesto' "
           "WHERE idPago = (SELECT MAX(idPago) FROM PagosAlquilerEnc)",
-          "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE obs = 'Corregido en otro puesto'"}},
+          "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE obs = 'Corregido en otro puesto'"},
+         "¿Desea imprimir el recibo del pago con el cambio?"},
 
         // A movement of 250,00 in favour of a tenant, with its receipt number
         // and a cash row, typed in the current account's "Nuevo Movimiento".
@@ -231,7 +232,8 @@ QList<EditorConClave> EditoresDeCobranzas()
          "¿Desea imprimir el comprobante de ese movimiento?",
          {"UPDATE MovimientosCtaCte SET concepto = 'Corregido en otro puesto' "
           "WHERE idMovimiento = (SELECT MAX(idMovimiento) FROM MovimientosCtaCte)",
-          "SELECT COUNT(*) FROM MovimientosCtaCte WHERE concepto = 'Corregido en otro puesto'"}},
+          "SELECT COUNT(*) FROM MovimientosCtaCte WHERE concepto = 'Corregido en otro puesto'"},
+         "¿Desea imprimir el comprobante del movimiento con el cambio?"},
 
         // A payment on account of 200,00 of a month paid in part (500 of
         // 1000), from its "Pagos a Cuenta": "Nuevo Pago", the amount typed,
@@ -322,7 +324,8 @@ QList<EditorConClave> EditoresDeCobranzas()
          "¿Desea imprimir el comprobante de ese adelanto?",
          {"UPDATE AdelantosAlquiler SET descripcion = 'Corregido en otro puesto' "
           "WHERE idAdelanto = (SELECT MAX(idAdelanto) FROM AdelantosAlquiler)",
-          "SELECT COUNT(*) FROM AdelantosAlquiler WHERE descripcion = 'Corregido en otro puesto'"}},
+          "SELECT COUNT(*) FROM AdelantosAlquiler WHERE descripcion = 'Corregido en otro puesto'"},
+         "¿Desea imprimir el comprobante del adelanto con el cambio?"},
 
         // "Adelantos del Alquiler": the first advance of the list deleted,
         // written by "Aplicar cambios"; a second opening deletes the other.
