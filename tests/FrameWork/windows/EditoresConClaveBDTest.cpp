@@ -16,6 +16,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 class EditoresConClaveBD : public EditoresDelPuesto
@@ -253,6 +255,11 @@ TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnEl
                     GrabarSinRespuesta(corte, grabar);
                     QStringList lineas = Dicho();
                     EXPECT_TRUE(DiceQuePuedeHaberQuedado(lineas)) << lineas.join('\n').toStdString();
+                    std::optional<QString> alCortar;
+                    if (corte.grabada && !cambio.igualQueAlCortar.isEmpty()) {
+                        alCortar = observador.Escalar(cambio.igualQueAlCortar).toString();
+                        EXPECT_FALSE(alCortar->isEmpty()) << "nothing stored to compare";
+                    }
                     ASSERT_NE(ventana, nullptr);
                     cambio.cambiar(*ventana);
                     cambiado = true;
@@ -260,6 +267,9 @@ TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnEl
                     Olvidar();
                     grabar();
                     cambiado = false;
+                    if (alCortar)
+                        EXPECT_EQ(observador.Escalar(cambio.igualQueAlCortar).toString(), *alCortar)
+                            << "left as the save whose answer was lost stored it";
                     lineas = Dicho();
                     const std::string dicho = lineas.join('\n').toStdString();
                     EXPECT_FALSE(DiceConexionPerdida(lineas)) << dicho;
@@ -309,7 +319,10 @@ TEST_P(EditoresCambiadosBD, ElCambioDeOtroPuestoNoSePisa)
             const std::string dicho = lineas.join('\n').toStdString();
             EXPECT_FALSE(DiceCambioGrabado(lineas, editor.yaRegistrada)) << dicho;
             EXPECT_FALSE(lineas.join('\n').contains(QStringLiteral("no se volvió a grabar"))) << dicho;
-            EXPECT_TRUE(CulpaAOtroPuesto(lineas)) << "refused in words:\n" << dicho;
+            if (editor.otroPuesto.dice.isEmpty())
+                EXPECT_TRUE(CulpaAOtroPuesto(lineas)) << "refused in words:\n" << dicho;
+            else
+                EXPECT_TRUE(lineas.contains(editor.otroPuesto.dice)) << "refused in words:\n" << dicho;
         });
         EXPECT_TRUE(grabo) << "the editor did not open";
         EXPECT_EQ(Contar(editor.otroPuesto.cuenta), delOtroAntes + 1) << "the other desk's change stays";
