@@ -289,7 +289,7 @@ QList<EditorConClave> EditoresDeCobranzas()
                                       "SELECT COUNT(*) FROM GastosNuevoAlquiler G JOIN PagosAlquilerEnc P ON "
                                       "P.idPago = G.idPagoCobrado WHERE G.descripcion = 'Sellado' AND "
                                       "P.nroPagoHasta = 2")},
-         "¿Desea imprimir el recibo de ese pago?",
+         {},
          {"UPDATE PagosAlquilerEnc SET idPagoApropietario = (SELECT MAX(idPago) FROM PagosAlquilerPropEnc) "
           "WHERE idPago = (SELECT MAX(idPago) FROM PagosAlquilerEnc)",
           "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS NOT NULL",
