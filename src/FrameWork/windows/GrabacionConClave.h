@@ -83,7 +83,7 @@ bool GrabarConClave(GrabacionUnica &grabacion, const PalabrasDeGrabacion &palabr
 
 // The same step for a content read from what the save itself stores, where
 // no values are handed: a catalogue panel's row, or a data module's content
-// of the datasets its save writes (its ContenidoAGrabar, over the same list
+// of the datasets its save writes (its ContenidoParaLaClave, over the same list
 // of datasets as its save). `contenido` is the text the key is prepared for.
 bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
                     const std::function<void(GrabacionUnica &)> &grabar, const PalabrasDeGrabacion &palabras);

@@ -244,7 +244,6 @@ void TFEntradaSalidaABM::AAceptarExecute()
     const bool salida = m_tipo == QChar('S');
     // The server gone is not a fault of the data typed: the step says it in
     // words, and the editor keeps what was typed for the next try.
-    m_intentado = true;
     if (!GrabarConClave(
             m_grabacion,
             {.queNoSeHizo =

@@ -187,7 +187,7 @@ ReglasDeCobro TFDMPagoAlquiler::Reglas() const
 
 void TFDMPagoAlquiler::AbrirEncabezado(int idPago)
 {
-    m_nuevoReanudado = false;
+    m_cambioSinConfirmar.reset();
     abrirDelPago(qPagoEnc, Base(), m_ctx.idEmpresa, idPago);
 }
 
@@ -220,7 +220,8 @@ bool TFDMPagoAlquiler::EncabezadoNuevo() const
 {
     if (!qPagoEnc.Abierto() || qPagoEnc.Vacio())
         return false;
-    return m_nuevoReanudado || qPagoEnc.EstadoDeFila(qPagoEnc.FilaActual()) == EstadoFila::Insertada;
+    return (m_cambioSinConfirmar && m_cambioSinConfirmar->NuevoSobreUnIntento())
+           || qPagoEnc.EstadoDeFila(qPagoEnc.FilaActual()) == EstadoFila::Insertada;
 }
 
 int TFDMPagoAlquiler::NroMesDeRenta(int nroPago) const

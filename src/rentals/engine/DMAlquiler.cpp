@@ -970,7 +970,7 @@ std::vector<FilasAGrabar> TDMAlquiler::hijosAGrabar() const
             {yo->qAjustes, {QStringLiteral("idAlquiler")}}};
 }
 
-QString TDMAlquiler::ContenidoAGrabar() const
+QString TDMAlquiler::ContenidoParaLaClave() const
 {
     ContenidoDeGrabacion c;
     // The mode and contract the window opened: a new contract that a change

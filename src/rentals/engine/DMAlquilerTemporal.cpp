@@ -505,7 +505,7 @@ ValoresDeLaGrabacion TDMAlquilerTemporal::valoresDeLaGrabacion() const
     return {};
 }
 
-QString TDMAlquilerTemporal::ContenidoAGrabar() const
+QString TDMAlquilerTemporal::ContenidoParaLaClave() const
 {
     ContenidoDeGrabacion c;
     // The mode and stay the window opened: a new stay that a change after a

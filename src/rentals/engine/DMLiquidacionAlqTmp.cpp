@@ -309,7 +309,7 @@ ValoresDeLaGrabacion TDMLiquidacionAlqTmp::valoresDeLaGrabacion() const
             {QStringLiteral("total"), CalcularTotales().total.AVariant()}};
 }
 
-QString TDMLiquidacionAlqTmp::ContenidoAGrabar() const
+QString TDMLiquidacionAlqTmp::ContenidoParaLaClave() const
 {
     ContenidoDeGrabacion c;
     c.Agregar(Propietario.idPersona);

@@ -16,6 +16,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 class EditoresConClaveBD : public EditoresDelPuesto
@@ -261,6 +263,11 @@ TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnEl
                     GrabarSinRespuesta(corte, grabar);
                     QStringList lineas = Dicho();
                     EXPECT_TRUE(DiceQuePuedeHaberQuedado(lineas)) << lineas.join('\n').toStdString();
+                    std::optional<QString> alCortar;
+                    if (corte.grabada && !cambio.igualQueAlCortar.isEmpty()) {
+                        alCortar = observador.Escalar(cambio.igualQueAlCortar).toString();
+                        EXPECT_FALSE(alCortar->isEmpty()) << "nothing stored to compare";
+                    }
                     ASSERT_NE(ventana, nullptr);
                     cambio.cambiar(*ventana);
                     cambiado = true;
@@ -268,6 +275,9 @@ TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnEl
                     Olvidar();
                     grabar();
                     cambiado = false;
+                    if (alCortar)
+                        EXPECT_EQ(observador.Escalar(cambio.igualQueAlCortar).toString(), *alCortar)
+                            << "left as the save whose answer was lost stored it";
                     lineas = Dicho();
                     const std::string dicho = lineas.join('\n').toStdString();
                     EXPECT_FALSE(DiceConexionPerdida(lineas)) << dicho;
@@ -326,7 +336,10 @@ TEST_P(EditoresCambiadosBD, ElCambioDeOtroPuestoNoSePisa)
             const std::string dicho = lineas.join('\n').toStdString();
             EXPECT_FALSE(DiceCambioGrabado(lineas, editor.yaRegistrada)) << dicho;
             EXPECT_FALSE(lineas.join('\n').contains(QStringLiteral("no se volvió a grabar"))) << dicho;
-            EXPECT_TRUE(CulpaAOtroPuesto(lineas)) << "refused in words:\n" << dicho;
+            if (editor.otroPuesto.dice.isEmpty())
+                EXPECT_TRUE(CulpaAOtroPuesto(lineas)) << "refused in words:\n" << dicho;
+            else
+                EXPECT_TRUE(lineas.contains(editor.otroPuesto.dice)) << "refused in words:\n" << dicho;
             // The other desk's change, not a fault of what was typed, and
             // never another user's: the two desks may share one.
             EXPECT_FALSE(lineas.join('\n').contains(QStringLiteral("Verifique que los datos"))) << dicho;

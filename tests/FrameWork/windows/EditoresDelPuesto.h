@@ -47,6 +47,10 @@ struct CampoCambiado {
     // empty: the editor's own count (EditorConClave::cuenta), when the change
     // leaves what it counts by alone.
     QString registros = {};
+    // What the change leaves as the save whose answer was lost stored it (a
+    // receipt number it took, a counter it advanced): read after that save,
+    // when it was stored, and again after the change. Empty: nothing.
+    QString igualQueAlCortar = {};
 };
 
 // The change `cambiar` of a window of class `Ventana`.
@@ -72,6 +76,8 @@ struct CambioDeOtroPuesto {
     QString sentencia;
     // Counts the rows that hold the other desk's change.
     QString cuenta;
+    // What the refusal says; empty: that another desk changed the record.
+    QString dice = {};
 };
 
 // One keyed editor.
