@@ -393,6 +393,37 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
     }
 }
 
+// A month paid alone that carries a proportional discount keeps its fixed
+// expenses and its discount as composed, whatever the clerk types over them,
+// so that what a line was changed by hand is told from the month's
+// proration. From January 12, 2027, the owner's "Impuesto" of 20 000 typed as
+// 26 000 in month 1: the month keeps 20 000 + 10 000 - 130 000 x 11 / 31 =
+// 46 129,0323, and the owner is handed 64 516,1290 + 20 000 x 20 / 31 =
+// 12 903,2258 and the 6 000 whole: 83 419,3548. A month stored without them
+// (by an earlier version) prorates its lines as stored: 64 516,1290 +
+// 26 000 x 20 / 31 = 16 774,1935: 81 290,3225. A month without a discount
+// keeps none.
+TEST_F(RangoComoSusMesesBD, UnMesProrrateadoGuardaSusLineasCompuestas)
+{
+    const Caso c{"", QDate(2027, 1, 12), 12, Caso::DelPropietario | Caso::EntregadoPago, false, "0", 0, 0, {}, 0, 0,
+                 0, "", "", ""};
+    const QDate fecha(2027, 1, 5);
+    Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+    const int a = ContratoDelCaso("RP1", c);
+    const int enero = CobrarUnMes(a, fecha, SubirImpuesto);
+    const int febrero = CobrarUnMes(a, fecha);
+    const QString cuantas = "SELECT COUNT(*) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p";
+    EXPECT_EQ(Valor(cuantas, {{"p", enero}}).toInt(), 3);
+    EXPECT_EQ(ImporteSQL("SELECT SUM(monto) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", {{"p", enero}}),
+              I("30000") - I("46129.0323"));
+    EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", enero}}), I("89870.9677"));
+    EXPECT_EQ(Valor(cuantas, {{"p", febrero}}).toInt(), 0);
+    EXPECT_EQ(Sumar({enero}).entregado, I("83419.3548"));
+
+    con().Modificar("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", {{"p", enero}});
+    EXPECT_EQ(Sumar({enero}).entregado, I("81290.3225"));
+}
+
 // A range stored before its months' lines were kept is read as it was: what
 // the tenant paid less the lines that are not the owner's. Posting one now
 // keeps them; a change that does not compose the lines again keeps them too.
