@@ -419,6 +419,22 @@ TEST_F(RangoComoSusMesesBD, UnMesProrrateadoGuardaSusLineasCompuestas)
     EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", enero}}), I("89870.9677"));
     EXPECT_EQ(Valor(cuantas, {{"p", febrero}}).toInt(), 0);
     EXPECT_EQ(Sumar({enero}).entregado, I("83419.3548"));
+    // The owner receipts print the "Impuesto" as the owner got it:
+    // 12 903,2258 + 6 000.
+    {
+        const PagoInquilinoLeido l = LeerPagosInquilino(con(), ContextoDeTrabajo::Actual(), {enero}).constFirst();
+        ContratosDeRentas contratos(con(), ContextoDeTrabajo::Actual());
+        const ContratoDeRenta &k = contratos.Contrato(a);
+        const QList<Importe> montos = MontosDeLineasParaPropietario(l.pago, k.alquiler, k.datos);
+        ASSERT_EQ(montos.size(), l.pago.lineas.size());
+        int impuestos = 0;
+        for (qsizetype i = 0; i < montos.size(); ++i)
+            if (l.pago.lineas.at(i).descripcion == "Impuesto inmobiliario") {
+                ++impuestos;
+                EXPECT_EQ(montos.at(i), I("18903.2258"));
+            }
+        EXPECT_EQ(impuestos, 1);
+    }
 
     con().Modificar("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", {{"p", enero}});
     EXPECT_EQ(Sumar({enero}).entregado, I("81290.3225"));
