@@ -335,7 +335,7 @@ void InsertarLineasPorMes(Conexion &c, int idPago, const QList<LineaDeUnMes> &li
 QList<LineaDeUnMes> TFDMPagoAlquiler::lineasPorMesDe(int nroPago, int nroPagoHasta) const
 {
     const int hasta = nroPagoHasta > nroPago ? nroPagoHasta : 0;
-    if (!m_lineasCompuestas || hasta == 0 || m_compuestoDesde != nroPago || m_compuestoHasta != hasta)
+    if (!m_lineasCompuestas || m_compuestoDesde != nroPago || m_compuestoHasta != hasta)
         return {};
     return m_lineasPorMes;
 }

@@ -38,9 +38,11 @@ QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, const ContextoDeTra
 QString MotivoParaNoModificarPago(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 
 // Writes the lines of each month of range idPago (PagosAlquilerDetMes), as
-// the composition of its months gave them, inside the caller's transaction:
-// the one writer of those rows (the tenant's posting, the guaranteed range
-// the owners' side stores, the schema's upgrade of older ranges).
+// the composition of its months gave them (or of a month paid alone that
+// carries a proportional discount, its own), inside the caller's
+// transaction: the one writer of those rows (the tenant's posting, the
+// guaranteed month or range the owners' side stores, the schema's upgrade
+// of older ranges).
 void InsertarLineasPorMes(Conexion &c, int idPago, const QList<LineaDeUnMes> &lineas);
 
 // The tenant payment engine: one contract and one payment at a time. Every
@@ -149,9 +151,10 @@ public:
     // idPago (new rows get idPago). Inside the caller's transaction.
     void GrabarDetalle(int idPago);
     // The lines of each month of a range as composed (LineaDeUnMes), for
-    // payment idPago of months nroPago to nroPagoHasta (0: one month): a
-    // composition of other months, or of one month, stores none, and a
-    // stored payment whose lines were not composed again keeps its own.
+    // payment idPago of months nroPago to nroPagoHasta (0: one month, which
+    // keeps its lines as composed when it carries a proportional discount):
+    // a composition of other months stores none, and a stored payment whose
+    // lines were not composed again keeps its own.
     // Inside the caller's transaction.
     void GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHasta);
     void GrabarComprobantes(int idPago);
@@ -563,8 +566,9 @@ private:
                 const QString &extra = {}, const Parametros &extraParametros = {});
     void definirDatasetsEnMemoria();
     // The lines of each month composed for months nroPago to nroPagoHasta
-    // (0: one month); empty when the lines were read, or composed for other
-    // months or for one month.
+    // (0: one month, whose lines as composed it keeps when it carries a
+    // proportional discount); empty when the lines were read, or composed
+    // for other months.
     QList<LineaDeUnMes> lineasPorMesDe(int nroPago, int nroPagoHasta) const;
     void componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta,
                         bool conConceptosYAdelantos = true);

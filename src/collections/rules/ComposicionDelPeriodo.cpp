@@ -34,6 +34,23 @@ void ponerTipo(LineaDelPeriodo &l, const GastosGenericos &genericos, int idGasto
     l.codigo = genericos.Codigo(l.idGastoFijoGenerico);
 }
 
+bool esDescuento(const LineaDelPeriodo &l);
+
+// The lines of a month paid alone that carries a proportional discount (its
+// fixed expenses, its discounts and the adjustment difference of a rent step
+// that starts in it: what a range keeps of each of its months) as composed,
+// nroPago the number it is stored with; none for a month without a discount.
+QList<LineaDeUnMes> lineasDelMesProrrateado(const QList<LineaDelPeriodo> &lineas, int nroPago)
+{
+    QList<LineaDeUnMes> r;
+    if (std::none_of(lineas.cbegin(), lineas.cend(), esDescuento))
+        return r;
+    for (const LineaDelPeriodo &l : lineas)
+        if (l.idGastoContrato <= 0 && l.idConceptoProgramado <= 0 && l.idAdelanto <= 0)
+            r.append({nroPago, l});
+    return r;
+}
+
 } // namespace
 
 std::pair<int, int> PeriodoDeCobro::MesHasta() const
@@ -429,6 +446,8 @@ ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDe
     for (const LineaDelPeriodo &l : r.lineas)
         r.totalLineas += l.monto;
     r.total = TotalDelPago(r.montoAlquiler, Importe(), r.totalLineas, Importe());
+    if (!p.EsRango())
+        r.lineasPorMes = lineasDelMesProrrateado(r.lineas, r.nroPagoAGrabar);
     return r;
 }
 

@@ -115,7 +115,11 @@ struct ComposicionDelPeriodo {
     // together (the other fixed expenses, the proportional discounts, the
     // adjustment difference of each month a rent step starts in): what the
     // owner's figures need to give each month what it alone would give,
-    // stored with the payment (PagosAlquilerDetMes). Empty for one month.
+    // stored with the payment (PagosAlquilerDetMes). For one month that
+    // carries a proportional discount, its own lines of the same kinds as
+    // composed, so that the owner's figures tell what a line was changed by
+    // hand from what the month's proration gave it; empty for any other
+    // month.
     QList<LineaDeUnMes> lineasPorMes;
     // The contract month the rent and prorations use: the contract's last
     // month number in the month the contract ends, else nroPago.

@@ -173,12 +173,16 @@ void leerLineasPorMes(QSqlQuery &q, QHash<int, QList<LineaPagoInquilinoDelMes>> 
     q.finish();
 }
 
-// Whether any of `pagos` covers several months (only they have months' lines).
-bool hayRangos(const QList<PagoInquilinoLeido> &pagos, qsizetype desde = 0)
+// Whether any of `pagos` may have months' lines: one that covers several
+// months, or one month that carries a proportional discount (its rent after
+// discounts is not its rent).
+bool hayLineasPorMes(const QList<PagoInquilinoLeido> &pagos, qsizetype desde = 0)
 {
-    for (qsizetype i = desde; i < pagos.size(); ++i)
-        if (pagos.at(i).pago.EsRango())
+    for (qsizetype i = desde; i < pagos.size(); ++i) {
+        const PagoInquilino &p = pagos.at(i).pago;
+        if (p.EsRango() || p.montoAlquilerConDesctos != p.montoAlquiler)
             return true;
+    }
     return false;
 }
 
@@ -214,7 +218,7 @@ QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const
     QSqlQuery ql = c.Ejecutar(SqlLineasDePagos(filtro), p);
     leerLineas(ql, lineas);
     QHash<int, QList<LineaPagoInquilinoDelMes>> porMes;
-    if (hayRangos(pagos)) {
+    if (hayLineasPorMes(pagos)) {
         QSqlQuery qm = c.Ejecutar(sqlLineasPorMes(filtro), p);
         leerLineasPorMes(qm, porMes);
     }
@@ -271,7 +275,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
             QSqlQuery ql = c.Ejecutar(SqlLineasDePagos(filtro), p);
             leerLineas(ql, lineas);
         }
-        if (hayRangos(leidos)) {
+        if (hayLineasPorMes(leidos)) {
             QSqlQuery qm = c.Ejecutar(sqlLineasPorMes(filtro), p);
             leerLineasPorMes(qm, porMes);
         }
@@ -291,7 +295,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
             leerFilas(consultaPagos.Ejecutar(p), leidos);
             if (leidos.size() > antes)
                 leerLineas(consultaLineas.Ejecutar(p), lineas);
-            if (hayRangos(leidos, antes)) {
+            if (hayLineasPorMes(leidos, antes)) {
                 if (!consultaPorMes)
                     consultaPorMes = std::make_unique<ConsultaRepetible>(c, sqlLineasPorMes(filtro));
                 leerLineasPorMes(consultaPorMes->Ejecutar(p), porMes);
@@ -487,7 +491,7 @@ PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &enc, const D
             l.idAdelanto = LeerEntero(d("idAdelanto"), 0);
             p.lineas.append(l);
         }
-    if (p.EsRango() && porMes && porMes->Abierto())
+    if (porMes && porMes->Abierto())
         for (int i = 0; i < porMes->CantidadFilas(); ++i) {
             const auto m = [&](const char *campo) { return porMes->Valor(i, QString::fromLatin1(campo)); };
             LineaPagoInquilinoDelMes l;
@@ -550,6 +554,8 @@ PagoInquilino ComponerMesGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, 
     p.efectivizaRescision = compuesto.rescisionEfectivizada;
     for (const LineaDelPeriodo &d : compuesto.lineas)
         p.lineas.append(LineaPagoInquilino{d});
+    for (const LineaDeUnMes &m : compuesto.lineasPorMes)
+        p.lineasPorMes.append({m.nroPago, LineaPagoInquilino{m.linea}});
     return p;
 }
 
@@ -654,8 +660,9 @@ int GrabarAlquilerGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, const P
                            QString("El adelanto \"%1\" ya fue aplicado a otro pago.").arg(l.descripcion));
     }
 
-    // Each month's lines of a range, in the same transaction as the payment.
-    if (pago.EsRango()) {
+    // Each month's lines of a range (a prorated month's own), in the same
+    // transaction as the payment.
+    {
         QList<LineaDeUnMes> porMes;
         for (const LineaPagoInquilinoDelMes &m : pago.lineasPorMes)
             porMes.append({m.nroPago, m.linea});
