@@ -214,8 +214,9 @@ struct MesDeRentaPropietario {
     // lines with its first month.
     QList<LineaPagoInquilino> lineas;
     // The first month of a payment whose months' lines were kept: the lines
-    // that are no month's own (contract expenses, concepts, advances, the
-    // adjustment difference, a line changed by hand). They are handed over
+    // that are no month's own (contract expenses, concepts, advances, a
+    // line changed by hand, the adjustment difference of a range stored
+    // before each step month kept its own). They are handed over
     // whole, as a month carrying them alone hands them, and count in the
     // commission with this month.
     QList<LineaPagoInquilino> sinMes;

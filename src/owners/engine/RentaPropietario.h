@@ -88,8 +88,9 @@ struct RentaPropietario {
     // prorated like the rent, less the prorated ones that are not his. A
     // payment of several months whose months' lines were kept gives the sum
     // of what each month would give alone; the lines that are not a month's
-    // own (contract expenses, concepts, advances, the adjustment difference,
-    // what a line was changed by hand beyond the month's composition) are
+    // own (contract expenses, concepts, advances, what a line was changed
+    // by hand beyond the month's composition, the adjustment difference of
+    // a range stored before each step month kept its own) are
     // handed over whole, as a month that carries them alone hands them, and
     // count in the commission with its first month: a prorated month paid
     // alone prorates its lines as composed and hands what a line was
