@@ -39,6 +39,14 @@ QToolBar *CrearBarraBotones(QWidget *padre, const QString &nombre)
     return barra;
 }
 
+void AgregarFilaDeBotones(QBoxLayout *raiz, QToolBar *barra)
+{
+    auto *fila = new QHBoxLayout;
+    fila->addStretch(1);
+    fila->addWidget(barra);
+    raiz->addLayout(fila);
+}
+
 namespace {
 QToolButton *botonDeBarra(QToolBar *barra, QAction *accion, const QString &nombre)
 {

@@ -3,6 +3,7 @@
 
 class QAction;
 class QFrame;
+class QBoxLayout;
 class QHBoxLayout;
 class QToolBar;
 class QToolButton;
@@ -112,3 +113,6 @@ private:
 
 // A toolbar like those of the bottom bar: flat, captions shown, buttons 49 × 36.
 QToolBar *CrearBarraBotones(QWidget *padre, const QString &nombre);
+// Puts `barra` on a row of its own at the right of `raiz`: beside a row of
+// filters it would be squeezed on a narrow screen.
+void AgregarFilaDeBotones(QBoxLayout *raiz, QToolBar *barra);

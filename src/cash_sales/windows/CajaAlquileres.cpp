@@ -74,12 +74,7 @@ TFCajaAlquileres::TFCajaAlquileres(QWidget *parent) : TFFormBaseMDI(parent), m_d
     barra->addAction(AImprimir);
     barra->addAction(AExportar);
     barra->addAction(ACerrrar);
-    // The buttons get a row of their own: beside the filters they were
-    // squeezed into each other on a narrow screen.
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(barra);
-    raiz->addLayout(botones);
+    AgregarFilaDeBotones(raiz, barra);
     raiz->addLayout(filtros);
 
     auto *cuerpo = new QHBoxLayout;

@@ -97,7 +97,7 @@ TFCajaVentas::TFCajaVentas(QWidget *parent) : TFFormBaseMDI(parent), m_dm(new TF
     barra->addAction(AProcesar);
     barra->addAction(AImprimir);
     barra->addAction(ACerrrar);
-    filtros->addWidget(barra);
+    AgregarFilaDeBotones(raiz, barra);
     raiz->addLayout(filtros);
 
     auto *cuerpo = new QHBoxLayout;
