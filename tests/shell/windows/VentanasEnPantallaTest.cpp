@@ -138,6 +138,17 @@ TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
             const QRect area = menu.MdiArea->viewport()->rect();
             if (!area.contains(sub->geometry()))
                 fuera << nombre + ": " + Describir(sub->geometry()) + " en un área de " + Describir(area);
+            // No button of its bars squeezed under its caption.
+            for (const QToolButton *b : documento->findChildren<QToolButton *>()) {
+                if (!b->isVisibleTo(documento) || b->toolButtonStyle() != Qt::ToolButtonTextOnly || b->text().isEmpty())
+                    continue;
+                const int necesita = b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'));
+                if (b->width() < necesita)
+                    fuera << nombre + QStringLiteral(": el botón \"%1\" mide %2 y su texto %3")
+                                          .arg(b->text())
+                                          .arg(b->width())
+                                          .arg(necesita);
+            }
             // The status bar names it whole.
             const QString pantalla = menu.PanelPantalla->text();
             if (menu.PanelPantalla->fontMetrics().horizontalAdvance(pantalla)
