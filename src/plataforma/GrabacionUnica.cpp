@@ -168,6 +168,35 @@ void insertar(Conexion &c, int idEmpresa, const QString &clave, const QString &t
 
 } // namespace
 
+void GrabacionUnica::exigirMismaFila(const GrabacionUnica &g, qint64 id)
+{
+    if (g.m_previo == Previo::Cambio && id != g.m_idPrevio)
+        throw ErrorVardelia(QStringLiteral("No se grabó nada: la operación, que ya había quedado registrada cuando se "
+                                           "perdió la conexión con el servidor, se iba a grabar otra vez en lugar de "
+                                           "cambiar lo registrado."));
+}
+
+qint64 GrabacionUnica::Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, const Escritura &e)
+{
+    const Previo previo = Previa(c, idEmpresa, g, e.idRegistro);
+    if (previo == Previo::Hecho)
+        return g.m_idPrevio;
+    Destino destino{e.idRegistro, false};
+    if (previo == Previo::Cambio) {
+        destino = {g.m_idPrevio, true};
+        if (e.huella && !g.m_huellaPrevia.isEmpty() && e.huella(destino.id) != g.m_huellaPrevia)
+            throw ErrorConcurrencia(TextoCambiadoDesdeOtroPuesto());
+        if (e.deshacer)
+            e.deshacer(destino.id);
+    }
+    const qint64 id = e.escribir(destino);
+    if (e.huella)
+        Anotar(c, idEmpresa, g, e.tipo, id, e.huella(id));
+    else
+        Anotar(c, idEmpresa, g, e.tipo, id);
+    return id;
+}
+
 GrabacionUnica::Previo GrabacionUnica::Previa(Conexion &c, int idEmpresa, GrabacionUnica &g, qint64 idRegistro)
 {
     exigirClave(g);
@@ -217,6 +246,7 @@ GrabacionUnica::Previo GrabacionUnica::Previa(Conexion &c, int idEmpresa, Grabac
 void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id)
 {
     exigirClave(g);
+    exigirMismaFila(g, id);
     c.ExigirTransaccion(QStringLiteral("anotar la operación grabada"));
     insertar(c, idEmpresa, g.m_clave, tipo, id, huellaDeFila(c, tipo, id));
 }
@@ -225,6 +255,7 @@ void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const
                             const QString &huella)
 {
     exigirClave(g);
+    exigirMismaFila(g, id);
     c.ExigirTransaccion(QStringLiteral("anotar la operación grabada"));
     insertar(c, idEmpresa, g.m_clave, tipo, id, MarcaDeHuellaPropia + huella);
 }

@@ -335,46 +335,46 @@ void TFDMSeguimientoDePagosVenta::ModificarFormaDePago(const CuotasVenta::Cuota 
     const Dataset &q = *qFormasDePago;
     const int id = idActual();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion, id);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    // After a change of unknown outcome that had been stored, the instalment
-    // is as that change left it (its payment too, when it typed one): the
-    // values the list read are not its own any more.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    if (!cambio && !LeerFecha(q.Valor("fechaPago")).isNull())
-        throw ErrorVardelia(QStringLiteral("No es posible modificar una cuota con pagos imputados"));
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // After a change of unknown outcome that had been stored, the instalment
+        // is as that change left it (its payment too, when it typed one): the
+        // values the list read are not its own any more.
+        const bool cambio = destino.cambio;
+        if (!cambio && !LeerFecha(q.Valor("fechaPago")).isNull())
+            throw ErrorVardelia(QStringLiteral("No es posible modificar una cuota con pagos imputados"));
 
-    Parametros p{{"d", v.descripcion.left(100)},
-                 {"mon", v.idMoneda},
-                 {"m", v.monto.AVariant()},
-                 {"pag", v.fechaPago.isValid() ? v.pagado.AVariant() : Importe().AVariant()},
-                 {"int", v.interesMoraDiario.AVariant()},
-                 {"ti", v.tipoInteres},
-                 {"h", v.honorariosInmo.AVariant()},
-                 {"vto", fechaNula(v.fechaVto)},
-                 {"fp", fechaNula(v.fechaPago)},
-                 {"hoy", Reloj::Hoy()},
-                 {"u", m_contexto.usuario.idUsuario},
-                 {"id", id},
-                 {"e", m_contexto.idEmpresa}};
-    QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
-    if (cambio) {
-        where += QLatin1String(kSinPagosACuenta);
-    } else {
-        where += QStringLiteral(" AND fechaPago IS NULL");
-        for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "tipoInteres",
-                                "honorariosInmo", "fechaVto"})
-            exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
-    }
-    c.ModificarUna("UPDATE FormasDePagoVentas SET descripcion = :d, idMoneda = :mon, monto = :m, pagado = :pag, "
-                   "interesMoraDiario = :int, tipoInteres = :ti, honorariosInmo = :h, fechaVto = :vto, "
-                   "fechaPago = :fp, fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE "
-                       + where,
-                   p, otroPago());
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("FormasDePagoVentas"), id);
+        Parametros p{{"d", v.descripcion.left(100)},
+                     {"mon", v.idMoneda},
+                     {"m", v.monto.AVariant()},
+                     {"pag", v.fechaPago.isValid() ? v.pagado.AVariant() : Importe().AVariant()},
+                     {"int", v.interesMoraDiario.AVariant()},
+                     {"ti", v.tipoInteres},
+                     {"h", v.honorariosInmo.AVariant()},
+                     {"vto", fechaNula(v.fechaVto)},
+                     {"fp", fechaNula(v.fechaPago)},
+                     {"hoy", Reloj::Hoy()},
+                     {"u", m_contexto.usuario.idUsuario},
+                     {"id", id},
+                     {"e", m_contexto.idEmpresa}};
+        QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
+        if (cambio) {
+            where += QLatin1String(kSinPagosACuenta);
+        } else {
+            where += QStringLiteral(" AND fechaPago IS NULL");
+            for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "tipoInteres",
+                                    "honorariosInmo", "fechaVto"})
+                exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
+        }
+        c.ModificarUna("UPDATE FormasDePagoVentas SET descripcion = :d, idMoneda = :mon, monto = :m, pagado = :pag, "
+                       "interesMoraDiario = :int, tipoInteres = :ti, honorariosInmo = :h, fechaVto = :vto, "
+                       "fechaPago = :fp, fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE "
+                           + where,
+                       p, otroPago());
+        return id;
+    };
+    GrabacionUnica::Grabar(
+        c, m_contexto.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("FormasDePagoVentas"), .idRegistro = id, .escribir = escribirEn});
     t.Confirmar();
 }
 
@@ -392,66 +392,70 @@ QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v
     const Dataset &q = *qFormasDePago;
     const int id = idActual();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion, id);
-    if (previo == GrabacionUnica::Previo::Hecho) {
+    QString numero;
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // A change made after a payment of unknown outcome that had been stored
+        // is a change of that payment: the instalment as it left it, paid, with
+        // the receipt number it took (no second number is taken).
+        const bool cambio = destino.cambio;
+        if (!cambio && !LeerFecha(q.Valor("fechaPago")).isNull())
+            throw ErrorVardelia(QStringLiteral("Ya se ha asentado el pago inicial, para cancelar saldos haga clic "
+                                               "derecho e ingrese a \"Pagos a cuenta\"."));
+        const int idAsesor = LeerEntero(qVenta->Valor("idAsesorVenta"), 0);
+        const bool numerar = m_contexto.parametros.generarNroReciboVentas && !cambio;
+
+        // The counter's row stays locked from here to the commit: a second desk
+        // waits and then takes the next number, or finds the instalment paid.
+        numero = numerar  ? SiguienteNumeroReciboInquilino(c, m_contexto.idEmpresa)
+                 : cambio ? numeroDeLaCuota(c, m_contexto.idEmpresa, id, "nroRecibo")
+                          : QString();
+        gancho(Paso::NumeroTomado);
+        Parametros p{{"d", v.descripcion.left(100)},
+                     {"mon", v.idMoneda},
+                     {"m", v.monto.AVariant()},
+                     {"pag", v.pagado.AVariant()},
+                     {"int", v.interesMoraDiario.AVariant()},
+                     {"h", v.honorariosInmo.AVariant()},
+                     {"vto", fechaNula(v.fechaVto)},
+                     {"fp", v.fechaPago},
+                     {"hoy", Reloj::Hoy()},
+                     {"u", m_contexto.usuario.idUsuario},
+                     {"id", id},
+                     {"e", m_contexto.idEmpresa}};
+        QString sets = QStringLiteral("descripcion = :d, idMoneda = :mon, monto = :m, pagado = :pag, "
+                                      "interesMoraDiario = :int, honorariosInmo = :h, fechaVto = :vto, fechaPago = :fp, "
+                                      "fechaMod = :hoy, idUsuario = :u, estado = 'M'");
+        if (numerar) {
+            sets += QStringLiteral(", nroRecibo = :nro");
+            p.Set("nro", numero);
+        }
+        if (idAsesor > 0) {
+            sets += QStringLiteral(", idAsesorVenta = :ases");
+            p.Set("ases", idAsesor);
+        }
+        QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
+        if (cambio) {
+            // Still paid, and nothing paid on account since on its balance.
+            where += QStringLiteral(" AND fechaPago IS NOT NULL") + QLatin1String(kSinPagosACuenta);
+        } else {
+            where += QStringLiteral(" AND fechaPago IS NULL");
+            for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "honorariosInmo",
+                                    "fechaVto"})
+                exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
+        }
+        c.ModificarUna("UPDATE FormasDePagoVentas SET " + sets + " WHERE " + where, p, otroPago());
+        if (numerar && !numero.isEmpty())
+            IncrementarNumeroReciboInquilino(c, m_contexto.idEmpresa);
+        return id;
+    };
+    GrabacionUnica::Grabar(
+        c, m_contexto.idEmpresa, grabacion, {.tipo = QStringLiteral("FormasDePagoVentas"), .idRegistro = id, .escribir = escribirEn});
+    if (grabacion.YaHecha()) {
         // Recorded by the attempt whose confirmation was lost: its number.
         const QString hecho = numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroRecibo");
         t.Confirmar();
         return hecho;
     }
-    // A change made after a payment of unknown outcome that had been stored
-    // is a change of that payment: the instalment as it left it, paid, with
-    // the receipt number it took (no second number is taken).
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    if (!cambio && !LeerFecha(q.Valor("fechaPago")).isNull())
-        throw ErrorVardelia(QStringLiteral("Ya se ha asentado el pago inicial, para cancelar saldos haga clic "
-                                           "derecho e ingrese a \"Pagos a cuenta\"."));
-    const int idAsesor = LeerEntero(qVenta->Valor("idAsesorVenta"), 0);
-    const bool numerar = m_contexto.parametros.generarNroReciboVentas && !cambio;
-
-    // The counter's row stays locked from here to the commit: a second desk
-    // waits and then takes the next number, or finds the instalment paid.
-    const QString numero = numerar ? SiguienteNumeroReciboInquilino(c, m_contexto.idEmpresa)
-                           : cambio ? numeroDeLaCuota(c, m_contexto.idEmpresa, id, "nroRecibo")
-                                    : QString();
-    gancho(Paso::NumeroTomado);
-    Parametros p{{"d", v.descripcion.left(100)},
-                 {"mon", v.idMoneda},
-                 {"m", v.monto.AVariant()},
-                 {"pag", v.pagado.AVariant()},
-                 {"int", v.interesMoraDiario.AVariant()},
-                 {"h", v.honorariosInmo.AVariant()},
-                 {"vto", fechaNula(v.fechaVto)},
-                 {"fp", v.fechaPago},
-                 {"hoy", Reloj::Hoy()},
-                 {"u", m_contexto.usuario.idUsuario},
-                 {"id", id},
-                 {"e", m_contexto.idEmpresa}};
-    QString sets = QStringLiteral("descripcion = :d, idMoneda = :mon, monto = :m, pagado = :pag, "
-                                  "interesMoraDiario = :int, honorariosInmo = :h, fechaVto = :vto, fechaPago = :fp, "
-                                  "fechaMod = :hoy, idUsuario = :u, estado = 'M'");
-    if (numerar) {
-        sets += QStringLiteral(", nroRecibo = :nro");
-        p.Set("nro", numero);
-    }
-    if (idAsesor > 0) {
-        sets += QStringLiteral(", idAsesorVenta = :ases");
-        p.Set("ases", idAsesor);
-    }
-    QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
-    if (cambio) {
-        // Still paid, and nothing paid on account since on its balance.
-        where += QStringLiteral(" AND fechaPago IS NOT NULL") + QLatin1String(kSinPagosACuenta);
-    } else {
-        where += QStringLiteral(" AND fechaPago IS NULL");
-        for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "honorariosInmo",
-                                "fechaVto"})
-            exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
-    }
-    c.ModificarUna("UPDATE FormasDePagoVentas SET " + sets + " WHERE " + where, p, otroPago());
-    if (numerar && !numero.isEmpty())
-        IncrementarNumeroReciboInquilino(c, m_contexto.idEmpresa);
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("FormasDePagoVentas"), id);
     t.Confirmar();
     return numero;
 }

@@ -840,26 +840,20 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
 
     Conexion &c = ConexionDatos();
     Transaccion t(c);
-    int id = 0;
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        // Stored by the attempt whose confirmation was lost: the cache holds
-        // what it wrote (keys and receipt numbers included).
-        id = int(grabacion.IdPrevio());
-    } else {
-        if (previo == GrabacionUnica::Previo::Cambio)
+    // Stored by the attempt whose confirmation was lost: the cache holds
+    // what it wrote (keys and receipt numbers included). Changed since: the
+    // change goes over what it wrote.
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        if (destino.cambio)
             reanudarIntento(c, grabacion);
-        id = grabarContrato(c);
-        // The contract row, printed, where the save writes it; the expenses
-        // or the rent steps alone are guarded by their own rows' checks.
-        if (GrabaContrato())
-            GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("Alquileres"), id);
-        else
-            GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion,
-                                   m_modo == ModoEdicion::Gastos ? QStringLiteral("gastos del contrato")
-                                                                 : QStringLiteral("ajustes del contrato"),
-                                   id);
-    }
+        return grabarContrato(c);
+    };
+    // The contract row, printed, where the save writes it; the expenses or
+    // the rent steps alone are guarded by their own rows' checks.
+    const QString tipo = GrabaContrato()                   ? QStringLiteral("Alquileres")
+                         : m_modo == ModoEdicion::Gastos ? QStringLiteral("gastos del contrato")
+                                                         : QStringLiteral("ajustes del contrato");
+    const int id = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion, {.tipo = tipo, .escribir = escribir}));
     t.Confirmar();
 
     QList<ReciboDeGasto> recibos;
