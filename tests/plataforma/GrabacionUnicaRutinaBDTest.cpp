@@ -121,7 +121,9 @@ TEST_F(GrabacionUnicaRutinaBD, GrabaUnaVezYCambiaLoQueGrabo)
 
 // A save that, handed the row an earlier attempt wrote, writes a second
 // record instead (its change forgotten) is refused at once, writing nothing:
-// through the routine and through a hand-written record of the key.
+// through the routine, and through a hand-written record of the key while
+// the row that attempt wrote still stands. A hand-written save that took
+// that row back and wrote its content anew records its new row.
 TEST_F(GrabacionUnicaRutinaBD, UnCambioOlvidadoNoGrabaUnSegundoRegistro)
 {
     GrabacionUnica g;
@@ -144,11 +146,15 @@ TEST_F(GrabacionUnicaRutinaBD, UnCambioOlvidadoNoGrabaUnSegundoRegistro)
         ASSERT_EQ(GrabacionUnica::Previa(con(), Empresa, g), GrabacionUnica::Previo::Cambio);
         con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (102, 'Peso uruguayo')");
         EXPECT_THROW(GrabacionUnica::Anotar(con(), Empresa, g, QStringLiteral("Monedas"), 102), ErrorVardelia);
-        EXPECT_THROW(GrabacionUnica::Anotar(con(), Empresa, g, QStringLiteral("Monedas"), 102, QStringLiteral("x")),
-                     ErrorVardelia);
     }
     EXPECT_EQ(Monedas(), 1);
     EXPECT_EQ(Nombre(101), QStringLiteral("Peso"));
+
+    Transaccion t(con());
+    ASSERT_EQ(GrabacionUnica::Previa(con(), Empresa, g), GrabacionUnica::Previo::Cambio);
+    con().Modificar("DELETE FROM Monedas WHERE idMoneda = 101");
+    con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (102, 'Peso uruguayo')");
+    EXPECT_NO_THROW(GrabacionUnica::Anotar(con(), Empresa, g, QStringLiteral("Monedas"), 102));
 }
 
 // A save that prints its own state: the change of what an earlier attempt

@@ -593,7 +593,10 @@ int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, st
         return idReserva;
     };
     const qint64 id = GrabacionUnica::Grabar(
-        c, idEmpresa, grabacion, {.tipo = QStringLiteral("ReservasDeVenta"), .idRegistro = nueva ? 0 : r.idReserva, .escribir = escribirEn});
+        c, idEmpresa, grabacion,
+        {.tipo = QStringLiteral("ReservasDeVenta"),
+         .idRegistro = nueva ? 0 : r.idReserva,
+         .escribir = escribirEn});
     if (grabacion.YaHecha()) {
         t.Confirmar();
         r.idReserva = int(grabacion.IdPrevio());
@@ -864,32 +867,31 @@ void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const
     if (!fecha.isValid())
         throw ErrorVardelia(QStringLiteral("- Debe indicar la fecha de cancelación."));
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idVenta);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
-    const Parametros valores{{"f", fecha},
-                             {"m", texto(motivo, 255)},
-                             {"hoy", Reloj::Hoy()},
-                             {"u", ctx.usuario.idUsuario},
-                             {"v", idVenta},
-                             {"e", ctx.idEmpresa}};
-    if (previo == GrabacionUnica::Previo::Cambio && venta.cancelada) {
-        // The cancellation an attempt of unknown outcome stored, as it left
-        // it: its date and reason changed, the property already given back.
-        c.ModificarUna("UPDATE Ventas SET fechaCancelacion = :f, motivoCancelacion = :m, fechaMod = :hoy, "
-                       "idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e AND cancelado = 1",
-                       valores);
-    } else {
-        c.ModificarUna("UPDATE Ventas SET cancelado = 1, fechaCancelacion = :f, motivoCancelacion = :m, "
-                       "fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e "
-                       "AND COALESCE(cancelado, 0) = 0",
-                       valores, QStringLiteral("La venta ya fue cancelada por otro usuario."));
-        devolver(c, ctx.idEmpresa, venta);
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Ventas"), idVenta);
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+        const Parametros valores{{"f", fecha},
+                                 {"m", texto(motivo, 255)},
+                                 {"hoy", Reloj::Hoy()},
+                                 {"u", ctx.usuario.idUsuario},
+                                 {"v", idVenta},
+                                 {"e", ctx.idEmpresa}};
+        if (destino.cambio && venta.cancelada) {
+            // The cancellation an attempt of unknown outcome stored, as it left
+            // it: its date and reason changed, the property already given back.
+            c.ModificarUna("UPDATE Ventas SET fechaCancelacion = :f, motivoCancelacion = :m, fechaMod = :hoy, "
+                           "idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e AND cancelado = 1",
+                           valores);
+        } else {
+            c.ModificarUna("UPDATE Ventas SET cancelado = 1, fechaCancelacion = :f, motivoCancelacion = :m, "
+                           "fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e "
+                           "AND COALESCE(cancelado, 0) = 0",
+                           valores, QStringLiteral("La venta ya fue cancelada por otro usuario."));
+            devolver(c, ctx.idEmpresa, venta);
+        }
+        return idVenta;
+    };
+    GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("Ventas"), .idRegistro = idVenta, .escribir = escribirEn});
     t.Confirmar();
 }
 
@@ -976,66 +978,67 @@ int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, cons
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo =
-        GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, std::max(original.idEscriturizacion, 0));
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
-    if (venta.cancelada)
-        throw ErrorVardelia(QStringLiteral("La venta está cancelada: no se puede escriturar."));
-    Parametros p{{"v", idVenta},
-                 {"f", fecha(nueva.fecha)},
-                 {"mc", nueva.multaComprador.AVariant()},
-                 {"mv", nueva.multaVendedor.AVariant()},
-                 {"obs", texto(nueva.obs, 200)}};
-    int id = original.idEscriturizacion;
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // The deed an attempt of unknown outcome stored, as it left it (the
-        // values the editor read are not its own any more).
-        id = int(grabacion.IdPrevio());
-        if (venta.idEscriturizacion != id)
-            throw ErrorConcurrencia(QStringLiteral("Otro usuario cambió la escriturización de esta venta. Vuelva a "
-                                                   "abrir el listado."));
-        p.Set("d", id);
-        c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
-                       "obs = :obs WHERE idEscriturizacion = :d AND idVenta = :v",
-                       p);
-    } else if (id <= 0) {
-        if (venta.idEscriturizacion > 0)
-            throw ErrorConcurrencia(QStringLiteral("Otro usuario asentó la escriturización de esta venta. Vuelva a "
-                                                   "abrir el listado."));
-        id = c.Escalar("INSERT INTO EscriturizacionesVentas (idVenta, fecha, multaComprador, multaVendedor, obs) "
-                       "VALUES (:v, :f, :mc, :mv, :obs) RETURNING idEscriturizacion",
-                       p)
-                 .toInt();
-        c.ModificarUna("UPDATE Ventas SET idEscriturizacion = :d WHERE idVenta = :v AND idEmpresa = :e "
-                       "AND idEscriturizacion IS NULL",
-                       {{"d", id}, {"v", idVenta}, {"e", ctx.idEmpresa}});
-    } else {
-        if (venta.idEscriturizacion != id)
-            throw ErrorConcurrencia(QStringLiteral("Otro usuario cambió la escriturización de esta venta. Vuelva a "
-                                                   "abrir el listado."));
-        p.Set("d", id).Set("oMc", original.multaComprador.AVariant()).Set("oMv", original.multaVendedor.AVariant());
-        p.Set("oObs", original.obs.isNull() ? QStringLiteral("") : original.obs); // Null is read as empty
-        QString where = QStringLiteral("idEscriturizacion = :d AND idVenta = :v AND COALESCE(multaComprador, 0) = :oMc "
-                                       "AND COALESCE(multaVendedor, 0) = :oMv AND COALESCE(obs, '') = :oObs");
-        if (original.fecha.isValid()) {
-            where += QStringLiteral(" AND fecha = :oF");
-            p.Set("oF", original.fecha);
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+        if (venta.cancelada)
+            throw ErrorVardelia(QStringLiteral("La venta está cancelada: no se puede escriturar."));
+        Parametros p{{"v", idVenta},
+                     {"f", fecha(nueva.fecha)},
+                     {"mc", nueva.multaComprador.AVariant()},
+                     {"mv", nueva.multaVendedor.AVariant()},
+                     {"obs", texto(nueva.obs, 200)}};
+        int id = original.idEscriturizacion;
+        if (destino.cambio) {
+            // The deed an attempt of unknown outcome stored, as it left it (the
+            // values the editor read are not its own any more).
+            id = int(destino.id);
+            if (venta.idEscriturizacion != id)
+                throw ErrorConcurrencia(QStringLiteral("Otro usuario cambió la escriturización de esta venta. Vuelva a "
+                                                       "abrir el listado."));
+            p.Set("d", id);
+            c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
+                           "obs = :obs WHERE idEscriturizacion = :d AND idVenta = :v",
+                           p);
+        } else if (id <= 0) {
+            if (venta.idEscriturizacion > 0)
+                throw ErrorConcurrencia(QStringLiteral("Otro usuario asentó la escriturización de esta venta. Vuelva a "
+                                                       "abrir el listado."));
+            id = c.Escalar("INSERT INTO EscriturizacionesVentas (idVenta, fecha, multaComprador, multaVendedor, obs) "
+                           "VALUES (:v, :f, :mc, :mv, :obs) RETURNING idEscriturizacion",
+                           p)
+                     .toInt();
+            c.ModificarUna("UPDATE Ventas SET idEscriturizacion = :d WHERE idVenta = :v AND idEmpresa = :e "
+                           "AND idEscriturizacion IS NULL",
+                           {{"d", id}, {"v", idVenta}, {"e", ctx.idEmpresa}});
         } else {
-            where += QStringLiteral(" AND fecha IS NULL");
+            if (venta.idEscriturizacion != id)
+                throw ErrorConcurrencia(QStringLiteral("Otro usuario cambió la escriturización de esta venta. Vuelva a "
+                                                       "abrir el listado."));
+            p.Set("d", id).Set("oMc", original.multaComprador.AVariant()).Set("oMv", original.multaVendedor.AVariant());
+            p.Set("oObs", original.obs.isNull() ? QStringLiteral("") : original.obs); // Null is read as empty
+            QString where = QStringLiteral("idEscriturizacion = :d AND idVenta = :v AND COALESCE(multaComprador, 0) = :oMc "
+                                           "AND COALESCE(multaVendedor, 0) = :oMv AND COALESCE(obs, '') = :oObs");
+            if (original.fecha.isValid()) {
+                where += QStringLiteral(" AND fecha = :oF");
+                p.Set("oF", original.fecha);
+            } else {
+                where += QStringLiteral(" AND fecha IS NULL");
+            }
+            c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
+                           "obs = :obs WHERE "
+                               + where,
+                           p,
+                           QStringLiteral("Otro usuario modificó la escriturización de esta venta. Vuelva a abrirla."));
         }
-        c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
-                       "obs = :obs WHERE "
-                           + where,
-                       p,
-                       QStringLiteral("Otro usuario modificó la escriturización de esta venta. Vuelva a abrirla."));
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("EscriturizacionesVentas"), id);
+        return id;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("EscriturizacionesVentas"),
+         .idRegistro = std::max(original.idEscriturizacion, 0),
+         .escribir = escribirEn});
     t.Confirmar();
-    return id;
+    return int(id);
 }
 
 void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, GrabacionUnica &grabacion)

@@ -603,7 +603,6 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
     const int idGasto = LeerEntero(qGastos.Valor(QStringLiteral("idGasto")), 0);
     {
         Transaccion t(c);
-        const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion, idGasto);
         // Recorded by the attempt whose confirmation was lost: its number.
         const auto numeroDelIntento = [&] {
             return LeerTexto(c.Escalar("SELECT numRecibo FROM GastosNuevoAlquiler WHERE idGasto = :idGasto "
@@ -611,11 +610,34 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
                                        {{"idGasto", idGasto}, {"idEmpresa", m_ctx.idEmpresa}}))
                 .trimmed();
         };
-        // Changed after that attempt: the change goes over what it wrote,
-        // with the receipt number it took.
-        if (previo == GrabacionUnica::Previo::Cambio)
-            numero = numeroDelIntento();
-        if (previo == GrabacionUnica::Previo::Hecho) {
+        const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+            // Changed after that attempt: the change goes over what it wrote,
+            // with the receipt number it took.
+            if (destino.cambio)
+                numero = numeroDelIntento();
+            if (generarRecibo && numero.isEmpty())
+                numero = tomarNumeroRecibo(c);
+            Parametros p{{"fechaPago", fechaPago},
+                         {"montoPagado", montoPagado.AVariant()},
+                         {"cobrarEnNroPago", cobrarEnNroPago},
+                         {"numRecibo", numero.isEmpty() ? QVariant() : QVariant(numero)},
+                         {"hoy", hoy},
+                         {"idUsuario", m_ctx.usuario.idUsuario},
+                         {"idGasto", qGastos.Valor(QStringLiteral("idGasto"))}};
+            AsignarIdEmpresa(p, m_ctx);
+            c.ModificarUna("UPDATE GastosNuevoAlquiler SET fechaPago = :fechaPago, montoPagado = :montoPagado, "
+                           "cobrarEnNroPago = :cobrarEnNroPago, numRecibo = :numRecibo, fechaMod = :hoy, "
+                           "idUsuario = :idUsuario, estado = 'M' WHERE idGasto = :idGasto AND idEmpresa = :idEmpresa "
+                           "AND idCierre IS NULL AND idPagoCobrado IS NULL",
+                           p,
+                           QStringLiteral("Otro usuario cobró, cerró en caja o eliminó este gasto. Vuelva a abrir el "
+                                          "contrato."));
+            return idGasto;
+        };
+        GrabacionUnica::Grabar(
+            c, m_ctx.idEmpresa, grabacion,
+            {.tipo = QStringLiteral("GastosNuevoAlquiler"), .idRegistro = idGasto, .escribir = escribir});
+        if (grabacion.YaHecha()) {
             numero = numeroDelIntento();
             t.Confirmar();
             qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
@@ -624,24 +646,6 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
             qGastos.SetValorGuardado(QStringLiteral("numRecibo"), numero.isEmpty() ? QVariant() : QVariant(numero));
             return numero == numeroActual ? QString() : numero;
         }
-        if (generarRecibo && numero.isEmpty())
-            numero = tomarNumeroRecibo(c);
-        Parametros p{{"fechaPago", fechaPago},
-                     {"montoPagado", montoPagado.AVariant()},
-                     {"cobrarEnNroPago", cobrarEnNroPago},
-                     {"numRecibo", numero.isEmpty() ? QVariant() : QVariant(numero)},
-                     {"hoy", hoy},
-                     {"idUsuario", m_ctx.usuario.idUsuario},
-                     {"idGasto", qGastos.Valor(QStringLiteral("idGasto"))}};
-        AsignarIdEmpresa(p, m_ctx);
-        c.ModificarUna("UPDATE GastosNuevoAlquiler SET fechaPago = :fechaPago, montoPagado = :montoPagado, "
-                       "cobrarEnNroPago = :cobrarEnNroPago, numRecibo = :numRecibo, fechaMod = :hoy, "
-                       "idUsuario = :idUsuario, estado = 'M' WHERE idGasto = :idGasto AND idEmpresa = :idEmpresa "
-                       "AND idCierre IS NULL AND idPagoCobrado IS NULL",
-                       p,
-                       QStringLiteral("Otro usuario cobró, cerró en caja o eliminó este gasto. Vuelva a abrir el "
-                                      "contrato."));
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("GastosNuevoAlquiler"), idGasto);
         t.Confirmar();
     }
     qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
