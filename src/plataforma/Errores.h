@@ -77,7 +77,8 @@ class ErrorConcurrencia : public ErrorBaseDatos
 public:
     static QString TextoPorDefecto()
     {
-        return QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.");
+        return QStringLiteral("El registro fue modificado o eliminado desde otro puesto después de que se leyó. "
+                              "Ciérrelo y vuelva a abrirlo para ver sus datos actuales.");
     }
     explicit ErrorConcurrencia(const QString &mensaje = TextoPorDefecto(), const QString &detalle = {})
         : ErrorBaseDatos(mensaje, detalle)

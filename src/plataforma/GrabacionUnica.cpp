@@ -52,7 +52,8 @@ QString GrabacionUnica::TextoSinClave()
 QString GrabacionUnica::TextoCambiadoDesdeOtroPuesto()
 {
     return QStringLiteral("No se grabó el cambio: lo que se había registrado cuando se perdió la conexión con el "
-                          "servidor fue modificado o eliminado por otro usuario desde entonces. Vuelva a abrirlo.");
+                          "servidor fue modificado o eliminado desde otro puesto después. Ciérrelo y vuelva a abrirlo para ver "
+                          "sus datos actuales.");
 }
 
 QString GrabacionUnica::Texto(const QString &yaRegistrado)

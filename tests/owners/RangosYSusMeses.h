@@ -20,6 +20,10 @@ struct CasoDeRango {
         DeLaInmobiliaria = 4,
         SoloEnComision = 8, // the tenant pays it and it counts in the commission
         Todos = 15,
+        // 2 000 a month without kind, passed to the owner's invoice
+        // ("Trasladar monto"): a line without kind is never the owner's,
+        // the agency keeps it.
+        SinTipoAFactura = 16,
     };
     const char *nombre;
     QDate inicio; // the contract's start; due on the 10th
@@ -56,6 +60,9 @@ struct CasoDeRango {
         // on the 1st charges the difference of the days before the contract
         // day (of kind "H", in the commission).
         AjustesDePrecios = 8,
+        // The owner's "Impuesto" raised by hand by 6 000 on the range (with
+        // the months alone, in the range's first month).
+        ImpuestoAManoPrimerMes = 16,
     };
     unsigned extras = 0;
     // Paid late: the late fee a day (% of the rent, from the 11th of the
@@ -65,7 +72,22 @@ struct CasoDeRango {
     const char *moraDiaria = nullptr;
     QDate cobro = {};
     const char *moraRango = "";
+
+    // By hand, the range's months (those before it left out): what the
+    // owner is handed, the agency's commission and what the tenant pays
+    // ("" not worked by hand).
+    struct CifrasAMano {
+        const char *entregado = "", *comision = "", *pagado = "";
+    };
+    CifrasAMano aMano = {};
 };
+
+// A case with its figures worked by hand.
+inline CasoDeRango ConCifrasAMano(CasoDeRango c, const char *entregado, const char *comision, const char *pagado)
+{
+    c.aMano = {entregado, comision, pagado};
+    return c;
+}
 
 class BaseRangosBD : public BasePropietariosBD
 {
@@ -125,6 +147,7 @@ protected:
         gasto(CasoDeRango::EntregadoPago, "Tasas municipales", "10000", Generico("T"), 1, 0, 0);
         gasto(CasoDeRango::DeLaInmobiliaria, "Gastos de administración", "6000", QVariant(), 0, 0, 0);
         gasto(CasoDeRango::SoloEnComision, "Servicios", "4000", Generico("S"), 0, 0, 1);
+        gasto(CasoDeRango::SinTipoAFactura, "Expensas extraordinarias", "2000", QVariant(), 0, 1, 0);
         if (c.nroRescision > 0)
             Rescision(a, c.nroRescision, c.rescision);
         return a;

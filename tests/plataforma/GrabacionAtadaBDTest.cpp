@@ -10,6 +10,8 @@
 
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace {
 
 class GrabacionAtadaBD : public BaseDePrueba
@@ -126,6 +128,53 @@ TEST_F(GrabacionAtadaBD, UnIntentoNoEscritoQuedaCerrado)
                                  "VALUES (:c, 1, 'Monedas', 101, '2026-01-01 00:00:00')",
                                  {{"c", perdida}}),
                  ErrorBaseDatos);
+}
+
+// An attempt that never reached the server's COMMIT while the desk lost its
+// answer, fenced by the desk's next save, and then arriving late on its own
+// session (on a server, its transaction already open and its row written
+// when the fence is committed): its commit is refused, and nothing it wrote
+// stays. The next save's record stands.
+TEST_F(GrabacionAtadaBD, UnIntentoCerradoQueLlegaTardeSeRechaza)
+{
+    GrabacionUnica g;
+    Grabar(g, 101, QStringLiteral("Peso"), true, false);
+    const QString perdida = g.Clave();
+    // The attempt as it left the desk, still on its way.
+    GrabacionUnica tarde = g;
+    tarde.Preparar(QStringLiteral("Peso"));
+    ASSERT_EQ(tarde.Clave(), perdida);
+
+    Conexion suSesion(QStringLiteral("IntentoTardio"));
+    suSesion.Abrir(Perfil(), UsuarioPg());
+    // Its save, as an engine writes it, on the row it inserts.
+    std::optional<Transaccion> t;
+    const auto empezar = [&] {
+        t.emplace(suSesion);
+        EXPECT_EQ(GrabacionUnica::Previa(suSesion, Empresa, tarde), Previo::Ninguno);
+        suSesion.Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (102, 'Peso tardío')");
+    };
+    // Two sessions write at once on a server only; the embedded database
+    // takes the late attempt after the desk's save.
+    if (EsPostgres())
+        empezar();
+    EXPECT_EQ(Grabar(g, 101, QStringLiteral("Peso uruguayo")), Previo::Ninguno) << "the desk's next save";
+    if (!EsPostgres())
+        empezar();
+    bool confirmada = false;
+    try {
+        GrabacionUnica::Anotar(suSesion, Empresa, tarde, QStringLiteral("Monedas"), 102);
+        t->Confirmar();
+        confirmada = true;
+    } catch (const ErrorBaseDatos &) {
+    }
+    t.reset();
+    EXPECT_FALSE(confirmada) << "the fenced attempt was committed late";
+    EXPECT_TRUE(Nombre(102).isEmpty()) << "what it wrote does not stay";
+    EXPECT_EQ(Nombre(101), QStringLiteral("Peso uruguayo"));
+    EXPECT_EQ(con().Escalar("SELECT tipo FROM GrabacionesHechas WHERE clave = :c", {{"c", perdida}}).toString(),
+              QStringLiteral("(sin efecto)"));
+    suSesion.Cerrar();
 }
 
 // Two lost answers in a row, the second a change: the third save goes from

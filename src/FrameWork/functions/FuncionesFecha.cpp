@@ -44,6 +44,16 @@ QString NombreMes(int mes)
     return QLatin1String(kMeses[mes - 1]);
 }
 
+QString TextoMesesDelPago(int mes, int mesHasta, int anio, int anioHasta, bool conAnio)
+{
+    const QString anioTexto = conAnio ? QStringLiteral(" ") + QString::number(anio) : QString();
+    if (mesHasta <= 0)
+        return NombreMes(mes) + anioTexto;
+    if (anioHasta > 0 && anioHasta != anio)
+        return QStringLiteral("%1 %2 a %3 %4").arg(NombreMes(mes)).arg(anio).arg(NombreMes(mesHasta)).arg(anioHasta);
+    return NombreMes(mes) + QStringLiteral(" a ") + NombreMes(mesHasta) + anioTexto;
+}
+
 QString MesEnLetras(int mes)
 {
     if (mes == 6)

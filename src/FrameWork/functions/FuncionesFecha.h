@@ -17,6 +17,14 @@ QString NombreDiaSemana(const QDate &fecha);
 
 // "Enero" .. "Diciembre" for 1 to 12; the empty text otherwise.
 QString NombreMes(int mes);
+// The months of a tenant payment (calendar month `mes` of `anio`, to
+// `mesHasta` of `anioHasta` for a range; mesHasta 0: one month) as the
+// payments console shows them beside its year column: "Mayo", "Mayo a
+// Agosto"; a range that ends in another year names both years, "Mayo 2027
+// a Abril 2028". conAnio: a payment within one year is followed by its year
+// ("Mayo 2027", "Mayo a Agosto 2027"), for a text that stands alone. Every
+// list that names a payment's months takes them from here.
+QString TextoMesesDelPago(int mes, int mesHasta, int anio, int anioHasta, bool conAnio);
 // The month name of the period texts of the receipts: as NombreMes, except
 // "junio" in lower case.
 QString MesEnLetras(int mes);

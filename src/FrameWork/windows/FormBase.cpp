@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QStyle>
@@ -375,6 +376,30 @@ public:
     }
 };
 
+// A bar of buttons below the client area (a list's "Agregar", "Modificar"
+// and its own actions) in a document narrower than the bar: scrolled
+// sideways, its height and the scroll bar's kept, so that every button
+// stays within reach instead of being cut at the window's edge.
+class BarraDesplazable : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override { return QSize(QScrollArea::minimumSizeHint().width(), alto()); }
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        return QSize(widget()->sizeHint().width() + 2 * frameWidth(), alto());
+    }
+
+private:
+    int alto() const
+    {
+        const int barra = horizontalScrollBar()->sizeHint().height();
+        return (widget() ? widget()->minimumSizeHint().height() : 0) + barra + 2 * frameWidth();
+    }
+};
+
 // The room a window's frame takes around it: the supposed frame, or the
 // platform's where it is larger on a side. Before the desktop framed the
 // window the platform tells no frame at all, and a frame told once is not
@@ -413,6 +438,26 @@ void TFFormBase::desplazarAreaCliente()
     m_layout->insertWidget(indice, area, estiramiento);
     area->show();
     m_desplazamiento = area;
+}
+
+void TFFormBase::desplazarBarrasAnchas(int ancho)
+{
+    for (int i = 0; i < m_layout->count(); ++i) {
+        QWidget *barra = m_layout->itemAt(i)->widget();
+        if (!barra || barra == m_areaCliente || barra == m_desplazamiento || barra->isHidden()
+            || qobject_cast<QScrollArea *>(barra) || barra->minimumSizeHint().width() <= ancho)
+            continue;
+        const int estiramiento = m_layout->stretch(i);
+        m_layout->removeWidget(barra);
+        auto *desplazable = new BarraDesplazable(this);
+        desplazable->setObjectName(QStringLiteral("Desplazamiento") + barra->objectName());
+        desplazable->setFrameShape(QFrame::NoFrame);
+        desplazable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        desplazable->setWidgetResizable(true);
+        desplazable->setWidget(barra);
+        m_layout->insertWidget(i, desplazable, estiramiento);
+        desplazable->show();
+    }
 }
 
 void TFFormBase::EncajarEnPantalla()
@@ -463,6 +508,11 @@ void TFFormBase::EncajarEnPantalla()
         return;
     if (excede(minimumSizeHint().expandedTo(minimumSize()), area->viewport()->size())) {
         desplazarAreaCliente();
+        // The bars below it whose buttons do not fit the width it has.
+        const QMargins marco = sub->contentsMargins();
+        const QMargins margenes = m_layout->contentsMargins();
+        desplazarBarrasAnchas(area->viewport()->width() - marco.left() - marco.right() - margenes.left()
+                              - margenes.right());
         m_layout->activate();
         if (excede(minimumSize(), area->viewport()->size()))
             setMinimumSize(minimumSize().boundedTo(area->viewport()->size()));

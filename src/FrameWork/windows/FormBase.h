@@ -242,6 +242,10 @@ private:
     void pasarAlSiguiente(QWidget *control);
     bool esUltimoCampo(QWidget *control) const;
     void desplazarAreaCliente();
+    // Each bar of the main layout below the client area (buttons of a list,
+    // of a report) whose least width is more than `ancho`: moved into a
+    // scroll area of its own that scrolls it sideways.
+    void desplazarBarrasAnchas(int ancho);
 
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_areaCliente = nullptr;

@@ -4,6 +4,7 @@
 #include "FrameWork/windows/BusquedaEnGrillaABM.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/windows/ControlSkin.h"
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/windows/ExportarGrilla.h"
 #include "FrameWork/windows/ListaComun.h"
@@ -451,14 +452,29 @@ void TFFormBaseABM::RefrescarLista(bool conservarFila)
         VolverAFila(*QTabla, fila);
 }
 
-bool TFFormBaseABM::ejecutarEditor(QDialog &editor)
+bool TFFormBaseABM::ejecutarEditor(QDialog &editor, bool conservarFila)
 {
     // A save of the editor refused because another desk changed the record:
     // the list behind it shows the record as it is now, while the editor stays
     // open with the user's edit. The list is read again once the refused
     // transaction is undone, from the event loop (the refusal's message).
-    const RechazosDeConcurrencia::Escucha escucha([this] { refrescarTrasRechazo(); });
-    return Modal::Ejecutar(editor) == ResultadoModal::OK;
+    const CierreDeEditor cierre = [&] {
+        const RechazosDeConcurrencia::Escucha escucha([this] { refrescarTrasRechazo(); });
+        return EjecutarEditor(editor);
+    }();
+    switch (cierre) {
+    case CierreDeEditor::Grabado:
+        RefrescarLista(conservarFila);
+        return true;
+    case CierreDeEditor::SinConfirmar:
+        // Left after a save not known done: the list shows what is stored,
+        // on the row it was on.
+        RefrescarLista(true);
+        return false;
+    case CierreDeEditor::SinGrabar:
+        break;
+    }
+    return false;
 }
 
 void TFFormBaseABM::refrescarTrasRechazo()
@@ -478,20 +494,14 @@ void TFFormBaseABM::refrescarTrasRechazo()
 
 bool TFFormBaseABM::AgregarConEditor(QDialog &editor)
 {
-    if (!ejecutarEditor(editor))
-        return false;
-    RefrescarLista(false);
-    return true;
+    return ejecutarEditor(editor, false);
 }
 
 bool TFFormBaseABM::ModificarConEditor(QDialog &editor)
 {
     if (!HayFilas())
         return false;
-    if (!ejecutarEditor(editor))
-        return false;
-    RefrescarLista(true);
-    return true;
+    return ejecutarEditor(editor, true);
 }
 
 // -------------------------------------------------------------- search

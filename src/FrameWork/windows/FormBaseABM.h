@@ -162,7 +162,9 @@ public:
     bool HayFilas() const;
 
     // Runs an editor opened to add a record; on OK refreshes the list
-    // (RefrescarLista). True when the editor gave OK. While either runs, a
+    // (RefrescarLista). True when the editor gave OK. Closed otherwise after
+    // a save not known done (EjecutarEditor: CierreDeEditor::SinConfirmar),
+    // the list is refreshed too, keeping its row. While either runs, a
     // save the editor has refused because another desk changed the record
     // refreshes the list behind it (keeping its row).
     bool AgregarConEditor(QDialog &editor);
@@ -242,7 +244,9 @@ protected:
     void RefrescarLista(bool conservarFila);
 
 private:
-    bool ejecutarEditor(QDialog &editor);
+    // Runs the editor; refreshes the list when it saved (keeping the row
+    // with `conservarFila`) or may have saved. True on OK.
+    bool ejecutarEditor(QDialog &editor, bool conservarFila);
     void refrescarTrasRechazo();
 
     Conexion *m_conexion = nullptr;

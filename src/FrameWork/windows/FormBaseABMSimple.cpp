@@ -406,10 +406,8 @@ bool TFFormBaseABMSimple::guardarPanel(bool auditar, const std::function<void(bo
     const auto otroFallo = [this](const std::exception &e) {
         // Another desk changed the row: its own words; the edit stays in the
         // panel, and the user may cancel and reopen the row.
-        if (const auto *otroPuesto = dynamic_cast<const ErrorConcurrencia *>(&e)) {
-            MensajeAdvertencia(otroPuesto->Mensaje());
+        if (AvisarCambioDesdeOtroPuesto(e))
             return;
-        }
         MensajeAdvertencia(QStringLiteral("No se pudo realizar la operación. ¡Verifique que los datos sean correctos y "
                                           "que los códigos no se repitan!\n\n")
                            + TextoDeError(e));

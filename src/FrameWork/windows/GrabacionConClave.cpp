@@ -50,3 +50,33 @@ bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
         MostrarInformacion(palabras.hecho);
     return true;
 }
+
+bool AvisarCambioDesdeOtroPuesto(const std::exception &error)
+{
+    const auto *otroPuesto = dynamic_cast<const ErrorConcurrencia *>(&error);
+    if (!otroPuesto)
+        return false;
+    MostrarAdvertencia(otroPuesto->Mensaje());
+    return true;
+}
+
+QString PreguntaDeImpresion(const GrabacionUnica &grabacion, const ImpresionTrasGrabar &impresion)
+{
+    const bool f = impresion.femenino;
+    // The record printed itself ("¿Desea imprimir ese presupuesto?"), or a
+    // document of it ("¿Desea imprimir el recibo de ese pago?").
+    const QString delante = impresion.documento.isEmpty() ? QString() : impresion.documento + QLatin1Char(' ');
+    if (grabacion.YaHecha())
+        return QStringLiteral("¿Desea imprimir %1%2 %3?")
+            .arg(delante,
+                 delante.isEmpty() ? (f ? QStringLiteral("esa") : QStringLiteral("ese"))
+                                   : (f ? QStringLiteral("de esa") : QStringLiteral("de ese")),
+                 impresion.registro);
+    if (grabacion.CambioAplicado())
+        return QStringLiteral("¿Desea imprimir %1%2 %3 con el cambio?")
+            .arg(delante,
+                 delante.isEmpty() ? (f ? QStringLiteral("la") : QStringLiteral("el"))
+                                   : (f ? QStringLiteral("de la") : QStringLiteral("del")),
+                 impresion.registro);
+    return impresion.nuevo;
+}

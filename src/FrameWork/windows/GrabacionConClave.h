@@ -83,10 +83,37 @@ bool GrabarConClave(GrabacionUnica &grabacion, const PalabrasDeGrabacion &palabr
 
 // The same step for a content read from what the save itself stores, where
 // no values are handed: a catalogue panel's row, or a data module's content
-// of the datasets its save writes (its ContenidoAGrabar, over the same list
+// of the datasets its save writes (its ContenidoParaLaClave, over the same list
 // of datasets as its save). `contenido` is the text the key is prepared for.
 bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
                     const std::function<void(GrabacionUnica &)> &grabar, const PalabrasDeGrabacion &palabras);
+
+// A save refused because the record was changed or deleted from another desk
+// since it was read (ErrorConcurrencia): said in the refusal's own words, as
+// a warning, and true; false, saying nothing, for any other error. A
+// window's `otroFallo` that words its other failures as a fault of what was
+// typed ("Verifique que los datos sean correctos") asks this first: the
+// other desk's change is no fault of the user's data.
+bool AvisarCambioDesdeOtroPuesto(const std::exception &error);
+
+// What a window asks, once its keyed save is done, before printing what it
+// wrote (a receipt, a voucher, a summary): in words that say what was saved.
+// `documento` names the print with its article ("el recibo"; empty: the
+// record itself is printed, "¿Desea imprimir el presupuesto con el
+// cambio?"), `registro` what was saved, without one ("pago"), `femenino`
+// its gender; `nuevo` is
+// the question after a save done now ("Se generó correctamente el pago,
+// ¿desea imprimirlo?"). After a save found done by an earlier attempt:
+// "¿Desea imprimir el recibo de ese pago?"; after a change applied to what
+// that attempt had stored: "¿Desea imprimir el recibo del pago con el
+// cambio?", never the words of a new one.
+struct ImpresionTrasGrabar {
+    QString documento;
+    QString registro;
+    bool femenino = false;
+    QString nuevo;
+};
+QString PreguntaDeImpresion(const GrabacionUnica &grabacion, const ImpresionTrasGrabar &impresion);
 
 // The key's part of that step, for a run that says its outcomes itself (a
 // bulk run's summary): `grabacion` prepared for `contenido`, or for the

@@ -117,7 +117,7 @@ DatosEvento leerEventoBloqueando(Conexion &c, const ContextoDeTrabajo &ctx, int 
         QStringLiteral("SELECT * FROM Eventos WHERE idEvento = :id AND idEmpresa = :e"),
         {{"id", idEvento}, {"e", ctx.idEmpresa}});
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("El evento ya no existe: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("El evento ya no existe: fue eliminado desde otro puesto."));
     return eventoDeConsulta(q);
 }
 

@@ -38,7 +38,7 @@ DatosDerivacion leerDerivacionBloqueando(Conexion &c, const ContextoDeTrabajo &c
         QStringLiteral("SELECT * FROM DerivacionesEventos WHERE idDerivacion = :id AND idEmpresa = :e"),
         {{"id", idDerivacion}, {"e", ctx.idEmpresa}});
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("La tarea derivada ya no existe: otro usuario la eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("La tarea derivada ya no existe: fue eliminada desde otro puesto."));
     return derivacionDeConsulta(q);
 }
 
@@ -57,7 +57,7 @@ void bloquearEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento)
         QStringLiteral("SELECT idEvento FROM Eventos WHERE idEvento = :id AND idEmpresa = :e"),
         {{"id", idEvento}, {"e", ctx.idEmpresa}});
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("El evento ya no existe: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("El evento ya no existe: fue eliminado desde otro puesto."));
 }
 
 } // namespace

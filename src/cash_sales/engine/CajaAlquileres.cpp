@@ -1,6 +1,7 @@
 #include "cash_sales/engine/CajaAlquileres.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFecha.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
@@ -36,6 +37,35 @@ const QString UnionesPagoInquilino = QStringLiteral(
     " LEFT JOIN Personas PP ON (PP.idPersona = I.idPropietario)"
     " LEFT JOIN Monedas M ON (M.idMoneda = COALESCE(P.idMoneda, A.idMoneda))");
 
+// The instalments and months a tenant payment `P` covers.
+const QString MesesDelPago = QStringLiteral(
+    "P.nroPago, P.nroPagoHasta, P.nroMesPagado, P.nroMesPagadoHasta, P.AnioPagado, P.AnioPagadoHasta");
+
+// "Pago nro 4", or a payment of several months whole, its instalments and
+// months named as the payments console names them: "Pagos nro 4 a 6 (Abril
+// a Junio 2024)"; "Pago a cuenta del pago nro 4" / "de los pagos ..." for a
+// later payment on account of it.
+QString DescripcionCobro(const Dataset &p)
+{
+    const int nro = LeerEntero(p.Valor(QStringLiteral("nroPago")), 0);
+    const int hasta = LeerEntero(p.Valor(QStringLiteral("nroPagoHasta")), 0);
+    const bool aCuenta = LeerEntero(p.Valor(QStringLiteral("aCuentaDelPago")), 0) == 1;
+    if (hasta <= nro) {
+        const QString numero = p.EsNulo(QStringLiteral("nroPago")) ? QString() : QString::number(nro);
+        return (aCuenta ? QStringLiteral("Pago a cuenta del pago nro ") : QStringLiteral("Pago nro ")) + numero;
+    }
+    const int anio = LeerEntero(p.Valor(QStringLiteral("AnioPagado")), 0);
+    const int anioHasta = LeerEntero(p.Valor(QStringLiteral("AnioPagadoHasta")), 0);
+    const QString meses =
+        TextoMesesDelPago(LeerEntero(p.Valor(QStringLiteral("nroMesPagado")), 0),
+                          LeerEntero(p.Valor(QStringLiteral("nroMesPagadoHasta")), 0), anio, anioHasta, true);
+    return QStringLiteral("%1 nro %2 a %3 (%4)")
+        .arg(aCuenta ? QStringLiteral("Pago a cuenta de los pagos") : QStringLiteral("Pagos"))
+        .arg(nro)
+        .arg(hasta)
+        .arg(meses);
+}
+
 // A settlement saved before settlements recorded their currency is in the
 // local currency.
 const QString MonedaLiquidacion = QStringLiteral("COALESCE(L.idMoneda, 1)");
@@ -58,8 +88,8 @@ void abrirCajaAlquileres(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, 
 void AbrirPagosInquilinos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
 {
     static const QString sql =
-        QStringLiteral("SELECT P.idPago, P.idAlquiler, P.fecha,"
-                       " 'Pago nro ' || COALESCE(CAST(P.nroPago AS TEXT), '') AS descripcion, ")
+        QStringLiteral("SELECT P.idPago, P.idAlquiler, P.fecha, 0 AS aCuentaDelPago, ") + MesesDelPago
+        + QStringLiteral(", ")
         + TextoInmuebleAlquiler
         + QStringLiteral(" AS Inmueble, COALESCE(PI.Nombre, '') AS Inquilino, COALESCE(PP.Nombre, '') AS Propietario,"
                          " COALESCE(P.aCuenta, 0) AS ACuenta, COALESCE(M.Nombre, '') AS Moneda\n"
@@ -68,8 +98,7 @@ void AbrirPagosInquilinos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx,
         + QStringLiteral("\nWHERE A.idEmpresa = :idEmpresa AND P.pagado = 1 AND P.generado = 0")
         + condicionCajaAlquileres(QStringLiteral("P.fecha"), QStringLiteral("A.idRecaudadora"))
         + QStringLiteral("\nUNION ALL\n"
-                         "SELECT P.idPago, P.idAlquiler, C.fecha,"
-                         " 'Pago a cuenta del pago nro ' || COALESCE(CAST(P.nroPago AS TEXT), ''), ")
+                         "SELECT P.idPago, P.idAlquiler, C.fecha, 1, ") + MesesDelPago + QStringLiteral(", ")
         + TextoInmuebleAlquiler
         + QStringLiteral(", COALESCE(PI.Nombre, ''), COALESCE(PP.Nombre, ''), COALESCE(C.aCuenta, 0),"
                          " COALESCE(M.Nombre, '')\n"
@@ -78,6 +107,10 @@ void AbrirPagosInquilinos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx,
         + QStringLiteral("\nWHERE A.idEmpresa = :idEmpresa")
         + condicionCajaAlquileres(QStringLiteral("C.fecha"), QStringLiteral("A.idRecaudadora"))
         + QStringLiteral("\nORDER BY 3, 1");
+    if (!d.CamposCalculados().contains(QStringLiteral("descripcion")))
+        d.AgregarCampoCalculado(QStringLiteral("descripcion"), [](const Dataset &p) {
+            return QVariant(DescripcionCobro(p));
+        });
     abrirCajaAlquileres(d, c, ctx, f, sql);
 }
 

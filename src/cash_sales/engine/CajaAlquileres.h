@@ -22,9 +22,10 @@ struct Filtro {
     QDate hasta;
 };
 
-// Tenant collections by date: idPago, idAlquiler, fecha, descripcion,
-// Inmueble ("( code) type En address"), Inquilino, Propietario, ACuenta,
-// Moneda.
+// Tenant collections by date: idPago, idAlquiler, fecha, descripcion ("Pago
+// nro 4"; a payment of several months whole, "Pagos nro 4 a 6 (Abril a Junio
+// 2024)", as the payments console names its months), Inmueble ("( code)
+// type En address"), Inquilino, Propietario, ACuenta, Moneda.
 void AbrirPagosInquilinos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
 // Owner payments: idPago, fecha, numRecibo, Propietario, total, Honorarios,
 // Monto (total less the agency's fees), Moneda.

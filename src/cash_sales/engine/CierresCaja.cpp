@@ -83,7 +83,7 @@ DatosCierre leerCierre(Conexion &c, int idEmpresa, int idCierre)
                                  .arg(QLatin1String(ColumnasCierre)),
                              {{"idCierre", idCierre}, {"idEmpresa", idEmpresa}});
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya hecho fue eliminado por otro usuario."));
+        throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya hecho fue eliminado desde otro puesto."));
     const DatosCierre d = LeerFilaCierre(q);
     q.finish();
     return d;

@@ -195,8 +195,8 @@ void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idEntradaSalida, QC
                                   "AND idCierre IS NULL AND idCierreCO IS NULL AND idMovCtaCte IS NULL "
                                   "AND idPagoCO IS NULL AND idEgresoCO IS NULL"),
                    {{"id", idEntradaSalida}, {"idEmpresa", ctx.idEmpresa}},
-                   movimiento == QChar('S') ? QStringLiteral("La salida fue cerrada, modificada o eliminada por otro usuario.")
-                                            : QStringLiteral("La entrada fue cerrada, modificada o eliminada por otro usuario."));
+                   movimiento == QChar('S') ? QStringLiteral("La salida fue cerrada, modificada o eliminada desde otro puesto.")
+                                            : QStringLiteral("La entrada fue cerrada, modificada o eliminada desde otro puesto."));
     t.Confirmar();
 }
 

@@ -64,8 +64,8 @@ namespace {
 
 QString otroPago()
 {
-    return QStringLiteral("Otro usuario registró un pago de esta cuota o la modificó mientras usted trabajaba en "
-                          "ella. Vuelva a abrir el seguimiento de pagos y reintente.");
+    return QStringLiteral("Desde otro puesto se registró un pago de esta cuota o se la modificó mientras usted "
+                          "trabajaba en ella. Vuelva a abrir el seguimiento de pagos y reintente.");
 }
 
 // The sale's instalment, scoped to the agency through its sale.
@@ -148,7 +148,7 @@ QDate bloquearCuota(Conexion &c, int idEmpresa, int idFormaDePago)
             + QLatin1String(kCuotaDeLaEmpresa),
         {{"f", idFormaDePago}, {"e", idEmpresa}});
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("La cuota fue eliminada por otro usuario. Vuelva a abrir el "
+        throw ErrorConcurrencia(QStringLiteral("La cuota fue eliminada desde otro puesto. Vuelva a abrir el "
                                                "seguimiento de pagos."));
     const QDate fecha = LeerFecha(q.value(0));
     q.finish();
@@ -508,7 +508,7 @@ QString TFDMSeguimientoDePagosVenta::LiquidarCuota(bool conRecibo, GrabacionUnic
                    "idUsuario = :u, estado = 'M' WHERE "
                        + where,
                    p,
-                   QStringLiteral("Otro usuario cambió la liquidación al propietario de esta cuota. Vuelva a abrir "
+                   QStringLiteral("La liquidación al propietario de esta cuota cambió desde otro puesto. Vuelva a abrir "
                                   "el seguimiento de pagos."));
     if (!numero.isEmpty())
         IncrementarNumeroReciboPropietario(c, m_contexto.idEmpresa);
@@ -599,8 +599,8 @@ int TFDMSeguimientoDePagosVenta::AgregarPagoACuenta(int idFormaDePago, const Pag
         const Importe saldo = cambio ? saldoSinPagoACuenta(c, m_contexto.idEmpresa, idFormaDePago, idPrevio)
                                      : leerSaldo(c, m_contexto.idEmpresa, idFormaDePago);
         if (saldo != pago.saldoAlaFecha)
-            throw ErrorConcurrencia(QStringLiteral("Otro usuario registró un pago de esta cuota mientras usted "
-                                                   "ingresaba el suyo: el saldo ahora es %1. Vuelva a ingresar el pago.")
+            throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un pago de esta cuota mientras "
+                                                   "usted ingresaba el suyo: el saldo ahora es %1. Vuelva a ingresar el pago.")
                                         .arg(FormatearDinero(saldo)));
         if (saldo <= Importe())
             throw ErrorVardelia(QStringLiteral("La cuota no tiene saldo pendiente."));
@@ -822,8 +822,8 @@ int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos,
             actuales.insert(s.value(0).toInt());
         s.finish();
         if (actuales != idsPendientes)
-            throw ErrorConcurrencia(QStringLiteral("Otro usuario registró pagos o modificó las cuotas de esta venta "
-                                                   "mientras preparaba el ajuste. Vuelva a generar el ajuste."));
+            throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registraron pagos o se modificaron las "
+                                                   "cuotas de esta venta mientras se preparaba el ajuste. Vuelva a generar el ajuste."));
 
         Parametros ajuste{{"v", m_idVenta},
                           {"f", datos.fecha.isValid() ? datos.fecha : Reloj::Hoy()},

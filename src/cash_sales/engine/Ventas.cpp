@@ -205,8 +205,8 @@ void borrarCuotasDelIntentoAnterior(Conexion &c, const QString &tabla, const QSt
                                            "PagosACuentaDePagoVenta P WHERE P.idPagoVenta = %1.idFormaDePago))")
                                 .arg(tabla);
     if (conPagos && c.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla) + donde + conPago, p).toInt() > 0)
-        throw ErrorConcurrencia(QStringLiteral("Otro usuario registró un pago de una cuota de esta venta: no se grabó "
-                                               "el cambio. Vuelva a abrir la venta."));
+        throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un pago de una cuota de esta "
+                                               "venta: no se grabó el cambio. Vuelva a abrir la venta."));
     c.Modificar(QStringLiteral("DELETE FROM %1").arg(tabla) + donde, p);
 }
 }
@@ -404,7 +404,7 @@ VentaDelInmueble leerVentaBloqueada(Conexion &c, int idEmpresa, int idVenta)
                                        "WHERE idVenta = :v AND idEmpresa = :e",
                                        {{"v", idVenta}, {"e", idEmpresa}});
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("La venta fue eliminada por otro usuario. Vuelva a abrir el listado."));
+        throw ErrorConcurrencia(QStringLiteral("La venta fue eliminada desde otro puesto. Vuelva a abrir el listado."));
     VentaDelInmueble v;
     v.idInmueble = idDe(q, "idInmueble");
     v.idComprador = idDe(q, "idComprador");
@@ -729,7 +729,7 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
                            "multaDiariaEscriturizacion = :multa, obsVenta = :obsV, idRecaudadora = :rec, "
                            "idAsesorVenta = :ases, fechaMod = :hoy, idUsuario = :u, estado = :estado "
                            "WHERE idVenta = :v AND idEmpresa = :e AND idInmueble = :inm",
-                           p, QStringLiteral("Otro usuario eliminó esta venta. Vuelva a abrirla."));
+                           p, QStringLiteral("Esta venta fue eliminada desde otro puesto. Vuelva a abrirla."));
         }
 
         // Instalments: rows with payments imputed are never written here, and a
@@ -843,7 +843,7 @@ void EliminarReserva(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)
                                        "AND idEmpresa = :e",
                                        {{"r", idReserva}, {"e", ctx.idEmpresa}});
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("La reserva fue eliminada por otro usuario. Vuelva a abrir el "
+        throw ErrorConcurrencia(QStringLiteral("La reserva fue eliminada desde otro puesto. Vuelva a abrir el "
                                                "listado."));
     const int idInmueble = idDe(q, "idInmueble");
     if (idDe(q, "idVenta") > 0)
@@ -885,7 +885,7 @@ void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const
             c.ModificarUna("UPDATE Ventas SET cancelado = 1, fechaCancelacion = :f, motivoCancelacion = :m, "
                            "fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e "
                            "AND COALESCE(cancelado, 0) = 0",
-                           valores, QStringLiteral("La venta ya fue cancelada por otro usuario."));
+                           valores, QStringLiteral("La venta ya fue cancelada desde otro puesto."));
             devolver(c, ctx.idEmpresa, venta);
         }
         return idVenta;
@@ -902,7 +902,7 @@ QString MotivoParaNoReHabilitar(Conexion &c, int idEmpresa, int idVenta)
                              "I.idInmueble = V.idInmueble WHERE V.idVenta = :v AND V.idEmpresa = :e",
                              {{"v", idVenta}, {"e", idEmpresa}});
     if (!q.next())
-        return QStringLiteral("La venta fue eliminada por otro usuario. Vuelva a abrir el listado.");
+        return QStringLiteral("La venta fue eliminada desde otro puesto. Vuelva a abrir el listado.");
     const int idInmueble = idDe(q, "idInmueble");
     const int comprador = idDe(q, "idComprador");
     const int anterior = idDe(q, "idPropietarioAnterior");
@@ -944,7 +944,7 @@ void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, co
     c.ModificarUna("UPDATE Ventas SET cancelado = 0, fechaCancelacion = :hoy, motivoCancelacion = '', fechaMod = :hoy, "
                    "idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e AND cancelado = 1",
                    {{"hoy", hoy}, {"u", ctx.usuario.idUsuario}, {"v", idVenta}, {"e", ctx.idEmpresa}},
-                   QStringLiteral("La venta ya fue re habilitada por otro usuario."));
+                   QStringLiteral("La venta ya fue re habilitada desde otro puesto."));
     // The sale's effects on the property again, as when it was saved.
     if (inmueble.idPropietario != venta.idComprador)
         CambiarPropietarioInmueble(c, ctx.idEmpresa, venta.idInmueble, venta.idComprador);
@@ -993,7 +993,7 @@ int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, cons
             // values the editor read are not its own any more).
             id = int(destino.id);
             if (venta.idEscriturizacion != id)
-                throw ErrorConcurrencia(QStringLiteral("Otro usuario cambió la escriturización de esta venta. Vuelva a "
+                throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta cambió desde otro puesto. Vuelva a "
                                                        "abrir el listado."));
             p.Set("d", id);
             c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
@@ -1001,7 +1001,7 @@ int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, cons
                            p);
         } else if (id <= 0) {
             if (venta.idEscriturizacion > 0)
-                throw ErrorConcurrencia(QStringLiteral("Otro usuario asentó la escriturización de esta venta. Vuelva a "
+                throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta se asentó desde otro puesto. Vuelva a "
                                                        "abrir el listado."));
             id = c.Escalar("INSERT INTO EscriturizacionesVentas (idVenta, fecha, multaComprador, multaVendedor, obs) "
                            "VALUES (:v, :f, :mc, :mv, :obs) RETURNING idEscriturizacion",
@@ -1012,7 +1012,7 @@ int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, cons
                            {{"d", id}, {"v", idVenta}, {"e", ctx.idEmpresa}});
         } else {
             if (venta.idEscriturizacion != id)
-                throw ErrorConcurrencia(QStringLiteral("Otro usuario cambió la escriturización de esta venta. Vuelva a "
+                throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta cambió desde otro puesto. Vuelva a "
                                                        "abrir el listado."));
             p.Set("d", id).Set("oMc", original.multaComprador.AVariant()).Set("oMv", original.multaVendedor.AVariant());
             p.Set("oObs", original.obs.isNull() ? QStringLiteral("") : original.obs); // Null is read as empty
@@ -1028,7 +1028,7 @@ int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, cons
                            "obs = :obs WHERE "
                                + where,
                            p,
-                           QStringLiteral("Otro usuario modificó la escriturización de esta venta. Vuelva a abrirla."));
+                           QStringLiteral("La escriturización de esta venta fue modificada desde otro puesto. Vuelva a abrirla."));
         }
         return id;
     };
@@ -1054,7 +1054,7 @@ void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, G
     }
     const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
     if (venta.idEscriturizacion <= 0)
-        throw ErrorConcurrencia(QStringLiteral("La venta no tiene escriturización: otro usuario la canceló."));
+        throw ErrorConcurrencia(QStringLiteral("La venta no tiene escriturización: fue cancelada desde otro puesto."));
     c.ModificarUna("UPDATE Ventas SET idEscriturizacion = NULL WHERE idVenta = :v AND idEmpresa = :e "
                    "AND idEscriturizacion = :d",
                    {{"v", idVenta}, {"e", ctx.idEmpresa}, {"d", venta.idEscriturizacion}});

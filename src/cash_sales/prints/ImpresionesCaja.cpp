@@ -338,7 +338,8 @@ TFImpresionCajaAlquileres::TFImpresionCajaAlquileres(const Dataset &cobros)
     recaudadoraBajoElTitulo(*this, QRLRecaudadora);
     const double resto = ancho - 20 - 45 - 28 - 20;
     AgregarColumna(0, 20, QStringLiteral("Fecha"), QStringLiteral("fecha"), FormatearFechaOTexto);
-    AgregarColumna(20, 45, QStringLiteral("Descripción"), QStringLiteral("descripcion"));
+    // A payment of several months is named whole: the name wraps.
+    AgregarColumna(20, 45, QStringLiteral("Descripción"), QStringLiteral("descripcion")).Envolver();
     AgregarColumna(65, resto * 0.6, QStringLiteral("Inmueble"), QStringLiteral("Inmueble"));
     AgregarColumna(65 + resto * 0.6, resto * 0.4, QStringLiteral("Inquilino"), QStringLiteral("Inquilino"));
     AgregarColumna(ancho - 48, 28, QStringLiteral("Monto"), QStringLiteral("ACuenta"), Importe2, true);

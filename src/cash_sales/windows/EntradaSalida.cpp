@@ -1,4 +1,5 @@
 #include "cash_sales/windows/EntradaSalida.h"
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -386,12 +387,16 @@ bool TFEntradaSalida::editar(QChar modo, QChar tipo, Dataset *lista)
         AProcesarExecute();
         return false;
     }
-    if (Modal::Ejecutar(editor) != QDialog::Accepted) {
+    switch (EjecutarEditor(editor)) {
+    case CierreDeEditor::SinConfirmar:
         // A save tried and not done (refused, or its answer lost) may leave
         // the list behind what is stored.
-        if (editor.Intentado())
-            AProcesarExecute();
+        AProcesarExecute();
         return false;
+    case CierreDeEditor::SinGrabar:
+        return false;
+    case CierreDeEditor::Grabado:
+        break;
     }
     AProcesarExecute();
     // The row saved (or found saved by an earlier attempt) is the current one.

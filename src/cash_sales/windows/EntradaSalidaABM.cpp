@@ -244,7 +244,6 @@ void TFEntradaSalidaABM::AAceptarExecute()
     const bool salida = m_tipo == QChar('S');
     // The server gone is not a fault of the data typed: the step says it in
     // words, and the editor keeps what was typed for the next try.
-    m_intentado = true;
     if (!GrabarConClave(
             m_grabacion,
             {.queNoSeHizo =
@@ -252,6 +251,10 @@ void TFEntradaSalidaABM::AAceptarExecute()
              .yaRegistrado = salida ? QStringLiteral("La salida ya había quedado registrada")
                                     : QStringLiteral("La entrada ya había quedado registrada"),
              .otroFallo = [this](const std::exception &e) {
+                 // Another desk changed or deleted the movement: no fault of
+                 // the data typed.
+                 if (AvisarCambioDesdeOtroPuesto(e))
+                     return;
                  MensajeAdvertencia(
                      QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos.\n\n")
                      + TextoDeError(e));

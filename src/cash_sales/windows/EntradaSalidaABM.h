@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/GrabacionUnica.h"
@@ -22,7 +23,7 @@ class TTarvoMemo;
 // another module produced (a current-account movement, a consortium payment
 // or expense), is refused. The cash book (the agency's or the consortia's)
 // is the editor's own mode, given by the window that opens it.
-class TFEntradaSalidaABM : public TFDialogoBaseMDI
+class TFEntradaSalidaABM : public TFDialogoBaseMDI, public ClaveDelEditor
 {
     Q_OBJECT
 public:
@@ -67,10 +68,6 @@ public:
     QStringList Validar() const;
     // The id of the row saved (after OK).
     int IdEntradaSalida() const { return m_id; }
-    // True once a save was tried: even closed without one done, the editor
-    // may have left a row stored (an answer lost) and the cash behind it is
-    // read again.
-    bool Intentado() const { return m_intentado; }
 
 public slots:
     void AAceptarExecute() override;
@@ -94,7 +91,4 @@ private:
     QVariant m_idGastoFijo;
     // The row as read in mode 'M': a change by another desk meanwhile is refused.
     QVariantList m_original;
-    // Kept while a save's outcome is unknown: it is not stored twice.
-    GrabacionUnica m_grabacion;
-    bool m_intentado = false;
 };

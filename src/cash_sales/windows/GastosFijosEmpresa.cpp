@@ -1,5 +1,6 @@
 #include "cash_sales/windows/GastosFijosEmpresa.h"
 
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
@@ -292,7 +293,7 @@ void TFGastosFijosEmpresa::AAsentarPagoExecute()
     editor.SetGastoFijo(LeerTexto(QTabla->Valor(QStringLiteral("descripcion"))), id,
                         LeerImporte(QTabla->Valor(QStringLiteral("monto"))));
     // Read again after a save tried, done or not (its answer may be lost).
-    if (Modal::Ejecutar(editor) == QDialog::Accepted || editor.Intentado())
+    if (EjecutarEditor(editor) != CierreDeEditor::SinGrabar)
         AProcesarExecute();
 }
 

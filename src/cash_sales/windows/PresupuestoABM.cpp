@@ -340,9 +340,12 @@ void TFPresupuestoABM::AAceptarExecute()
             },
             alta, editado))
         return;
-    // A budget found done was said so, and nothing more.
+    // A budget found done was said so, and nothing more; one whose change
+    // went over it is offered as that budget changed, not as a new one.
     if (!m_grabacion.YaHecha()
-        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el presupuesto, desea imprimirlo?"))
+        && MensajeConfirmacion(PreguntaDeImpresion(
+               m_grabacion, {.registro = QStringLiteral("presupuesto"),
+                             .nuevo = QStringLiteral("Se generó correctamente el presupuesto, desea imprimirlo?")}))
                == ServicioMensajes::Si)
         EjecutarMostrandoErrores([this] { Imprimir(false, 1 + std::max(0, ParametrosEmpresa.CantCopiasReciboInq)); });
     accept();

@@ -544,11 +544,15 @@ void TFSeguimientoDePagosVenta::ALiquidarAlPropExecute()
         return;
     }
     refrescar();
-    // A liquidation found done is the one written then: its voucher is
-    // offered as well.
-    if (MensajeConfirmacion(m_grabacionAccion.YaHecha()
-                                ? QStringLiteral("¿Desea imprimir el comprobante de esa liquidación?")
-                                : QStringLiteral("Se generó correctamente la liquidación, desea imprimir un comprobante?"))
+    // A liquidation found done is the one written then, one whose change
+    // went over it is that liquidation changed: its voucher is offered as
+    // well.
+    if (MensajeConfirmacion(PreguntaDeImpresion(
+            m_grabacionAccion,
+            {.documento = QStringLiteral("el comprobante"),
+             .registro = QStringLiteral("liquidación"),
+             .femenino = true,
+             .nuevo = QStringLiteral("Se generó correctamente la liquidación, desea imprimir un comprobante?")}))
         == ServicioMensajes::Si)
         imprimirReciboPropietario();
 }

@@ -1,5 +1,6 @@
 #include "cash_sales/windows/VentanasBalance.h"
 
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoLookupComboBox.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -1105,7 +1106,7 @@ void TFDivisionHonorarios::ARetirarFondoExecute()
         editor.FijarSalida(); // a blank exit
     }
     // Read again after a save tried, done or not (its answer may be lost).
-    if (Modal::Ejecutar(editor) != QDialog::Accepted && !editor.Intentado())
+    if (EjecutarEditor(editor) == CierreDeEditor::SinGrabar)
         return;
     m_dm->ProcesarBalance(ContextoDeTrabajo::Actual(), true, m_desde, m_hasta, m_consideraFechas);
     LTotal->setText(FormatearImporte(m_dm->SaldoBalance(), 2));

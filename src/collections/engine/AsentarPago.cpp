@@ -49,7 +49,8 @@ namespace {
 // tenant's payment of a guaranteed month, handed over before it was paid),
 // inside a cash closing, with an electronic voucher or with payments on
 // account. Empty when it can.
-QString motivoContraElCambio(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, QChar modo)
+QString motivoContraElCambio(Conexion &c, const ContextoDeTrabajo &ctx, int idPago,
+                             const TFDMPagoAlquiler::QueHaceElAsiento &asiento)
 {
     QSqlQuery q = c.Ejecutar(
         QString("SELECT P.idPagoApropietario, P.idCierre, P.idFacturacion, P.idReciboElectronico, "
@@ -59,7 +60,7 @@ QString motivoContraElCambio(Conexion &c, const ContextoDeTrabajo &ctx, int idPa
         ctx.ConEmpresa({{"idPago", idPago}}));
     if (!q.next())
         return QStringLiteral("El pago que había quedado registrado ya no existe: fue eliminado desde otro puesto.");
-    if (modo != 'P' && !q.value(0).isNull())
+    if (!asiento.MarcaPagado() && !q.value(0).isNull())
         return QStringLiteral("El pago que había quedado registrado ya fue pagado al propietario.");
     if (!q.value(1).isNull())
         return QStringLiteral("El pago que había quedado registrado ya pertenece a una caja cerrada.");
@@ -77,6 +78,13 @@ QString cambioRechazado(const QString &motivo)
 }
 
 } // namespace
+
+TFDMPagoAlquiler::QueHaceElAsiento::QueHaceElAsiento(QChar modo, const Dataset &encabezado)
+    : m_pedido(modo == 'A' ? Pedido::Nuevo : modo == 'P' ? Pedido::MarcarPagado : Pedido::Modificacion)
+{
+    if (m_pedido != Pedido::Nuevo)
+        m_idGuardado = LeerEntero(encabezado.Valor("idPago"), 0);
+}
 
 void TFDMPagoAlquiler::paso(PasoAsiento p)
 {
@@ -133,12 +141,14 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
 {
     Conexion &c = Base();
     TAlquiler &a = *m_alquiler;
-    const bool cobroDelInquilino = d.modo == 'A' || d.modo == 'P';
+    // What the posting does: what the window asks for, on the stored
+    // payment a change or the tenant's payment of a guaranteed month acts on
+    // (a new payment has none yet); whether it changes the payment of an
+    // earlier attempt is told once the key's attempts are read.
+    QueHaceElAsiento asiento(d.modo, qPagoEnc);
+    const bool cobroDelInquilino = asiento.CobraAlInquilino();
     const bool numerar = cobroDelInquilino && !a.facturacionElectronicaInq && !d.pagoGarantizado;
     const bool activoAntes = a.activo;
-    // The stored payment a change or the tenant's payment of a guaranteed
-    // month acts on; a new payment has none yet.
-    const int idGuardado = d.modo == 'A' ? 0 : LeerEntero(qPagoEnc.Valor("idPago"), 0);
 
     // The total, the amount received and the credit used, checked again on
     // the figures of the payment itself: the total is the sum the engine
@@ -162,10 +172,11 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     }
     // A new payment never runs past the contract's last payment, whatever
     // the window offered.
-    if (d.modo == 'A' && PagoMasAllaDelContrato(a, d.nroPago, nroPagoHasta, EsUltimoMesDelContrato(d.mes, d.anio)))
+    if (asiento.PideUnPagoNuevo()
+        && PagoMasAllaDelContrato(a, d.nroPago, nroPagoHasta, EsUltimoMesDelContrato(d.mes, d.anio)))
         motivos << MotivoPagoMasAllaDelContrato();
     // Nor is its month (a year typed by hand) outside the contract's months.
-    if (d.modo == 'A') {
+    if (asiento.PideUnPagoNuevo()) {
         const QString fuera =
             MotivoMesFueraDelContrato(a, d.mes, d.anio, d.multiple ? d.mesHasta : 0, d.multiple ? d.anioHasta : 0);
         if (!fuera.isEmpty())
@@ -189,12 +200,12 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         Transaccion t(c);
         GrabacionUnica::Previo previo = GrabacionUnica::Previo::Ninguno;
         try {
-            previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion, idGuardado);
+            previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion, asiento.IdGuardado());
         } catch (const ErrorConcurrencia &) {
             // The payment an earlier attempt stored was changed since:
             // where it can no longer be changed at all, that is the reason.
             const QString motivo = grabacion.IdPrevio() > 0
-                                       ? motivoContraElCambio(c, m_ctx, int(grabacion.IdPrevio()), d.modo)
+                                       ? motivoContraElCambio(c, m_ctx, int(grabacion.IdPrevio()), asiento)
                                        : QString();
             if (!motivo.isEmpty())
                 throw ErrorConcurrencia(cambioRechazado(motivo));
@@ -220,15 +231,17 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         // new payment becomes the modification of that one (its receipt
         // number kept, its credit, marks and month rows taken again from
         // what it holds now).
-        const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-        const int idPrevio = cambio ? int(grabacion.IdPrevio()) : 0;
+        if (previo == GrabacionUnica::Previo::Cambio)
+            asiento.CambiarElDeUnIntento(int(grabacion.IdPrevio()));
+        const bool cambio = asiento.CambiaElDeUnIntento();
+        const int idPrevio = asiento.IdPrevio();
         if (cambio) {
-            const QString motivo = motivoContraElCambio(c, m_ctx, idPrevio, d.modo);
+            const QString motivo = motivoContraElCambio(c, m_ctx, idPrevio, asiento);
             if (!motivo.isEmpty())
                 throw ErrorVardelia(cambioRechazado(motivo));
             GrabacionUnica::Reanudar(qPagoEnc, grabacion);
-            if (d.modo == 'A')
-                m_nuevoReanudado = true;
+            if (asiento.NuevoSobreUnIntento())
+                m_cambioSinConfirmar = asiento;
             if (LeerEntero(qPagoEnc.Valor("idPago"), 0) != idPrevio)
                 throw ErrorVardelia(cambioRechazado(
                     QStringLiteral("La ventana ya no tiene el pago que se grabó cuando se perdió la conexión con el "
@@ -238,13 +251,13 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             // new payment; those rows go, and the list is stored whole.
             for (auto [q, tabla] : {std::pair<Dataset *, const char *>{&qPagoDet, "PagosAlquilerDet"},
                                     {&qComprobantes, "ComprobantesPagoAlquiler"}})
-                if (q->Abierto() && !q->Reanudar(grabacion.ClaveReanudada()) && d.modo == 'A')
+                if (q->Abierto() && !q->Reanudar(grabacion.ClaveReanudada()) && asiento.PideUnPagoNuevo())
                     c.Modificar(QString("DELETE FROM %1 WHERE idPagoAlquiler = :idPago%2")
                                     .arg(QLatin1String(tabla), QLatin1String(kPagoDeLaEmpresa)),
                                 m_ctx.ConEmpresa({{"idPago", idPrevio}}));
         }
-        const bool nuevo = d.modo == 'A' && !cambio;
-        const int idModificado = cambio ? idPrevio : idGuardado;
+        const bool nuevo = asiento.InsertaElPago();
+        const int idModificado = asiento.IdQueModifica();
 
         QSqlQuery q = c.EjecutarBloqueando("SELECT activo FROM Alquileres WHERE idAlquiler = :idAlquiler "
                                            "AND idEmpresa = :idEmpresa",
@@ -259,7 +272,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         // posted the same months, or changed the stored payment, meanwhile.
         // A change of a new payment stored by an earlier attempt may move
         // its months: no other payment may cover them.
-        if (d.modo == 'A'
+        if (asiento.PideUnPagoNuevo()
             && ExistePagoDelPeriodo(c, m_ctx, a.idAlquiler, d.mes, d.anio, d.multiple ? d.mesHasta : 0,
                                     d.multiple ? d.anioHasta : 0, idModificado))
             throw ErrorVardelia(QStringLiteral("Está intentando asentar un mes que ya fue previamente generado, por "
@@ -267,10 +280,8 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         // A stored payment is locked too, with the lock the hand-over to the
         // owner and the cash closing take to stamp it: whichever of them
         // comes second finds the other's work. A change is written only
-        // while neither stamp is there; the tenant's payment of a guaranteed
-        // month (already handed over) only outside a closing.
-        const QString sinSellos = d.modo == 'P' ? QStringLiteral("idCierre IS NULL")
-                                                : QStringLiteral("idPagoApropietario IS NULL AND idCierre IS NULL");
+        // while neither stamp is there (QueHaceElAsiento::SinSellos).
+        const QString sinSellos = asiento.SinSellos();
         if (!nuevo) {
             QSqlQuery p = c.EjecutarBloqueando(
                 QString("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :idPago AND P.%1%2")
@@ -279,14 +290,14 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
                 m_ctx.ConEmpresa({{"idPago", idModificado}}));
             const bool bloqueado = p.next();
             p.finish();
-            if (d.modo == 'M') {
+            if (asiento.Modifica()) {
                 const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idModificado);
                 if (!motivo.isEmpty())
                     throw ErrorVardelia(motivo);
             }
             if (!bloqueado)
                 throw ErrorConcurrencia(
-                    QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+                    ErrorConcurrencia::TextoPorDefecto());
         }
         // The contract ended by the payment that earlier attempt stored stays
         // ended only by a payment that still ends it.
@@ -332,7 +343,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         const int nroPago = NroPagoAGrabar(a, d.nroPago, ultimoMes);
 
         DatosEncabezado e;
-        e.modo = d.modo;
+        e.modo = asiento.Modo();
         e.idAlquiler = a.idAlquiler;
         e.saldoUsadoCtaCte = d.saldoUsadoCtaCte;
         e.total = total;
@@ -344,10 +355,10 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         e.mesPagadoHasta = d.mesHasta;
         e.anioPagadoHasta = d.anioHasta;
         // A new payment leaves as next due date the one after its last month.
-        e.fechaProxVto = d.modo == 'A' ? CalcularAlquilerDelPago(a, d.nroPago, d.multiple ? d.nroPagoHasta : 0, d.mes,
-                                                                 d.anio)
-                                             .fechaProxVto
-                                       : d.fechaProxVto;
+        e.fechaProxVto = asiento.PideUnPagoNuevo()
+                             ? CalcularAlquilerDelPago(a, d.nroPago, d.multiple ? d.nroPagoHasta : 0, d.mes, d.anio)
+                                   .fechaProxVto
+                             : d.fechaProxVto;
         e.fecha = d.fecha;
         const int idPago = CargarEncabezado(e);
         paso(PasoAsiento::EncabezadoGrabado);
@@ -387,7 +398,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         QPointer<TFDMPagoAlquiler> self(this);
         c.AlConfirmar([self] {
             if (self)
-                self->m_nuevoReanudado = false;
+                self->m_cambioSinConfirmar.reset();
         });
         t.Confirmar();
         r.idPago = idPago;

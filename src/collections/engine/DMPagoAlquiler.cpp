@@ -187,7 +187,7 @@ ReglasDeCobro TFDMPagoAlquiler::Reglas() const
 
 void TFDMPagoAlquiler::AbrirEncabezado(int idPago)
 {
-    m_nuevoReanudado = false;
+    m_cambioSinConfirmar.reset();
     abrirDelPago(qPagoEnc, Base(), m_ctx.idEmpresa, idPago);
 }
 
@@ -220,7 +220,8 @@ bool TFDMPagoAlquiler::EncabezadoNuevo() const
 {
     if (!qPagoEnc.Abierto() || qPagoEnc.Vacio())
         return false;
-    return m_nuevoReanudado || qPagoEnc.EstadoDeFila(qPagoEnc.FilaActual()) == EstadoFila::Insertada;
+    return (m_cambioSinConfirmar && m_cambioSinConfirmar->NuevoSobreUnIntento())
+           || qPagoEnc.EstadoDeFila(qPagoEnc.FilaActual()) == EstadoFila::Insertada;
 }
 
 int TFDMPagoAlquiler::NroMesDeRenta(int nroPago) const
@@ -334,7 +335,7 @@ void InsertarLineasPorMes(Conexion &c, int idPago, const QList<LineaDeUnMes> &li
 QList<LineaDeUnMes> TFDMPagoAlquiler::lineasPorMesDe(int nroPago, int nroPagoHasta) const
 {
     const int hasta = nroPagoHasta > nroPago ? nroPagoHasta : 0;
-    if (!m_lineasCompuestas || hasta == 0 || m_compuestoDesde != nroPago || m_compuestoHasta != hasta)
+    if (!m_lineasCompuestas || m_compuestoDesde != nroPago || m_compuestoHasta != hasta)
         return {};
     return m_lineasPorMes;
 }
@@ -565,6 +566,15 @@ bool TFDMPagoAlquiler::esLineaF(int fila) const
     return LeerTexto(qPagoDet.Valor(fila, "codigo")).trimmed().startsWith('F');
 }
 
+int TFDMPagoAlquiler::LineasProporcionales() const
+{
+    int n = 0;
+    for (int fila = 0; fila < qPagoDet.CantidadFilas(); ++fila)
+        if (esLineaF(fila))
+            ++n;
+    return n;
+}
+
 void TFDMPagoAlquiler::BorrarLinea(QChar modo)
 {
     if (qPagoDet.Vacio())
@@ -655,7 +665,7 @@ void TFDMPagoAlquiler::marcar(const char *tabla, const char *campoMarca, const c
                            .arg(QLatin1String(tabla), QLatin1String(campoMarca), extra, QLatin1String(campoClave),
                                 QLatin1String(kAlquilerDeLaEmpresa)),
                        p,
-                       "Otro usuario ya cobró uno de los conceptos de este pago. Vuelva a abrir el pago.");
+                       "Uno de los conceptos de este pago ya se cobró desde otro puesto. Vuelva a abrir el pago.");
     }
 }
 
@@ -1236,7 +1246,7 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
                                            + AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler")),
                                        {{"p", idPago}, {"idEmpresa", m_ctx.idEmpresa}});
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+        throw ErrorConcurrencia();
     q.finish();
     if (previo == GrabacionUnica::Previo::Cambio) {
         // A change made after an attempt of unknown outcome that had been
@@ -1258,8 +1268,8 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
             throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el pago a cuenta ya pertenece a un cierre de "
                                                "caja."));
         if (UltimoIdPagoACuenta(idPago) != idDetalle)
-            throw ErrorConcurrencia(QStringLiteral("No se grabó el cambio: otro usuario registró un pago a cuenta de "
-                                                   "este mes después de ese. Vuelva a ingresarlo."));
+            throw ErrorConcurrencia(QStringLiteral("No se grabó el cambio: desde otro puesto se registró un pago a "
+                                                   "cuenta de este mes después de ese. Vuelva a ingresarlo."));
         const Importe unificado = SaldoUnificadoDelPagoACuenta(saldo, propuesta.mora, propuesta.aCuenta);
         const QStringList motivos = MotivosContraPagoACuenta(propuesta.aCuenta, unificado);
         if (!motivos.isEmpty())
@@ -1283,7 +1293,7 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
         return idDetalle;
     }
     if (UltimoIdPagoACuenta(idPago) != ultimoAlProponer)
-        throw ErrorConcurrencia(QStringLiteral("Otro usuario registró un pago a cuenta de este mes. Vuelva a "
+        throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un pago a cuenta de este mes. Vuelva a "
                                                "ingresarlo."));
     // The balance is the month's own, read again; what stays owed is
     // computed here from it, the late fee and the amount, never taken as given.

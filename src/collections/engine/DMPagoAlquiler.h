@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Conexion;
 class GrabacionUnica;
@@ -37,9 +38,11 @@ QHash<int, SaldoDePago> SaldosDePagosDeAlquiler(Conexion &c, const ContextoDeTra
 QString MotivoParaNoModificarPago(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 
 // Writes the lines of each month of range idPago (PagosAlquilerDetMes), as
-// the composition of its months gave them, inside the caller's transaction:
-// the one writer of those rows (the tenant's posting, the guaranteed range
-// the owners' side stores, the schema's upgrade of older ranges).
+// the composition of its months gave them (or of a month paid alone that
+// carries a proportional discount, its own), inside the caller's
+// transaction: the one writer of those rows (the tenant's posting, the
+// guaranteed month or range the owners' side stores, the schema's upgrade
+// of older ranges).
 void InsertarLineasPorMes(Conexion &c, int idPago, const QList<LineaDeUnMes> &lineas);
 
 // The tenant payment engine: one contract and one payment at a time. Every
@@ -101,6 +104,8 @@ public:
     // The rules of the current contract (billable cap and rescission read
     // afresh).
     ReglasDeCobro Reglas() const;
+    // The payment's lines of kind "F" (proportional discounts).
+    int LineasProporcionales() const;
 
     // ------------------------------------------------------ header
     void AbrirEncabezado(int idPago);
@@ -146,9 +151,10 @@ public:
     // idPago (new rows get idPago). Inside the caller's transaction.
     void GrabarDetalle(int idPago);
     // The lines of each month of a range as composed (LineaDeUnMes), for
-    // payment idPago of months nroPago to nroPagoHasta (0: one month): a
-    // composition of other months, or of one month, stores none, and a
-    // stored payment whose lines were not composed again keeps its own.
+    // payment idPago of months nroPago to nroPagoHasta (0: one month, which
+    // keeps its lines as composed when it carries a proportional discount):
+    // a composition of other months stores none, and a stored payment whose
+    // lines were not composed again keeps its own.
     // Inside the caller's transaction.
     void GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHasta);
     void GrabarComprobantes(int idPago);
@@ -338,6 +344,70 @@ public:
         bool rescisionEfectivizada = false;
         bool pagoGarantizado = false; // the guaranteed path: no receipt number
     };
+    // What a posting does with its payment: write a new one, modify a
+    // stored one, or mark paid the tenant's payment of a guaranteed month
+    // (the window's mode "A", "M" or "P"), and whether it changes the
+    // payment an earlier attempt of unknown outcome had stored under its key
+    // (what GrabacionUnica::Previa calls a Cambio). AsentarPago decides it,
+    // the request on entry and the change once the key's earlier attempts
+    // are read, and every rule of the posting reads it here.
+    class QueHaceElAsiento
+    {
+    public:
+        enum class Pedido { Nuevo, Modificacion, MarcarPagado };
+        // From the window's mode ("A" new, "P" mark paid, any other a
+        // modification) and the header: the stored payment it holds is the
+        // one a modification or a payment marked paid acts on.
+        QueHaceElAsiento(QChar modo, const Dataset &encabezado);
+        // The posting changes payment idPrevio, which an earlier attempt of
+        // unknown outcome stored.
+        void CambiarElDeUnIntento(int idPrevio)
+        {
+            m_cambio = true;
+            m_idPrevio = idPrevio;
+        }
+
+        Pedido QuePide() const { return m_pedido; }
+        // The mode letter the header's writing and its audit take.
+        QChar Modo() const
+        {
+            return m_pedido == Pedido::Nuevo ? QChar('A') : m_pedido == Pedido::MarcarPagado ? QChar('P') : QChar('M');
+        }
+        // A new payment is asked for: its months are checked against the
+        // contract and the other payments, its next due date is computed.
+        bool PideUnPagoNuevo() const { return m_pedido == Pedido::Nuevo; }
+        bool Modifica() const { return m_pedido == Pedido::Modificacion; }
+        bool MarcaPagado() const { return m_pedido == Pedido::MarcarPagado; }
+        // The tenant pays: a receipt number, the credit used, the contract's end.
+        bool CobraAlInquilino() const { return m_pedido != Pedido::Modificacion; }
+        // Changes the payment an earlier attempt stored.
+        bool CambiaElDeUnIntento() const { return m_cambio; }
+        // A new payment taken as the change of the one an earlier attempt
+        // stored: still composed as a new payment.
+        bool NuevoSobreUnIntento() const { return m_cambio && m_pedido == Pedido::Nuevo; }
+        // Inserts a payment: a new one that no earlier attempt stored.
+        bool InsertaElPago() const { return !m_cambio && m_pedido == Pedido::Nuevo; }
+        // The stored payment the window acts on (0 for a new one).
+        int IdGuardado() const { return m_idGuardado; }
+        // The payment the earlier attempt stored (0 unless it is changed).
+        int IdPrevio() const { return m_idPrevio; }
+        // The stored payment the posting writes over (0 when it inserts).
+        int IdQueModifica() const { return m_cambio ? m_idPrevio : m_idGuardado; }
+        // The condition a stored payment is written under: neither handed
+        // to the owner nor inside a cash closing; the tenant's payment of a
+        // guaranteed month (already handed over) only outside a closing.
+        QString SinSellos() const
+        {
+            return m_pedido == Pedido::MarcarPagado ? QStringLiteral("idCierre IS NULL")
+                                                    : QStringLiteral("idPagoApropietario IS NULL AND idCierre IS NULL");
+        }
+
+    private:
+        Pedido m_pedido;
+        int m_idGuardado = 0;
+        bool m_cambio = false;
+        int m_idPrevio = 0;
+    };
     struct ResultadoAsiento {
         int idPago = 0;
         QString numRecibo;               // as stored (empty: none)
@@ -496,8 +566,9 @@ private:
                 const QString &extra = {}, const Parametros &extraParametros = {});
     void definirDatasetsEnMemoria();
     // The lines of each month composed for months nroPago to nroPagoHasta
-    // (0: one month); empty when the lines were read, or composed for other
-    // months or for one month.
+    // (0: one month, whose lines as composed it keeps when it carries a
+    // proportional discount); empty when the lines were read, or composed
+    // for other months.
     QList<LineaDeUnMes> lineasPorMesDe(int nroPago, int nroPagoHasta) const;
     void componerLineas(int nroPago, int mes, int anio, int nroPagoHasta, PropuestaDePago *propuesta,
                         bool conConceptosYAdelantos = true);
@@ -516,8 +587,9 @@ private:
     int m_compuestoHasta = 0;
     QList<LineaDeUnMes> m_lineasPorMes;
     DeudaDeAlquiler m_deuda;
-    // The new payment composed on the header is the one an earlier posting
-    // of unknown outcome had stored (until the change is committed or the
-    // header is opened again).
-    bool m_nuevoReanudado = false;
+    // What the posting that changes the payment an earlier posting of
+    // unknown outcome had stored does, from when it takes that payment on the
+    // header until it is committed or the header is opened again
+    // (EncabezadoNuevo).
+    std::optional<QueHaceElAsiento> m_cambioSinConfirmar;
 };

@@ -52,11 +52,11 @@ CambioDiaVto CambiarDiasDeVencimiento(Conexion &c, const ContextoDeTrabajo &ctx,
     p.Set("diaInicialCalculoMora", diaInicioMora);
     c.ModificarUna("UPDATE Alquileres SET diaVto = :diaVto, diaInicialCalculoMora = :diaInicialCalculoMora "
                    "WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
-                   p, "Otro usuario eliminó este contrato. Vuelva a abrirlo.");
+                   p, "Este contrato fue eliminado desde otro puesto. Vuelva a abrirlo.");
     if (r.idPagoMovido > 0)
         c.ModificarUna("UPDATE PagosAlquilerEnc SET fechaProxVto = :fecha WHERE idPago = :idPago",
                        {{"fecha", r.proxVtoNueva}, {"idPago", r.idPagoMovido}},
-                       "Otro usuario eliminó el último pago de este contrato. Vuelva a abrirlo.");
+                       "El último pago de este contrato fue eliminado desde otro puesto. Vuelva a abrirlo.");
     else if (r.proxVtoNueva.isValid())
         // Without payments the first due date is the next one: it moves too,
         // so that the late fee of the first payment counts from the new day.

@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/LineasDePagos.h"
 #include "collections/rules/ComposicionDelPeriodo.h"
 #include "collections/rules/LecturaDelPeriodo.h"
 #include "plataforma/Conexion.h"
@@ -68,30 +69,12 @@ void DarLineasPorMesALosRangos(Conexion &c)
     if (rangos.isEmpty())
         return;
     {
-        QSqlQuery q = c.Ejecutar(
-            QStringLiteral("SELECT D.idPagoAlquiler, D.descripcion, D.monto, D.idGastoFijoGenerico, G.codigo, "
-                           "D.entregaPagoAlProp, D.trasladaMontoAFactura, D.incluirEnComision, D.idGastoContrato, "
-                           "D.idConceptoProgramado, D.idAdelanto FROM PagosAlquilerDet D "
-                           "INNER JOIN PagosAlquilerEnc PAE ON (PAE.idPago = D.idPagoAlquiler) "
-                           "LEFT JOIN GastosFijosGenericos G ON (G.idGastoFijoGenerico = D.idGastoFijoGenerico) "
-                           "WHERE ") +
-            QLatin1String(kRangosSinLineasPorMes) + QStringLiteral(" ORDER BY D.idDetalle"));
+        QSqlQuery q = c.Ejecutar(SqlLineasDePagos(QLatin1String(kRangosSinLineasPorMes)));
         while (q.next()) {
-            const auto it = posicion.constFind(LeerEntero(q.value(0), 0));
-            if (it == posicion.constEnd())
-                continue;
-            LineaDelPeriodo l;
-            l.descripcion = LeerTexto(q.value(1));
-            l.monto = LeerImporte(q.value(2));
-            l.idGastoFijoGenerico = LeerEntero(q.value(3), -1);
-            l.codigo = LeerTexto(q.value(4));
-            l.entregaPagoAlProp = LeerBooleano(q.value(5), false);
-            l.trasladaMontoAFactura = LeerBooleano(q.value(6), false);
-            l.incluirEnComision = LeerBooleano(q.value(7), false);
-            l.idGastoContrato = LeerEntero(q.value(8), 0);
-            l.idConceptoProgramado = LeerEntero(q.value(9), 0);
-            l.idAdelanto = LeerEntero(q.value(10), 0);
-            rangos[*it].rango.lineas.append(l);
+            const LineaDePagoLeida l = LeerLineaDePago(q);
+            const auto it = posicion.constFind(l.idPago);
+            if (it != posicion.constEnd())
+                rangos[*it].rango.lineas.append(l.linea);
         }
     }
 

@@ -124,7 +124,7 @@ QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, Movimien
                                  "AND idEmpresa = :empresa",
                                  {{"id", id}, {"empresa", ctx.idEmpresa}});
         if (!q.next())
-            throw ErrorConcurrencia(QStringLiteral("El movimiento ya registrado fue eliminado por otro usuario."));
+            throw ErrorConcurrencia(QStringLiteral("El movimiento ya registrado fue eliminado desde otro puesto."));
         m.idMovimiento = id;
         m.nroRecibo = LeerTexto(q.value(0));
         m.fecha = LeerFecha(q.value(1), m.fecha);

@@ -116,16 +116,6 @@ void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPag
     t.Confirmar();
 }
 
-QString TextoMesesDelPago(int mes, int mesHasta, int anio, int anioHasta, bool conAnio)
-{
-    const QString anioTexto = conAnio ? QStringLiteral(" ") + QString::number(anio) : QString();
-    if (mesHasta <= 0)
-        return NombreMes(mes) + anioTexto;
-    if (anioHasta > 0 && anioHasta != anio)
-        return QStringLiteral("%1 %2 a %3 %4").arg(NombreMes(mes)).arg(anio).arg(NombreMes(mesHasta)).arg(anioHasta);
-    return NombreMes(mes) + QStringLiteral(" a ") + NombreMes(mesHasta) + anioTexto;
-}
-
 QString MensajeDeudaWhatsApp(const QString &nombre, const QString &deuda, const QString &inmueble,
                              const QString &empresa)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/functions/FuncionesFecha.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -42,13 +43,8 @@ QStringList MotivosParaNoEliminarPago(const FilaDePagoConsola &fila, int nroSigu
 // account is inside a cash closing or it was handed to the owner.
 void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 
-// The months of a tenant payment (calendar month `mes` of `anio`, to
-// `mesHasta` of `anioHasta` for a range; mesHasta 0: one month) as the
-// payments console shows them beside its year column: "Mayo", "Mayo a
-// Agosto"; a range that ends in another year names both years, "Mayo 2027
-// a Abril 2028". conAnio: a payment within one year is followed by its year
-// ("Mayo 2027", "Mayo a Agosto 2027"), for a text that stands alone.
-QString TextoMesesDelPago(int mes, int mesHasta, int anio, int anioHasta, bool conAnio);
+// The months of a tenant payment as the console names them:
+// TextoMesesDelPago (FrameWork/functions/FuncionesFecha.h).
 
 // The WhatsApp texts of the console: the tenant's debt, and the owner's
 // settlement ready to be collected.

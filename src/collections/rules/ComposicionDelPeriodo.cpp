@@ -34,6 +34,23 @@ void ponerTipo(LineaDelPeriodo &l, const GastosGenericos &genericos, int idGasto
     l.codigo = genericos.Codigo(l.idGastoFijoGenerico);
 }
 
+bool esDescuento(const LineaDelPeriodo &l);
+
+// The lines of a month paid alone that carries a proportional discount (its
+// fixed expenses, its discounts and the adjustment difference of a rent step
+// that starts in it: what a range keeps of each of its months) as composed,
+// nroPago the number it is stored with; none for a month without a discount.
+QList<LineaDeUnMes> lineasDelMesProrrateado(const QList<LineaDelPeriodo> &lineas, int nroPago)
+{
+    QList<LineaDeUnMes> r;
+    if (std::none_of(lineas.cbegin(), lineas.cend(), esDescuento))
+        return r;
+    for (const LineaDelPeriodo &l : lineas)
+        if (l.idGastoContrato <= 0 && l.idConceptoProgramado <= 0 && l.idAdelanto <= 0)
+            r.append({nroPago, l});
+    return r;
+}
+
 } // namespace
 
 std::pair<int, int> PeriodoDeCobro::MesHasta() const
@@ -320,12 +337,13 @@ QList<LineaDelPeriodo> lineasDeGastosFijosDelRango(const ReglasDeCobro &reglas, 
 
 // In an adjustment month that does not start on the 1st, the days before the
 // contract day are charged at the previous rent: the difference line (of
-// kind "H", onto the invoice and into the commission) and the note of both
-// parts. Nothing when the contract day is the 1st.
+// kind "H", onto the invoice and into the commission), kept with its month
+// for a range, and the note of both parts (a range with several such months
+// notes each, joined). Nothing when the contract day is the 1st.
 void agregarDiferenciaPorAjuste(ComposicionDelPeriodo &r, const ReglasDeCobro &reglas, const GastosGenericos &genericos,
-                                int nroMes, int mes, int anio)
+                                const MesDeUnPago &m, bool esRango)
 {
-    const ReglasDeCobro::DiferenciaDeAjuste d = reglas.DiferenciaCobradaPorAjuste(nroMes, mes, anio);
+    const ReglasDeCobro::DiferenciaDeAjuste d = reglas.DiferenciaCobradaPorAjuste(m.nroMes, m.mes, m.anio);
     if (d.dias <= 0)
         return;
     LineaDelPeriodo l = lineaDelPeriodo(QString("Diferencia por ajuste de precios (%1) días.").arg(d.dias), d.Monto());
@@ -333,11 +351,14 @@ void agregarDiferenciaPorAjuste(ComposicionDelPeriodo &r, const ReglasDeCobro &r
     l.trasladaMontoAFactura = true;
     l.incluirEnComision = true;
     r.lineas.append(l);
-    r.obs = QString("Se cobran %1 días a %2. Se cobran %3 días a %4")
-                .arg(d.dias)
-                .arg(FormatearImporte(d.parteAnterior, 2))
-                .arg(DiasDelMes(mes, anio) - d.dias)
-                .arg(FormatearImporte(d.nuevo - d.parteNueva, 2));
+    if (esRango)
+        r.lineasPorMes.append({m.nroPago, l});
+    const QString nota = QString("Se cobran %1 días a %2. Se cobran %3 días a %4")
+                             .arg(d.dias)
+                             .arg(FormatearImporte(d.parteAnterior, 2))
+                             .arg(DiasDelMes(m.mes, m.anio) - d.dias)
+                             .arg(FormatearImporte(d.nuevo - d.parteNueva, 2));
+    r.obs = r.obs.isEmpty() ? nota : r.obs + ". " + nota;
 }
 
 } // namespace
@@ -373,29 +394,32 @@ ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDe
 
     // Proportional discounts and the adjustment difference, in the order the
     // receipt lists them: first month, adjustment, end of contract,
-    // rescission. Every month of a range carries the discounts a payment of
-    // that month alone carries (the month the contract ends or its
-    // rescission takes effect in may be its last one); the header keeps the
-    // first month's rent after its discounts (RentasDelPago reads the later
-    // months' from the rules), and only the first month's adjustment
-    // difference is charged.
+    // rescission. Every month of a range carries the discounts and the
+    // adjustment difference a payment of that month alone carries (the month
+    // the contract ends or its rescission takes effect in may be its last
+    // one, a rent step may start in any of its months), each kept with its
+    // month; the header keeps the first month's rent after its discounts
+    // (RentasDelPago reads the later months' from the rules) and the step
+    // the first month starts, if any.
     r.montoAlquilerConDescuentos = a.MontoAlquilerDelMes(nroActual);
     const int idF = v.genericos.Id("F");
-    bool ajusteHecho = false;
-    auto ajuste = [&]() {
-        if (ajusteHecho)
-            return;
-        ajusteHecho = true;
-        if (!a.AjusteComienzaEnMes(nroActual))
-            return;
-        r.ajusteEnMes = true;
-        r.alquilerAnterior = a.MontoAlquilerDelMes(nroActual - 1);
-        r.alquilerNuevo = a.MontoAlquilerDelMes(nroActual);
-        if (v.datos.activarCalculosAjusteDePrecios)
-            agregarDiferenciaPorAjuste(r, reglas, v.genericos, nroActual, p.mes, p.anio);
-    };
     for (qsizetype k = 0; k < meses.size(); ++k) {
         const MesDeUnPago &m = meses.at(k);
+        bool ajusteHecho = false;
+        auto ajuste = [&]() {
+            if (ajusteHecho)
+                return;
+            ajusteHecho = true;
+            if (!a.AjusteComienzaEnMes(m.nroMes))
+                return;
+            if (k == 0) {
+                r.ajusteEnMes = true;
+                r.alquilerAnterior = a.MontoAlquilerDelMes(m.nroMes - 1);
+                r.alquilerNuevo = a.MontoAlquilerDelMes(m.nroMes);
+            }
+            if (v.datos.activarCalculosAjusteDePrecios)
+                agregarDiferenciaPorAjuste(r, reglas, v.genericos, m, p.EsRango());
+        };
         for (const ReglasDeCobro::Prorrateo &pr : reglas.ProrrateosDelMes(m.nroMes, m.mes, m.anio)) {
             if (pr.tipo != ReglasDeCobro::TipoProrrateo::PrimerMes)
                 ajuste();
@@ -422,6 +446,8 @@ ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDe
     for (const LineaDelPeriodo &l : r.lineas)
         r.totalLineas += l.monto;
     r.total = TotalDelPago(r.montoAlquiler, Importe(), r.totalLineas, Importe());
+    if (!p.EsRango())
+        r.lineasPorMes = lineasDelMesProrrateado(r.lineas, r.nroPagoAGrabar);
     return r;
 }
 
@@ -539,7 +565,11 @@ std::optional<QList<LineaDeUnMes>> LineasPorMesDeUnRango(const TAlquiler &alquil
         const ComposicionDelPeriodo c = ComponerPeriodo(alquiler, v, periodo);
         if (firmas(c.lineas) != guardadas)
             return std::nullopt;
-        return c.lineasPorMes;
+        QList<LineaDeUnMes> r;
+        for (const LineaDeUnMes &m : c.lineasPorMes)
+            if (deGastosFijosODescuentos(m.linea))
+                r.append(m);
+        return r;
     };
     if (auto r = componer(gastosFijos))
         return r;

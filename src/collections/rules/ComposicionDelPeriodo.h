@@ -112,10 +112,14 @@ struct ComposicionDelPeriodo {
     QList<LineaDelPeriodo> lineas;
     // For a range, each month's lines that `lineas` sums (the fixed
     // expenses of a kind, one line per kind over the months) or lists
-    // together (the other fixed expenses, the proportional discounts):
-    // what the owner's figures need
-    // to give each month what it alone would give, stored with the payment
-    // (PagosAlquilerDetMes). Empty for one month.
+    // together (the other fixed expenses, the proportional discounts, the
+    // adjustment difference of each month a rent step starts in): what the
+    // owner's figures need to give each month what it alone would give,
+    // stored with the payment (PagosAlquilerDetMes). For one month that
+    // carries a proportional discount, its own lines of the same kinds as
+    // composed, so that the owner's figures tell what a line was changed by
+    // hand from what the month's proration gave it; empty for any other
+    // month.
     QList<LineaDeUnMes> lineasPorMes;
     // The contract month the rent and prorations use: the contract's last
     // month number in the month the contract ends, else nroPago.
@@ -124,7 +128,7 @@ struct ComposicionDelPeriodo {
     // The number the month is stored with: the month after the contract's
     // last whole month (a contract that ends inside a month) is one more.
     int nroPagoAGrabar = 0;
-    bool ajusteEnMes = false; // a rent step starts in the month
+    bool ajusteEnMes = false; // a rent step starts in the (first) month
     Importe alquilerAnterior;
     Importe alquilerNuevo;
     bool rescisionEfectivizada = false;
@@ -132,7 +136,8 @@ struct ComposicionDelPeriodo {
     // header stores; the later months' are read with RentasDelPago).
     Importe montoAlquilerConDescuentos;
     // The note of the days an adjustment month charges at each rent (empty
-    // when no difference is charged).
+    // when no difference is charged; a range notes each of its months that
+    // charges one, in order).
     QString obs;
     QDate fechaVto;     // due date of the period's first month
     QDate fechaProxVto; // the due date after the period's last month, stored on the payment
@@ -299,10 +304,11 @@ QList<LineaDelPeriodo> LineasDeAdelantos(const QList<AdelantoPendiente> &adelant
 // The composition of the period: the fixed expenses (one line per kind
 // summed over the months of a range, each month valued as a payment of it
 // alone values it, lines without kind after them), contract expenses,
-// programmed concepts and advances when asked, then the proportional
-// discounts of every month and the first month's adjustment difference in
-// the order the receipt lists them (first month, adjustment, end of
-// contract, rescission).
+// programmed concepts and advances when asked, then month by month its
+// proportional discounts and, with the agency's price adjustments on, the
+// difference of a rent step that starts in it (what a payment of that month
+// alone charges), in the order the receipt lists them (first month,
+// adjustment, end of contract, rescission).
 // alquiler.Inmueble's fixed expenses are replaced by the ones read.
 ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDelPeriodo &valores,
                                       const PeriodoDeCobro &periodo);
@@ -329,7 +335,8 @@ struct RangoSinLineasPorMes {
 //    an amount holds): each discount's part beyond the rent then shows that
 //    its month carried exactly those shares.
 // The lines of contract expenses, concepts, advances and the adjustment
-// difference belong to no single month and are not compared. nullopt when
+// difference are not compared, and no month is given the adjustment
+// difference: such a range kept it with its first month. nullopt when
 // neither composition gives its lines back (a line changed or added by
 // hand, expenses that changed since in a way no equal share gives, a
 // discount the range does not carry): such a range is read as it was.

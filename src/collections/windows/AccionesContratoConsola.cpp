@@ -72,8 +72,11 @@ void TFPagosAlquiler::AEliminarLiquidacionExecute()
         }
         idLiquidacion = LiquidacionDePagoAPropietario(conexion(), ContextoDeTrabajo::Actual(), idPagoProp);
         if (idLiquidacion <= 0) {
-            MensajeInformacion(QStringLiteral("El pago al propietario no se generó desde una liquidación; elimínelo "
-                                              "desde los pagos al propietario."));
+            // Only a settlement's deletion takes back an owner payment: one
+            // made from "Pagarle al Propietario" stays.
+            MensajeInformacion(QStringLiteral("El pago al propietario no se hizo desde una liquidación: no hay "
+                                              "liquidación que eliminar, y un pago al propietario hecho aparte no se "
+                                              "puede eliminar."));
             return;
         }
         if (!conexion()

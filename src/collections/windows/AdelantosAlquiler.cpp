@@ -129,10 +129,14 @@ void TFPagoAdelantoAlquiler::AAceptarExecute()
         a);
     if (!hecho)
         return;
-    // An advance found done is the one written then, with what was typed:
-    // its receipt is offered as well.
-    if (MensajeConfirmacion(m_grabacion.YaHecha() ? QStringLiteral("¿Desea imprimir el comprobante de ese adelanto?")
-                                                  : QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?"))
+    // An advance found done is the one written then, with what was typed,
+    // one whose change went over it is that advance changed: its receipt is
+    // offered as well.
+    if (MensajeConfirmacion(
+            PreguntaDeImpresion(m_grabacion, {.documento = QStringLiteral("el comprobante"),
+                                              .registro = QStringLiteral("adelanto"),
+                                              .nuevo = QStringLiteral("Se generó correctamente el pago, ¿desea "
+                                                                      "imprimirlo?")}))
         == ServicioMensajes::Si) {
         TFImpresionGenerica impresion(this);
         impresion.SetDestinatario(m_alquiler->Inquilino.Nombre, m_alquiler->Inquilino.Direccion, QString());

@@ -262,11 +262,11 @@ void TFMovimientoABM::AAceptarExecute()
     // as stored), one changed is that one with the change: its voucher is
     // offered as well.
     if (m_preguntarImprimir
-        && MensajeConfirmacion(
-               m_grabacion.YaHecha() ? QStringLiteral("¿Desea imprimir el comprobante de ese movimiento?")
-               : m_grabacion.CambioAplicado()
-                   ? QStringLiteral("¿Desea imprimir el comprobante del movimiento con el cambio?")
-                   : QStringLiteral("Se generó correctamente el movimiento, ¿desea imprimir un comprobante?"))
+        && MensajeConfirmacion(PreguntaDeImpresion(
+               m_grabacion,
+               {.documento = QStringLiteral("el comprobante"),
+                .registro = QStringLiteral("movimiento"),
+                .nuevo = QStringLiteral("Se generó correctamente el movimiento, ¿desea imprimir un comprobante?")}))
                == ServicioMensajes::Si)
         imprimir();
     accept();

@@ -15,6 +15,7 @@
 #include "collections/windows/ApoyoVentanasCobranzas.h"
 #include "collections/windows/ConceptosProgramados.h"
 #include "collections/engine/MovimientosCtaCte.h"
+#include "collections/prints/ImpresionPagoInq.h"
 #include "collections/windows/AdelantosAlquiler.h"
 #include "collections/windows/ModificarNumerosRecibos.h"
 #include "collections/windows/GastoDeAlquilerABM.h"
@@ -537,7 +538,11 @@ void TFPagoAlquilerABM::mostrarEncabezado()
 // cap: the cap stored with a payment (the contract's for the month when none
 // was stored, and for a new payment), as its receipt prints it; for a
 // payment of several months the sum of their caps (TopeFacturableDelPago),
-// every later month at its rent step's.
+// every later month at its rent step's, and each of its months prorated
+// like its rent (the contract's first, its last, the rescission's) at its
+// cap prorated so too (ProrrateosConTopeDelPago), as the owner's hand-over
+// takes it: the cap applied. A month paid alone shows its month's cap, as
+// its receipt prints it above the proportional discount.
 void TFPagoAlquilerABM::mostrarTope()
 {
     const TAlquiler &a = *m_alquiler;
@@ -549,6 +554,10 @@ void TFPagoAlquilerABM::mostrarTope()
     if (!(tope > Importe()))
         tope = a.TopeFacturableDelMes(nroPagoActual());
     tope = TopeFacturableDelPago(a, nroPago(), nroPagoHasta(), tope);
+    if (nroPagoHasta() > nroPago())
+        tope -= ProrrateosConTopeDelPago(m_dm->Reglas(), nroPago(), nroPagoHasta(), CBMes->currentIndex() + 1,
+                                         SEAnio->value(), m_dm->LineasProporcionales())
+                    .tope;
     LTope->setText(QStringLiteral("Tope Aplicado: %1").arg(FormatearImporte(tope, 2)));
 }
 
@@ -1075,10 +1084,10 @@ void TFPagoAlquilerABM::asentar()
     // change went over it is that payment changed: the tenant at the
     // counter still takes its receipt, and the contract it ended is said.
     if (HayImpresionReciboInquilino()
-        && MensajeConfirmacion(m_grabacion.YaHecha() ? QStringLiteral("¿Desea imprimir el recibo de ese pago?")
-                               : m_grabacion.CambioAplicado()
-                                   ? QStringLiteral("¿Desea imprimir el recibo del pago con el cambio?")
-                                   : QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?"))
+        && MensajeConfirmacion(PreguntaDeImpresion(
+               m_grabacion, {.documento = QStringLiteral("el recibo"),
+                             .registro = QStringLiteral("pago"),
+                             .nuevo = QStringLiteral("Se generó correctamente el pago ¿ desea imprimir su recibo ?")}))
                == 6)
         imprimir(true);
     if (m_contratoFinalizado)

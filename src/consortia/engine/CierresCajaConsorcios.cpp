@@ -97,7 +97,7 @@ void marcarAprobado(Conexion &c, int idEmpresa, int idCierre, bool aprobado)
                     {QStringLiteral("hoy"), Reloj::Hoy()},
                     {QStringLiteral("idCierre"), idCierre},
                     {QStringLiteral("idEmpresa"), idEmpresa}},
-                   QStringLiteral("Otro usuario modificó el cierre de caja. Vuelva a abrir la lista de cierres."));
+                   QStringLiteral("El cierre de caja fue modificado desde otro puesto. Vuelva a abrir la lista de cierres."));
 }
 
 // The ids (and numbers) of the closing's payment orders in a state.
@@ -118,7 +118,7 @@ std::optional<DatosCierre> cierreExistente(Conexion &c, int idEmpresa, int idCie
 {
     auto cierre = LeerCierre(c, idEmpresa, idCierre);
     if (!cierre)
-        throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya no existe: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya no existe: fue eliminado desde otro puesto."));
     return cierre;
 }
 
@@ -276,7 +276,7 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
         // Made by the attempt whose confirmation was lost: that closing.
         const auto hecho = LeerCierre(c, empresa, int(grabacion.IdPrevio()));
         if (!hecho)
-            throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya hecho fue eliminado por otro usuario."));
+            throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya hecho fue eliminado desde otro puesto."));
         t.Confirmar();
         return *hecho;
     }
@@ -387,7 +387,7 @@ void AgregarMovimientoACierre(Conexion &c, const ContextoDeTrabajo &ctx, int idC
     CierresCaja::BloquearCierres(c, ctx.idEmpresa);
     const auto cierre = LeerCierre(c, ctx.idEmpresa, idCierre);
     if (!cierre)
-        throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya no existe: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("El cierre de caja ya no existe: fue eliminado desde otro puesto."));
     if (cierre->aprobado)
         throw ErrorVardelia(QStringLiteral("El cierre de caja nro %1 ya fue aprobado: solo se pueden registrar "
                                            "movimientos en un cierre de caja pendiente de aprobación.")

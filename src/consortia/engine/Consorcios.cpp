@@ -25,7 +25,7 @@ void EliminarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorci
                                              " WHERE idConsorcio = :id AND idEmpresa = :idEmpresa"),
                               p)
              .next())
-        throw ErrorConcurrencia(QStringLiteral("El consorcio ya no existe: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("El consorcio ya no existe: fue eliminado desde otro puesto."));
     const int relacionados =
         c.Escalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM CO_Egresos WHERE idConsorcio = :id)"
                                  " + (SELECT COUNT(*) FROM CO_Liquidaciones WHERE idConsorcio = :id)"

@@ -286,7 +286,7 @@ void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMo
                         {QStringLiteral("id"), idMovimiento},
                         {QStringLiteral("idEmpresa"), ctx.idEmpresa},
                         {QStringLiteral("calculaba"), calculaba ? 1 : 0}},
-                       QStringLiteral("Otro usuario modificó o saldó el movimiento mientras tanto. Vuelva a abrir la "
+                       QStringLiteral("El movimiento fue modificado o saldado desde otro puesto mientras tanto. Vuelva a abrir la "
                                       "cuenta de la unidad."));
         return idMovimiento;
     };

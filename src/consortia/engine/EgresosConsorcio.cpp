@@ -17,7 +17,7 @@ namespace {
 
 QString mensajeCambio()
 {
-    return QStringLiteral("El gasto fue liquidado, cerrado en caja o modificado por otro usuario. "
+    return QStringLiteral("El gasto fue liquidado, cerrado en caja o modificado desde otro puesto. "
                           "Vuelva a abrir la lista de gastos.");
 }
 
@@ -75,7 +75,7 @@ EstadoEgreso LeerEstadoEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idE
                                             " FROM CO_Egresos WHERE idEgreso = :id AND idEmpresa = :idEmpresa"),
                              {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("El gasto ya no existe: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("El gasto ya no existe: fue eliminado desde otro puesto."));
     EstadoEgreso e;
     e.liquidado = !q.value(0).isNull();
     e.deOrdenDePago = !q.value(1).isNull();
@@ -402,7 +402,7 @@ DatosEgresoConsorcio LeerEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int i
                                             " excluido FROM CO_Egresos WHERE idEgreso = :id AND idEmpresa = :idEmpresa"),
                              {{QStringLiteral("id"), idEgreso}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("El gasto ya no existe: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("El gasto ya no existe: fue eliminado desde otro puesto."));
     DatosEgresoConsorcio d;
     d.fecha = LeerFecha(q.value(0));
     d.concepto = LeerTexto(q.value(1));

@@ -15,7 +15,7 @@ namespace {
 
 QString textoCerrado()
 {
-    return QStringLiteral("El movimiento pertenece a un cierre de caja o fue modificado por otro usuario. "
+    return QStringLiteral("El movimiento pertenece a un cierre de caja o fue modificado desde otro puesto. "
                           "Vuelva a abrir la lista de movimientos.");
 }
 

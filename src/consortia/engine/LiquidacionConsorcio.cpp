@@ -27,8 +27,8 @@ namespace {
 
 QString mensajeRegenerar()
 {
-    return QStringLiteral("Los gastos del período cambiaron desde que se generó la liquidación (otro usuario los "
-                          "modificó, eliminó, agregó o liquidó). Vuelva a generar la liquidación.");
+    return QStringLiteral("Los gastos del período cambiaron desde que se generó la liquidación (se modificaron, "
+                          "eliminaron, agregaron o liquidaron desde otro puesto). Vuelva a generar la liquidación.");
 }
 
 std::vector<RepartoDeEgreso> leerRepartos(Conexion &c, int idEmpresa, int idConsorcio, const QDate &desde, const QDate &hasta,
@@ -677,7 +677,7 @@ void EliminarLiquidacionConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, int
                                                       " WHERE L.idLiquidacion = :id AND L.idEmpresa = :idEmpresa"),
                                        p);
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("La liquidación ya no existe: otro usuario la eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("La liquidación ya no existe: fue eliminada desde otro puesto."));
     q.finish();
     if (!EsUltimaLiquidacion(c, ctx, idLiquidacion))
         throw ErrorVardelia(QStringLiteral("No se puede eliminar una liquidación si esta no es la última generada."));
@@ -852,7 +852,7 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica 
         } catch (const ErrorClaveDuplicada &e) {
             // Only a second settlement of the month; any other failure (a lost
             // connection among them) is told as it is.
-            throw ErrorVardelia(QStringLiteral("Otro usuario generó una liquidación del consorcio para el mismo mes. "
+            throw ErrorVardelia(QStringLiteral("Desde otro puesto se generó una liquidación del consorcio para el mismo mes. "
                                                "Vuelva a abrir la lista de liquidaciones."),
                                 e.TextoCompleto());
         }

@@ -354,7 +354,7 @@ void SellarMovimiento(Conexion &c, int idCierre, int idEmpresa, int tipo, int id
                    {{QStringLiteral("idCierre"), idCierre},
                     {QStringLiteral("idMovimiento"), idMovimiento},
                     {QStringLiteral("idEmpresa"), idEmpresa}},
-                   QStringLiteral("El movimiento ya pertenece a un cierre de caja o fue modificado por otro usuario."));
+                   QStringLiteral("El movimiento ya pertenece a un cierre de caja o fue modificado desde otro puesto."));
 }
 
 void QuitarSelloDeMovimiento(Conexion &c, int idCierre, int idEmpresa, int tipo, int idMovimiento)

@@ -22,7 +22,7 @@ const QString SufijoAnulada = QStringLiteral(" - Anulada");
 
 QString textoCambiada()
 {
-    return QStringLiteral("La orden de pago fue modificada por otro usuario. Vuelva a abrir la lista de órdenes.");
+    return QStringLiteral("La orden de pago fue modificada desde otro puesto. Vuelva a abrir la lista de órdenes.");
 }
 
 Parametros claveOrden(int idEmpresa, int idOrden)
@@ -53,7 +53,7 @@ FilaOrden leerFilaOrden(Conexion &c, int idEmpresa, int idOrden, bool bloquear)
     QSqlQuery q = bloquear ? c.EjecutarBloqueando(sql, claveOrden(idEmpresa, idOrden))
                            : c.Ejecutar(sql, claveOrden(idEmpresa, idOrden));
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no existe: otro usuario la eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no existe: fue eliminada desde otro puesto."));
     FilaOrden f;
     f.idConsorcio = LeerEntero(q.value(0), 0);
     f.nroOrden = LeerEntero(q.value(1), 0);
@@ -173,7 +173,7 @@ DatosOrden LeerOrden(Conexion &c, int idEmpresa, int idOrden)
                                             "WHERE idOrden = :idOrden AND idEmpresa = :idEmpresa"),
                              claveOrden(idEmpresa, idOrden));
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no existe: otro usuario la eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no existe: fue eliminada desde otro puesto."));
     DatosOrden d;
     d.idOrden = LeerEntero(q.value(0), 0);
     d.idConsorcio = LeerEntero(q.value(1), 0);
@@ -551,8 +551,8 @@ void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUn
     // waits for this order.
     CierresCaja::BloquearCierres(c, ctx.idEmpresa);
     if (!AprobarSiPendiente(c, ctx, idOrden))
-        throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no está pendiente: otro usuario la aprobó o "
-                                               "la modificó."));
+        throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no está pendiente: fue aprobada o modificada "
+                                               "desde otro puesto."));
     GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_OrdenesDePago"), idOrden);
     t.Confirmar();
 }
@@ -679,7 +679,7 @@ int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor,
                             {QStringLiteral("id"), id},
                             {QStringLiteral("idEmpresa"), ctx.idEmpresa},
                             {QStringLiteral("original"), nombreOriginal}},
-                           QStringLiteral("Otro usuario modificó o eliminó este proveedor. Vuelva a abrirlo."));
+                           QStringLiteral("Este proveedor fue modificado o eliminado desde otro puesto. Vuelva a abrirlo."));
         }
         return id;
     };
@@ -698,7 +698,7 @@ void EliminarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedo
     Transaccion t(c);
     c.ModificarUna(QStringLiteral("DELETE FROM Proveedores WHERE idProveedor = :id AND idEmpresa = :idEmpresa"),
                    {{QStringLiteral("id"), idProveedor}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}},
-                   QStringLiteral("Otro usuario eliminó este proveedor. Vuelva a abrir la lista."));
+                   QStringLiteral("Este proveedor fue eliminado desde otro puesto. Vuelva a abrir la lista."));
     t.Confirmar();
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 QString textoPagoOtroPuesto()
 {
-    return QStringLiteral("Otro usuario registró o eliminó un pago de este movimiento mientras tanto. Vuelva a abrir "
+    return QStringLiteral("Desde otro puesto se registró o eliminó un pago de este movimiento mientras tanto. Vuelva a abrir "
                           "la cuenta de la unidad y revise los pagos antes de registrar uno nuevo.");
 }
 
@@ -134,7 +134,7 @@ PagosUnidadFuncional::Debito PagosUnidadFuncional::leerDebito(int idMovimiento, 
                                               " WHERE M.idMovimiento = :id AND M.idEmpresa = :idEmpresa"),
                                p);
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("No se encontró el movimiento de la unidad: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("No se encontró el movimiento de la unidad: fue eliminado desde otro puesto."));
     Debito d;
     d.idMovimiento = idMovimiento;
     d.saldado = LeerBooleano(q.value(0), false);
@@ -219,7 +219,7 @@ PagosUnidadFuncional::PagoDeshecho PagosUnidadFuncional::deshacer(int idPago, in
         m_c.ModificarUna(QStringLiteral("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id AND idEmpresa = :idEmpresa"
                                         " AND idCierre IS NULL AND idCierreCO IS NULL"),
                          {{QStringLiteral("id"), espejo.first}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}},
-                         noSeGrabo + QStringLiteral("el movimiento de caja del pago fue cerrado por otro usuario."));
+                         noSeGrabo + QStringLiteral("el movimiento de caja del pago fue cerrado desde otro puesto."));
     // The debit it settled is open again until the payment settles it anew.
     if (total)
         m_c.Modificar(QStringLiteral("UPDATE CO_Movimientos SET saldado = 0 WHERE idMovimiento = :id"
@@ -270,8 +270,8 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
         // The debit as it stood before that payment.
         const Debito deb = leerDebito(d.idMovimiento, idCambiado);
         if (deb.saldado)
-            throw ErrorConcurrencia(QStringLiteral("El movimiento ya fue saldado con un pago total (otro usuario lo "
-                                                   "registró). Vuelva a abrir la cuenta de la unidad."));
+            throw ErrorConcurrencia(QStringLiteral("El movimiento ya fue saldado con un pago total (registrado desde "
+                                                   "otro puesto). Vuelva a abrir la cuenta de la unidad."));
         if (!total && deb.idUltimoPago != d.idUltimoPago)
             throw ErrorConcurrencia(textoPagoOtroPuesto());
         // The debt is the capital the debit owes now plus the interest charged.
@@ -293,7 +293,7 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
                               {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
                               {QStringLiteral("id"), d.idMovimiento},
                               {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}},
-                             QStringLiteral("Otro usuario ya registró el pago total de este movimiento. Vuelva a abrir la "
+                             QStringLiteral("Desde otro puesto ya se registró el pago total de este movimiento. Vuelva a abrir la "
                                             "cuenta de la unidad."));
 
         // The receipt number: typed for a closed payment (the series does not
@@ -422,7 +422,7 @@ void PagosUnidadFuncional::Eliminar(int idPagoMovimiento)
                                               " WHERE idPagoMovimiento = :id AND idEmpresa = :idEmpresa"),
                                p);
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("El pago ya no existe: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("El pago ya no existe: fue eliminado desde otro puesto."));
     const int idMovimiento = q.value(0).toInt();
     q.finish();
     const Parametros pm{{QStringLiteral("id"), idMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}};
@@ -460,7 +460,7 @@ void PagosUnidadFuncional::Eliminar(int idPagoMovimiento)
                   p);
     m_c.ModificarUna(QStringLiteral("DELETE FROM CO_PagosMovimiento WHERE idPagoMovimiento = :id"
                                     " AND idEmpresa = :idEmpresa AND idCierre IS NULL"),
-                     p, QStringLiteral("El pago fue cerrado en caja o eliminado por otro usuario."));
+                     p, QStringLiteral("El pago fue cerrado en caja o eliminado desde otro puesto."));
     m_c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET saldado = 0, fechaMod = :hoy, idUsuario = :idUsuario,"
                                     " estado = 'M' WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"),
                      {{QStringLiteral("hoy"), Reloj::Hoy()},

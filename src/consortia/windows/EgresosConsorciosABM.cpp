@@ -1,4 +1,5 @@
 #include "consortia/windows/EgresosConsorciosABM.h"
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "consortia/windows/CabeceraConsorcio.h"
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
@@ -266,10 +267,11 @@ void TFEgresosConsorciosABM::AAgregarExecute()
     TFEgresoConsorcioABM editor(this);
     editor.SetConexion(m_conexion);
     editor.Inicializar(QStringLiteral("A"), nullptr, m_idConsorcio, 0);
-    const bool guardado = Modal::Ejecutar(editor) == QDialog::Accepted;
+    const CierreDeEditor cierre = EjecutarEditor(editor);
+    const bool guardado = cierre == CierreDeEditor::Grabado;
     // Read again also when the editor was left without saving: an attempt of
     // unknown outcome may have stored the expense.
-    if (!guardado && !editor.Intentado())
+    if (cierre == CierreDeEditor::SinGrabar)
         return;
     try {
         abrir(false);
@@ -294,7 +296,7 @@ void TFEgresosConsorciosABM::AModificarExecute()
         editor.Inicializar(QStringLiteral("M"), &qEgresos, m_idConsorcio, id);
         // Read again also when the editor was left without saving after an
         // attempt: the list shows the expense as stored.
-        if (Modal::Ejecutar(editor) != QDialog::Accepted && !editor.Intentado())
+        if (EjecutarEditor(editor) == CierreDeEditor::SinGrabar)
             return;
         abrir(false);
         qEgresos.Localizar(QStringLiteral("idEgreso"), id);

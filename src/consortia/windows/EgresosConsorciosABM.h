@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "consortia/engine/EgresosConsorcio.h"
 #include "plataforma/Dataset.h"
@@ -85,7 +86,7 @@ private:
 // keeps the editor open with what was typed, and the same content sent
 // again after a lost confirmation is stored once ("El gasto ya había
 // quedado registrado").
-class TFEgresoConsorcioABM : public TFDialogoBaseMDI
+class TFEgresoConsorcioABM : public TFDialogoBaseMDI, public ClaveDelEditor
 {
     Q_OBJECT
 public:
@@ -95,9 +96,6 @@ public:
     DatosEgresoConsorcio Datos() const;
     // The expense saved (0 before a save).
     int IdEgreso() const { return m_idEgreso; }
-    // A save was sent and is not known done (refused, failed, or of unknown
-    // outcome): left without saving, the list is read again.
-    bool Intentado() const { return m_grabacion.Preparada(); }
 
     QDateEdit *DTPFecha = nullptr;
     QLineEdit *EConcepto = nullptr;
@@ -112,7 +110,6 @@ private:
     bool m_alta = true;
     int m_idConsorcio = 0;
     int m_idEgreso = 0;
-    GrabacionUnica m_grabacion;
 };
 
 // The split of one expense over the consortium's units: generated from the

@@ -1,4 +1,5 @@
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "consortia/windows/CabeceraConsorcio.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -218,7 +219,7 @@ void TFGastosExtrasConsorciosABM::AAgregarExecute()
     editor.Inicializar(QStringLiteral("A"), nullptr, m_idConsorcio, 0);
     // The list is read again once the editor saved, and also when it was left
     // after an attempt: it shows what is stored.
-    if (Modal::Ejecutar(editor) != QDialog::Accepted && !editor.Intentado())
+    if (EjecutarEditor(editor) == CierreDeEditor::SinGrabar)
         return;
     escribir([] {});
 }
@@ -235,7 +236,7 @@ void TFGastosExtrasConsorciosABM::AModificarExecute()
     editor.Inicializar(QStringLiteral("M"), &qGastos, m_idConsorcio, id);
     // The list is read again once the editor saved, and also when it was left
     // after an attempt: it shows what is stored.
-    if (Modal::Ejecutar(editor) != QDialog::Accepted && !editor.Intentado())
+    if (EjecutarEditor(editor) == CierreDeEditor::SinGrabar)
         return;
     escribir([] {});
     qGastos.Localizar(QStringLiteral("idGastoExtra"), id);

@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "consortia/engine/GastosExtrasConsorcio.h"
 #include "consortia/engine/SaldoConsorcio.h"
@@ -75,7 +76,7 @@ private:
 // key, once it is valid, and closes only once it is saved: a failed save
 // keeps the editor open with what was typed, and the same content sent
 // again after a lost confirmation is stored once.
-class TFGastoExtraConsorcioABM : public TFDialogoBaseMDI
+class TFGastoExtraConsorcioABM : public TFDialogoBaseMDI, public ClaveDelEditor
 {
     Q_OBJECT
 public:
@@ -85,9 +86,6 @@ public:
     GastosExtrasConsorcio::DatosGastoExtra Datos() const;
     // The validation lines of what the editor holds.
     QStringList Validar() const;
-    // A save was sent and is not known done (refused, failed, or of unknown
-    // outcome): left without saving, the list is read again.
-    bool Intentado() const { return m_grabacion.Preparada(); }
 
     QDateEdit *DTPFecha = nullptr;
     QLineEdit *EConcepto = nullptr;
@@ -102,7 +100,6 @@ private:
     int m_idConsorcio = 0;
     int m_idGastoExtra = 0;
     GastosExtrasConsorcio::DatosGastoExtra m_original; // a change: the movement as the list read it
-    GrabacionUnica m_grabacion;
 };
 
 // "Saldo del consorcio": the consortium's money as of today (see

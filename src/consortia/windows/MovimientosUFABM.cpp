@@ -1,5 +1,6 @@
 #include "consortia/windows/MovimientosUFABM.h"
 
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -360,7 +361,8 @@ void TFMovimientosUFABM::AsentarPago(bool total, bool cerrado)
         dialogo.Inicializar(m_porDia, linea);
         if (cerrado)
             dialogo.ModoCerrado();
-        if (Modal::Ejecutar(dialogo) == ResultadoModal::OK) {
+        const CierreDeEditor cierre = EjecutarEditor(dialogo);
+        if (cierre == CierreDeEditor::Grabado) {
             CargarMovimientos();
             if (!dialogo.EsCerrado()
                 && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, desea imprimir un comprobante?"))
@@ -370,7 +372,7 @@ void TFMovimientosUFABM::AsentarPago(bool total, bool cerrado)
                                               ParametrosEmpresa.generarNroReciboConsorcios ? dialogo.Pago().nroRecibo
                                                                                            : QString(),
                                               dialogo.Depositado(), dialogo.CodTrans());
-        } else if (dialogo.Intentado()) {
+        } else if (cierre == CierreDeEditor::SinConfirmar) {
             // Left after an attempt: the lines show the debits as stored.
             CargarMovimientos();
         }

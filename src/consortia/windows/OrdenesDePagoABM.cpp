@@ -462,9 +462,7 @@ void TFOrdenesDePagoABM::AAgregarExecute()
     TFOrdenDePagoABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("A"), -1);
-    // Left after an attempt without saving, the list shows what is stored.
-    if (!AgregarConEditor(editor) && editor.Intentado())
-        RefrescarLista(false);
+    AgregarConEditor(editor);
 }
 
 void TFOrdenesDePagoABM::AModificarExecute()
@@ -481,8 +479,7 @@ void TFOrdenesDePagoABM::AModificarExecute()
     TFOrdenDePagoABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("M"), id);
-    if (!ModificarConEditor(editor) && editor.Intentado())
-        RefrescarLista(true);
+    ModificarConEditor(editor);
 }
 
 void TFOrdenesDePagoABM::AVerDetallesExecute()

@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "FrameWork/windows/FormBaseABM.h"
 #include "consortia/engine/OrdenesDePago.h"
@@ -21,7 +22,7 @@ class TTarvoMemo;
 // "Detalle de la orden de pago" (read only, with "Recibo" to print it).
 // "Aceptar" validates and saves through the engine, under the editor's
 // save-once key, then offers the print; a failed save keeps the editor open.
-class TFOrdenDePagoABM : public TFDialogoBaseMDI, public IVentanaEdicion
+class TFOrdenDePagoABM : public TFDialogoBaseMDI, public IVentanaEdicion, public ClaveDelEditor
 {
     Q_OBJECT
 public:
@@ -36,9 +37,6 @@ public:
     QStringList Validar() const;
     // The order saved (after OK).
     const OrdenesDePago::DatosOrden &Guardada() const { return m_guardada; }
-    // A save was sent and is not known done (refused, failed, or of unknown
-    // outcome): left without saving, the list is read again.
-    bool Intentado() const { return m_grabacion.Preparada(); }
     // Previews the printed order with the texts shown.
     void Imprimir();
 
@@ -64,7 +62,6 @@ private:
     QString m_modo = QStringLiteral("A");
     OrdenesDePago::DatosOrden m_original;
     OrdenesDePago::DatosOrden m_guardada;
-    GrabacionUnica m_grabacion;
 };
 
 // "Altas, bajas y modificaciones de órdenes de pago": the agency's payment

@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "consortia/engine/CuentaUnidadFuncional.h"
 #include "consortia/engine/PagosUnidadFuncional.h"
@@ -111,7 +112,7 @@ private:
 
 // "Pago Total": the debt's capital, its interest (which may be changed) and
 // the total; "Aceptar" records the payment, which settles the debit.
-class TFPagoUnidadFuncional : public TFDialogoBaseMDI
+class TFPagoUnidadFuncional : public TFDialogoBaseMDI, public ClaveDelEditor
 {
     Q_OBJECT
 public:
@@ -126,9 +127,6 @@ public:
     // Recomputes the interest and the total for a payment date.
     void SetFechaPago(const QDate &fecha);
     const PagoUnidadRegistrado &Pago() const { return m_pago; }
-    // A payment was sent and is not known done (refused, failed, or of
-    // unknown outcome).
-    bool Intentado() const { return m_grabacion.Preparada(); }
     QDate Fecha() const;
     Importe Total() const;
     bool Depositado() const;
@@ -155,5 +153,4 @@ private:
     LineaCuentaUnidad m_linea;
     Importe m_capital;
     PagoUnidadRegistrado m_pago;
-    GrabacionUnica m_grabacion;
 };

@@ -1223,7 +1223,7 @@ void borrarPendienteDePrueba(Conexion &c, const ContextoDeTrabajo &ctx, int idFa
                                                       " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
                                        claveFactura(ctx, idFactura));
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("El comprobante ya no existe: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("El comprobante ya no existe: fue eliminado desde otro puesto."));
     const bool igual = LeerTexto(q.value(0)).trimmed() == QLatin1String("P") && LeerTexto(q.value(1)).trimmed() == nro;
     q.finish();
     if (!igual)

@@ -505,7 +505,7 @@ void BorrarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
         QStringLiteral("UPDATE GastosNuevoAlquiler SET idFacturacion = NULL WHERE idFacturacion = :idFactura"), clave);
     c.Modificar(QStringLiteral("DELETE FROM FacturasDet WHERE idFactura = :idFactura"), clave);
     c.ModificarUna(QStringLiteral("DELETE FROM FacturasEnc WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"), p,
-                   QStringLiteral("El comprobante ya no existe: otro usuario lo eliminó."));
+                   QStringLiteral("El comprobante ya no existe: fue eliminado desde otro puesto."));
     t.Confirmar();
 }
 
@@ -519,7 +519,7 @@ void EliminarComprobantePrueba(Conexion &c, const ContextoDeTrabajo &ctx, int id
                                                       " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
                                        p);
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("El comprobante ya no existe: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("El comprobante ya no existe: fue eliminado desde otro puesto."));
     const bool produccion = LeerBooleano(q.value(0), false);
     const QString cae = LeerTexto(q.value(1)).trimmed();
     q.finish();
@@ -547,7 +547,7 @@ void ComprobarCambioDeAmbiente(Conexion &c, const ContextoDeTrabajo &ctx, int id
                                                       " AND idEmpresa = :idEmpresa"),
                                        clave(ctx, idSucursal));
     if (!q.next())
-        throw ErrorConcurrencia(QStringLiteral("El punto de venta ya no existe: otro usuario lo eliminó."));
+        throw ErrorConcurrencia(QStringLiteral("El punto de venta ya no existe: fue eliminado desde otro puesto."));
     const bool actual = LeerBooleano(q.value(0), false);
     q.finish();
     if (actual || !enProduccion) {

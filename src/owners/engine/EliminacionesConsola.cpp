@@ -62,8 +62,8 @@ QList<int> EliminarPagoConSuLiquidacion(Conexion &c, const ContextoDeTrabajo &ct
             EliminarFacturaHonorarios(c, ctx, idFactura);
         const int idLiquidacion = LiquidacionDePagoAPropietario(c, ctx, idPagoProp.toInt());
         if (idLiquidacion <= 0)
-            throw ErrorVardelia(QStringLiteral("El pago fue entregado al propietario fuera de una liquidación; "
-                                               "elimine antes el pago al propietario."));
+            throw ErrorVardelia(QStringLiteral("El pago fue entregado al propietario fuera de una liquidación, y un "
+                                               "pago al propietario hecho aparte no se puede eliminar."));
         terminados = EliminarLiquidacionPropietario(c, ctx, idLiquidacion);
     }
     // A guaranteed month the settlement had stored is gone with it.

@@ -707,14 +707,15 @@ LiquidacionEnCentavos LiquidacionEnCentavosDe(const QList<IngresoLiquidacion> &i
         montosEgresos.push_back(e.monto);
         sumaEgresos += e.monto;
     }
-    // The total first: incomes and expenses rounded so that their
-    // difference is the settlement's total printed, then each group's rows
+    // The incomes and the total as the money changed hands (the incomes as
+    // the tenants' payments are counted, the total as what the owner is
+    // handed), the expenses what lies between them; then each group's rows
     // so that they add up to their group's figure.
-    const std::vector<Importe> grupos = RedondearConSuma({sumaIngresos, -sumaEgresos}, 2, sumaIngresos - sumaEgresos);
+    const auto enCentavos = [](const Importe &i) { return i.Redondear(2, ModoRedondeo::MitadLejosDeCero); };
     LiquidacionEnCentavos r;
-    r.totalIngresos = grupos[0];
-    r.totalEgresos = -grupos[1];
-    r.total = r.totalIngresos - r.totalEgresos;
+    r.totalIngresos = enCentavos(sumaIngresos);
+    r.total = enCentavos(sumaIngresos - sumaEgresos);
+    r.totalEgresos = r.totalIngresos - r.total;
     r.ingresos = RedondearConSuma(montosIngresos, 2, r.totalIngresos);
     r.egresos = RedondearConSuma(montosEgresos, 2, r.totalEgresos);
     return r;

@@ -274,9 +274,11 @@ void DevolverLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, i
 
 // A settlement's incomes and expenses in cents, as its editor shows them and
 // its summary prints them: the total is the settlement's (incomes less
-// expenses) printed; the incomes and expenses are each within a cent of
-// their own sums and give that total; every row is within a cent of its
-// amount and its group's rows add up to the group's figure (RedondearConSuma).
+// expenses) printed and the incomes their own sum printed, as the money
+// changed hands (as its owner receipts print them, CifrasEnCentavos); the
+// expenses, within a cent of their own sum, are the incomes less the total;
+// every row is within a cent of its amount and its group's rows add up to
+// the group's figure (RedondearConSuma).
 struct LiquidacionEnCentavos {
     std::vector<Importe> ingresos; // one per income row, in order
     std::vector<Importe> egresos;  // one per expense row, in order

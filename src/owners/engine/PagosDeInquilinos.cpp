@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/LineasDePagos.h"
 #include "collections/engine/MovimientosCtaCte.h"
 #include "collections/rules/ComposicionDelPeriodo.h"
 #include "collections/rules/LecturaDelPeriodo.h"
@@ -130,36 +131,15 @@ QLatin1String deLaEmpresaPorClaves(const Conexion &c)
     return QLatin1String(c.MotorActual() == Motor::SQLite ? "+A.idEmpresa = :idEmpresa AND " : kDeLaEmpresa);
 }
 
-// The lines of the payments that meet `filtro` (the agency's test and the
-// reads' own condition).
-QString sqlLineas(const QString &filtro)
-{
-    return "SELECT PAD.idPagoAlquiler, PAD.descripcion, PAD.monto, PAD.idGastoFijoGenerico, G.codigo, "
-           "PAD.entregaPagoAlProp, PAD.trasladaMontoAFactura, PAD.incluirEnComision, PAD.idGastoContrato, "
-           "PAD.idConceptoProgramado, PAD.idAdelanto, PAD.imprimible FROM PagosAlquilerDet PAD "
-           "INNER JOIN PagosAlquilerEnc PAE ON (PAE.idPago = PAD.idPagoAlquiler) "
-           "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
-           "LEFT JOIN GastosFijosGenericos G ON (G.idGastoFijoGenerico = PAD.idGastoFijoGenerico) "
-           "WHERE " + filtro + " ORDER BY PAD.idDetalle";
-}
-
-// The lines a run of sqlLineas read, added to their payments' in `lineas`.
+// The lines a run of SqlLineasDePagos read, added to their payments' in
+// `lineas`.
 void leerLineas(QSqlQuery &q, QHash<int, QList<LineaPagoInquilino>> &lineas)
 {
     while (q.next()) {
+        const LineaDePagoLeida leida = LeerLineaDePago(q);
         LineaPagoInquilino l;
-        l.descripcion = LeerTexto(q.value(1));
-        l.monto = LeerImporte(q.value(2));
-        l.idGastoFijoGenerico = LeerEntero(q.value(3), -1);
-        l.codigo = LeerTexto(q.value(4));
-        l.entregaPagoAlProp = LeerBooleano(q.value(5), false);
-        l.trasladaMontoAFactura = LeerBooleano(q.value(6), false);
-        l.incluirEnComision = LeerBooleano(q.value(7), false);
-        l.idGastoContrato = LeerEntero(q.value(8), 0);
-        l.idConceptoProgramado = LeerEntero(q.value(9), 0);
-        l.idAdelanto = LeerEntero(q.value(10), 0);
-        l.imprimible = LeerBooleano(q.value(11), false);
-        lineas[LeerEntero(q.value(0), 0)].append(l);
+        static_cast<LineaDelPeriodo &>(l) = leida.linea;
+        lineas[leida.idPago].append(l);
     }
     q.finish();
 }
@@ -193,12 +173,16 @@ void leerLineasPorMes(QSqlQuery &q, QHash<int, QList<LineaPagoInquilinoDelMes>> 
     q.finish();
 }
 
-// Whether any of `pagos` covers several months (only they have months' lines).
-bool hayRangos(const QList<PagoInquilinoLeido> &pagos, qsizetype desde = 0)
+// Whether any of `pagos` may have months' lines: one that covers several
+// months, or one month that carries a proportional discount (its rent after
+// discounts is not its rent).
+bool hayLineasPorMes(const QList<PagoInquilinoLeido> &pagos, qsizetype desde = 0)
 {
-    for (qsizetype i = desde; i < pagos.size(); ++i)
-        if (pagos.at(i).pago.EsRango())
+    for (qsizetype i = desde; i < pagos.size(); ++i) {
+        const PagoInquilino &p = pagos.at(i).pago;
+        if (p.EsRango() || p.montoAlquilerConDesctos != p.montoAlquiler)
             return true;
+    }
     return false;
 }
 
@@ -231,10 +215,10 @@ QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const
     if (pagos.isEmpty())
         return pagos;
     QHash<int, QList<LineaPagoInquilino>> lineas;
-    QSqlQuery ql = c.Ejecutar(sqlLineas(filtro), p);
+    QSqlQuery ql = c.Ejecutar(SqlLineasDePagos(filtro), p);
     leerLineas(ql, lineas);
     QHash<int, QList<LineaPagoInquilinoDelMes>> porMes;
-    if (hayRangos(pagos)) {
+    if (hayLineasPorMes(pagos)) {
         QSqlQuery qm = c.Ejecutar(sqlLineasPorMes(filtro), p);
         leerLineasPorMes(qm, porMes);
     }
@@ -288,10 +272,10 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
         QSqlQuery q = c.Ejecutar(select + filtro, p);
         leerFilas(q, leidos);
         if (!leidos.isEmpty()) {
-            QSqlQuery ql = c.Ejecutar(sqlLineas(filtro), p);
+            QSqlQuery ql = c.Ejecutar(SqlLineasDePagos(filtro), p);
             leerLineas(ql, lineas);
         }
-        if (hayRangos(leidos)) {
+        if (hayLineasPorMes(leidos)) {
             QSqlQuery qm = c.Ejecutar(sqlLineasPorMes(filtro), p);
             leerLineasPorMes(qm, porMes);
         }
@@ -302,7 +286,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
         const ClavesEnPartes partes(claves, 100, QStringLiteral("p"));
         const QString filtro = deLaEmpresaPorClaves(c) + "PAE.idPago IN (" + partes.Marcas() + ")";
         ConsultaRepetible consultaPagos(c, QLatin1String(kSelectPagos) + filtro);
-        ConsultaRepetible consultaLineas(c, sqlLineas(filtro));
+        ConsultaRepetible consultaLineas(c, SqlLineasDePagos(filtro));
         std::unique_ptr<ConsultaRepetible> consultaPorMes;
         for (int parte = 0; parte < partes.Partes(); ++parte) {
             Parametros p = ctx.ConEmpresa({});
@@ -311,7 +295,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
             leerFilas(consultaPagos.Ejecutar(p), leidos);
             if (leidos.size() > antes)
                 leerLineas(consultaLineas.Ejecutar(p), lineas);
-            if (hayRangos(leidos, antes)) {
+            if (hayLineasPorMes(leidos, antes)) {
                 if (!consultaPorMes)
                     consultaPorMes = std::make_unique<ConsultaRepetible>(c, sqlLineasPorMes(filtro));
                 leerLineasPorMes(consultaPorMes->Ejecutar(p), porMes);
@@ -507,7 +491,7 @@ PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &enc, const D
             l.idAdelanto = LeerEntero(d("idAdelanto"), 0);
             p.lineas.append(l);
         }
-    if (p.EsRango() && porMes && porMes->Abierto())
+    if (porMes && porMes->Abierto())
         for (int i = 0; i < porMes->CantidadFilas(); ++i) {
             const auto m = [&](const char *campo) { return porMes->Valor(i, QString::fromLatin1(campo)); };
             LineaPagoInquilinoDelMes l;
@@ -570,6 +554,8 @@ PagoInquilino ComponerMesGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, 
     p.efectivizaRescision = compuesto.rescisionEfectivizada;
     for (const LineaDelPeriodo &d : compuesto.lineas)
         p.lineas.append(LineaPagoInquilino{d});
+    for (const LineaDeUnMes &m : compuesto.lineasPorMes)
+        p.lineasPorMes.append({m.nroPago, LineaPagoInquilino{m.linea}});
     return p;
 }
 
@@ -674,8 +660,9 @@ int GrabarAlquilerGarantizado(Conexion &c, const ContextoDeTrabajo &ctx, const P
                            QString("El adelanto \"%1\" ya fue aplicado a otro pago.").arg(l.descripcion));
     }
 
-    // Each month's lines of a range, in the same transaction as the payment.
-    if (pago.EsRango()) {
+    // Each month's lines of a range (a prorated month's own), in the same
+    // transaction as the payment.
+    {
         QList<LineaDeUnMes> porMes;
         for (const LineaPagoInquilinoDelMes &m : pago.lineasPorMes)
             porMes.append({m.nroPago, m.linea});

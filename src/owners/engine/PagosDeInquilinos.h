@@ -85,10 +85,10 @@ private:
 };
 
 // The months of a guaranteed rent composed by the tenant payment entry
-// (its copy: one header row and its lines, and for several months each
-// month's lines, as the payment engine keeps it) as an unstored tenant
-// payment; the kinds' codes are looked up. Without `lineasPorMes` a range is
-// read by its own lines alone.
+// (its copy: one header row and its lines, and for several months or a
+// prorated month each month's lines, as the payment engine keeps it) as an
+// unstored tenant payment; the kinds' codes are looked up. Without
+// `lineasPorMes` a range is read by its own lines alone.
 PagoInquilino PagoDesdeCopiaGarantizada(Conexion &c, const Dataset &encabezado, const Dataset &lineas,
                                         const Dataset *lineasPorMes = nullptr);
 
@@ -109,8 +109,8 @@ bool ExistePagoDeMeses(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler
 // The one writer of a month the agency guarantees and the tenant has not
 // paid: stores `pago` as an unpaid tenant payment (pagado 0, no late fee)
 // already handed over to owner payment idPagoAPropietario, with its lines
-// (for several months each month's lines too, as the tenant's posting keeps
-// them) and the outgoing movement of the tenant's credit it used; marks the
+// (for several months or a prorated month each month's lines too, as the
+// tenant's posting keeps them) and the outgoing movement of the tenant's credit it used; marks the
 // programmed concepts and advances of its lines applied to it;
 // ends the contract when that month is its last or its rescission takes
 // effect. Runs inside the caller's transaction and returns the new key.

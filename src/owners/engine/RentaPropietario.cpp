@@ -44,6 +44,23 @@ bool claseEn(const LineaPagoInquilino &l, const char *clases)
     return !c.isNull() && QString::fromLatin1(clases).contains(c);
 }
 
+// The three kinds of line the owner is not handed the money of.
+// Delivered paid: the agency paid it and hands the voucher over.
+bool entregadaAlPropietario(const LineaPagoInquilino &l)
+{
+    return l.entregaPagoAlProp;
+}
+// Of a kind other than "F", neither delivered paid nor transferred.
+bool aTrasladarATicket(const LineaPagoInquilino &l)
+{
+    return l.TieneTipo() && !claseEn(l, "F") && !l.entregaPagoAlProp && !l.trasladaMontoAFactura;
+}
+// Without kind.
+bool noGenerica(const LineaPagoInquilino &l)
+{
+    return !l.TieneTipo();
+}
+
 // The part of a month's amount from the contract's start day on (first
 // instalment) or before it (any other).
 Importe prorrateoPorInicio(const QDate &inicio, const Importe &monto, int nroPago)
@@ -55,7 +72,7 @@ Importe prorrateoPorInicio(const QDate &inicio, const Importe &monto, int nroPag
 
 Importe EntregadosAlPropietario(const QList<LineaPagoInquilino> &lineas)
 {
-    return sumar(lineas, [](const LineaPagoInquilino &l) { return l.entregaPagoAlProp; });
+    return sumar(lineas, entregadaAlPropietario);
 }
 
 Importe EnComision(const QList<LineaPagoInquilino> &lineas)
@@ -65,14 +82,12 @@ Importe EnComision(const QList<LineaPagoInquilino> &lineas)
 
 Importe ATrasladarATicket(const QList<LineaPagoInquilino> &lineas)
 {
-    return sumar(lineas, [](const LineaPagoInquilino &l) {
-        return l.TieneTipo() && !claseEn(l, "F") && !l.entregaPagoAlProp && !l.trasladaMontoAFactura;
-    });
+    return sumar(lineas, aTrasladarATicket);
 }
 
 Importe NoGenericos(const QList<LineaPagoInquilino> &lineas)
 {
-    return sumar(lineas, [](const LineaPagoInquilino &l) { return !l.TieneTipo(); });
+    return sumar(lineas, noGenerica);
 }
 
 Importe FueraDeLoEntregado(const QList<LineaPagoInquilino> &lineas)
@@ -81,7 +96,7 @@ Importe FueraDeLoEntregado(const QList<LineaPagoInquilino> &lineas)
     // NoGenericos: a line without kind delivered paid is in two of them and
     // leaves the owner's money once.
     return sumar(lineas, [](const LineaPagoInquilino &l) {
-        return l.entregaPagoAlProp || !l.TieneTipo() || (!claseEn(l, "F") && !l.trasladaMontoAFactura);
+        return entregadaAlPropietario(l) || aTrasladarATicket(l) || noGenerica(l);
     });
 }
 
@@ -193,12 +208,15 @@ struct MesDeRentaPropietario {
     Importe renta;           // after them
     Importe topeDelMes;      // the month's cap as the contract gives it
     Importe topeProrrateado; // after its proration; 0: no cap in force
-    // The month's own lines; a range whose months' lines were not kept
-    // (and a payment of one month) has all its lines with its first month.
+    // The month's own lines; a payment whose months' lines were not kept
+    // (a range of an earlier version, a month paid alone without a
+    // proportional discount or stored before they were kept) has all its
+    // lines with its first month.
     QList<LineaPagoInquilino> lineas;
-    // The first month of a range whose months' lines were kept: the lines
-    // that are no month's own (contract expenses, concepts, advances, the
-    // adjustment difference, a line changed by hand). They are handed over
+    // The first month of a payment whose months' lines were kept: the lines
+    // that are no month's own (contract expenses, concepts, advances, a
+    // line changed by hand, the adjustment difference of a range stored
+    // before each step month kept its own). They are handed over
     // whole, as a month carrying them alone hands them, and count in the
     // commission with this month.
     QList<LineaPagoInquilino> sinMes;
@@ -223,7 +241,8 @@ ClaveDeLinea claveDeLinea(const LineaPagoInquilino &l)
             l.incluirEnComision};
 }
 
-// Each month's lines of a range whose months' lines were kept: its own, and
+// Each month's lines of a payment whose months' lines were kept (a range,
+// or a month paid alone that carries a proportional discount): its own, and
 // apart, with the first month (`sinMes`), what the payment's lines hold
 // beyond the months' (contract expenses, concepts, advances, the adjustment
 // difference, or a line changed by hand), kind by kind. Without them the
@@ -232,7 +251,7 @@ void repartirLineas(QList<MesDeRentaPropietario> &meses, const PagoInquilino &pa
 {
     if (meses.isEmpty())
         return;
-    if (!pago.EsRango() || pago.lineasPorMes.isEmpty()) {
+    if (pago.lineasPorMes.isEmpty()) {
         meses.first().lineas = pago.lineas;
         return;
     }
@@ -353,21 +372,16 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
     // Handed over: what the tenant paid, his credit included, without the
     // late fee and the lines the owner does not get (each once).
     Importe entregado = pago.total + pago.saldoUsadoCtaCte - pago.montoMora - FueraDeLoEntregado(lineas);
-    if (!pago.EsRango()) {
-        // A prorated month (first, last or rescission month, not one where a
-        // rent step begins): the generic expenses follow the days of the
-        // contract.
-        if (mesProrrateado(pago.montoAlquiler, pago.montoAlquilerConDesctos, alquiler, pago.nroPago)) {
-            const EntregaDeMes e =
-                entregaProrrateada(lineas, pago.montoAlquilerConDesctos, alquiler, datos, pago.nroPago);
-            r.gastosTrasladados = e.trasladados;
-            entregado = e.entregado;
-        }
-    } else if (!pago.lineasPorMes.isEmpty()) {
-        // A range whose months' lines were kept: each prorated month gives
-        // what it alone would give instead of its own lines read whole, so
-        // that the range gives the sum of its months; the lines that are no
-        // month's own stay read whole.
+    if (!pago.lineasPorMes.isEmpty()) {
+        // A payment whose months' lines were kept (a range, or a month paid
+        // alone that carries a proportional discount): each prorated month
+        // (first, last or rescission month, not one where a rent step
+        // begins) gives what its lines as composed give, the generic
+        // expenses following the days of the contract, instead of those
+        // lines read whole, so that a range gives the sum of its months; the
+        // lines that are no month's own (what a line was changed by hand
+        // among them) stay read whole, whether the month is paid alone or
+        // in a range.
         for (const MesDeRentaPropietario &m : meses) {
             if (!mesProrrateado(m.rentaEntera, m.renta, alquiler, m.nroPago))
                 continue;
@@ -375,6 +389,14 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
             r.gastosTrasladados += e.trasladados;
             entregado += e.entregado - entregaPorLineas(m.rentaEntera, m.lineas);
         }
+    } else if (!pago.EsRango() &&
+               mesProrrateado(pago.montoAlquiler, pago.montoAlquilerConDesctos, alquiler, pago.nroPago)) {
+        // A prorated month stored without its lines as composed (by an
+        // earlier version): its lines as stored follow the days of the
+        // contract.
+        const EntregaDeMes e = entregaProrrateada(lineas, pago.montoAlquilerConDesctos, alquiler, datos, pago.nroPago);
+        r.gastosTrasladados = e.trasladados;
+        entregado = e.entregado;
     }
     r.entregado = entregado;
 
@@ -425,15 +447,13 @@ QList<Importe> MontosDeLineasParaPropietario(const PagoInquilino &pago, const TA
     QList<Importe> r;
     for (const LineaPagoInquilino &l : pago.lineas)
         r.append(l.monto);
-    if (!pago.EsRango()) {
-        if (mesProrrateado(pago.montoAlquiler, pago.montoAlquilerConDesctos, alquiler, pago.nroPago))
+    if (pago.lineasPorMes.isEmpty()) {
+        if (!pago.EsRango() && mesProrrateado(pago.montoAlquiler, pago.montoAlquilerConDesctos, alquiler, pago.nroPago))
             for (qsizetype i = 0; i < pago.lineas.size(); ++i)
                 if (prorrateaPorContrato(pago.lineas.at(i)))
                     r[i] = LineasPago::GenericosPorContrato({pago.lineas.at(i)}, alquiler.fecha, fin, pago.nroPago);
         return r;
     }
-    if (pago.lineasPorMes.isEmpty())
-        return r;
     // Each prorated month's share of a line takes off the days it does not
     // charge from the payment's line of its kind.
     for (const MesDeRentaPropietario &m : mesesDeRentaPropietario(pago, alquiler, datos)) {

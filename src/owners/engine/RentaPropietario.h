@@ -63,8 +63,11 @@ struct PagoInquilino {
     bool efectivizaRescision = false;
     QList<LineaPagoInquilino> lineas;
     // For a payment of several months, each month's lines as its posting
-    // composed them; empty for one month and for a range stored before they
-    // were kept, which is read by its own lines alone.
+    // composed them; for one month that carries a proportional discount, its
+    // lines of fixed expenses and discounts as composed. Empty for any other
+    // month, and for a payment stored before they were kept: such a range is
+    // read by its own lines alone, such a prorated month prorates its lines
+    // as stored.
     QList<LineaPagoInquilinoDelMes> lineasPorMes;
 
     bool EsRango() const { return nroPagoHasta >= 1; }
@@ -85,11 +88,15 @@ struct RentaPropietario {
     // prorated like the rent, less the prorated ones that are not his. A
     // payment of several months whose months' lines were kept gives the sum
     // of what each month would give alone; the lines that are not a month's
-    // own (contract expenses, concepts, advances, the adjustment difference,
-    // a line changed by hand) are handed over whole, as a month that carries
-    // them alone hands them, and count in the commission with its first
-    // month. One whose months' lines were not kept is read by its own lines
-    // alone.
+    // own (contract expenses, concepts, advances, what a line was changed
+    // by hand beyond the month's composition, the adjustment difference of
+    // a range stored before each step month kept its own) are
+    // handed over whole, as a month that carries them alone hands them, and
+    // count in the commission with its first month: a prorated month paid
+    // alone prorates its lines as composed and hands what a line was
+    // changed by hand whole too. One whose months' lines were not kept is
+    // read by its own lines alone (a prorated month paid alone prorates
+    // them as stored).
     Importe entregado;
     // The part invoiced to the owner and the rest: for a property type that
     // does not apply the billable cap to the commission, the rent above the
@@ -163,10 +170,11 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
 
 // Each of the payment's lines with the amount the owner's figures take for
 // it: in a prorated month a generic expense the agency did not pay follows
-// the contract's days (GenericosPorContrato); in a payment of several
-// months whose months' lines were kept, each prorated month's share of a
-// line so, the rest of the line (the other months' shares and what is no
-// month's own) whole. Every other line keeps its amount.
+// the contract's days (GenericosPorContrato); in a payment whose months'
+// lines were kept (several months, or a prorated month paid alone), each
+// prorated month's share of a line so, the rest of the line (the other
+// months' shares and what is no month's own, a change by hand among it)
+// whole. Every other line keeps its amount.
 QList<Importe> MontosDeLineasParaPropietario(const PagoInquilino &pago, const TAlquiler &alquiler,
                                              const DatosDeCobro &datos);
 

@@ -479,13 +479,15 @@ void TFImpresionPagoPropDoble::setDetalleLibre(const QString &texto, const Impor
 
 // ------------------------------------------------------------------ totals
 
-void TFImpresionPagoPropDoble::setTotales(const DatosImpresionReciboPropietario &d, Conexion &c)
+CifrasPagoPropietario TFImpresionPagoPropDoble::setTotales(const DatosImpresionReciboPropietario &d, Conexion &c)
 {
-    // The lines left out of the print are left out of the totals too.
-    const Importe total = d.total - m_excluidos;
-    const Importe pagado = d.pagado - m_excluidos;
+    // The lines left out of the print are left out of the totals too; in
+    // cents, so that the total less the fees printed is what was paid.
+    const CifrasPagoPropietario cifras = CifrasEnCentavos({d.total - m_excluidos, d.honorarios, d.pagado - m_excluidos});
+    const Importe total = cifras.total;
+    const Importe pagado = cifras.pagar;
     SetTexto("QRLTotalLiquidacion", FormatearDinero(total));
-    SetTexto("QRLHonorarios", FormatearDinero(d.honorarios));
+    SetTexto("QRLHonorarios", FormatearDinero(cifras.honorarios));
     SetTexto("QRLPagado", FormatearDinero(pagado));
     SetTexto("QRLTotal", FormatearDinero(total));
     const bool tresLineas = ImprimeHonorarios(c, d.idCondIva);
@@ -496,6 +498,7 @@ void TFImpresionPagoPropDoble::setTotales(const DatosImpresionReciboPropietario 
     SetVisible("QRLTituloTotal", !tresLineas);
     SetVisible("QRLTotal", !tresLineas);
     SetTexto("QRLMontoEnLetras", "Pesos " + ImporteEnLetras(tresLineas ? pagado : total));
+    return cifras;
 }
 
 // ----------------------------------------------------------------- filling
@@ -521,10 +524,11 @@ void TFImpresionPagoPropDoble::Llenar(const DatosImpresionReciboPropietario &d, 
         if (r.rentas.size() == 1)
             idTipoInmueble = r.rentas.first().idTipoInmueble;
     }
-    setTotales(d, c);
+    const CifrasPagoPropietario cifras = setTotales(d, c);
     const bool conHonorarios =
         !d.detalleLibre && m_variante == VarianteReciboDoble::GenericoDoble && d.mostrarHonorarios;
-    m_totalDeFilas = (conHonorarios ? d.pagado : d.total) - m_excluidos;
+    // The rows add up to the total printed under them.
+    m_totalDeFilas = conHonorarios ? cifras.pagar : cifras.total;
 
     TFImpresionPagoPropBase::SetEncabezado(d.propietario.nombre, d.propietario.direccion, d.fecha,
                                            d.propietario.localidad, d.propietario.cuit, d.idCondIva, d.numRecibo);

@@ -2,6 +2,7 @@
 #include <optional>
 #include "owners/prints/DesgloseReciboPropietario.h"
 #include "owners/prints/ImpresionPagoPropGenerico.h"
+#include "shell/domain/CifrasPagoPropietario.h"
 
 #include <QList>
 #include <QString>
@@ -76,7 +77,8 @@ private:
     void armarFilasDobles(const ReciboPropietarioLeido &r, const DatosImpresionReciboPropietario &d);
     void armarFilasFA(const ReciboPropietarioLeido &r);
     void agregarMensajes(Conexion &c, int idPropietario, int idTipoInmueble);
-    void setTotales(const DatosImpresionReciboPropietario &d, Conexion &c);
+    // The totals printed, in cents (CifrasEnCentavos); returns them.
+    CifrasPagoPropietario setTotales(const DatosImpresionReciboPropietario &d, Conexion &c);
     void setDetalleLibre(const QString &texto, const Importe &importe, const Importe &complemento);
     void publicarFilas();
     void aplicarAjustesDeAgencia();

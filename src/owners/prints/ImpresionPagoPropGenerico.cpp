@@ -166,7 +166,13 @@ QList<FilaReciboPropietario> FilasDetalleLibre(const QString &texto, const Impor
 
 void TFImpresionPagoPropGenerico::publicarFilas()
 {
-    m_filas = FilasEnCentavos(m_filas);
+    m_filasSinRedondear = m_filas;
+    publicarEnCentavos(std::nullopt);
+}
+
+void TFImpresionPagoPropGenerico::publicarEnCentavos(const std::optional<Importe> &total)
+{
+    m_filas = FilasEnCentavos(m_filasSinRedondear, total);
     QRImpresionPagoInq.Elemento("QLABSAPago")->Visible(PublicarFilasRecibo(QRImpresionPagoInq, m_filas));
 }
 
@@ -278,12 +284,17 @@ void TFImpresionPagoPropGenerico::SetDetalleLibre(const QString &texto, const Im
     publicarFilas();
 }
 
-void TFImpresionPagoPropGenerico::SetTotales(const QString &total, const QString &honorarios, const QString &pagado)
+void TFImpresionPagoPropGenerico::SetTotales(const CifrasPagoPropietario &cifras)
 {
-    QRImpresionPagoInq.Elemento("QLTotal")->texto = total;
-    QRImpresionPagoInq.Elemento("QLHonorarios")->texto = m_sinHonorarios ? FormatearDinero(Importe()) : honorarios;
-    QRImpresionPagoInq.Elemento("QLPagadoAlProp")->texto = pagado;
-    QRLTotal->texto = pagado;
+    // In cents: the total less the fees printed is what was paid, and the
+    // rows above add up to the total.
+    const CifrasPagoPropietario c = CifrasEnCentavos(cifras);
+    publicarEnCentavos(c.total);
+    QRImpresionPagoInq.Elemento("QLTotal")->texto = FormatearImporte(c.total, 2);
+    QRImpresionPagoInq.Elemento("QLHonorarios")->texto =
+        m_sinHonorarios ? FormatearDinero(Importe()) : FormatearImporte(c.honorarios, 2);
+    QRImpresionPagoInq.Elemento("QLPagadoAlProp")->texto = FormatearImporte(c.pagar, 2);
+    QRLTotal->texto = FormatearImporte(c.pagar, 2);
 }
 
 void TFImpresionPagoPropGenerico::SetEncabezado(const QString &senior, const QString &domicilio, const QDate &fecha,

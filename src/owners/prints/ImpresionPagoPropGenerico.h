@@ -1,6 +1,7 @@
 #pragma once
 #include "owners/prints/ImpresionPagoPropBase.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/CifrasPagoPropietario.h"
 
 #include <QList>
 #include <optional>
@@ -72,7 +73,9 @@ public:
     // on the first, and the complement a settlement paid outside the
     // invoice on a row of its own.
     void SetDetalleLibre(const QString &texto, const Importe &importe, const Importe &complemento = {});
-    void SetTotales(const QString &total, const QString &honorarios, const QString &pagado);
+    // The payment's total, fees and amount paid, printed in cents
+    // (CifrasEnCentavos) with the rows spread to the total printed.
+    void SetTotales(const CifrasPagoPropietario &cifras);
     void SetEncabezado(const QString &senior, const QString &domicilio, const QDate &fecha, const QString &localidad,
                        const QString &cuit, const QString &idCondIva, const QString &numRecibo) override;
     void SetMontoEnLetras(const QString &texto);
@@ -88,9 +91,11 @@ private:
     void construir();
     void encabezadoAgencia();
     void publicarFilas();
+    void publicarEnCentavos(const std::optional<Importe> &total);
     void AplicarAjustesDeAgencia();
     void ocultar(const QStringList &nombres);
 
-    QList<FilaReciboPropietario> m_filas;
+    QList<FilaReciboPropietario> m_filas;             // as printed, in cents
+    QList<FilaReciboPropietario> m_filasSinRedondear; // as read
     bool m_sinHonorarios = false;
 };

@@ -657,19 +657,23 @@ void TFLiquidacionPropABM::refrescarAlquileres()
 
 void TFLiquidacionPropABM::refrescarDetalle()
 {
+    // Rows and totals in cents as the summary prints them: each group's rows
+    // shown add up to its total shown, and incomes less expenses shown give
+    // the total shown.
+    const LiquidacionEnCentavos centavos = LiquidacionEnCentavosDe(m_liq->Ingresos(), m_liq->Egresos());
     QList<QVariantList> ingresos, egresos;
-    for (const IngresoLiquidacion &i : m_liq->Ingresos())
-        ingresos << QVariantList{i.descripcion, QVariant::fromValue(i.monto), i.idFactura};
-    for (const EgresoLiquidacion &e : m_liq->Egresos())
-        egresos << QVariantList{e.descripcion, QVariant::fromValue(e.monto)};
+    for (qsizetype k = 0; k < m_liq->Ingresos().size(); ++k) {
+        const IngresoLiquidacion &i = m_liq->Ingresos().at(k);
+        ingresos << QVariantList{i.descripcion, QVariant::fromValue(centavos.ingresos.at(size_t(k))), i.idFactura};
+    }
+    for (qsizetype k = 0; k < m_liq->Egresos().size(); ++k)
+        egresos << QVariantList{m_liq->Egresos().at(k).descripcion,
+                                QVariant::fromValue(centavos.egresos.at(size_t(k)))};
     const int fi = qAlquileres.Vacio() ? 0 : qIngresos.FilaActual();
     qIngresos.CargarFilas(ingresos);
     qEgresos.CargarFilas(egresos);
     if (fi > 0)
         qIngresos.IrA(fi);
-    // In cents as the summary prints them: incomes less expenses shown give
-    // the total shown.
-    const LiquidacionEnCentavos centavos = LiquidacionEnCentavosDe(m_liq->Ingresos(), m_liq->Egresos());
     LIngresos->setText(FormatearImporte(centavos.totalIngresos, 2));
     LEgresos->setText(FormatearImporte(centavos.totalEgresos, 2));
     LTotal->setText(FormatearImporte(centavos.total, 2));
@@ -1148,12 +1152,16 @@ void TFLiquidacionPropABM::AAsentarLiquidacionExecute()
 {
     if (m_modo != QLatin1String("A") || !Asentar())
         return;
-    // A settlement found done is the one written then: its summary is
-    // offered as well, in words that do not say it was generated now.
+    // A settlement found done is the one written then, one whose change went
+    // over it is that settlement changed: its summary is offered as well, in
+    // words that do not say it was generated now.
     if (m_preguntarImprimir
-        && MensajeConfirmacion(m_grabacion.YaHecha()
-                                   ? QStringLiteral("¿Desea imprimir el resumen de esa liquidación?")
-                                   : QStringLiteral("Se generó correctamente la liquidación, ¿ desea imprimir el resumen ?"))
+        && MensajeConfirmacion(PreguntaDeImpresion(
+               m_grabacion,
+               {.documento = QStringLiteral("el resumen"),
+                .registro = QStringLiteral("liquidación"),
+                .femenino = true,
+                .nuevo = QStringLiteral("Se generó correctamente la liquidación, ¿ desea imprimir el resumen ?")}))
                == ServicioMensajes::Si)
         AVerResumenExecute();
     accept();

@@ -97,6 +97,7 @@ TFPagoAPropietarioABM::TFPagoAPropietarioABM(QWidget *parent) : TFDialogoBaseMDI
 {
     setObjectName(QStringLiteral("FPagoAPropietarioABM"));
     m_dm = std::make_unique<TDMPagoAPropietario>(ContextoDeTrabajo::Actual(), nullptr, this);
+    mostrarEnCentavos();
     construir();
 }
 
@@ -106,6 +107,7 @@ void TFPagoAPropietarioABM::SetConexion(Conexion *conexion)
 {
     m_conexion = conexion;
     m_dm = std::make_unique<TDMPagoAPropietario>(ContextoDeTrabajo::Actual(), conexion, this);
+    mostrarEnCentavos();
     DBGAlquileres->SetDataset(&m_dm->qAlquileres);
     DBGItems->SetDataset(&m_dm->qDeducciones);
 }
@@ -171,9 +173,9 @@ void TFPagoAPropietarioABM::construir()
     DBGAlquileres->Modelo()->DefinirColumnas({
         Columna("Inquilino", "Inquilino", FormatoColumna::Texto, 150),
         Columna("Inmueble", "Inmueble", FormatoColumna::Texto, 260),
-        Columna("total", "Total ", FormatoColumna::Importe, 90),
+        Columna("totalMostrado", "Total ", FormatoColumna::Importe, 90),
         Columna("montoAlquilerConDesctos", "Monto Alquiler", FormatoColumna::Importe, 90),
-        Columna("comisionRetenida", "Comisión", FormatoColumna::Importe, 80),
+        Columna("comisionMostrada", "Comisión", FormatoColumna::Importe, 80),
         Columna("NroPago", "Nro Pago", FormatoColumna::Texto, 60),
         Columna("periodo", "Período", FormatoColumna::Texto, 150),
         Columna("porcComisionInmo", "% comisión", FormatoColumna::Importe, 70),
@@ -311,7 +313,7 @@ QWidget *TFPagoAPropietarioABM::construirDetalle()
     DBGItems->setObjectName(QStringLiteral("DBGItems"));
     DBGItems->SetDataset(&m_dm->qDeducciones);
     DBGItems->Modelo()->DefinirColumnas({Columna("descripcion", "Descripción", FormatoColumna::Texto, 360),
-                                         Columna("monto", "Monto", FormatoColumna::Importe, 100)});
+                                         Columna("montoMostrado", "Monto", FormatoColumna::Importe, 100)});
     auto *bi = new QVBoxLayout;
     AAgregarItem = new QAction(QStringLiteral("Agregar"), this);
     AAgregarItem->setObjectName(QStringLiteral("AAgregarItem"));
@@ -642,8 +644,7 @@ void TFPagoAPropietarioABM::MostrarFacturaDeLiquidacion(const CifrasPagoPropieta
     m_actualizando = true;
     FEHonorarios->SetImporte(cifras.honorarios);
     m_actualizando = false;
-    LTotal->setText(FormatearImporte(m_total, 2));
-    LPagar->setText(FormatearImporte(m_pagar, 2));
+    mostrarCifras();
 }
 
 void TFPagoAPropietarioABM::MostrarDetalleLibre(const QString &texto, const Importe &honorarios, const Importe &total)
@@ -661,8 +662,7 @@ void TFPagoAPropietarioABM::MostrarDetalleLibre(const QString &texto, const Impo
     m_actualizando = true;
     FEHonorarios->SetImporte(honorarios);
     m_actualizando = false;
-    LTotal->setText(FormatearImporte(m_total, 2));
-    LPagar->setText(FormatearImporte(m_pagar, 2));
+    mostrarCifras();
 }
 
 // ------------------------------------------------------------------ owner
@@ -925,6 +925,74 @@ Importe TFPagoAPropietarioABM::HonorariosMostrados() const
     return FEHonorarios->GetImporte();
 }
 
+// The total, the fees and the amount to pay in cents, as the receipts print
+// them: the total less the fees shown is the amount to pay shown
+// (CifrasEnCentavos). The fees' field only shows them so: what is posted is
+// the engine's figure, unless the user types another.
+// A row of the rents or of the items, for the figures shown in cents.
+QString TFPagoAPropietarioABM::claveDeFila(const Dataset &d, int fila)
+{
+    QStringList clave;
+    for (const char *campo : {"idPago", "idAlquiler", "NroPago", "nro", "descripcion", "monto"})
+        if (d.IndiceCampo(QString::fromLatin1(campo)) >= 0)
+            clave << d.Valor(fila, QString::fromLatin1(campo)).toString();
+    return clave.join(QLatin1Char('|'));
+}
+
+// The rents' totals and commissions and the items' amounts as the grids show
+// them: in cents that add up to the total and the fees shown under them
+// (ImportesEnCentavos), each row within a cent of its own.
+void TFPagoAPropietarioABM::mostrarEnCentavos()
+{
+    const auto mostrado = [](const char *campo, const QHash<QString, Importe> &cifras) {
+        return [campo, &cifras](const Dataset &d) {
+            const auto it = cifras.constFind(claveDeFila(d, d.FilaActual()));
+            return it != cifras.constEnd() ? it->AVariant() : d.Valor(QString::fromLatin1(campo));
+        };
+    };
+    m_dm->qAlquileres.AgregarCampoCalculado(QStringLiteral("totalMostrado"), mostrado("total", m_totalesMostrados));
+    m_dm->qAlquileres.AgregarCampoCalculado(QStringLiteral("comisionMostrada"),
+                                            mostrado("comisionRetenida", m_comisionesMostradas));
+    m_dm->qDeducciones.AgregarCampoCalculado(QStringLiteral("montoMostrado"), mostrado("monto", m_itemsMostrados));
+}
+
+void TFPagoAPropietarioABM::mostrarCifras()
+{
+    const CifrasPagoPropietario c = CifrasEnCentavos({m_total, HonorariosMostrados(), m_pagar});
+    // The rows above the totals, in cents that add up to them.
+    std::vector<Importe> montos, comisiones;
+    QStringList claves;
+    Dataset &rentas = m_dm->qAlquileres;
+    Dataset &items = m_dm->qDeducciones;
+    for (int i = 0; i < rentas.CantidadFilas(); ++i) {
+        montos.push_back(LeerImporte(rentas.Valor(i, QStringLiteral("total"))));
+        comisiones.push_back(LeerImporte(rentas.Valor(i, QStringLiteral("comisionRetenida"))));
+    }
+    for (int i = 0; i < items.CantidadFilas(); ++i)
+        montos.push_back(LeerImporte(items.Valor(i, QStringLiteral("monto"))));
+    const std::vector<Importe> enCentavos = ImportesEnCentavos(montos, c.total);
+    const std::vector<Importe> comisionesEnCentavos = ImportesEnCentavos(comisiones, c.honorarios);
+    m_totalesMostrados.clear();
+    m_comisionesMostradas.clear();
+    m_itemsMostrados.clear();
+    for (int i = 0; i < rentas.CantidadFilas(); ++i) {
+        const QString k = claveDeFila(rentas, i);
+        m_totalesMostrados.insert(k, enCentavos.at(size_t(i)));
+        m_comisionesMostradas.insert(k, comisionesEnCentavos.at(size_t(i)));
+    }
+    for (int i = 0; i < items.CantidadFilas(); ++i)
+        m_itemsMostrados.insert(claveDeFila(items, i), enCentavos.at(size_t(rentas.CantidadFilas() + i)));
+    DBGAlquileres->viewport()->update();
+    DBGItems->viewport()->update();
+    const bool actualizando = m_actualizando;
+    m_actualizando = true;
+    FEHonorarios->SetImporte(c.honorarios);
+    m_honorariosMostrados = FEHonorarios->GetImporte();
+    m_actualizando = actualizando;
+    LTotal->setText(FormatearImporte(c.total, 2));
+    LPagar->setText(FormatearImporte(c.pagar, 2));
+}
+
 void TFPagoAPropietarioABM::actualizarTotales()
 {
     if (m_calculosSuspendidos)
@@ -946,20 +1014,21 @@ void TFPagoAPropietarioABM::actualizarTotales()
     m_actualizando = true;
     FEHonorarios->SetImporte(honorarios);
     m_actualizando = false;
-    LTotal->setText(FormatearImporte(m_total, 2));
-    LPagar->setText(FormatearImporte(m_pagar, 2));
+    mostrarCifras();
 }
 
 void TFPagoAPropietarioABM::alCambiarHonorarios()
 {
     if (m_actualizando || m_calculosSuspendidos || m_modo != QLatin1String("A"))
         return;
-    if (FEHonorarios->GetImporte() == m_dm->CalcularTotales().honorarios)
+    // The fees as shown (in cents) are not fees typed.
+    if (FEHonorarios->GetImporte() == m_dm->CalcularTotales().honorarios ||
+        FEHonorarios->GetImporte() == m_honorariosMostrados)
         return;
     m_dm->SetHonorarios(FEHonorarios->GetImporte());
     const TDMPagoAPropietario::Totales t = m_dm->CalcularTotales();
     m_pagar = t.pagar;
-    LPagar->setText(FormatearImporte(m_pagar, 2));
+    mostrarCifras();
 }
 
 void TFPagoAPropietarioABM::actualizarNumero()
@@ -1082,10 +1151,13 @@ void TFPagoAPropietarioABM::AAceptarExecute()
         return;
     AvisosDeCambios::PagosDeAlquileresCambiados(m_dm->ContratosDeLasRentas());
     LNroRecibo->setText(m_dm->Encabezado().numRecibo);
-    // A payment found done is the one written then: its receipt is offered
-    // as well.
-    if (MensajeConfirmacion(m_grabacion.YaHecha() ? QStringLiteral("¿Desea imprimir el recibo de ese pago?")
-                                                  : QStringLiteral("Se generó correctamente el pago, ¿desea imprimirlo?"))
+    // A payment found done is the one written then, one whose change went
+    // over it is that payment changed: its receipt is offered as well.
+    if (MensajeConfirmacion(
+            PreguntaDeImpresion(m_grabacion, {.documento = QStringLiteral("el recibo"),
+                                              .registro = QStringLiteral("pago"),
+                                              .nuevo = QStringLiteral("Se generó correctamente el pago, ¿desea "
+                                                                      "imprimirlo?")}))
         == 6)
         Imprimir(true, false);
     done(ResultadoModal::OK);
@@ -1096,12 +1168,11 @@ void TFPagoAPropietarioABM::AAceptarExecute()
 void TFPagoAPropietarioABM::llenarGenerico(TFImpresionPagoPropGenerico &impresion)
 {
     const EncabezadoPagoPropietario &e = m_dm->Encabezado();
-    const QString honorarios = FormatearImporte(HonorariosMostrados(), 2);
     if (m_detalleLibre)
         impresion.SetDetalleLibre(m_textoLibre, m_total - m_complemento, m_complemento);
     else
         impresion.CargarPago(e.idPago, CondicionIvaFacturaElectronica(e.idCondIVA, m_conexion), m_conexion);
-    impresion.SetTotales(FormatearImporte(m_total, 2), honorarios, FormatearImporte(m_pagar, 2));
+    impresion.SetTotales({m_total, HonorariosMostrados(), m_pagar});
     const TDatosPropietarioImp d = ArmarDatosPropietario();
     impresion.SetEncabezado(d.nombre, d.direccion, DTPFecha->date(), d.localidad, d.cuit, d.idCondIva, e.numRecibo);
     impresion.SetMontoEnLetras(ImporteEnLetras(HonorariosMostrados()));
@@ -1293,8 +1364,8 @@ void TFPagoAPropietarioABM::AFacturarExecute()
         return;
     const int idFactura = factura->GetIdFactura();
     if (!m_dm->SetPagoFacturado(idPago, idFactura)) {
-        MensajeAdvertencia(QString("Se emitió el comprobante %1, pero otro usuario ya había facturado los honorarios "
-                                   "de este pago: el comprobante no quedó vinculado al pago. Revise los comprobantes "
+        MensajeAdvertencia(QString("Se emitió el comprobante %1, pero los honorarios de este pago ya se habían "
+                                   "facturado desde otro puesto: el comprobante no quedó vinculado al pago. Revise los comprobantes "
                                    "emitidos antes de volver a facturar.")
                                .arg(idFactura));
         return;

@@ -8,6 +8,7 @@
 #include "shell/kit/VentanasRegistradas.h"
 #include "owners/interface/RegistroPropietarios.h"
 
+#include <QHash>
 #include <memory>
 
 class Conexion;
@@ -191,6 +192,9 @@ private:
     void mostrarRango(bool visible);
     void mostrarPago();
     void actualizarTotales();
+    void mostrarCifras();
+    void mostrarEnCentavos();
+    static QString claveDeFila(const Dataset &d, int fila);
     void actualizarNumero();
     void alCambiarHonorarios();
     void mostrarMoneda();
@@ -219,4 +223,8 @@ private:
     int m_idFacturaGenerada = 0;
     bool m_preguntaHecha = false;
     bool m_actualizando = false;
+    Importe m_honorariosMostrados; // the fees' field as mostrarCifras left it
+    // The grids' figures in cents, by row (claveDeFila): rents' totals and
+    // commissions, items' amounts.
+    QHash<QString, Importe> m_totalesMostrados, m_comisionesMostradas, m_itemsMostrados;
 };

@@ -711,7 +711,7 @@ bool TDM_Inmuebles::HaySubRegistrosSinGuardar() const
     return false;
 }
 
-QString TDM_Inmuebles::ContenidoAGrabar(bool atributos, bool comparables) const
+QString TDM_Inmuebles::ContenidoParaLaClave(bool atributos, bool comparables) const
 {
     ContenidoDeGrabacion c;
     // The code apart, trimmed as the save reads it: a new property's code

@@ -208,7 +208,7 @@ public:
     // What Grabar would write, as GrabacionUnica::Preparar takes it: the
     // code as the row holds it, the property's row and the sub-records Grabar
     // writes (hijosAGrabar, the same list), without the keys the save gives.
-    QString ContenidoAGrabar(bool atributos, bool comparables) const;
+    QString ContenidoParaLaClave(bool atributos, bool comparables) const;
 
     // The agency's commission on a price, in whole units (halves away from
     // zero), and the invoiced amount: the percentage of the cap when

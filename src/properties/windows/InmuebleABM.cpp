@@ -574,7 +574,7 @@ void TFInmuebleABM::AAceptarExecute()
     };
     // What is saved: the property and its sub-records as they stand, without
     // the keys and the code the save itself gives.
-    if (!GrabarConClave(m_grabacion, ContenidoDe(m_modo, m_idInmueble, m_dm->ContenidoAGrabar(atributos, comparables)),
+    if (!GrabarConClave(m_grabacion, ContenidoDe(m_modo, m_idInmueble, m_dm->ContenidoParaLaClave(atributos, comparables)),
                         [&](GrabacionUnica &grabacion) {
                             m_idInmueble = m_dm->Grabar(m_modo.at(0), atributos, comparables, grabacion);
                         },

@@ -630,8 +630,8 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
                            "idUsuario = :idUsuario, estado = 'M' WHERE idGasto = :idGasto AND idEmpresa = :idEmpresa "
                            "AND idCierre IS NULL AND idPagoCobrado IS NULL",
                            p,
-                           QStringLiteral("Otro usuario cobró, cerró en caja o eliminó este gasto. Vuelva a abrir el "
-                                          "contrato."));
+                           QStringLiteral("Este gasto fue cobrado, cerrado en caja o eliminado desde otro puesto. "
+                                          "Vuelva a abrir el contrato."));
             return idGasto;
         };
         GrabacionUnica::Grabar(
@@ -679,7 +679,7 @@ void TDMAlquiler::MarcarGastoFacturado(int idFactura)
         c.ModificarUna("UPDATE GastosNuevoAlquiler SET idFacturacion = :idFactura, fechaMod = :hoy, "
                        "idUsuario = :idUsuario, estado = 'M' WHERE idGasto = :idGasto AND idEmpresa = :idEmpresa "
                        "AND (idFacturacion IS NULL OR idFacturacion = :idFactura)",
-                       p, QStringLiteral("Otro usuario facturó o eliminó este gasto. Vuelva a abrir el contrato."));
+                       p, QStringLiteral("Este gasto fue facturado o eliminado desde otro puesto. Vuelva a abrir el contrato."));
         t.Confirmar();
     }
     qGastos.SetValorGuardado(QStringLiteral("idFacturacion"), idFactura);
@@ -968,7 +968,7 @@ std::vector<FilasAGrabar> TDMAlquiler::hijosAGrabar() const
             {yo->qAjustes, {QStringLiteral("idAlquiler")}}};
 }
 
-QString TDMAlquiler::ContenidoAGrabar() const
+QString TDMAlquiler::ContenidoParaLaClave() const
 {
     ContenidoDeGrabacion c;
     // The mode and contract the window opened: a new contract that a change

@@ -203,7 +203,7 @@ public:
     // expenses, guarantors and steps as the window left them, without the
     // keys and receipt numbers the save gives them (the same list of
     // datasets the save writes: hijosAGrabar).
-    QString ContenidoAGrabar() const;
+    QString ContenidoParaLaClave() const;
     // After a save: the contract's id, and the expense receipts it numbered.
     int IdGuardado() const { return m_idGuardado; }
     const QList<ReciboDeGasto> &RecibosNumerados() const { return m_recibosNumerados; }

@@ -488,7 +488,7 @@ void TDMAlquilerTemporal::comprobarPagosLibres(Conexion &c, int idAlquiler) cons
             continue;
         if (!q.value(1).isNull() || !q.value(2).isNull())
             throw ErrorVardelia(kPagoBloqueado + QStringLiteral(
-                                    ": otro usuario lo incluyó en una liquidación o en un cierre de caja."));
+                                    ": se incluyó desde otro puesto en una liquidación o en un cierre de caja."));
     }
 }
 
@@ -505,7 +505,7 @@ ValoresDeLaGrabacion TDMAlquilerTemporal::valoresDeLaGrabacion() const
     return {};
 }
 
-QString TDMAlquilerTemporal::ContenidoAGrabar() const
+QString TDMAlquilerTemporal::ContenidoParaLaClave() const
 {
     ContenidoDeGrabacion c;
     // The mode and stay the window opened: a new stay that a change after a
@@ -562,7 +562,7 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
                 throw ErrorConcurrencia();
             if (!CambioPermitido(LeerEntero(q.value(0), 0), m_cambio))
                 throw ErrorVardelia(
-                    QStringLiteral("Otro usuario cambió el estado de este alquiler temporal. Vuelva a abrirlo."));
+                    QStringLiteral("El estado de este alquiler temporal cambió desde otro puesto. Vuelva a abrirlo."));
         }
         if (Temporarios::OcupaNoches(NuevoEstado()))
             Temporarios::ExigirSinSuperposicion(c, idEmpresa, Inmueble.idInmueble, FechaIngreso(), FechaEgreso(),

@@ -146,7 +146,7 @@ public:
     // (GrabacionUnica::Preparar): the rental's row with the values the save
     // writes into it itself (valoresDeLaGrabacion, as it writes them) and
     // the datasets it writes after it (hijosAGrabar).
-    QString ContenidoAGrabar() const;
+    QString ContenidoParaLaClave() const;
 
     // ---- deleting a stored stay (its services and payment lines with it)
     // Why the stay cannot be deleted (a payment line settled or inside a cash

@@ -22,7 +22,8 @@ namespace {
 constexpr int kLargoConcepto = 250;
 
 const QString kTomadaPorOtro = QStringLiteral(
-    "Otro usuario liquidó o modificó uno de los pagos cargados mientras preparaba esta liquidación. "
+    "Uno de los pagos cargados fue liquidado o modificado desde otro puesto mientras se preparaba esta "
+    "liquidación. "
     "Vuelva a cargar los pagos pendientes.");
 
 // The property's address as the settlement shows it.
@@ -308,7 +309,7 @@ ValoresDeLaGrabacion TDMLiquidacionAlqTmp::valoresDeLaGrabacion() const
             {QStringLiteral("total"), CalcularTotales().total.AVariant()}};
 }
 
-QString TDMLiquidacionAlqTmp::ContenidoAGrabar() const
+QString TDMLiquidacionAlqTmp::ContenidoParaLaClave() const
 {
     ContenidoDeGrabacion c;
     c.Agregar(Propietario.idPersona);

@@ -101,7 +101,7 @@ public:
     // save writes into it itself (valoresDeLaGrabacion, as it writes them;
     // not the hour), the datasets the save writes after it (hijosAGrabar)
     // and the commissions it checks each line against.
-    QString ContenidoAGrabar() const;
+    QString ContenidoParaLaClave() const;
 
     // ---- deleting a stored settlement
     // Why it cannot be deleted (it belongs to a cash closing); empty when it can.

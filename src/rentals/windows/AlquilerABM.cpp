@@ -1169,7 +1169,7 @@ void TFAlquilerABM::AAceptarExecute()
         return;
     }
     const bool alta = Modo() == ModoEdicion::Alta;
-    if (!GrabarConClave(m_grabacion, m_dm->ContenidoAGrabar(), [this](GrabacionUnica &g) { m_dm->Grabar(g); },
+    if (!GrabarConClave(m_grabacion, m_dm->ContenidoParaLaClave(), [this](GrabacionUnica &g) { m_dm->Grabar(g); },
                         {.queNoSeHizo = alta ? QStringLiteral("el contrato no se registró")
                                              : QStringLiteral("los cambios del contrato no se registraron"),
                          .yaRegistrado = alta ? QStringLiteral("El contrato ya había quedado registrado")

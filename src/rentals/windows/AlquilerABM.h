@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "plataforma/GrabacionUnica.h"
 #include "rentals/engine/DMAlquiler.h"
 #include "rentals/windows/EditorAlquilerBase.h"
@@ -29,7 +30,7 @@ class TTarvoFloatEdit;
 // page only, "Y" the rent-steps page only. Callers create it with themselves
 // as parent, call Inicializar and the optional set-ups, show it through
 // Modal::Ejecutar; OK means the contract was saved.
-class TFAlquilerABM : public TFEditorAlquilerBase, public ITFAlquilerABM
+class TFAlquilerABM : public TFEditorAlquilerBase, public ITFAlquilerABM, public ClaveDelEditor
 {
     Q_OBJECT
 public:
@@ -45,9 +46,6 @@ public:
     void BloquearInmuebleEInquilino() override;
     int GetIdAlquilerNuevo() const override { return m_dm->IdGuardado(); }
     bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
-    // After the window closed without saving: an attempt whose answer was
-    // lost may have been stored (its list reads again).
-    bool GrabacionIncierta() const { return m_grabacion.Incierta(); }
 
     TDMAlquiler &Datos() { return *m_dm; }
     ModoEdicion Modo() const override { return m_dm->Modo(); }
@@ -198,8 +196,7 @@ private:
 
     TDMAlquiler *m_dm = nullptr;
     bool m_bloqueado = false;
-    // Kept while a save's outcome is unknown: the contract, or an expense's
-    // payment, is not stored twice.
-    GrabacionUnica m_grabacion;
+    // Kept while the outcome of an expense's payment is unknown: it is not
+    // stored twice (the contract's key is the editor's, ClaveDelEditor).
     GrabacionUnica m_grabacionPagoGasto;
 };

@@ -840,7 +840,7 @@ void TFAlquilerTemporalABM::AAceptarExecute()
         return;
     if (!m_enlace->ConfirmarTodo())
         return;
-    if (!GrabarConClave(m_grabacion, m_dm->ContenidoAGrabar(), [this](GrabacionUnica &g) { m_dm->Grabar(g); },
+    if (!GrabarConClave(m_grabacion, m_dm->ContenidoParaLaClave(), [this](GrabacionUnica &g) { m_dm->Grabar(g); },
                         {.queNoSeHizo = QStringLiteral("el alquiler temporal no se registró"),
                          .yaRegistrado = QStringLiteral("El alquiler temporal ya había quedado registrado"),
                          // Skipped for the same stay sent again after its

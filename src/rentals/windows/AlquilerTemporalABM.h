@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "plataforma/GrabacionUnica.h"
 #include "rentals/engine/DMAlquilerTemporal.h"
 #include "rentals/windows/EditorAlquilerBase.h"
@@ -28,7 +29,7 @@ class TTarvoLabelButton;
 // (call Ocupar, Finalizar or Cancelar after Inicializar), "D" read only.
 // Callers create it with themselves as parent, call Inicializar and the
 // optional set-ups, show it through Modal::Ejecutar; OK means saved.
-class TFAlquilerTemporalABM : public TFEditorAlquilerBase, public IVentanaEdicion
+class TFAlquilerTemporalABM : public TFEditorAlquilerBase, public IVentanaEdicion, public ClaveDelEditor
 {
     Q_OBJECT
 public:
@@ -52,9 +53,6 @@ public:
     // After OK: the save had been recorded by an earlier attempt whose answer
     // was lost; the editor said so, and its caller says nothing more.
     bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
-    // After the window closed without saving: an attempt whose answer was
-    // lost may have been stored (its list reads again).
-    bool GrabacionIncierta() const { return m_grabacion.Incierta(); }
     ModoEdicion Modo() const override { return m_dm->Modo(); }
 
     // --- design
@@ -159,6 +157,4 @@ private:
     void olvidarInmueble() override;
 
     TDMAlquilerTemporal *m_dm = nullptr;
-    // Kept while a save's outcome is unknown: it is not stored twice.
-    GrabacionUnica m_grabacion;
 };

@@ -1,4 +1,5 @@
 #include "rentals/windows/Alquileres.h"
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "shell/kit/AvisosDeCambios.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -537,8 +538,8 @@ void TFAlquileres::ANuevoContratoExecute()
     TFAlquilerABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("A"), 0);
-    if (Modal::Ejecutar(editor) != QDialog::Accepted) {
-        if (editor.GrabacionIncierta())
+    if (const CierreDeEditor cierre = EjecutarEditor(editor); cierre != CierreDeEditor::Grabado) {
+        if (cierre == CierreDeEditor::SinConfirmar)
             refrescar(IdAlquilerActual());
         return;
     }
@@ -560,8 +561,8 @@ void TFAlquileres::AModificarContratoExecute()
     // Once payments exist, the property, the tenant and the term stay.
     if (TienePagos(ConexionDatos(), ContextoDeTrabajo::Actual(), id))
         editor.BloquearInmuebleEInquilino();
-    if (Modal::Ejecutar(editor) != QDialog::Accepted) {
-        if (editor.GrabacionIncierta())
+    if (const CierreDeEditor cierre = EjecutarEditor(editor); cierre != CierreDeEditor::Grabado) {
+        if (cierre == CierreDeEditor::SinConfirmar)
             refrescar(id);
         return;
     }
@@ -665,8 +666,8 @@ void TFAlquileres::ARenovarContratoExecute()
     editor.Inicializar(QStringLiteral("A"), 0);
     editor.SetCodigoInmueble(codigo);
     editor.SetInquilino(inquilino);
-    if (Modal::Ejecutar(editor) != QDialog::Accepted) {
-        if (editor.GrabacionIncierta())
+    if (const CierreDeEditor cierre = EjecutarEditor(editor); cierre != CierreDeEditor::Grabado) {
+        if (cierre == CierreDeEditor::SinConfirmar)
             refrescar(id);
         return;
     }

@@ -1,5 +1,6 @@
 #include "rentals/windows/AlquileresTemporales.h"
 
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/TarvoLabelButton.h"
@@ -682,11 +683,12 @@ bool TFAlquileresTemporales::editar(const QString &modo, const std::function<voi
     editor.Inicializar(modo, modo == QLatin1String("A") ? 0 : IdAlquilerActual());
     if (preparar)
         preparar(editor);
-    const bool guardado = Modal::Ejecutar(editor) == QDialog::Accepted;
+    const CierreDeEditor cierre = EjecutarEditor(editor);
+    const bool guardado = cierre == CierreDeEditor::Grabado;
     m_grabadoAntes = guardado && editor.GrabadoAntes();
     if (guardado && modo == QLatin1String("A"))
         refrescar(editor.GetIdAlquiler());
-    else if (!guardado && editor.GrabacionIncierta()) {
+    else if (cierre == CierreDeEditor::SinConfirmar) {
         // The stay may have been stored: its row and the nights it takes.
         refrescar(IdAlquilerActual());
         AGenerarCalendarioExecute();

@@ -1,4 +1,5 @@
 #include "rentals/windows/InformesGastosExtras.h"
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "rentals/windows/InformesAlquileres.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -283,8 +284,8 @@ void TFInformeGastosExtrasACobrar::AAjusteMasivoExecute()
     {
         TFAjusteMasivoGF ajuste(this);
         ajuste.SetConexion(&ConexionDatos());
-        if (Modal::Ejecutar(ajuste) != QDialog::Accepted) {
-            if (ajuste.GrabacionIncierta()) {
+        if (const CierreDeEditor cierre = EjecutarEditor(ajuste); cierre != CierreDeEditor::Grabado) {
+            if (cierre == CierreDeEditor::SinConfirmar) {
                 PosicionGuardada posicion(*qInforme);
                 AProcesarExecute();
             }

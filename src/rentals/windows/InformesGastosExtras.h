@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "plataforma/GrabacionUnica.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "FrameWork/windows/FormBaseInforme.h"
@@ -80,7 +81,7 @@ protected:
 
 // "Ajuste masivo de Gastos Fijos": raises or lowers by a percentage the
 // amount of every fixed expense of one kind of the agency.
-class TFAjusteMasivoGF : public TFDialogoBaseMDI
+class TFAjusteMasivoGF : public TFDialogoBaseMDI, public ClaveDelEditor
 {
     Q_OBJECT
 public:
@@ -94,9 +95,6 @@ public:
     // After OK: the adjustment had been applied by an earlier attempt whose
     // answer was lost; the dialog said so.
     bool GrabadoAntes() const { return m_grabacion.YaHecha(); }
-    // After the window closed without saving: an attempt whose answer was
-    // lost may have been stored (its list reads again).
-    bool GrabacionIncierta() const { return m_grabacion.Incierta(); }
 
 public slots:
     void AAceptarExecute() override;
@@ -104,8 +102,6 @@ public slots:
 private:
     Conexion *m_conexion = nullptr;
     int m_modificados = 0;
-    // Kept while the adjustment's outcome is unknown: it is not applied twice.
-    GrabacionUnica m_grabacion;
     // What each attempt changed, for a change typed after one of unknown
     // outcome.
     GastosExtras::AjustesHechos m_ajustesHechos;

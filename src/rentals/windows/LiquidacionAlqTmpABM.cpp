@@ -392,7 +392,7 @@ void TFLiquidacionAlqTmpABM::AAsentarLiquidacionExecute()
     m_dm->SetObs(MObs->toPlainText());
     if (MostrarValidacion(m_dm->Validar()))
         return;
-    if (!GrabarConClave(m_grabacion, m_dm->ContenidoAGrabar(), [this](GrabacionUnica &g) { m_dm->Grabar(g); },
+    if (!GrabarConClave(m_grabacion, m_dm->ContenidoParaLaClave(), [this](GrabacionUnica &g) { m_dm->Grabar(g); },
                         {.queNoSeHizo = QStringLiteral("la liquidación no se registró"),
                          .yaRegistrado = QStringLiteral("La liquidación ya había quedado registrada")}))
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "plataforma/GrabacionUnica.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "rentals/engine/DMLiquidacionAlqTmp.h"
@@ -22,7 +23,7 @@ class TTarvoMemo;
 // TDMLiquidacionAlqTmp.
 //
 // Modes: "A" a new settlement (id 0), "D" a stored one.
-class TFLiquidacionAlqTmpABM : public TFDialogoBaseMDI, public IVentanaEdicion
+class TFLiquidacionAlqTmpABM : public TFDialogoBaseMDI, public IVentanaEdicion, public ClaveDelEditor
 {
     Q_OBJECT
 public:
@@ -35,9 +36,6 @@ public:
     void Inicializar(const QString &modo, int idLiquidacionTmp) override;
     // After a new settlement was saved (OK): its id.
     int GetIdLiquidacion() const { return m_dm->IdLiquidacion(); }
-    // After the window closed without saving: an attempt whose answer was
-    // lost may have been stored (its list reads again).
-    bool GrabacionIncierta() const { return m_grabacion.Incierta(); }
     TDMLiquidacionAlqTmp &Datos() { return *m_dm; }
 
     // --- design
@@ -89,8 +87,6 @@ private:
     void actualizarBotones();
 
     TDMLiquidacionAlqTmp *m_dm = nullptr;
-    // Kept while a save's outcome is unknown: it is not stored twice.
-    GrabacionUnica m_grabacion;
     Conexion *m_conexion = nullptr;
     bool m_cargando = false;
 };

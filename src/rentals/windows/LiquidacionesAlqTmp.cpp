@@ -1,5 +1,6 @@
 #include "rentals/windows/LiquidacionesAlqTmp.h"
 
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/Derechos.h"
@@ -177,8 +178,9 @@ void TFLiquidacionesAlqTmp::ANuevaLiquidacionExecute()
         TFLiquidacionAlqTmpABM editor(this);
         editor.SetConexion(&ConexionDatos());
         editor.Inicializar(QStringLiteral("A"), 0);
-        if (Modal::Ejecutar(editor) != QDialog::Accepted) {
-            if (editor.GrabacionIncierta()) {
+        const CierreDeEditor cierre = EjecutarEditor(editor);
+        if (cierre != CierreDeEditor::Grabado) {
+            if (cierre == CierreDeEditor::SinConfirmar) {
                 cargarPropietarios();
                 AProcesarExecute();
             }

@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/GrabacionUnica.h"
 #include "rentals/engine/ReservasAlquiler.h"
@@ -28,7 +29,7 @@ class TTarvoFloatEdit;
 // (the contract made from it takes them over) and notes. Modes: "A" new
 // (the property becomes reserved), "M" an open reservation, "D" read only
 // with its receipt. OK after the modal showing means saved.
-class TFReservaDeAlquilerABM : public TFDialogoBaseMDI, public ITFReservaDeAlquilerABM
+class TFReservaDeAlquilerABM : public TFDialogoBaseMDI, public ITFReservaDeAlquilerABM, public ClaveDelEditor
 {
     Q_OBJECT
 public:
@@ -43,9 +44,6 @@ public:
     // After OK: the save had been recorded by an earlier attempt whose answer
     // was lost; the editor said so, and its caller says nothing more.
     bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
-    // After the window closed without saving: an attempt whose answer was
-    // lost may have been stored (its list reads again).
-    bool GrabacionIncierta() const { return m_grabacion.Incierta(); }
     const ReservasAlquiler::Reserva &Reserva() const { return m_reserva; }
     // Appends an agreed expense (what the expense dialog returns).
     void AgregarGasto(const ReservasAlquiler::Gasto &g);
@@ -125,8 +123,6 @@ private:
     Conexion *m_conexion = nullptr;
     ModoEdicion m_modo = ModoEdicion::Alta;
     ReservasAlquiler::Reserva m_reserva;
-    // Kept while a save's outcome is unknown: the reservation is not stored twice.
-    GrabacionUnica m_grabacion;
     TInmueble m_inmueble{nullptr, EmpresaDeTrabajo()};
     QString m_codigoMostrado;
 };

@@ -160,11 +160,8 @@ void TFReservasDeAlquiler::AAgregarExecute()
     TFReservaDeAlquilerABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("A"), 0);
-    if (!AgregarConEditor(editor)) {
-        if (editor.GrabacionIncierta())
-            RefrescarLista(true);
+    if (!AgregarConEditor(editor))
         return;
-    }
     if (!editor.GrabadoAntes())
         MensajeInformacion(QStringLiteral("Se generó correctamente la nueva reserva de alquiler."));
 }
@@ -181,11 +178,8 @@ void TFReservasDeAlquiler::AModificarExecute()
     TFReservaDeAlquilerABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("M"), IdReservaActual());
-    if (!ModificarConEditor(editor)) {
-        if (editor.GrabacionIncierta())
-            RefrescarLista(true);
+    if (!ModificarConEditor(editor))
         return;
-    }
     if (!editor.GrabadoAntes())
         MensajeInformacion(QStringLiteral("Se modificó correctamente la reserva"));
 }

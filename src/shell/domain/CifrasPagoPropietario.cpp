@@ -1,5 +1,19 @@
 #include "shell/domain/CifrasPagoPropietario.h"
 
+CifrasPagoPropietario CifrasEnCentavos(const CifrasPagoPropietario &cifras)
+{
+    const auto enCentavos = [](const Importe &i) { return i.Redondear(2, ModoRedondeo::MitadLejosDeCero); };
+    CifrasPagoPropietario c = cifras;
+    // Fees already shown in cents (an edit field's) leave less than a cent
+    // between the total less them and what was paid.
+    const bool retenidos =
+        (cifras.total - cifras.honorarios - cifras.pagar).Abs() < Importe::DesdeTexto(QStringLiteral("0.01"));
+    c.total = enCentavos(cifras.total);
+    c.pagar = enCentavos(cifras.pagar);
+    c.honorarios = retenidos ? c.total - c.pagar : enCentavos(cifras.honorarios);
+    return c;
+}
+
 CifrasPagoPropietario CifrasDeFacturaDeLiquidacion(const Importe &facturado, const Importe &items,
                                                   const Importe &retenidos, const Importe &complemento,
                                                   bool detalleLibre)

@@ -27,6 +27,18 @@ struct CifrasPagoPropietario {
     Importe Facturado() const { return total - complemento; }
 };
 
+// The figures as an owner payment's window shows them and its receipts print
+// them, in cents that add up, as the money changed hands: the total (the
+// rents and items, as the tenants' payments are counted) and what was
+// handed to the owner each as every other list shows them (rounded half
+// away from zero, as the display masks), and the fees withheld what the
+// agency kept of it, the total less what was paid, within a cent of its
+// own; the rows printed above the total are spread to it (RedondearConSuma).
+// The fees may come already in cents (as an edit field holds them). When
+// they are not withheld (billed electronically: handed over = total) each
+// figure is only rounded. The complement is kept as it is.
+CifrasPagoPropietario CifrasEnCentavos(const CifrasPagoPropietario &cifras);
+
 // The figures of a settlement's invoice: the amount invoiced with the
 // invoice's items (a free detail's typed total already holds them), the
 // fees the settlement withheld for it and the complement it paid with it.

@@ -97,7 +97,7 @@ void TFDMParametros::GrabarEmpresa()
     qEmpresa.AplicarActualizaciones(*m_conexion);
 }
 
-QString TFDMParametros::ContenidoAGrabar()
+QString TFDMParametros::ContenidoParaLaClave()
 {
     Publicar(qEmpresa);
     Publicar(qParametros);

@@ -49,7 +49,7 @@ public:
     // Posts the edited rows and answers what the save would write, as
     // GrabacionUnica::Preparar takes it: every row the save writes, with the
     // values it writes itself as it writes them (the agency's name trimmed).
-    virtual QString ContenidoAGrabar();
+    virtual QString ContenidoParaLaClave();
     // Writes the agency's row, its settings and what a derived module adds
     // (GrabarAdicionales) in one transaction on Base(), once the right to
     // modify the general catalogues is checked. `grabacion`'s key (required:

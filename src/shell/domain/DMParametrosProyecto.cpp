@@ -179,7 +179,7 @@ ValoresDeLaGrabacion TFDMParametrosProyecto::valoresDeLaGrabacion(bool sellar) c
     return v;
 }
 
-QString TFDMParametrosProyecto::ContenidoAGrabar()
+QString TFDMParametrosProyecto::ContenidoParaLaClave()
 {
     Publicar(qParametrosProyecto);
     // The passwords are sealed anew at each attempt: a digest of the new
@@ -187,7 +187,7 @@ QString TFDMParametrosProyecto::ContenidoAGrabar()
     const auto resumen = [](const QString &clave) {
         return QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256);
     };
-    return ContenidoDe(TFDMParametros::ContenidoAGrabar(),
+    return ContenidoDe(TFDMParametros::ContenidoParaLaClave(),
                        ContenidoDeDataset(qParametrosProyecto, {}, false, valoresDeLaGrabacion(false)),
                        resumen(m_claveNueva), m_claveBorrada, resumen(m_claveFtpNueva));
 }

@@ -16,7 +16,7 @@ public:
     explicit TFDMParametrosProyecto(QObject *parent = nullptr);
     ~TFDMParametrosProyecto() override;
 
-    QString ContenidoAGrabar() override;
+    QString ContenidoParaLaClave() override;
 
     Dataset qParametrosProyecto;
     Dataset qOpcionSMTP;

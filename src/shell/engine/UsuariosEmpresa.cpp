@@ -333,7 +333,7 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
         base = LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe);
     } else if (!(LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe) == leidos)) {
         // What the window read must still be what is stored.
-        throw ErrorConcurrencia(QStringLiteral("Otro usuario modificó los permisos de este perfil. "
+        throw ErrorConcurrencia(QStringLiteral("Los permisos de este perfil fueron modificados desde otro puesto. "
                                                "Vuelva a abrir la ventana."));
     }
     AccesoAlSistema::AgregarItemsFaltantes(c, nombreExe, menu);

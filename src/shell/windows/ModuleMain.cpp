@@ -72,6 +72,20 @@ protected:
     }
 };
 
+// The work area of the document windows. A plain QMdiArea without scroll
+// bars asks, as its own least size, for the least size of every document
+// window in it, and the main window's layout passes that up: a document
+// wider than the room it has would widen the main window past the screen's
+// edge, and every document after it would open cut there. The documents lay
+// themselves out in the room the area has (what does not fit is scrolled,
+// TFFormBase::EncajarEnPantalla), so the area asks only for its own frame.
+class AreaDeDocumentos : public QMdiArea
+{
+public:
+    using QMdiArea::QMdiArea;
+    QSize minimumSizeHint() const override { return QAbstractScrollArea::minimumSizeHint(); }
+};
+
 QToolButton *botonTira(QWidget *padre, const QString &nombre, const QString &texto, const QString &hint)
 {
     auto *b = new QToolButton(padre);
@@ -213,7 +227,7 @@ void TFModuleMain::construirVentana()
     lInicio->addStretch(2);
     AreaTrabajo->addWidget(PVentanasMDI);
 
-    MdiArea = new QMdiArea(AreaTrabajo);
+    MdiArea = new AreaDeDocumentos(AreaTrabajo);
     MdiArea->setObjectName("MdiArea");
     MdiArea->setBackground(QColor(226, 232, 238));
     AreaTrabajo->addWidget(MdiArea);

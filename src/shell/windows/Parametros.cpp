@@ -421,7 +421,7 @@ bool TFParametros::Grabar()
 
     QString contenido;
     try {
-        contenido = m_datos->ContenidoAGrabar();
+        contenido = m_datos->ContenidoParaLaClave();
     } catch (const std::exception &e) {
         MostrarError("No se pudo realizar la operación.\n" + TextoDeError(e));
         return false;

@@ -16,6 +16,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 class EditoresConClaveBD : public EditoresDelPuesto
@@ -213,11 +215,19 @@ protected:
             return l.startsWith(yaRegistrada) && DiceYaHecha(l) && l.endsWith(QStringLiteral("se grabó el cambio."));
         });
     }
+    // The questions asked.
+    QStringList Preguntas() const
+    {
+        QStringList p;
+        for (const MensajeGrabado &m : mensajes)
+            if (m.tipo == ServicioMensajes::Tipo::Pregunta)
+                p << m.texto;
+        return p;
+    }
     static bool CulpaAOtroPuesto(const QStringList &lineas)
     {
         return std::any_of(lineas.begin(), lineas.end(), [](const QString &l) {
-            return l.contains(QStringLiteral("otro usuario"), Qt::CaseInsensitive)
-                   || l.contains(QStringLiteral("otro puesto"), Qt::CaseInsensitive);
+            return l.contains(QStringLiteral("desde otro puesto"), Qt::CaseInsensitive);
         });
     }
 };
@@ -253,6 +263,11 @@ TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnEl
                     GrabarSinRespuesta(corte, grabar);
                     QStringList lineas = Dicho();
                     EXPECT_TRUE(DiceQuePuedeHaberQuedado(lineas)) << lineas.join('\n').toStdString();
+                    std::optional<QString> alCortar;
+                    if (corte.grabada && !cambio.igualQueAlCortar.isEmpty()) {
+                        alCortar = observador.Escalar(cambio.igualQueAlCortar).toString();
+                        EXPECT_FALSE(alCortar->isEmpty()) << "nothing stored to compare";
+                    }
                     ASSERT_NE(ventana, nullptr);
                     cambio.cambiar(*ventana);
                     cambiado = true;
@@ -260,6 +275,9 @@ TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnEl
                     Olvidar();
                     grabar();
                     cambiado = false;
+                    if (alCortar)
+                        EXPECT_EQ(observador.Escalar(cambio.igualQueAlCortar).toString(), *alCortar)
+                            << "left as the save whose answer was lost stored it";
                     lineas = Dicho();
                     const std::string dicho = lineas.join('\n').toStdString();
                     EXPECT_FALSE(DiceConexionPerdida(lineas)) << dicho;
@@ -267,6 +285,15 @@ TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnEl
                     EXPECT_EQ(DiceCambioGrabado(lineas, editor.yaRegistrada), corte.grabada) << dicho;
                     EXPECT_FALSE(lineas.join('\n').contains(QStringLiteral("no se volvió a grabar")))
                         << "the change taken for the repeat:\n" << dicho;
+                    // What was saved is offered as what it is: the record
+                    // changed, not a new one.
+                    const QStringList preguntas = Preguntas();
+                    if (corte.grabada)
+                        EXPECT_TRUE(preguntas.filter(QStringLiteral("Se generó correctamente")).isEmpty())
+                            << preguntas.join('\n').toStdString();
+                    if (!editor.ofreceTrasCambio.isEmpty())
+                        EXPECT_EQ(preguntas.contains(editor.ofreceTrasCambio), corte.grabada)
+                            << preguntas.join('\n').toStdString();
                 });
                 EXPECT_TRUE(grabo) << "the editor did not open";
                 EXPECT_EQ(resultado, 1) << "the editor ends as after a save";
@@ -309,7 +336,14 @@ TEST_P(EditoresCambiadosBD, ElCambioDeOtroPuestoNoSePisa)
             const std::string dicho = lineas.join('\n').toStdString();
             EXPECT_FALSE(DiceCambioGrabado(lineas, editor.yaRegistrada)) << dicho;
             EXPECT_FALSE(lineas.join('\n').contains(QStringLiteral("no se volvió a grabar"))) << dicho;
-            EXPECT_TRUE(CulpaAOtroPuesto(lineas)) << "refused in words:\n" << dicho;
+            if (editor.otroPuesto.dice.isEmpty())
+                EXPECT_TRUE(CulpaAOtroPuesto(lineas)) << "refused in words:\n" << dicho;
+            else
+                EXPECT_TRUE(lineas.contains(editor.otroPuesto.dice)) << "refused in words:\n" << dicho;
+            // The other desk's change, not a fault of what was typed, and
+            // never another user's: the two desks may share one.
+            EXPECT_FALSE(lineas.join('\n').contains(QStringLiteral("Verifique que los datos"))) << dicho;
+            EXPECT_FALSE(lineas.join('\n').contains(QStringLiteral("otro usuario"), Qt::CaseInsensitive)) << dicho;
         });
         EXPECT_TRUE(grabo) << "the editor did not open";
         EXPECT_EQ(Contar(editor.otroPuesto.cuenta), delOtroAntes + 1) << "the other desk's change stays";

@@ -47,6 +47,10 @@ struct CampoCambiado {
     // empty: the editor's own count (EditorConClave::cuenta), when the change
     // leaves what it counts by alone.
     QString registros = {};
+    // What the change leaves as the save whose answer was lost stored it (a
+    // receipt number it took, a counter it advanced): read after that save,
+    // when it was stored, and again after the change. Empty: nothing.
+    QString igualQueAlCortar = {};
 };
 
 // The change `cambiar` of a window of class `Ventana`.
@@ -72,6 +76,8 @@ struct CambioDeOtroPuesto {
     QString sentencia;
     // Counts the rows that hold the other desk's change.
     QString cuenta;
+    // What the refusal says; empty: that another desk changed the record.
+    QString dice = {};
 };
 
 // One keyed editor.
@@ -99,6 +105,11 @@ struct EditorConClave {
     // Another desk's change of the row the save stored (none when
     // `sentencia` is empty).
     CambioDeOtroPuesto otroPuesto = {};
+    // What the editor asks after a save whose change went over what an
+    // earlier attempt had stored: the offer of the receipt of what was
+    // saved with the change ("¿Desea imprimir el recibo del pago con el
+    // cambio?"); empty: not checked.
+    QString ofreceTrasCambio = {};
 };
 
 // Each subsystem's keyed editors, in the files beside its window tests.

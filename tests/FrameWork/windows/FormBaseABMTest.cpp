@@ -1,4 +1,5 @@
 #include "FrameWork/windows/BusquedaEnGrillaABM.h"
+#include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/windows/FormBaseABM.h"
@@ -62,6 +63,15 @@ CREATE TABLE PruebaVisitas (
 );
 )";
 
+// An editor that saves under a key, as the list sees it: Intentar stands
+// for a save tried and not known done.
+class EditorConClaveDePrueba : public QDialog, public ClaveDelEditor
+{
+public:
+    using QDialog::QDialog;
+    void Intentar() { m_grabacion.Preparar(QStringLiteral("cliente")); }
+};
+
 // A list of the test's clients, as a descendant writes one.
 class ListaClientes : public TFFormBaseABM
 {
@@ -101,14 +111,14 @@ public:
     {
         if (!DBSG->isEnabled())
             return;
-        QDialog editor(this);
+        EditorConClaveDePrueba editor(this);
         AgregarConEditor(editor);
     }
     void AModificarExecute() override
     {
         if (!HayFilas())
             return;
-        QDialog editor(this);
+        EditorConClaveDePrueba editor(this);
         editor.setProperty("idCliente", QTabla->Valor("idCliente"));
         ModificarConEditor(editor);
     }
@@ -328,6 +338,43 @@ TEST_F(FormBaseABMBD, AltaYModificacionPorElEditor)
     EXPECT_EQ(w.QTabla->Valor("nombre").toString(), "Carla Ruiz");
 }
 
+// An editor closed without OK after a save it tried and that is not known
+// done (its confirmation lost, or refused): the list is read again, on the
+// row it was on, and shows what that save stored. Closed without a save
+// tried, the list stays as it is.
+TEST_F(FormBaseABMBD, UnEditorQueIntentoGrabarReleeLaListaAlCerrarse)
+{
+    Cliente("Ana");
+    Cliente("Bruno");
+    ListaClientes &w = Abrir();
+    w.QTabla->Localizar("nombre", "Bruno");
+    Modal::Enganchar("QDialog", [&](QDialog &d) {
+        dynamic_cast<EditorConClaveDePrueba &>(d).Intentar();
+        Cliente("Carla"); // what the tried save stored
+        return int(QDialog::Rejected);
+    });
+    w.AAgregar->trigger();
+    EXPECT_EQ(w.procesados, 1);
+    EXPECT_EQ(Nombres(), QStringList({"Ana", "Bruno", "Carla"}));
+    EXPECT_EQ(w.QTabla->Valor("nombre").toString(), "Bruno");
+
+    w.QTabla->Localizar("nombre", "Ana");
+    Modal::Enganchar("QDialog", [&](QDialog &d) {
+        dynamic_cast<EditorConClaveDePrueba &>(d).Intentar();
+        con().Modificar("UPDATE PruebaClientes SET nombre = 'Ana Paz' WHERE idCliente = :id",
+                        {{"id", d.property("idCliente")}});
+        return int(QDialog::Rejected);
+    });
+    w.AModificar->trigger();
+    EXPECT_EQ(w.procesados, 2);
+    EXPECT_EQ(w.QTabla->Valor("nombre").toString(), "Ana Paz");
+
+    Modal::Enganchar("QDialog", [&](QDialog &) { return int(QDialog::Rejected); });
+    w.AModificar->trigger();
+    w.AAgregar->trigger();
+    EXPECT_EQ(w.procesados, 2) << "closed without a save tried";
+}
+
 TEST_F(FormBaseABMBD, EliminarGenerico)
 {
     Cliente("Ana");
@@ -398,7 +445,7 @@ TEST_F(FormBaseABMBD, EliminarInformaLoQueDeVerdadPaso)
     mensajes.clear();
     w.AEliminarExecute();
     ASSERT_EQ(mensajes.size(), 2u);
-    EXPECT_EQ(mensajes[1].texto, "Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.");
+    EXPECT_EQ(mensajes[1].texto, ErrorConcurrencia::TextoPorDefecto());
     EXPECT_EQ(mensajes[1].tipo, ServicioMensajes::Tipo::Advertencia);
     EXPECT_EQ(Nombres(), QStringList{"Ana"});
 

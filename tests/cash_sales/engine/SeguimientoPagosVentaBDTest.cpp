@@ -324,7 +324,7 @@ TEST_F(SeguimientoVentasBD, DosEscritoriosPaganLaMismaCuota)
     EXPECT_GE(cruce.cruces, 1) << "one desk paid before the other reached the counter: no race";
     ASSERT_EQ(numeros, QStringList{"0003-00000042"}) << rechazos.join('\n').toStdString();
     ASSERT_EQ(rechazos.size(), 1);
-    EXPECT_TRUE(rechazos[0].startsWith(QStringLiteral("Otro usuario registró un pago de esta cuota"))) << rechazos[0].toStdString();
+    EXPECT_TRUE(rechazos[0].startsWith(QStringLiteral("Desde otro puesto se registró un pago de esta cuota"))) << rechazos[0].toStdString();
     EXPECT_EQ(Contador("NumReciboInq"), 42);
     EXPECT_EQ(con()
                   .Escalar("SELECT COUNT(*) FROM FormasDePagoVentas WHERE idVenta = :v AND fechaPago IS NOT NULL",

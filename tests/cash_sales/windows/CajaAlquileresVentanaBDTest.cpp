@@ -64,4 +64,46 @@ TEST_F(CajaAlquileresVentanaBD, ProcesaElPeriodoYRechazaUnPeriodoAlReves)
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << " in " << textos.join("|").toStdString();
 }
 
+// A tenant payment of several months is named whole, by its instalments and
+// its months as the payments console names them, on the screen and in the
+// summary print, and so is a later payment on account of it; a payment of
+// one month keeps its name.
+TEST_F(CajaAlquileresVentanaBD, UnPagoDeVariosMesesSeNombraEntero)
+{
+    const int rango = PagoCaja("3000");
+    con().Modificar("UPDATE PagosAlquilerEnc SET nroPagoHasta = 6, nroMesPagado = 4, nroMesPagadoHasta = 6, "
+                    "AnioPagado = 2024, AnioPagadoHasta = 2024 WHERE idPago = :p",
+                    {{"p", rango}});
+    PagoACuentaCaja(rango, "250");
+    const int dosAnios = PagoCaja("2000");
+    con().Modificar("UPDATE PagosAlquilerEnc SET nroPago = 7, nroPagoHasta = 10, nroMesPagado = 11, "
+                    "nroMesPagadoHasta = 2, AnioPagado = 2024, AnioPagadoHasta = 2025 WHERE idPago = :p",
+                    {{"p", dosAnios}});
+    const int unMes = PagoCaja("1000");
+    con().Modificar("UPDATE PagosAlquilerEnc SET nroPago = 11, nroMesPagado = 3, AnioPagado = 2025 "
+                    "WHERE idPago = :p",
+                    {{"p", unMes}});
+    RegistrarVentanasCaja();
+    std::unique_ptr<QWidget> w(RegistroVentanas::Crear(QString::fromLatin1(Ventanas::TFCajaAlquileres), nullptr));
+    auto *v = qobject_cast<TFCajaAlquileres *>(w.get());
+    ASSERT_NE(v, nullptr);
+    v->SetConexion(&con());
+    v->show();
+    const QStringList esperados{"Pagos nro 4 a 6 (Abril a Junio 2024)", "Pagos nro 7 a 10 (Noviembre 2024 a Febrero 2025)",
+                                "Pago nro 11", "Pago a cuenta de los pagos nro 4 a 6 (Abril a Junio 2024)"};
+    QAbstractItemModel *m = v->DBSGPagosInquilinos->model();
+    QStringList enPantalla;
+    for (int f = 0; f < m->rowCount(); ++f)
+        enPantalla << m->index(f, 1).data().toString();
+    EXPECT_EQ(enPantalla.join(" | ").toStdString(), esperados.join(" | ").toStdString());
+
+    TFImpresionCajaAlquileres impresion(*v->DM()->qPagosInquilinos);
+    QStringList textos;
+    for (const auto &p : impresion.Maquetar())
+        textos << p.Textos();
+    const QString impreso = textos.join(' ');
+    for (const QString &e : esperados)
+        EXPECT_TRUE(impreso.contains(e)) << e.toStdString() << " in " << impreso.toStdString();
+}
+
 }

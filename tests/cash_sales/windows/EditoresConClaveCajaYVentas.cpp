@@ -508,7 +508,8 @@ QList<EditorConClave> EditoresDeCajaYVentas()
          {},
          {"UPDATE Presupuestos SET detalleImportes = 'Del otro puesto' "
           "WHERE idPresupuesto = (SELECT MAX(idPresupuesto) FROM Presupuestos)",
-          "SELECT COUNT(*) FROM Presupuestos WHERE detalleImportes = 'Del otro puesto'"}},
+          "SELECT COUNT(*) FROM Presupuestos WHERE detalleImportes = 'Del otro puesto'"},
+         "¿Desea imprimir el presupuesto con el cambio?"},
 
         // An adjustment of the business units' shares (40/20/20/10 from 1 May)
         // in the cash window's "Balance de caja ( análisis de ganancias )" ›

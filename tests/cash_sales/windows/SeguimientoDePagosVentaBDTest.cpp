@@ -1,6 +1,7 @@
 // The sale follow-up windows offscreen, opened from the sales list: the
 // initial payment with its buyer receipt, payments on account, the hand-over
 // to the owner and a price adjustment, as an employee goes through them.
+#include "apoyo/EsperarHasta.h"
 #include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoVentanasCaja.h"
 #include "cash_sales/engine/Ventas.h"
@@ -229,12 +230,16 @@ TEST_F(SeguimientoVentanasBD, EstadoEnteroYTodasLasColumnasDeLasCuotasALaVista)
         auto &s = static_cast<TFSeguimientoDePagosVenta &>(d);
         const QSize propio = s.size();
         s.show();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        EsperarHasta([&] { return s.width() < propio.width(); });
         EXPECT_LT(s.width(), propio.width()) << "narrowed to the test's screen";
         TDBSortGrid *g = s.DBSGPagos;
         const int ultima = g->Modelo()->ColumnaDeCampo("nroReciboProp");
         EXPECT_GE(ultima, 0);
+        const auto estaEnVista = [&] {
+            const int desde = g->columnViewportPosition(ultima);
+            return desde >= 0 && desde + g->columnWidth(ultima) <= g->viewport()->width()
+                   && g->columnWidth(ultima) >= g->horizontalHeader()->sectionSizeHint(ultima);
+        };
         const auto enVista = [&] {
             const int desde = g->columnViewportPosition(ultima);
             EXPECT_GE(desde, 0);
@@ -242,12 +247,11 @@ TEST_F(SeguimientoVentanasBD, EstadoEnteroYTodasLasColumnasDeLasCuotasALaVista)
             EXPECT_GE(g->columnWidth(ultima), g->horizontalHeader()->sectionSizeHint(ultima));
         };
         g->scrollTo(g->model()->index(0, ultima));
-        QCoreApplication::processEvents();
+        EsperarHasta(estaEnVista);
         enVista();
 
         s.resize(propio);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        EsperarHasta([&] { return s.size() == propio && g->horizontalScrollBar()->maximum() == 0 && estaEnVista(); });
         EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0);
         enVista();
         visto = true;

@@ -92,6 +92,7 @@ TEST(ComposicionDelPeriodo, LineasYTotalesDelPeriodo)
         bool rescision = false;
         bool ajuste = false;
         const char *obs = "";
+        int diferenciaEnMes = 0; // the payment number a range keeps its adjustment difference with (0: none)
     };
     const Caso casos[] = {
         {"mes con todo lo pendiente", {.nroPago = 3, .mes = 6, .anio = 2024}, true, false, 0, {},
@@ -139,6 +140,23 @@ TEST(ComposicionDelPeriodo, LineasYTotalesDelPeriodo)
          QDate(2024, 8, 20),
          "Expensas=600,00[B]; Limpieza=20,00; Limpieza=20,00; Descuento por proporcional rescisión=-468,39[F]",
          "2171.6129", "1000", 4, 4, true},
+        // September to November 2024, the step in October (payment 7): the
+        // range charges October's difference as October alone does ("mes de
+        // ajuste con días") and keeps it with October; 1320 + 1520 + 1520 -
+        // 96,7742. The header's rent, warning and note: September's has no
+        // step, the note is October's.
+        {"rango con el ajuste dentro", {.nroPago = 6, .mes = 9, .anio = 2024, .nroPagoHasta = 8}, false, true, 0, {},
+         "Expensas=900,00[B]; Limpieza=20,00; Limpieza=20,00; Limpieza=20,00; Diferencia por ajuste de precios (15) "
+         "días.=-96,77[H]",
+         "4263.2258", "1000", 6, 6, false, false, "Se cobran 15 días a 638,71. Se cobran 16 días a 784,52", 7},
+        // The same without the agency's price adjustments: no difference.
+        {"rango con el ajuste dentro, sin ajustes de precios", {.nroPago = 6, .mes = 9, .anio = 2024, .nroPagoHasta = 8},
+         false, false, 0, {}, "Expensas=900,00[B]; Limpieza=20,00; Limpieza=20,00; Limpieza=20,00", "4360", "1000", 6,
+         6},
+        // From the step on: October's difference with October, the first month.
+        {"rango desde el ajuste", {.nroPago = 7, .mes = 10, .anio = 2024, .nroPagoHasta = 8}, false, true, 0, {},
+         "Expensas=600,00[B]; Limpieza=20,00; Limpieza=20,00; Diferencia por ajuste de precios (15) días.=-96,77[H]",
+         "2943.2258", "1200", 7, 7, false, true, "Se cobran 15 días a 638,71. Se cobran 16 días a 784,52", 7},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -162,6 +180,16 @@ TEST(ComposicionDelPeriodo, LineasYTotalesDelPeriodo)
         EXPECT_EQ(r.rescisionEfectivizada, c.rescision);
         EXPECT_EQ(r.ajusteEnMes, c.ajuste);
         EXPECT_EQ(r.obs.toStdString(), c.obs);
+        // The adjustment difference a range carries is kept with its month,
+        // as that month's own line.
+        QList<int> diferencias;
+        for (const LineaDeUnMes &m : r.lineasPorMes)
+            if (m.linea.codigo == "H") {
+                diferencias << m.nroPago;
+                EXPECT_EQ(m.linea.monto, I("-96.7742"));
+                EXPECT_TRUE(m.linea.trasladaMontoAFactura && m.linea.incluirEnComision);
+            }
+        EXPECT_EQ(diferencias, c.diferenciaEnMes > 0 ? QList<int>{c.diferenciaEnMes} : QList<int>());
         EXPECT_EQ(r.fechaVto, QDate(c.periodo.anio, c.periodo.mes, 10));
         // The due date after the period's last month.
         EXPECT_EQ(r.fechaProxVto,
@@ -177,6 +205,64 @@ TEST(ComposicionDelPeriodo, LineasYTotalesDelPeriodo)
             }
         }
     }
+}
+
+// A range over two rent steps charges each step month's difference and
+// notes both, in order. The example's contract with a second step, 1400 from
+// December (payment 9); October to December 2024: 1520 + 1520 + 1720, less
+// October's 96,7742 and December's (1520 - 1720) x 15 / 31 = 96,7742.
+TEST(ComposicionDelPeriodo, UnRangoConDosEscalonesCobraLaDiferenciaDeCadaUno)
+{
+    TAlquiler a = ContratoDelPeriodo();
+    a.Ajustes[0].NroMesHasta = 8;
+    TAjuste segundo;
+    segundo.NroMesDesde = 9;
+    segundo.NroMesHasta = 12;
+    segundo.monto = I("400");
+    a.Ajustes.append(segundo);
+    ValoresDelPeriodo v = ValoresBase();
+    v.datos.activarCalculosAjusteDePrecios = true;
+    const ComposicionDelPeriodo c = ComponerPeriodo(a, v, {.nroPago = 7, .mes = 10, .anio = 2024, .nroPagoHasta = 9});
+    EXPECT_EQ(Texto(c.lineas), "Expensas=900,00[B]; Limpieza=20,00; Limpieza=20,00; Limpieza=20,00; Diferencia por "
+                               "ajuste de precios (15) días.=-96,77[H]; Diferencia por ajuste de precios (15) "
+                               "días.=-96,77[H]");
+    EXPECT_EQ(c.total, I("4566.4516"));
+    QList<int> diferencias;
+    for (const LineaDeUnMes &m : c.lineasPorMes)
+        if (m.linea.codigo == "H")
+            diferencias << m.nroPago;
+    EXPECT_EQ(diferencias, (QList<int>{7, 9}));
+    EXPECT_EQ(c.obs.toStdString(), "Se cobran 15 días a 638,71. Se cobran 16 días a 784,52. Se cobran 15 días a "
+                                   "735,48. Se cobran 16 días a 887,74");
+}
+
+// A range stored before its months' lines were kept gets no month's
+// adjustment difference from the upgrade, whatever the agency's setting: it
+// kept that line with its first month. September to November 2024, the step
+// in October, composed with the price adjustments on and stored so: its
+// months get their fixed expenses, not October's difference.
+TEST(ComposicionDelPeriodo, UnRangoAnteriorNoDaLaDiferenciaAUnMes)
+{
+    const TAlquiler a = ContratoDelPeriodo();
+    ValoresDelPeriodo v = ValoresBase();
+    v.datos.activarCalculosAjusteDePrecios = true;
+    const PeriodoDeCobro p{.nroPago = 6, .mes = 9, .anio = 2024, .nroPagoHasta = 8};
+    const ComposicionDelPeriodo c = ComponerPeriodo(a, v, p);
+    const auto texto = [](const QList<LineaDeUnMes> &lineas) {
+        QStringList t;
+        for (const LineaDeUnMes &m : lineas)
+            t << QString::number(m.nroPago) + ":" + m.linea.descripcion + "=" + FormatearImporte(m.linea.monto, 2);
+        return t.join("; ").toStdString();
+    };
+    ASSERT_EQ(texto(c.lineasPorMes), "6:Expensas=300,00; 6:Limpieza=20,00; 7:Expensas=300,00; 7:Limpieza=20,00; "
+                                     "8:Expensas=300,00; 8:Limpieza=20,00; 7:Diferencia por ajuste de precios (15) "
+                                     "días.=-96,77");
+    const RangoSinLineasPorMes anterior{6, 8, 9, 2024, c.lineas};
+    const std::optional<QList<LineaDeUnMes>> porMes =
+        LineasPorMesDeUnRango(a, v.datos, v.gastosFijos, v.genericos, anterior);
+    ASSERT_TRUE(porMes.has_value());
+    EXPECT_EQ(texto(*porMes), "6:Expensas=300,00; 6:Limpieza=20,00; 7:Expensas=300,00; 7:Limpieza=20,00; "
+                              "8:Expensas=300,00; 8:Limpieza=20,00");
 }
 
 // Each month of a payment with its rent after the discounts the payment

@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/MovimientosCtaCte.h"
 #include "collections/windows/AdelantosAlquiler.h"
 #include "collections/windows/ConceptosProgramados.h"
 #include "collections/windows/GastoDeAlquilerABM.h"
@@ -64,6 +65,79 @@ QList<EditorConClave> EditoresDeCobranzas()
         DatosInmueble inmueble;
         inmueble.codigo = codigo;
         return f.ContratoCompleto(d, inmueble);
+    };
+    // The receipt number of the newest numbered tenant payment and the
+    // tenant receipt counters: what a change after a cut leaves as the cut
+    // save wrote them.
+    const QString NumeroYContadores = QStringLiteral(
+        "SELECT (SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = (SELECT MAX(idPago) FROM PagosAlquilerEnc "
+        "WHERE numRecibo IS NOT NULL)) "
+        "|| '|' || (SELECT CAST(COALESCE(SUM(NumReciboInq), 0) AS TEXT) FROM Parametros) || '|' || "
+        "(SELECT CAST(COALESCE(SUM(NumReciboInq), 0) AS TEXT) FROM EntidadesRecaudadoras)");
+    // The tenant's receipt series switched on (when it is not yet).
+    static const auto SerieDelInquilino = [](EditoresDelPuesto &f) {
+        f.con().Modificar("UPDATE Parametros SET NumSucursalInq = 1, NumReciboInq = 41 "
+                          "WHERE idEmpresa = :e AND COALESCE(NumReciboInq, -1) < 0",
+                          {{"e", f.idEmpresa}});
+    };
+    // `monto` in favour of the tenant of contract `idAlquiler`.
+    static const auto CreditoDelInquilino = [](EditoresDelPuesto &f, int idAlquiler, int monto) {
+        MovimientoCtaCte credito;
+        credito.tipo = 'E';
+        credito.idPersona =
+            f.con().Escalar("SELECT idInquilino FROM Alquileres WHERE idAlquiler = :a", {{"a", idAlquiler}}).toInt();
+        credito.fecha = QDate(2023, 12, 1);
+        credito.concepto = QStringLiteral("Saldo inicial");
+        credito.monto = Importe::DesdeEntero(monto);
+        credito.generarNroRecibo = false;
+        EXPECT_TRUE(GrabarMovimiento(f.con(), ContextoDeTrabajo::Actual(), credito, UnaClave()).isEmpty());
+    };
+    // "Asentar pago del inquilino" of a guaranteed month the owner was paid
+    // and the tenant was not (April, then May at a second opening), on a
+    // contract of property `prefijo` and `n`; with `conCredito` the tenant
+    // has 200,00 in favour, which the window offers and the payment uses.
+    static const auto PagoDelInquilino = [](EditoresDelPuesto &f, int n, const ConVentana &conVentana,
+                                            const char *prefijo, bool conCredito) {
+        Reloj::Fijar(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
+        const QVariantList garantizados =
+            f.UnaVez(QStringLiteral("contrato %1%2").arg(QLatin1String(prefijo)).arg(n), [&] {
+                 DatosContrato d;
+                 d.fecha = QDate(2024, 4, 16);
+                 d.fechaPrimerVto = QDate(2024, 5, 10);
+                 d.monto = "1000";
+                 DatosInmueble inmueble;
+                 inmueble.codigo = CodigoDeInmueble(prefijo, n);
+                 const int id = f.ContratoCompleto(d, inmueble);
+                 f.con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 "
+                                   "WHERE idAlquiler = :a",
+                                   {{"a", id}});
+                 TAlquiler a(&f.con(), f.idEmpresa);
+                 a.Cargar(id);
+                 QVariantList pagos;
+                 for (int k = 1; k <= 2; ++k) {
+                     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &f.con());
+                     dm.SetAlquiler(&a);
+                     EXPECT_TRUE(dm.ComponerPagoGarantizado(k, 3 + k, 2024, Reloj::Hoy()).hecho);
+                     Transaccion t(f.con());
+                     pagos << GrabarAlquilerGarantizado(
+                         f.con(), ContextoDeTrabajo::Actual(),
+                         PagoDesdeCopiaGarantizada(f.con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet), 0);
+                     t.Confirmar();
+                 }
+                 if (conCredito)
+                     CreditoDelInquilino(f, id, 200);
+                 return QVariantList{id, pagos};
+             }).toList();
+        const QVariantList pagos = garantizados.at(1).toList();
+        const int k = std::min<int>(
+            f.Apertura(QStringLiteral("pago del inquilino %1%2").arg(QLatin1String(prefijo)).arg(n)), pagos.size());
+        f.DesdeLaVentana<TFPagosAlquiler, TFPagoAlquilerABM>(
+            "TFPagoAlquilerABM", conVentana,
+            [&](TFPagosAlquiler &consola) {
+                consola.Inicializar(garantizados.at(0).toInt());
+                ASSERT_TRUE(consola.qPagos.Localizar("idPago", pagos.at(k - 1)));
+            },
+            &TFPagosAlquiler::AAsentarPagoInquilinoExecute);
     };
     // A concept typed after the cut in place of the one waiting in the list
     // (deleted, and added again through the editor): `descripcion`, `monto`
@@ -174,7 +248,53 @@ QList<EditorConClave> EditoresDeCobranzas()
          "¿Desea imprimir el recibo de ese pago?",
          {"UPDATE PagosAlquilerEnc SET obs = 'Corregido en otro puesto' "
           "WHERE idPago = (SELECT MAX(idPago) FROM PagosAlquilerEnc)",
-          "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE obs = 'Corregido en otro puesto'"}},
+          "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE obs = 'Corregido en otro puesto'"},
+         "¿Desea imprimir el recibo del pago con el cambio?"},
+
+        // "Nuevo Pago" of a contract with the tenant's receipt series on and
+        // a contract expense of February: a change after the cut is the
+        // payment the cut stored, with the receipt number it took and the
+        // counter advanced once, and the expense of a month the change adds
+        // marked by it. Handed to the owner since on another desk, the change
+        // is refused and writes nothing.
+        {"Nuevo Pago numerado",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             Reloj::Fijar(QDateTime(QDate(2024, 1, 5), QTime(10, 0)));
+             const int idAlquiler = f.UnaVez(QStringLiteral("contrato PN%1").arg(n), [&] {
+                                         SerieDelInquilino(f);
+                                         const int id = ContratoSinPagos(f, CodigoDeInmueble("PN", n));
+                                         f.GastoFijo(id, {});
+                                         f.GastoDeContrato(id, "Sellado", "80", 2);
+                                         // The owner payment another desk hands the payment to.
+                                         f.con().Modificar("INSERT INTO PagosAlquilerPropEnc (idPropietario, "
+                                                           "idEmpresa) VALUES (:p, :e)",
+                                                           {{"p", f.propietario}, {"e", f.idEmpresa}});
+                                         return id;
+                                     }).toInt();
+             f.DesdeLaVentana<TFPagosAlquiler, TFPagoAlquilerABM>(
+                 "TFPagoAlquilerABM", conVentana, [=](TFPagosAlquiler &consola) { consola.Inicializar(idAlquiler); },
+                 &TFPagosAlquiler::ANuevoPagoExecute);
+         },
+         "SELECT COUNT(*) FROM PagosAlquilerEnc", "El pago ya había quedado registrado",
+         // Observations typed after the cut: the same payment, with the
+         // number the cut took and the counters as it left them.
+         {CampoCambiado{
+              [](QWidget &w) {
+                  dynamic_cast<TFPagoAlquilerABM &>(w).MObs->setPlainText(QStringLiteral("Recibo numerado"));
+              },
+              "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE obs = 'Recibo numerado' AND numRecibo IS NOT NULL",
+              {}, NumeroYContadores},
+          // January and February at once: February's contract expense is
+          // marked by the payment.
+          CambioEn<TFPagoAlquilerABM>([](TFPagoAlquilerABM &v) { v.CBVariosMeses->setChecked(true); },
+                                      "SELECT COUNT(*) FROM GastosNuevoAlquiler G JOIN PagosAlquilerEnc P ON "
+                                      "P.idPago = G.idPagoCobrado WHERE G.descripcion = 'Sellado' AND "
+                                      "P.nroPagoHasta = 2")},
+         {},
+         {"UPDATE PagosAlquilerEnc SET idPagoApropietario = (SELECT MAX(idPago) FROM PagosAlquilerPropEnc) "
+          "WHERE idPago = (SELECT MAX(idPago) FROM PagosAlquilerEnc)",
+          "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario IS NOT NULL",
+          "No se grabó el cambio. El pago que había quedado registrado ya fue pagado al propietario."}},
 
         // A movement of 250,00 in favour of a tenant, with its receipt number
         // and a cash row, typed in the current account's "Nuevo Movimiento".
@@ -231,7 +351,8 @@ QList<EditorConClave> EditoresDeCobranzas()
          "¿Desea imprimir el comprobante de ese movimiento?",
          {"UPDATE MovimientosCtaCte SET concepto = 'Corregido en otro puesto' "
           "WHERE idMovimiento = (SELECT MAX(idMovimiento) FROM MovimientosCtaCte)",
-          "SELECT COUNT(*) FROM MovimientosCtaCte WHERE concepto = 'Corregido en otro puesto'"}},
+          "SELECT COUNT(*) FROM MovimientosCtaCte WHERE concepto = 'Corregido en otro puesto'"},
+         "¿Desea imprimir el comprobante del movimiento con el cambio?"},
 
         // A payment on account of 200,00 of a month paid in part (500 of
         // 1000), from its "Pagos a Cuenta": "Nuevo Pago", the amount typed,
@@ -322,7 +443,8 @@ QList<EditorConClave> EditoresDeCobranzas()
          "¿Desea imprimir el comprobante de ese adelanto?",
          {"UPDATE AdelantosAlquiler SET descripcion = 'Corregido en otro puesto' "
           "WHERE idAdelanto = (SELECT MAX(idAdelanto) FROM AdelantosAlquiler)",
-          "SELECT COUNT(*) FROM AdelantosAlquiler WHERE descripcion = 'Corregido en otro puesto'"}},
+          "SELECT COUNT(*) FROM AdelantosAlquiler WHERE descripcion = 'Corregido en otro puesto'"},
+         "¿Desea imprimir el comprobante del adelanto con el cambio?"},
 
         // "Adelantos del Alquiler": the first advance of the list deleted,
         // written by "Aplicar cambios"; a second opening deletes the other.
@@ -524,43 +646,7 @@ QList<EditorConClave> EditoresDeCobranzas()
         // paid and the tenant was not (April, then May at a second opening).
         {"Asentar pago del inquilino",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
-             Reloj::Fijar(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
-             const QVariantList garantizados =
-                 f.UnaVez(QStringLiteral("contrato GA%1").arg(n), [&] {
-                      DatosContrato d;
-                      d.fecha = QDate(2024, 4, 16);
-                      d.fechaPrimerVto = QDate(2024, 5, 10);
-                      d.monto = "1000";
-                      DatosInmueble inmueble;
-                      inmueble.codigo = CodigoDeInmueble("GA", n);
-                      const int id = f.ContratoCompleto(d, inmueble);
-                      f.con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 "
-                                        "WHERE idAlquiler = :a",
-                                        {{"a", id}});
-                      TAlquiler a(&f.con(), f.idEmpresa);
-                      a.Cargar(id);
-                      QVariantList pagos;
-                      for (int k = 1; k <= 2; ++k) {
-                          TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &f.con());
-                          dm.SetAlquiler(&a);
-                          EXPECT_TRUE(dm.ComponerPagoGarantizado(k, 3 + k, 2024, Reloj::Hoy()).hecho);
-                          Transaccion t(f.con());
-                          pagos << GrabarAlquilerGarantizado(
-                              f.con(), ContextoDeTrabajo::Actual(),
-                              PagoDesdeCopiaGarantizada(f.con(), dm.CDSAlqGarantizado, dm.CDSAlqGarantizadoDet), 0);
-                          t.Confirmar();
-                      }
-                      return QVariantList{id, pagos};
-                  }).toList();
-             const QVariantList pagos = garantizados.at(1).toList();
-             const int k = std::min<int>(f.Apertura(QStringLiteral("pago del inquilino GA%1").arg(n)), pagos.size());
-             f.DesdeLaVentana<TFPagosAlquiler, TFPagoAlquilerABM>(
-                 "TFPagoAlquilerABM", conVentana,
-                 [&](TFPagosAlquiler &consola) {
-                     consola.Inicializar(garantizados.at(0).toInt());
-                     ASSERT_TRUE(consola.qPagos.Localizar("idPago", pagos.at(k - 1)));
-                 },
-                 &TFPagosAlquiler::AAsentarPagoInquilinoExecute);
+             PagoDelInquilino(f, n, conVentana, "GA", false);
          },
          "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE pagado = 1", "El pago ya había quedado registrado",
          {CambioEn<TFPagoAlquilerABM>([](TFPagoAlquilerABM &v) { v.DTPFechaPago->setDate(QDate(2024, 5, 15)); },
@@ -582,6 +668,28 @@ QList<EditorConClave> EditoresDeCobranzas()
          {"UPDATE PagosAlquilerEnc SET obs = 'Corregido en otro puesto' "
           "WHERE idPago = (SELECT MAX(idPago) FROM PagosAlquilerEnc WHERE pagado = 1)",
           "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE obs = 'Corregido en otro puesto'"}},
+
+        // The tenant's payment of a guaranteed month, the tenant's 200,00 in
+        // favour used, with the tenant's receipt series on: observations
+        // typed after the cut leave the payment the cut stored with its
+        // number and the counters as it left them, and the credit movement
+        // it wrote taken back and made again once, with that number.
+        {"Asentar pago del inquilino con saldo a favor",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             SerieDelInquilino(f);
+             PagoDelInquilino(f, n, conVentana, "GS", true);
+         },
+         "SELECT COUNT(*) FROM PagosAlquilerEnc WHERE pagado = 1", "El pago ya había quedado registrado",
+         CampoCambiado{
+             [](QWidget &w) {
+                 dynamic_cast<TFPagoAlquilerABM &>(w).MObs->setPlainText(QStringLiteral("Usó su saldo a favor"));
+             },
+             "SELECT COUNT(*) FROM PagosAlquilerEnc P WHERE P.pagado = 1 AND P.obs = 'Usó su saldo a favor' "
+             "AND P.numRecibo IS NOT NULL AND P.saldoUsadoCtaCte = 2000000 AND (SELECT COUNT(*) FROM "
+             "MovimientosCtaCte M WHERE M.idPagoAlquiler = P.idPago) = 1 AND (SELECT COUNT(*) FROM "
+             "MovimientosCtaCte M WHERE M.idPagoAlquiler = P.idPago AND M.tipo = 'S' AND M.monto = 2000000 "
+             "AND M.nroRecibo = P.numRecibo) = 1",
+             {}, NumeroYContadores}},
 
         // "Generar liquidación automática" of a collected month of the
         // console (January, then February at a second opening): ends as

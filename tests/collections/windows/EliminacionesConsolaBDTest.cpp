@@ -279,6 +279,40 @@ TEST_F(EliminacionesConsolaBD, EliminarContratoTodoONada)
 
 // From the console: the question names the property; a refusal keeps the
 // console open with the contract; read-only mode offers none of it.
+// A tenant payment handed to the owner from "Pagarle al Propietario", not by
+// a settlement: "Eliminar liquidación al propietario" says there is no
+// settlement to delete and that such an owner payment cannot be deleted
+// (nothing in the program deletes it), and deleting every payment keeps it
+// in the same words; nothing changes.
+TEST_F(EliminacionesConsolaBD, PagoAlPropietarioSinLiquidacionDiceLoQueEs)
+{
+    const int pago = Cobrado(contrato, 1);
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+    dm.AbrirEncabezado(0);
+    dm.AgregarPagosElegidos({pago});
+    ASSERT_GT(dm.Asentar(Asiento(), Clave()), 0);
+    const QString antes = Estado();
+
+    Responder(ServicioMensajes::Si);
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(contrato);
+    ASSERT_TRUE(consola.qPagos.Localizar("nroPago", 1));
+    consola.AEliminarLiquidacionExecute();
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes.front().texto,
+              QString("El pago al propietario no se hizo desde una liquidación: no hay liquidación que eliminar, y "
+                      "un pago al propietario hecho aparte no se puede eliminar."));
+    EXPECT_EQ(Estado(), antes);
+
+    const ResultadoEliminarPagos r = EliminarTodosLosPagos(con(), ContextoDeTrabajo::Actual(), contrato);
+    EXPECT_EQ(r.eliminados, 0);
+    ASSERT_EQ(r.errores.size(), 1);
+    EXPECT_EQ(r.errores.first(), QString("Pago nro 1: El pago fue entregado al propietario fuera de una liquidación, "
+                                         "y un pago al propietario hecho aparte no se puede eliminar."));
+    EXPECT_EQ(Estado(), antes);
+}
+
 TEST_F(EliminacionesConsolaBD, EliminarContratoDesdeLaConsola)
 {
     Cobrado(contrato, 1);

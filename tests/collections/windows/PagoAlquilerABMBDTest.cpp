@@ -596,6 +596,60 @@ TEST_F(PagoAlquilerABMBD, UnMesProrrateadoPagadoEnteroQuedaPagado)
     EXPECT_TRUE(detalle);
 }
 
+// A payment of several months from May 16, 2026 under a cap of 90 000:
+// May charges 16 of its 31 days, and its cap so too (90 000 x 16 / 31 =
+// 46 451,6129), as the owner is handed it: May to July shows 226 451,61
+// applied, not three whole caps; May alone its month's cap, as its receipt
+// prints it. The detail and the modification of the stored payment show the
+// same.
+TEST_F(PagoAlquilerABMBD, TopeAplicadoDeVariosMesesConElPrimeroProrrateado)
+{
+    const int id = ContratoDesdeMayo2026("TP1", 24, 0, "90000");
+    Reloj::Fijar(QDateTime(QDate(2026, 5, 16), QTime(10, 0)));
+    RegistrarImpresionReciboInquilino([](QWidget *, TFDMPagoAlquiler &, int, bool) {});
+    Responder(6);
+    bool nuevo = false;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        nuevo = true;
+        EXPECT_EQ(v.SENroPago->value(), 1);
+        const std::pair<int, const char *> casos[] = {{0, "90.000,00"}, {3, "226.451,61"}, {2, "136.451,61"}};
+        for (const auto &[hasta, tope] : casos) {
+            SCOPED_TRACE(hasta);
+            v.CBVariosMeses->setChecked(hasta > 0);
+            if (hasta > 0)
+                v.CBNroPagoHasta->setCurrentIndex(v.CBNroPagoHasta->findData(hasta));
+            EXPECT_EQ(v.LTope->text(), QStringLiteral("Tope Aplicado: %1").arg(tope));
+        }
+        v.CBNroPagoHasta->setCurrentIndex(v.CBNroPagoHasta->findData(3));
+        v.AAceptarExecute();
+        return d.result();
+    });
+    TFPagosAlquiler consola;
+    consola.SetConexion(&con());
+    consola.Inicializar(id);
+    consola.ANuevoPagoExecute();
+    ASSERT_TRUE(nuevo);
+    const int idPago = con()
+                           .Escalar("SELECT idPago FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 1 AND "
+                                    "nroPagoHasta = 3",
+                                    {{"a", id}})
+                           .toInt();
+    ASSERT_GT(idPago, 0);
+    int vistas = 0;
+    Modal::Enganchar("TFPagoAlquilerABM", [&](QDialog &d) {
+        auto &v = dynamic_cast<TFPagoAlquilerABM &>(d);
+        ++vistas;
+        EXPECT_EQ(v.LTope->text(), QString("Tope Aplicado: 226.451,61"));
+        return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(consola.qPagos.Localizar("idPago", idPago));
+    consola.AVerDetalleExecute();
+    ASSERT_TRUE(consola.qPagos.Localizar("idPago", idPago));
+    consola.AModificarPagoExecute();
+    EXPECT_EQ(vistas, 2);
+}
+
 // "Tope Aplicado:" of a payment of several months is the sum of their caps,
 // each at its rent step's: July alone 90 000, July and August (the step to
 // a cap of 110 000) 200 000, July to September 310 000; the detail of the

@@ -481,7 +481,7 @@ TEST_F(PagosUnidadBD, DosPuestosPaganElMismoDebito)
         EXPECT_GE(cruce.cruces, 1) << "one desk paid before the other read the debit: no race";
         ASSERT_EQ(numeros.size(), 1) << rechazos.join('\n').toStdString();
         ASSERT_EQ(rechazos.size(), 1);
-        EXPECT_TRUE(rechazos[0].contains("Otro usuario") || rechazos[0].contains("otro usuario"))
+        EXPECT_TRUE(rechazos[0].contains("desde otro puesto", Qt::CaseInsensitive))
             << rechazos[0].toStdString();
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idMovimiento = :m", {{"m", debito}}), 1);
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM GrabacionesHechas"), anotadas + 1) << "only the stored payment's key";

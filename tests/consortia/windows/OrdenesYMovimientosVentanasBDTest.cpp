@@ -488,7 +488,7 @@ TEST_F(OrdenesVentanasBD, LaListaDeMovimientosExtrasMuestraLoGrabado)
                     con().Modificar("UPDATE CO_GastosExtrasConsorcio SET monto = :m WHERE idGastoExtra = :id",
                                     {{"m", Dinero("4600")}, {"id", id}});
                 }}});
-    EXPECT_TRUE(Dice("otro usuario")) << Textos().join('\n').toStdString();
+    EXPECT_TRUE(Dice("desde otro puesto")) << Textos().join('\n').toStdString();
     EXPECT_EQ(monto(), Imp("4600"));
     EXPECT_EQ(v.LTotal->text(), "4.600,00");
 }

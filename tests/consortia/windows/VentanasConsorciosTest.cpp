@@ -1095,6 +1095,11 @@ TEST_F(VentanasConsorciosBD, LiquidacionEntraEnLaPantalla)
     negrita.setBold(true);
     const int anchoCodigo = QFontMetrics(negrita).horizontalAdvance(v->qLineas.Valor(0, "codBarra").toString());
     // The whole column in view once the grid scrolled to it.
+    const auto estaEnVista = [&] {
+        const int desde = grilla->columnViewportPosition(codigo);
+        return desde >= 0 && desde + grilla->columnWidth(codigo) <= grilla->viewport()->width()
+               && grilla->columnWidth(codigo) >= anchoCodigo;
+    };
     const auto enVista = [&] {
         const int desde = grilla->columnViewportPosition(codigo);
         EXPECT_GE(desde, 0);
@@ -1103,12 +1108,11 @@ TEST_F(VentanasConsorciosBD, LiquidacionEntraEnLaPantalla)
         EXPECT_GE(grilla->columnWidth(codigo), anchoCodigo);
     };
     grilla->scrollTo(grilla->model()->index(0, codigo));
-    QCoreApplication::processEvents();
+    EsperarHasta(estaEnVista);
     enVista();
 
     v->resize(TFLiquidacionConsorcioABM::TamanioInicial(QRect(0, 0, 1366, 738)));
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    EsperarHasta([&] { return grilla->horizontalScrollBar()->maximum() == 0 && estaEnVista(); });
     EXPECT_EQ(grilla->horizontalScrollBar()->maximum(), 0);
     enVista();
 }

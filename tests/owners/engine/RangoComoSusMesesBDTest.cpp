@@ -13,6 +13,7 @@
 #include "owners/RangosYSusMeses.h"
 
 #include "cash_sales/engine/CajaAlquileres.h"
+#include "collections/engine/DeudaAlquiler.h"
 #include "owners/engine/DeudaPropietario.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "owners/engine/PagosDeInquilinos.h"
@@ -22,6 +23,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/engine/EsquemaDelPrograma.h"
 
+#include <QMap>
 #include <QSqlQuery>
 
 namespace {
@@ -97,9 +99,15 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
         // transferred 4 000. Fees 5 % of the rents and the expense in the
         // commission: (71 857,1429 -> 3 592,8571) + 11 x 5 200 +
         // (35 034,4828 -> 1 751,7241) = 62 544,5812. The settlement:
-        // 1 438 625,6159 + 4 000 - 62 544,5812 = 1 380 081,0347.
-        {"febrero a febrero, cuatro gastos, fin incompleto", QDate(2027, 2, 10), 12, todos, false, "0", 0, 0, {}, 1,
-         2, 13, "1380081.03", "1357197.04", "4000.00"},
+        // 1 438 625,6159 + 4 000 - 62 544,5812 = 1 380 081,0347. The range
+        // alone: handed 1 357 197,0444 (the kindless 6 000, the 10 000
+        // delivered paid and the 4 000 only in the commission are not the
+        // owner's); fees 11 x 5 200 + 1 751,7241 = 58 951,7241; the tenant
+        // pays 11 x 140 000 + 140 000 - 140 000 x 20 / 29 = 96 551,7241:
+        // 1 583 448,2759.
+        ConCifrasAMano({"febrero a febrero, cuatro gastos, fin incompleto", QDate(2027, 2, 10), 12, todos, false, "0",
+                        0, 0, {}, 1, 2, 13, "1380081.03", "1357197.04", "4000.00"},
+                       "1357197.0444", "58951.7241", "1583448.2759"),
         // The same under a billable cap of 102 000 applied to the commission
         // (each month's rent and expense in the commission, 104 000, above
         // it: the months together are not), and one of 90 000 applied to
@@ -115,17 +123,23 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
         // From November 15, 2027, months 1 to 3 at once. Month 1 alone: 14
         // of 30 days off, 53 333,3333 + 20 000 x 16 / 30 = 10 666,6667:
         // 64 000; months 2 and 3, 120 000 each: 304 000 less 5 % of
-        // 53 333,3333 + 100 000 + 100 000 = 12 666,6667: 291 333,3333.
-        {"primer mes proporcional dentro del rango", QDate(2027, 11, 15), 12, delDueno, false, "0", 0, 0, {}, 0, 1, 3,
-         "291333.33", "304000.00", "0.00"},
+        // 53 333,3333 + 100 000 + 100 000 = 12 666,6667: 291 333,3333. The
+        // tenant pays 130 000 - 130 000 x 14 / 30 = 60 666,6667, and
+        // 260 000: 329 333,3333.
+        ConCifrasAMano({"primer mes proporcional dentro del rango", QDate(2027, 11, 15), 12, delDueno, false, "0", 0,
+                        0, {}, 0, 1, 3, "291333.33", "304000.00", "0.00"},
+                       "304000", "12666.6667", "329333.3333"),
         {"primer mes proporcional, cuatro gastos, con el tope", QDate(2027, 11, 15), 12, todos, true, "102000", 0, 0,
          {}, 0, 1, 3, "", "", ""},
         // From January 1, 2027, rescinded on June 15: months 1 to 3 alone,
         // then 4 to 6 at once. Five months of 120 000 and June up to the
         // 15th, 50 000 + 20 000 x 15 / 30 = 10 000: 660 000 less 5 % of
-        // 550 000 = 27 500: 632 500.
-        {"rango que termina en la rescisión", QDate(2027, 1, 1), 24, delDueno, false, "0", 0, 6, QDate(2027, 6, 15), 3,
-         4, 6, "632500.00", "300000.00", "0.00"},
+        // 550 000 = 27 500: 632 500. The range alone hands 300 000, its fees
+        // 5 % of 250 000 = 12 500; the tenant pays 2 x 130 000 + 130 000 x
+        // 15 / 30 = 325 000.
+        ConCifrasAMano({"rango que termina en la rescisión", QDate(2027, 1, 1), 24, delDueno, false, "0", 0, 6,
+                        QDate(2027, 6, 15), 3, 4, 6, "632500.00", "300000.00", "0.00"},
+                       "300000", "12500", "325000"),
         {"rescisión, cuatro gastos, con el tope", QDate(2027, 1, 1), 24, todos, true, "102000", 0, 6,
          QDate(2027, 6, 15), 3, 4, 6, "", "", ""},
         // From January 8, 2027, months 1 to 3 at once, with lines of no
@@ -138,26 +152,71 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
         // 7 000 = 135 000. March: 128 000 less the 10 000 and the 3 000
         // delivered paid and the advance back: 120 000. The range hands the
         // 6 000 typed by hand whole, as February does. Fees: 5 % of
-        // 77 419,3548 + 200 000 = 13 870,9677: 334 032,2581.
-        {"líneas de ningún mes, primer mes proporcional", QDate(2027, 1, 8), 12, delDueno, false, "0", 0, 0, {}, 0, 1,
-         3, "334032.26", "347903.23", "0.00", Caso::SinMes | Caso::ConceptoEntregado},
+        // 77 419,3548 + 200 000 = 13 870,9677: 334 032,2581. The tenant
+        // pays 130 000 - 130 000 x 7 / 31 = 29 354,8387, 152 000 and
+        // 128 000: 380 645,1613.
+        ConCifrasAMano({"líneas de ningún mes, primer mes proporcional", QDate(2027, 1, 8), 12, delDueno, false, "0",
+                        0, 0, {}, 0, 1, 3, "334032.26", "347903.23", "0.00", Caso::SinMes | Caso::ConceptoEntregado},
+                       "347903.2258", "13870.9677", "380645.1613"),
         // The same on a range of whole months, from March 1, 2027: 120 000,
         // 135 000 and 120 000 (the concept delivered paid and without kind
-        // leaves the owner's money once) less 5 % of 300 000.
-        {"líneas de ningún mes, meses enteros", QDate(2027, 3, 1), 12, delDueno, false, "0", 0, 0, {}, 0, 1, 3,
-         "360000.00", "375000.00", "0.00", Caso::SinMes | Caso::ConceptoEntregado},
+        // leaves the owner's money once) less 5 % of 300 000. The tenant
+        // pays 130 000 + 152 000 + 128 000.
+        ConCifrasAMano({"líneas de ningún mes, meses enteros", QDate(2027, 3, 1), 12, delDueno, false, "0", 0, 0, {},
+                        0, 1, 3, "360000.00", "375000.00", "0.00", Caso::SinMes | Caso::ConceptoEntregado},
+                       "375000", "15000", "410000"),
+        // From March 1, 2027, months 1 to 3 at once, with an expense of
+        // 2 000 without kind passed to the invoice: the tenant pays 132 000
+        // a month, 396 000; the owner is handed 120 000 a month, 360 000
+        // (the agency keeps the line without kind, and the 10 000 delivered
+        // paid), less 5 % of 300 000 = 15 000: 345 000.
+        ConCifrasAMano({"gasto sin tipo a la factura", QDate(2027, 3, 1), 12, delDueno | Caso::SinTipoAFactura, false,
+                        "0", 0, 0, {}, 0, 1, 3, "345000.00", "360000.00", "0.00"},
+                       "360000", "15000", "396000"),
+        // The owner's "Impuesto" raised by hand by 6 000 in a prorated first
+        // month, from January 12, 2027, months 1 to 3: the tenant pays the
+        // 6 000 whole (the discount is taken on the month's expenses as
+        // the property holds them), 136 000 - 130 000 x 11 / 31 =
+        // 46 129,0323: 89 870,9677, and 260 000: 349 870,9677. The owner
+        // gets month 1's rent 100 000 - 35 483,8710 = 64 516,1290, its
+        // "Impuesto" as composed by the contract's days, 20 000 -
+        // 7 096,7742 = 12 903,2258, and the 6 000 typed by hand whole (no
+        // month's proration, not 6 000 x 20 / 31): 83 419,3548; months 2
+        // and 3, 120 000 each: 323 419,3548. Fees: 5 % of 64 516,1290 =
+        // 3 225,8064 (to even), and 10 000: 13 225,8064. The settlement:
+        // 310 193,5484.
+        ConCifrasAMano({"impuesto a mano en el primer mes proporcional, desde el 12", QDate(2027, 1, 12), 12, delDueno,
+                        false, "0", 0, 0, {}, 0, 1, 3, "310193.55", "323419.35", "0.00",
+                        Caso::ImpuestoAManoPrimerMes},
+                       "323419.3548", "13225.8064", "349870.9677"),
+        // The same from January 15: 14 days of 31 off. Rent 100 000 -
+        // 45 161,2903 = 54 838,7097, "Impuesto" 20 000 - 9 032,2581 =
+        // 10 967,7419, and the 6 000: 71 806,4516; with months 2 and 3,
+        // 311 806,4516. Fees 2 741,9355 + 10 000 = 12 741,9355; the
+        // settlement 299 064,5161. The tenant: 136 000 - 130 000 x 14 / 31
+        // = 58 709,6774: 77 290,3226, and 260 000: 337 290,3226.
+        ConCifrasAMano({"impuesto a mano en el primer mes proporcional, desde el 15", QDate(2027, 1, 15), 12, delDueno,
+                        false, "0", 0, 0, {}, 0, 1, 3, "299064.52", "311806.45", "0.00",
+                        Caso::ImpuestoAManoPrimerMes},
+                       "311806.4516", "12741.9355", "337290.3226"),
         // A guaranteed range paid from the owners' side, its first month
         // prorated with expenses that are not the owner's.
         {"garantizado, primer mes proporcional, cuatro gastos", QDate(2027, 11, 15), 12, todos, false, "0", 0, 0, {},
          0, 1, 3, "", "", "", Caso::Garantizado},
         // A rent step from payment 4 with the price adjustments on: the
         // range from it charges its difference of the 9 days before the 10th
-        // (no month's own line, in the commission with the range's first
-        // month), as payment 4 alone does.
+        // (kept with its month, the range's first), as payment 4 alone does.
         {"escalón al empezar el rango, ajustes de precios", QDate(2027, 2, 10), 12, todos, false, "0", 4, 0, {}, 3, 4,
          6, "", "", "", Caso::AjustesDePrecios},
         {"escalón al empezar el rango, ajustes de precios, con el tope", QDate(2027, 2, 10), 12, todos, true, "102000",
          4, 0, {}, 3, 4, 6, "", "", "", Caso::AjustesDePrecios},
+        // The step from payment 7 inside the range 2 to 13: the range charges
+        // August's difference, kept with August, as August alone does (in
+        // its commission, and under the cap on its raised cap).
+        {"escalón dentro del rango, ajustes de precios", QDate(2027, 2, 10), 12, todos, false, "0", 7, 0, {}, 1, 2,
+         13, "", "", "", Caso::AjustesDePrecios},
+        {"escalón dentro del rango, ajustes de precios, con el tope", QDate(2027, 2, 10), 12, todos, true, "102000", 7,
+         0, {}, 1, 2, 13, "", "", "", Caso::AjustesDePrecios},
         // From September 25, 2026 for 6 months, at 0,1 % a day, all of it
         // paid on December 17, 2026: each overdue month's late fee, as it
         // alone would carry it. September alone 20 000 x 98 days = 1 960,
@@ -185,6 +244,7 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
                 con().Modificar("UPDATE Alquileres SET AlquilerGarantizado = 1 WHERE idAlquiler = :a", {{"a", a}});
         }
         const bool porMano = c.extras & Caso::SinMes;
+        const bool aManoPrimerMes = c.extras & Caso::ImpuestoAManoPrimerMes;
         QList<int> antesR, antesU, solos;
         for (int k = 1; k <= c.pagadosAntes; ++k) {
             antesR << CobrarUnMes(rango, fecha);
@@ -211,13 +271,16 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
                             {{"a", rango}, {"h", c.hasta}})
                           .toInt();
         } else {
-            idRango = CobrarVariosMeses(rango, c.hasta, fecha, porMano ? SubirImpuesto : Retoque());
+            idRango = CobrarVariosMeses(rango, c.hasta, fecha,
+                                        porMano || aManoPrimerMes ? SubirImpuesto : Retoque());
         }
         ASSERT_GT(idRango, 0);
         ASSERT_EQ(Valor("SELECT nroPagoHasta FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}}).toInt(),
                   c.hasta);
         for (int k = c.desde; k <= c.hasta; ++k)
-            solos << CobrarUnMes(uno, fecha, porMano && k == c.desde + 1 ? SubirImpuesto : Retoque());
+            solos << CobrarUnMes(uno, fecha,
+                                 (porMano && k == c.desde + 1) || (aManoPrimerMes && k == c.desde) ? SubirImpuesto
+                                                                                                 : Retoque());
         // Both charged the tenant the same.
         EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}}),
                   ImporteSQL("SELECT SUM(total) FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago >= :d",
@@ -254,6 +317,19 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
         EXPECT_EQ(r.trasladados, s.trasladados);
         if (*c.facturadoRango)
             EXPECT_EQ(ACentavos(s.facturado), I(c.facturadoRango));
+        // Against the figures worked by hand, not only against each other.
+        const Caso::CifrasAMano &aMano = c.aMano;
+        if (*aMano.entregado) {
+            EXPECT_EQ(r.entregado, I(aMano.entregado));
+            EXPECT_EQ(s.entregado, I(aMano.entregado));
+        }
+        if (*aMano.comision) {
+            EXPECT_EQ(r.comision, I(aMano.comision));
+            EXPECT_EQ(s.comision, I(aMano.comision));
+        }
+        if (*aMano.pagado)
+            EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}}),
+                      I(aMano.pagado));
 
         // The owner's debt before anything is handed over.
         if (!(c.extras & Caso::Garantizado))
@@ -290,7 +366,78 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
                                     .arg(QLatin1String(columna));
             EXPECT_EQ(ImporteSQL(sql, {{"p", idPagoProp[0]}}), ImporteSQL(sql, {{"p", idPagoProp[1]}}));
         }
+        // Nothing paid before the range and no cap: "Pagarle al Propietario"
+        // pays what is handed less the fees and stores what is handed, and
+        // "Caja Alquileres" › "Pagos a propietarios" reads both ("Monto",
+        // what reached the owner), all as worked by hand.
+        if (c.pagadosAntes == 0 && *aMano.entregado && *aMano.comision && QLatin1String(c.tope) == "0") {
+            Dataset caja;
+            CajaAlquileres::AbrirPagosAPropietarios(caja, con(), ContextoDeTrabajo::Actual(),
+                                                    {-1, QDate(2000, 1, 1), QDate(2100, 1, 1)});
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(i == 0 ? "rango" : "meses solos");
+                EXPECT_EQ(pagar[i], I(aMano.entregado) - I(aMano.comision));
+                EXPECT_EQ(ImporteSQL("SELECT SUM(entregado) FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p",
+                                     {{"p", idPagoProp[i]}}),
+                          I(aMano.entregado));
+                bool visto = false;
+                for (int f = 0; f < caja.CantidadFilas(); ++f)
+                    if (LeerEntero(caja.Valor(f, "idPago"), 0) == idPagoProp[i]) {
+                        visto = true;
+                        EXPECT_EQ(LeerImporte(caja.Valor(f, "total")), I(aMano.entregado));
+                        EXPECT_EQ(LeerImporte(caja.Valor(f, "Monto")), I(aMano.entregado) - I(aMano.comision));
+                    }
+                EXPECT_TRUE(visto);
+            }
+        }
     }
+}
+
+// A month paid alone that carries a proportional discount keeps its fixed
+// expenses and its discount as composed, whatever the clerk types over them,
+// so that what a line was changed by hand is told from the month's
+// proration. From January 12, 2027, the owner's "Impuesto" of 20 000 typed as
+// 26 000 in month 1: the month keeps 20 000 + 10 000 - 130 000 x 11 / 31 =
+// 46 129,0323, and the owner is handed 64 516,1290 + 20 000 x 20 / 31 =
+// 12 903,2258 and the 6 000 whole: 83 419,3548. A month stored without them
+// (by an earlier version) prorates its lines as stored: 64 516,1290 +
+// 26 000 x 20 / 31 = 16 774,1935: 81 290,3225. A month without a discount
+// keeps none.
+TEST_F(RangoComoSusMesesBD, UnMesProrrateadoGuardaSusLineasCompuestas)
+{
+    const Caso c{"", QDate(2027, 1, 12), 12, Caso::DelPropietario | Caso::EntregadoPago, false, "0", 0, 0, {}, 0, 0,
+                 0, "", "", ""};
+    const QDate fecha(2027, 1, 5);
+    Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+    const int a = ContratoDelCaso("RP1", c);
+    const int enero = CobrarUnMes(a, fecha, SubirImpuesto);
+    const int febrero = CobrarUnMes(a, fecha);
+    const QString cuantas = "SELECT COUNT(*) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p";
+    EXPECT_EQ(Valor(cuantas, {{"p", enero}}).toInt(), 3);
+    EXPECT_EQ(ImporteSQL("SELECT SUM(monto) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", {{"p", enero}}),
+              I("30000") - I("46129.0323"));
+    EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", enero}}), I("89870.9677"));
+    EXPECT_EQ(Valor(cuantas, {{"p", febrero}}).toInt(), 0);
+    EXPECT_EQ(Sumar({enero}).entregado, I("83419.3548"));
+    // The owner receipts print the "Impuesto" as the owner got it:
+    // 12 903,2258 + 6 000.
+    {
+        const PagoInquilinoLeido l = LeerPagosInquilino(con(), ContextoDeTrabajo::Actual(), {enero}).constFirst();
+        ContratosDeRentas contratos(con(), ContextoDeTrabajo::Actual());
+        const ContratoDeRenta &k = contratos.Contrato(a);
+        const QList<Importe> montos = MontosDeLineasParaPropietario(l.pago, k.alquiler, k.datos);
+        ASSERT_EQ(montos.size(), l.pago.lineas.size());
+        int impuestos = 0;
+        for (qsizetype i = 0; i < montos.size(); ++i)
+            if (l.pago.lineas.at(i).descripcion == "Impuesto inmobiliario") {
+                ++impuestos;
+                EXPECT_EQ(montos.at(i), I("18903.2258"));
+            }
+        EXPECT_EQ(impuestos, 1);
+    }
+
+    con().Modificar("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", {{"p", enero}});
+    EXPECT_EQ(Sumar({enero}).entregado, I("81290.3225"));
 }
 
 // A range stored before its months' lines were kept is read as it was: what
@@ -382,7 +529,7 @@ TEST_F(RangoComoSusMesesBD, LasLineasDeCadaMesQuedanConSuPago)
         };
         const auto lineasDeMeses = [&] {
             return Valor("SELECT COUNT(*) FROM PagosAlquilerDetMes M INNER JOIN PagosAlquilerEnc P "
-                         "ON (P.idPago = M.idPagoAlquiler) WHERE P.idAlquiler = :a",
+                         "ON (P.idPago = M.idPagoAlquiler) WHERE P.idAlquiler = :a AND P.nroPagoHasta = 13",
                          pa)
                 .toInt();
         };
@@ -483,40 +630,183 @@ TEST_F(RangoComoSusMesesBD, ElMesDeUnEscalonNoSeProrrateaParaElPropietario)
     EXPECT_EQ(r.gastosTrasladados, Importe());
 }
 
+// A rent step that starts inside a range, in a month other than its first:
+// with the agency's price adjustments on, the range charges that month's
+// difference as the month alone does and keeps it with that month, for the
+// tenant, his debt, the receipt's lines, the owner and the commission; with
+// them off neither charges one. From January 15, 2027, rent 100 000 and
+// 120 000 from payment 5 (May 2027, 31 days), the owner's "Impuesto" 20 000
+// and a "Tasa" 10 000 delivered paid, 5 %, nothing late; months 1 to 3 paid
+// one at a time, then 4 to 6 at once on one contract and one at a time on
+// its twin. The difference of the 14 days before the 15th: (100 000 -
+// 120 000) x 14 / 31 = -9 032,2581. The tenant pays 340 000 + 3 x 30 000 -
+// 9 032,26 = 420 967,74 (430 000 without it); the owner is handed it less the
+// 30 000 delivered paid, 390 967,74 (400 000), less a commission of 5 % of
+// 100 000 + 110 967,7419 + 120 000 = 16 548,39 (17 000): 374 419,35
+// (383 000).
+TEST_F(RangoComoSusMesesBD, UnEscalonDentroDelRangoCobraSuDiferencia)
+{
+    struct CasoEscalon {
+        bool ajustes;
+        const char *diferencia; // the range's "Diferencia por ajuste de precios" line ("": none)
+        const char *inquilino, *entregado, *comision, *liquidacion;
+    };
+    const CasoEscalon casos[] = {
+        {true, "-9032.26", "420967.74", "390967.74", "16548.39", "374419.35"},
+        {false, "", "430000.00", "400000.00", "17000.00", "383000.00"},
+    };
+    const Caso c{"", QDate(2027, 1, 15), 12, Caso::DelPropietario | Caso::EntregadoPago, false, "0", 5, 0, {}, 3, 4,
+                 6, "", "", ""};
+    const QDate fecha(2027, 1, 5);
+    Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
+    // Each description's lines summed: what the receipts list.
+    const auto lineas = [&](const QList<int> &ids) {
+        QMap<QString, Importe> r;
+        for (int id : ids) {
+            QSqlQuery q = con().Ejecutar("SELECT descripcion, monto FROM PagosAlquilerDet WHERE idPagoAlquiler = :p",
+                                         {{"p", id}});
+            while (q.next())
+                r[q.value(0).toString()] += LeerImporte(q.value(1));
+        }
+        return r;
+    };
+    const QString textoDiferencia = QStringLiteral("Diferencia por ajuste de precios (14) días.");
+    int n = 0;
+    for (const CasoEscalon &caso : casos) {
+        SCOPED_TRACE(caso.ajustes ? "ajustes de precios" : "sin ajustes de precios");
+        ParametrosEmpresa.activarCalculosAjusteDePrecios = caso.ajustes;
+        ++n;
+        const int rango = ContratoDelCaso(QString("RP%1").arg(n), c);
+        const int uno = ContratoDelCaso(QString("RQ%1").arg(n), c);
+        for (int k = 1; k <= 3; ++k) {
+            CobrarUnMes(rango, fecha);
+            CobrarUnMes(uno, fecha);
+        }
+        // The tenant's debt of months 4 to 6 once they are due (June 20):
+        // what the range then charges.
+        Importe adeudado;
+        const QList<DeudaDeAlquiler> deuda =
+            DeudaDeAlquileres(con(), ContextoDeTrabajo::Actual(), QDate(2027, 6, 20), {rango});
+        ASSERT_EQ(deuda.size(), 1);
+        for (const MesAdeudado &m : deuda.constFirst().meses)
+            adeudado += m.montoAlquiler;
+        EXPECT_EQ(deuda.constFirst().meses.size(), 3);
+        EXPECT_EQ(ACentavos(adeudado), I(caso.inquilino));
+
+        const int idRango = CobrarVariosMeses(rango, 6, fecha);
+        ASSERT_GT(idRango, 0);
+        const QList<int> solos{CobrarUnMes(uno, fecha), CobrarUnMes(uno, fecha), CobrarUnMes(uno, fecha)};
+        const Parametros pp{{"p", idRango}};
+
+        // The tenant: the range's total, its months', the debt's, by hand.
+        const Importe total = ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", pp);
+        EXPECT_EQ(ImporteSQL("SELECT montoMora FROM PagosAlquilerEnc WHERE idPago = :p", pp), Importe());
+        EXPECT_EQ(total, ImporteSQL("SELECT SUM(total) FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago >= 4",
+                                    {{"a", uno}}));
+        EXPECT_EQ(total, adeudado);
+        EXPECT_EQ(ACentavos(total), I(caso.inquilino));
+        // The receipt's lines: those of its months, the difference once.
+        const QMap<QString, Importe> delRango = lineas({idRango});
+        EXPECT_EQ(delRango, lineas(solos));
+        EXPECT_EQ(delRango.contains(textoDiferencia), *caso.diferencia != 0);
+        if (*caso.diferencia) {
+            EXPECT_EQ(ACentavos(delRango.value(textoDiferencia)), I(caso.diferencia));
+            // Kept with May, payment 5, as May's own line.
+            EXPECT_EQ(Valor("SELECT M.nroPago FROM PagosAlquilerDetMes M INNER JOIN GastosFijosGenericos G ON "
+                            "(G.idGastoFijoGenerico = M.idGastoFijoGenerico) WHERE M.idPagoAlquiler = :p AND "
+                            "G.codigo = 'H'",
+                            pp)
+                          .toInt(),
+                      5);
+            EXPECT_EQ(Valor("SELECT obs FROM PagosAlquilerEnc WHERE idPago = :p", pp).toString(),
+                      Valor("SELECT obs FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = 5", {{"a", uno}})
+                          .toString());
+        }
+        // Nothing more owed either way.
+        for (int a : {rango, uno})
+            EXPECT_EQ(DeudaDeAlquileres(con(), ContextoDeTrabajo::Actual(), QDate(2027, 6, 20), {a})
+                          .constFirst()
+                          .Total(),
+                      Importe());
+
+        // The owner: handed, invoiced and the commission, as the months give
+        // them and by hand; the settlement and "Pagarle al Propietario".
+        const Cifras r = Sumar({idRango});
+        const Cifras s = Sumar(solos);
+        EXPECT_EQ(r.entregado, s.entregado);
+        EXPECT_EQ(r.facturado, s.facturado);
+        EXPECT_EQ(r.comision, s.comision);
+        EXPECT_EQ(r.comisionFacturable, s.comisionFacturable);
+        EXPECT_EQ(ACentavos(r.entregado), I(caso.entregado));
+        EXPECT_EQ(ACentavos(r.comision), I(caso.comision));
+        const auto liqR = Liquidar({idRango});
+        const auto liqU = Liquidar(solos);
+        EXPECT_EQ(liqR->Total(), liqU->Total());
+        EXPECT_EQ(ACentavos(liqR->Total()), I(caso.liquidacion));
+        Importe pagar[2];
+        const QList<int> entregados[2] = {{idRango}, solos};
+        for (int i = 0; i < 2; ++i) {
+            TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+            dm.AbrirEncabezado(0);
+            dm.AgregarPagosElegidos(entregados[i]);
+            pagar[i] = dm.CalcularTotales().pagar;
+            ASSERT_GT(dm.Asentar(Asiento(), UnaClave()), 0);
+        }
+        EXPECT_EQ(pagar[0], pagar[1]);
+        EXPECT_EQ(ACentavos(pagar[0]), I(caso.liquidacion));
+    }
+}
+
 // A range stored before the months' lines were kept (posted, then left
 // without them as the earlier versions stored it) gets them in the upgrade
 // where its stored lines fix them, and then hands the owner what its months
-// alone hand him; any other range is read as before. From January 10, 2027,
-// rent 100 000, 5 %, the owner's "Impuesto" 20 000 and a "Tasa" 10 000
-// delivered paid, months 1 and 2 at once. Month 1 alone: 9 of 31 days off,
+// alone hand him; any other range is read as before. Rent 100 000, 5 %, the
+// owner's "Impuesto" 20 000 and a "Tasa" 10 000 delivered paid, months 1 and
+// 2 at once. From January 10, 2027: month 1 alone, 9 of 31 days off,
 // 70 967,7419 + 20 000 x 22 / 31 = 14 193,5484; month 2: 120 000; together
 // 205 161,2903. Read as before: 222 258,0645 less the 20 000 delivered paid,
 // 202 258,0645. The discount of 37 741,9355 is 130 000 x 9 / 31: month 1
-// carried 30 000 of expenses, each one's monthly share.
+// carried 30 000 of expenses, each one's monthly share. From March 1, 2027
+// (whole months, no discount): 260 000 less the 20 000 delivered paid,
+// 240 000 either way.
 TEST_F(RangoComoSusMesesBD, UnRangoAnteriorRecibeSusMesesAlActualizar)
 {
     enum Cambio { Ninguno, GastoCambiado, LineaAMano, YaEntregado };
     struct CasoAnterior {
         const char *nombre;
+        QDate inicio;
         Cambio cambio;
+        const char *aMano;     // the "Impuesto" line of the range raised by hand by that much (LineaAMano)
+        int filas;             // the months' lines the range was posted with
+        const char *antes;     // handed to the owner read as before
         bool conMeses;         // the upgrade gives it its months' lines
         const char *entregado; // handed to the owner after the upgrade
     };
     const CasoAnterior casos[] = {
-        {"los gastos del contrato dan sus líneas", Ninguno, true, "205161.2903"},
+        {"los gastos del contrato dan sus líneas", QDate(2027, 1, 10), Ninguno, "", 5, "202258.0645", true,
+         "205161.2903"},
         // The "Impuesto" raised to 25 000 after the range was posted: each
         // expense's share of the range's line gives the discount back.
-        {"el gasto cambió después, partes iguales", GastoCambiado, true, "205161.2903"},
+        {"el gasto cambió después, partes iguales", QDate(2027, 1, 10), GastoCambiado, "", 5, "202258.0645", true,
+         "205161.2903"},
         // Raised by hand by 6 000 on the range: no month is known to carry
         // it, the range is read as before.
-        {"una línea cambiada a mano", LineaAMano, false, "208258.0645"},
+        {"una línea cambiada a mano", QDate(2027, 1, 10), LineaAMano, "6000", 5, "208258.0645", false,
+         "208258.0645"},
+        // One cent is as much a change as 6 000.
+        {"una línea cambiada a mano en un centavo", QDate(2027, 1, 10), LineaAMano, "0.01", 5, "202258.0745", false,
+         "202258.0745"},
         // Paid to the owner before the upgrade: it stays as he was paid.
-        {"pagado al propietario antes", YaEntregado, false, "202258.0645"},
+        {"pagado al propietario antes", QDate(2027, 1, 10), YaEntregado, "", 5, "202258.0645", false,
+         "202258.0645"},
+        // Whole months whose expenses match the contract's now: their lines.
+        {"meses enteros, los gastos del contrato dan sus líneas", QDate(2027, 3, 1), Ninguno, "", 4, "240000", true,
+         "240000"},
+        // Whole months whose "Impuesto" changed since: without a discount
+        // nothing shows what each month carried, read as before.
+        {"meses enteros, el gasto cambió después", QDate(2027, 3, 1), GastoCambiado, "", 4, "240000", false,
+         "240000"},
     };
-    const Caso c{"", QDate(2027, 1, 10), 12, Caso::DelPropietario | Caso::EntregadoPago, false, "0", 0, 0, {}, 0, 1,
-                 2, "", "", ""};
-    const QDate fecha(2027, 1, 5);
-    Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
     const auto lineasDeMeses = [&](int idPago) {
         QStringList r;
         QSqlQuery q = con().Ejecutar("SELECT nroPago, monto, idGastoFijoGenerico, entregaPagoAlProp, "
@@ -537,16 +827,27 @@ TEST_F(RangoComoSusMesesBD, UnRangoAnteriorRecibeSusMesesAlActualizar)
     int n = 0;
     for (const CasoAnterior &caso : casos) {
         SCOPED_TRACE(caso.nombre);
+        const Caso c{"", caso.inicio, 12, Caso::DelPropietario | Caso::EntregadoPago, false, "0", 0, 0, {}, 0, 1,
+                     2, "", "", ""};
+        const QDate fecha(caso.inicio.year(), caso.inicio.month(), 5);
+        Reloj::Fijar(QDateTime(fecha, QTime(10, 0)));
         ++n;
         const int rango = ContratoDelCaso(QString("RV%1").arg(n), c);
         const int uno = ContratoDelCaso(QString("RW%1").arg(n), c);
         const QList<int> solos{CobrarUnMes(uno, fecha), CobrarUnMes(uno, fecha)};
-        const int idRango = CobrarVariosMeses(rango, 2, fecha, caso.cambio == LineaAMano ? SubirImpuesto : Retoque());
+        Retoque aMano;
+        if (caso.cambio == LineaAMano)
+            aMano = [&](TFDMPagoAlquiler &dm) {
+                ASSERT_TRUE(dm.qPagoDet.Localizar("descripcion", "Impuesto inmobiliario"));
+                const Importe monto = LeerImporte(dm.qPagoDet.Valor("monto"));
+                dm.ModificarLinea("Impuesto inmobiliario", false, false, false, true, monto + I(caso.aMano));
+            };
+        const int idRango = CobrarVariosMeses(rango, 2, fecha, aMano);
         const Parametros pp{{"p", idRango}};
         const QStringList posteadas = lineasDeMeses(idRango);
-        ASSERT_EQ(posteadas.size(), 5);
+        ASSERT_EQ(posteadas.size(), caso.filas);
         con().Modificar("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp);
-        EXPECT_EQ(Sumar({idRango}).entregado, I(caso.cambio == LineaAMano ? "208258.0645" : "202258.0645"));
+        EXPECT_EQ(Sumar({idRango}).entregado, I(caso.antes));
         if (caso.cambio == GastoCambiado)
             con().Modificar("UPDATE GastosFijosDeInmueble SET monto = :m WHERE descripcion = 'Impuesto inmobiliario' "
                             "AND idInmueble = (SELECT idInmueble FROM Alquileres WHERE idAlquiler = :a)",

@@ -86,7 +86,8 @@ QList<EditorConClave> EditoresDePropietarios()
          // Another desk writes its observations.
          {"UPDATE PagosAlquilerPropEnc SET obs = 'Anotado en otro puesto' WHERE idPago = (SELECT MAX(idPago) FROM "
           "PagosAlquilerPropEnc)",
-          "SELECT COUNT(*) FROM PagosAlquilerPropEnc WHERE obs = 'Anotado en otro puesto'"}},
+          "SELECT COUNT(*) FROM PagosAlquilerPropEnc WHERE obs = 'Anotado en otro puesto'"},
+         "¿Desea imprimir el recibo del pago con el cambio?"},
 
         // An owner settlement of one collected rent (May, then June at a
         // second opening), generated in its editor, posted with "Asentar
@@ -156,7 +157,8 @@ QList<EditorConClave> EditoresDePropietarios()
          // Another desk marks it deposited.
          {"UPDATE LiquidacionesPropietarios SET depositadoEnBanco = 1 WHERE idLiquidacion = (SELECT "
           "MAX(idLiquidacion) FROM LiquidacionesPropietarios)",
-          "SELECT COUNT(*) FROM LiquidacionesPropietarios WHERE depositadoEnBanco = 1"}},
+          "SELECT COUNT(*) FROM LiquidacionesPropietarios WHERE depositadoEnBanco = 1"},
+         "¿Desea imprimir el resumen de la liquidación con el cambio?"},
 
         // A fee invoice of the owner payments of one property whose fees are
         // not invoiced: an owner payment of May's rent, and at a second

@@ -14,7 +14,9 @@
 #include "cash_sales/engine/CajaAlquileres.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "owners/engine/LiquidacionPropietario.h"
+#include "owners/windows/LiquidacionPropABM.h"
 #include "owners/windows/PagoAPropietarioABM.h"
+#include "FrameWork/Componentes/DBSortGrid.h"
 #include "plataforma/Reloj.h"
 
 #include <QCheckBox>
@@ -250,6 +252,107 @@ TEST_F(LoEntregadoAlPropietarioBD, LasFilasDelReciboSumanSuTotal)
         EXPECT_EQ(TextoImpreso(grilla, "QRLTotalACobrar"), detalle.LPagar->text());
     }
     EXPECT_TRUE(algunoConCentavos) << "the receipts print 317 419,35";
+}
+
+// The same months from January 12, 2027 with the fee of 5 % on the rent:
+// handed 317 419,3548 less fees of 13 225,8065 (or 13 225,8064 month by
+// month), 304 193,5483 paid: printed each alone, 317 419,35 less 13 225,81
+// would not give 304 193,55. Every total shown or printed is the sum of the
+// figures shown above it: the settlement window's incomes and expenses
+// (rows and footer), the owner payment window's total less its fees, and
+// each receipt's total less its fees; the total and what was paid are what
+// the cash book counts, the fees what lies between (13 225,80).
+TEST_F(LoEntregadoAlPropietarioBD, LosTotalesSonLaSumaDeLoMostrado)
+{
+    const CasoDeRango caso{"", QDate(2027, 1, 12), 12, CasoDeRango::DelPropietario, false, "0", 0, 0, {}, 0, 1, 3,
+                           "", "", ""};
+    const Gemelos g = Cobrar(caso, "TS");
+    const QDate dia(2027, 4, 2);
+    Reloj::Fijar(QDateTime(dia, QTime(10, 0)));
+    const int idLiquidacion = Liquidar(g.rango, 9999, dia);
+    ASSERT_GT(idLiquidacion, 0);
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+    dm.AbrirEncabezado(0);
+    dm.AgregarPagosElegidos(g.meses);
+    const int idPagoMeses = dm.Asentar(Asiento(), UnaClave());
+    ASSERT_GT(idPagoMeses, 0);
+
+    // The settlement window: each group's rows shown add up to its footer,
+    // and incomes less expenses shown to the total shown.
+    {
+        TFLiquidacionPropABM v;
+        v.SetConexion(&con());
+        v.Inicializar("D", idLiquidacion);
+        const auto sumaGrilla = [](TDBSortGrid *grilla) {
+            Importe s;
+            for (int f = 0; f < grilla->model()->rowCount(); ++f)
+                s += Leido(grilla->model()->index(f, 1).data().toString());
+            return s;
+        };
+        ASSERT_EQ(v.DBGIngresos->model()->rowCount(), 1);
+        EXPECT_EQ(FormatearImporte(sumaGrilla(v.DBGIngresos), 2), v.LIngresos->text());
+        EXPECT_EQ(FormatearImporte(sumaGrilla(v.DBGEgresos), 2), v.LEgresos->text());
+        EXPECT_EQ(Leido(v.LIngresos->text()) - Leido(v.LEgresos->text()), Leido(v.LTotal->text()));
+        const Importe total =
+            ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", idLiquidacion}});
+        EXPECT_NE(total, total.Redondear(2, ModoRedondeo::MitadLejosDeCero)) << "a fraction of a cent";
+        EXPECT_EQ(v.LTotal->text(), FormatearImporte(total, 2));
+        EXPECT_EQ(v.LIngresos->text(), "317.419,35");
+        EXPECT_EQ(v.LEgresos->text(), "13.225,80");
+    }
+
+    struct Pago {
+        const char *nombre;
+        int idPago;
+    } pagos[] = {{"la liquidación", PagosDeLaLiquidacion(idLiquidacion).value(0)}, {"los meses", idPagoMeses}};
+    // The receipts printing the total, the fees and what was paid.
+    struct Formato {
+        int formato;
+        const char *total, *honorarios, *pagado;
+    } formatos[] = {{1, "QLTotal", "QLHonorarios", "QLPagadoAlProp"},
+                    {6, "QRLTotalLiquidacion", "QRLHonorarios", "QRLPagado"},
+                    {10, "QRLTotalLiquidacion", "QRLHonorarios", "QRLPagado"},
+                    {11, "QRLTotalLiquidacion", "QRLHonorarios", "QRLPagado"},
+                    {12, "QRLTotalLiquidacion", "QRLHonorarios", "QRLPagado"}};
+    for (const Pago &p : pagos) {
+        SCOPED_TRACE(p.nombre);
+        ASSERT_GT(p.idPago, 0);
+        const QString entregado = FormatearImporte(
+            ImporteSQL("SELECT " + SqlEntregadoPagoPropietario("PP") + " FROM PagosAlquilerPropEnc PP WHERE "
+                       "PP.idPago = :p",
+                       {{"p", p.idPago}}),
+            2);
+        EXPECT_EQ(entregado, "304.193,55");
+        TFPagoAPropietarioABM detalle;
+        detalle.SetConexion(&con());
+        detalle.Inicializar("D", p.idPago);
+        EXPECT_EQ(detalle.LPagar->text(), entregado);
+        EXPECT_EQ(detalle.LTotal->text(), "317.419,35");
+        EXPECT_EQ(Leido(detalle.LTotal->text()) - detalle.FEHonorarios->GetImporte(), Leido(detalle.LPagar->text()));
+        // The rents' rows add up to the total and the fees shown under them.
+        Importe rentas, comisiones;
+        QAbstractItemModel *grilla = detalle.DBGAlquileres->model();
+        for (int f = 0; f < grilla->rowCount(); ++f) {
+            rentas += Leido(grilla->index(f, 2).data().toString());
+            comisiones += Leido(grilla->index(f, 4).data().toString());
+        }
+        EXPECT_EQ(rentas, Leido(detalle.LTotal->text()));
+        EXPECT_EQ(comisiones, detalle.FEHonorarios->GetImporte());
+        for (const Formato &f : formatos) {
+            SCOPED_TRACE(f.formato);
+            ParametrosEmpresa.idFormatoImpPagoProp = f.formato;
+            bool copias = false;
+            const PaginasInforme impreso = detalle.CrearImpresion(copias)->Imprimir();
+            ASSERT_FALSE(impreso.empty());
+            const QString total = TextoImpreso(impreso, f.total), honorarios = TextoImpreso(impreso, f.honorarios),
+                          pagado = TextoImpreso(impreso, f.pagado);
+            ASSERT_FALSE(total.isEmpty() || honorarios.isEmpty() || pagado.isEmpty());
+            EXPECT_EQ(pagado, entregado);
+            EXPECT_EQ(total, "317.419,35");
+            EXPECT_EQ(Leido(total) - Leido(honorarios), Leido(pagado));
+            EXPECT_EQ(FormatearImporte(SumaFilasImpresas(impreso), 2), total);
+        }
+    }
 }
 
 } // namespace

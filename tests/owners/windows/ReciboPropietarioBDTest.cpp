@@ -134,7 +134,7 @@ TEST_F(ReciboPropietarioBD, LasFilasSumanElTotalImpreso)
 
     TFImpresionPagoPropGenerico r;
     r.CargarPago(id, false, &con());
-    r.SetTotales(FormatearImporte(t.Total(), 2), FormatearImporte(t.honorarios, 2), FormatearImporte(t.pagar, 2));
+    r.SetTotales({t.Total(), t.honorarios, t.pagar});
     ASSERT_EQ(r.Filas().size(), 4);
     EXPECT_EQ(r.Filas().at(0).importe, I("950")) << "the rent to its cap with the positive expense: 800 + 150";
     EXPECT_TRUE(r.Filas().at(0).periodo.contains(" + Luz ( 150,00 ) ")) << r.Filas().at(0).periodo.toStdString();
@@ -194,8 +194,7 @@ TEST_F(ReciboPropietarioBD, AlquilerSobreElTopeEnAmbosFormatos)
 
         TFImpresionPagoPropGenerico generico;
         generico.CargarPago(id, false, &con());
-        generico.SetTotales(FormatearImporte(t.Total(), 2), FormatearImporte(t.honorarios, 2),
-                            FormatearImporte(t.pagar, 2));
+        generico.SetTotales({t.Total(), t.honorarios, t.pagar});
         QList<Importe> filasGenerico;
         for (const FilaReciboPropietario &f : generico.Filas())
             filasGenerico << f.importe;
@@ -255,7 +254,7 @@ TEST_F(ReciboPropietarioBD, DetalleLibreYHonorariosFacturadosAparte)
 
     TFImpresionPagoPropGenerico sin;
     sin.CargarPago(0, true, &con());
-    sin.SetTotales("1.000,00", "50,00", "950,00");
+    sin.SetTotales({I("1000"), I("50"), I("950")});
     sin.SetMontoEnLetras("cincuenta");
     const PaginasInforme p = sin.Maquetar();
     EXPECT_EQ(texto(p, "QLHonorarios"), "0,00");
@@ -270,7 +269,7 @@ TEST_F(ReciboPropietarioBD, PropietarioNoCategorizadoSinImportes)
     con().Modificar("INSERT INTO ConfiguracionIVA (idEmpresa, idCondIva, imprimeHonorarios) VALUES (:e, 'NC', 0)",
                     {{"e", idEmpresa}});
     TFImpresionPagoPropGenerico r;
-    r.SetTotales("1.000,00", "50,00", "950,00");
+    r.SetTotales({I("1000"), I("50"), I("950")});
     r.ConfigurarSegunCondicionIva("NC", &con());
     const PaginasInforme p = r.Maquetar();
     EXPECT_EQ(texto(p, "QRLabel13"), "Detalle de Inmuebles liquidados:");

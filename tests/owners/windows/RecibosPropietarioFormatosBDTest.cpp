@@ -435,8 +435,7 @@ TEST_F(RecibosPropietarioFormatosBD, NingunTextoChocaConOtroConLosValoresMasLarg
     generico.CargarPago(d.idPago, false, &con());
     generico.SetEncabezado(d.propietario.nombre, d.propietario.direccion, d.fecha, d.propietario.localidad,
                            d.propietario.cuit, d.idCondIva, d.numRecibo);
-    generico.SetTotales(FormatearImporte(t.Total(), 2), FormatearImporte(t.honorarios, 2),
-                        FormatearImporte(t.pagar, 2));
+    generico.SetTotales({t.Total(), t.honorarios, t.pagar});
     generico.SetMontoEnLetras(ImporteEnLetras(t.pagar));
     const QStringList choques = ChoquesInforme::EnPaginas(generico.PaginasDeImpresion(true, 1), kTextosLibres);
     EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);

@@ -289,7 +289,8 @@ TEST_F(DatasetBD, ElCambioDeOtroPuestoNoSeBorraNiSePisa)
             guardar();
             ADD_FAILURE() << "se borró la fila que otro puesto cambió";
         } catch (const ErrorConcurrencia &e) {
-            EXPECT_EQ(e.Mensaje(), "Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.");
+            EXPECT_EQ(e.Mensaje(), "El registro fue modificado o eliminado desde otro puesto después de que se leyó. "
+                                   "Ciérrelo y vuelva a abrirlo para ver sus datos actuales.");
         }
         EXPECT_TRUE(ds.HayCambios());
         ds.CancelarActualizaciones();

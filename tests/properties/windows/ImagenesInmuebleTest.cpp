@@ -19,7 +19,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QSqlQuery>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -521,13 +520,18 @@ TEST_F(ImagenesInmuebleBD, DescargaDeLaTiendaWebEncontradaFaltanteYLenta)
     EXPECT_FALSE(visor.TieneImagen());
     EXPECT_EQ(visor.text(), QStringLiteral("Sin Imágenes"));
 
-    // A store that never answers: the time limit ends it with no picture.
-    QElapsedTimer reloj;
-    reloj.start();
+    // A store that never answers: the time limit set ends it with no
+    // picture, while a download under the default limits (20 s), asked of the
+    // same store first, is still on its way.
+    DescargadorImagenes conLimitesPorDefecto;
+    QSignalSpy terminadasPorDefecto(&conLimitesPorDefecto, &DescargadorImagenes::Terminada);
+    conLimitesPorDefecto.Pedir(QStringLiteral("http://127.0.0.1:%1/lento").arg(tienda.Puerto()));
     descargas.Pedir(QStringLiteral("http://127.0.0.1:%1/lento").arg(tienda.Puerto()));
-    ASSERT_TRUE(EsperarSenales(terminadas, 3, 8000));
+    ASSERT_TRUE(EsperarSenales(terminadas, 3));
     EXPECT_TRUE(terminadas.last().at(1).value<QImage>().isNull());
-    EXPECT_LT(reloj.elapsed(), 6000);
+    EXPECT_EQ(conLimitesPorDefecto.Pendientes(), 1) << "ended by the limit set, not by the default one";
+    EXPECT_EQ(int(terminadasPorDefecto.size()), 0);
+    conLimitesPorDefecto.CancelarTodo();
 
     // Cancelled (the window closes): the answer never arrives.
     const int antes = int(terminadas.size());

@@ -205,7 +205,7 @@ TEST_F(ListaDePreciosBD, AjusteMasivoSeRevierteEntero)
              otra.Abrir(Perfil(), UsuarioPg());
              otra.Modificar("UPDATE OperacionesDeInmueble SET precio = :p WHERE idInmueble = :i AND idOperacion = 7",
                             {{"p", Dinero("2")}, {"i", venta}});
-         }, "Otro usuario modificó o eliminó este registro."},
+         }, "El registro fue modificado o eliminado desde otro puesto después de que se leyó."},
     };
     for (const Caso &c : casos) {
         Derechos(true, true, true);

@@ -9,6 +9,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/windows/FormBase.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "plataforma/Errores.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Reloj.h"
 #include "properties/windows/PersonaABM.h"
@@ -222,7 +223,7 @@ TEST_F(PersonaABMBD, DosPuestosSobreLaMismaPersona)
     mensajes.clear();
     e->AAceptarExecute();
     EXPECT_NE(e->result(), QDialog::Accepted);
-    EXPECT_TRUE(Textos().join("|").contains(QStringLiteral("Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.")))
+    EXPECT_TRUE(Textos().join("|").contains(ErrorConcurrencia::TextoPorDefecto()))
         << Textos().join("|").toStdString();
     EXPECT_EQ(e->DBENombre->text(), QStringLiteral("Juan Pérez Ruiz"));
     EXPECT_EQ(con().Escalar("SELECT Nombre FROM Personas WHERE idPersona = :p", {{"p", id}}).toString(),

@@ -334,7 +334,7 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnContratoNuevoCambiadoEsElMismoC
     dm->AgregarGasto(Gasto("Honorarios", "5000"));
     const auto grabar = [&](GrabacionUnica &g) { dm->Grabar(g); };
     GrabacionUnica g;
-    SinRespuesta(g, dm->ContenidoAGrabar(), grabar);
+    SinRespuesta(g, dm->ContenidoParaLaClave(), grabar);
     ASSERT_EQ(Contar("SELECT COUNT(*) FROM Alquileres"), 1);
     const int id = Contar("SELECT idAlquiler FROM Alquileres");
     const QString sellado = Recibo("Sellado");
@@ -345,7 +345,7 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnContratoNuevoCambiadoEsElMismoC
     dm->qAlquiler.SetValor("duracionContrato", 36);
     ASSERT_TRUE(dm->qGastos.Localizar("descripcion", "Honorarios"));
     dm->RegistrarPagoGasto(QDate(2024, 6, 2), I("5000"), 0, true, UnaClave());
-    Grabar(g, dm->ContenidoAGrabar(), grabar);
+    Grabar(g, dm->ContenidoParaLaClave(), grabar);
     EXPECT_TRUE(g.CambioAplicado());
     EXPECT_EQ(dm->IdGuardado(), id);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres"), 1) << "one contract";
@@ -369,12 +369,12 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnContratoNuevoCambiadoEsElMismoC
     otro->AgregarGasto(Gasto("Sellado B", "1000"));
     otro->RegistrarPagoGasto(QDate(2024, 6, 1), I("1000"), 0, true, UnaClave());
     const auto grabarOtro = [&](GrabacionUnica &k) { otro->Grabar(k); };
-    SinRespuesta(h, otro->ContenidoAGrabar(), grabarOtro);
+    SinRespuesta(h, otro->ContenidoParaLaClave(), grabarOtro);
     otro->qAlquiler.SetValor("numCarpeta", 77);
-    SinRespuesta(h, otro->ContenidoAGrabar(), grabarOtro);
+    SinRespuesta(h, otro->ContenidoParaLaClave(), grabarOtro);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres WHERE numCarpeta = 77"), 1);
     const QString contador = Contador();
-    Grabar(h, otro->ContenidoAGrabar(), grabarOtro);
+    Grabar(h, otro->ContenidoParaLaClave(), grabarOtro);
     EXPECT_TRUE(h.YaHecha()) << "the same content as the change stored";
     EXPECT_EQ(Contador(), contador);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres"), 2);
@@ -389,11 +389,11 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnContratoNoEscritoSeGrabaUnaVezC
     dm->RegistrarPagoGasto(QDate(2024, 6, 1), I("3000"), 0, true, UnaClave());
     const auto grabar = [&](GrabacionUnica &g) { dm->Grabar(g); };
     GrabacionUnica g;
-    SinRespuesta(g, dm->ContenidoAGrabar(), grabar, false);
+    SinRespuesta(g, dm->ContenidoParaLaClave(), grabar, false);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres"), 0);
     EXPECT_EQ(Contador(), "41");
     dm->qAlquiler.SetValor("duracionContrato", 36);
-    Grabar(g, dm->ContenidoAGrabar(), grabar);
+    Grabar(g, dm->ContenidoParaLaClave(), grabar);
     EXPECT_FALSE(g.CambioAplicado());
     EXPECT_FALSE(g.YaHecha());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres WHERE duracionContrato = 36"), 1);
@@ -412,13 +412,13 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, OtroInmuebleTrasElContratoRegistr
     auto dm = ContratoNuevo(primero);
     const auto grabar = [&](GrabacionUnica &g) { dm->Grabar(g); };
     GrabacionUnica g;
-    SinRespuesta(g, dm->ContenidoAGrabar(), grabar);
+    SinRespuesta(g, dm->ContenidoParaLaClave(), grabar);
     TInmueble otro(&con(), idEmpresa);
     otro.Cargar(segundo);
     dm->SetInmueble(otro);
     dm->qAlquiler.SetValor("numCarpeta", 88);
     try {
-        Grabar(g, dm->ContenidoAGrabar(), grabar);
+        Grabar(g, dm->ContenidoParaLaClave(), grabar);
         ADD_FAILURE() << "another property was taken";
     } catch (const ErrorVardelia &e) {
         EXPECT_TRUE(e.Mensaje().startsWith("No se grabó el cambio: el contrato ya había quedado registrado sobre el "
@@ -432,7 +432,7 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, OtroInmuebleTrasElContratoRegistr
     TInmueble elegido(&con(), idEmpresa);
     elegido.Cargar(primero);
     dm->SetInmueble(elegido);
-    Grabar(g, dm->ContenidoAGrabar(), grabar);
+    Grabar(g, dm->ContenidoParaLaClave(), grabar);
     EXPECT_TRUE(g.CambioAplicado());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres"), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM Alquileres WHERE numCarpeta = 88 AND idInmueble = :i", {{"i", primero}}), 1);
@@ -462,10 +462,10 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnaLiquidacionYUnaEstadiaCambiada
     estadia->AgregarPago({QDate(2024, 6, 6), "Saldo", I("50000"), true, true});
     const auto grabarEstadia = [&](GrabacionUnica &g) { estadia->Grabar(g); };
     GrabacionUnica ge;
-    SinRespuesta(ge, estadia->ContenidoAGrabar(), grabarEstadia);
+    SinRespuesta(ge, estadia->ContenidoParaLaClave(), grabarEstadia);
     ASSERT_TRUE(estadia->qAlquilerDet.Localizar("descripcion", "Saldo"));
     estadia->BorrarPago();
-    Grabar(ge, estadia->ContenidoAGrabar(), grabarEstadia);
+    Grabar(ge, estadia->ContenidoParaLaClave(), grabarEstadia);
     EXPECT_TRUE(ge.CambioAplicado());
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM AlquilerTemporalEnc"), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM AlquilerTemporalDet"), 1);
@@ -473,7 +473,7 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnaLiquidacionYUnaEstadiaCambiada
     // another of 50 000.
     estadia->AgregarPago({QDate(2024, 6, 7), "Saldo", I("50000"), true, true});
     GrabacionUnica otraVez;
-    Grabar(otraVez, estadia->ContenidoAGrabar(), grabarEstadia);
+    Grabar(otraVez, estadia->ContenidoParaLaClave(), grabarEstadia);
     ASSERT_EQ(Contar("SELECT COUNT(*) FROM AlquilerTemporalDet"), 2);
 
     auto dm = std::make_shared<TDMLiquidacionAlqTmp>(ctx);
@@ -485,14 +485,14 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnaLiquidacionYUnaEstadiaCambiada
     ASSERT_EQ(dm->CargarPagosPendientes(), 2);
     const auto grabar = [&](GrabacionUnica &g) { dm->Grabar(g); };
     GrabacionUnica g;
-    SinRespuesta(g, dm->ContenidoAGrabar(), grabar);
+    SinRespuesta(g, dm->ContenidoParaLaClave(), grabar);
     ASSERT_EQ(Contar("SELECT COUNT(*) FROM AlquilerTemporalDet WHERE idLiquidacion IS NULL"), 0);
     const int id = Contar("SELECT idLiquidacionTmp FROM LiquidacionAlqTmpEnc");
 
     ASSERT_TRUE(dm->qLineas.Localizar("concepto", "Saldo"));
     dm->ExcluirLinea();
     dm->AgregarExtra("Limpieza", I("-5000"));
-    Grabar(g, dm->ContenidoAGrabar(), grabar);
+    Grabar(g, dm->ContenidoParaLaClave(), grabar);
     EXPECT_TRUE(g.CambioAplicado());
     EXPECT_EQ(dm->IdLiquidacion(), id);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM LiquidacionAlqTmpEnc"), 1) << "one settlement";

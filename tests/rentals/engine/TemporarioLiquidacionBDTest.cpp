@@ -149,7 +149,7 @@ TEST_F(TemporarioLiquidacionBD, DosPuestosLiquidanLosMismosPagosYGanaUno)
                 dm.Grabar(UnaClave());
                 ADD_FAILURE() << "the same payments were settled twice";
             } catch (const ErrorVardelia &e) {
-                EXPECT_TRUE(e.Mensaje().startsWith("Otro usuario liquidó")) << e.Mensaje().toStdString();
+                EXPECT_TRUE(e.Mensaje().startsWith("Uno de los pagos cargados fue liquidado o modificado desde otro puesto")) << e.Mensaje().toStdString();
             }
         });
     EXPECT_EQ(r.encuentro, CarreraEntrePuestos::Encuentro::Espero) << "this desk did not wait for the other one's lock";

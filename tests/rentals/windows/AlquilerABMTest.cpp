@@ -445,7 +445,7 @@ TEST_F(ContratoBD, CierreDeCajaDuranteElGuardadoDeUnGasto)
     const Importe guardado = LeerImporte(Dato("SELECT montoPagado FROM GastosNuevoAlquiler WHERE idAlquiler = :a",
                                               {{"a", id}}));
     if (EsPostgres()) {
-        EXPECT_EQ(errorGuardado, "Otro usuario modificó o eliminó este registro. Vuelva a abrirlo.");
+        EXPECT_EQ(errorGuardado, ErrorConcurrencia::TextoPorDefecto());
         EXPECT_EQ(guardado, Importe::DesdeTexto("50000"));
     } else {
         EXPECT_TRUE(errorGuardado.isEmpty()) << errorGuardado.toStdString();

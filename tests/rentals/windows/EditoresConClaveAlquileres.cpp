@@ -5,7 +5,9 @@
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/Componentes/TarvoMemo.h"
+#include "FrameWork/Componentes/TarvoSpinEdit.h"
 #include "FrameWork/functions/AccesoDatos.h"
+#include "rentals/windows/AjusteABM.h"
 #include "rentals/windows/AlarmasAlquilerABM.h"
 #include "rentals/windows/AlarmasDeAlquiler.h"
 #include "rentals/windows/AlquilerABM.h"
@@ -163,14 +165,29 @@ QList<EditorConClave> EditoresDeAlquileres()
           "SELECT COUNT(*) FROM Alquileres WHERE numCarpeta = 999"}},
 
         // "Modificar contrato" of the contracts list: an expense added to a
-        // running contract, "Aplicar Cambios".
+        // running contract, "Aplicar Cambios". The contract has a step from
+        // month 13 (and another contract, whose folder number names it, a
+        // step written right after it).
         {"cambios del contrato",
          [=](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
              const int idAlquiler = f.UnaVez(QStringLiteral("contrato M%1").arg(n), [&] {
                                          DatosInmueble inmueble;
+                                         inmueble.codigo = QStringLiteral("MR%1").arg(n);
+                                         DatosContrato otro;
+                                         otro.numCarpeta = 0;
+                                         const int referencia = f.ContratoCompleto(otro, inmueble);
                                          inmueble.codigo = QStringLiteral("M%1").arg(n);
-                                         return f.ContratoCompleto({}, inmueble);
+                                         const int id = f.ContratoCompleto({}, inmueble);
+                                         f.con().Modificar("UPDATE Alquileres SET numCarpeta = :c WHERE idAlquiler = :r",
+                                                           {{"c", -id}, {"r", referencia}});
+                                         for (const int contrato : {id, referencia})
+                                             f.con().Modificar(
+                                                 "INSERT INTO AjustesDeAlquiler (idAlquiler, NroMesDesde, NroMesHasta, "
+                                                 "monto, topeFacturable, totalAlq) VALUES (:a, 13, 24, 50000000, 0, "
+                                                 "1050000000)",
+                                                 {{"a", contrato}});
+                                         return id;
                                      }).toInt();
              RespuestasDeLaFila respuestas;
              respuestas.Aceptar<TFGastoContratoABM>("TFGastoContratoABM", [](TFGastoContratoABM &g) {
@@ -224,7 +241,28 @@ QList<EditorConClave> EditoresDeAlquileres()
               "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion LIKE 'Certificación de firmas%'"),
           // A field of the contract itself.
           CambioEn<TFAlquilerABM>([](TFAlquilerABM &e) { e.DBENumCarpeta->setText(QStringLiteral("5432")); },
-                                  "SELECT COUNT(*) FROM Alquileres WHERE numCarpeta = 5432")},
+                                  "SELECT COUNT(*) FROM Alquileres WHERE numCarpeta = 5432"),
+          // The step deleted and typed again as it was: the steps listed are
+          // the same, only the step deleted tells them apart; the one typed
+          // is written in its place (written after the other contract's).
+          CambioEn<TFAlquilerABM>(
+              [](TFAlquilerABM &e) {
+                  ASSERT_TRUE(e.Datos().qAjustes.Localizar("NroMesDesde", 13));
+                  e.AEliminarAjusteExecute(); // asked, and confirmed
+                  AceptarDesdeAhora<TFAjusteABM>("TFAjusteABM", [](TFAjusteABM &a) {
+                      a.MSBMesDesde->setValue(13);
+                      a.MSBMesHasta->setValue(24);
+                      a.MFEMonto->SetImporte(Importe::DesdeEntero(5000));
+                  });
+                  e.AAgregarAjusteExecute();
+                  Modal::Desenganchar("TFAjusteABM");
+              },
+              "SELECT COUNT(*) FROM Alquileres A JOIN Alquileres R ON R.numCarpeta = -A.idAlquiler WHERE "
+              "(SELECT COUNT(*) FROM AjustesDeAlquiler J WHERE J.idAlquiler = A.idAlquiler AND J.NroMesDesde = 13 "
+              "AND J.NroMesHasta = 24 AND J.monto = 50000000) = 1 AND (SELECT COUNT(*) FROM AjustesDeAlquiler J "
+              "WHERE J.idAlquiler = A.idAlquiler) = 1 AND (SELECT MIN(J.idAjuste) FROM AjustesDeAlquiler J WHERE "
+              "J.idAlquiler = A.idAlquiler) > (SELECT MIN(J.idAjuste) FROM AjustesDeAlquiler J WHERE "
+              "J.idAlquiler = R.idAlquiler)")},
          {},
          {"UPDATE GastosNuevoAlquiler SET monto = 9990000 WHERE idGasto = (SELECT MAX(idGasto) FROM "
           "GastosNuevoAlquiler)",

@@ -39,7 +39,7 @@ TEST_F(ListaTrasGrabacionInciertaBD, ElContratoSinRespuestaApareceAlCerrarSuEdit
         e.Datos().qAlquiler.SetValor("duracionContrato", 24);
         CortarAlConfirmar(true);
         e.AAceptarExecute();
-        EXPECT_TRUE(e.GrabacionIncierta());
+        EXPECT_TRUE(e.IntentoSinConfirmar());
         return int(QDialog::Rejected);
     });
     ComoElUsuario([&] { lista.ANuevoContratoExecute(); });

@@ -186,7 +186,7 @@ TEST_F(ParametrosVentanaBD, GuardarNoVuelveAtrasLosContadoresDeOtroPuesto)
     v.DatosProyecto()->qEmpresa.SetValor("Direccion", "Mitre 900");
     mensajes.clear();
     EXPECT_FALSE(v.Grabar());
-    EXPECT_TRUE(contiene(mensajes, "Otro usuario modificó o eliminó este registro. Vuelva a abrirlo."));
+    EXPECT_TRUE(contiene(mensajes, ErrorConcurrencia::TextoPorDefecto()));
     EXPECT_EQ(Columna("Parametros", "NumReciboInq").toInt(), 7);
     EXPECT_EQ(Columna("Empresa", "Direccion").toString(), "Mitre 500");
 }

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -161,6 +162,48 @@ TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(fuera.isEmpty()) << fuera.join('\n').toStdString();
+}
+
+// The main window keeps to the screen whatever document windows open in it:
+// "Agenda de eventos" and "Listado de solicitudes de inmuebles", wider than
+// the work area at 1024 pixels, lay themselves out in the room they have
+// (scrolling what does not fit) and do not widen the main window; and a
+// document opened after them ("Entradas y salidas de caja") is whole in the
+// work area, its "TOTAL:" on the screen.
+TEST_F(VentanasEnPantallaBD, LasVentanasDeDocumentoNoEnsanchanLaVentanaPrincipal)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    TFMenu &menu = sesion.Menu();
+    const QRect pantalla = menu.screen()->availableGeometry();
+    ASSERT_EQ(pantalla.size(), QSize(1024, 768));
+    ASSERT_NE(menu.layout(), nullptr);
+    QWidget *documento = nullptr;
+    for (const char *entrada : {"Agendadeeventos3", "Listadodesolicitudesdeinmuebles1", "EntradasySalidas1"}) {
+        SCOPED_TRACE(entrada);
+        documento = sesion.Elegir(entrada);
+        ASSERT_NE(documento, nullptr);
+        // The main window's layout takes up what the document asks for now
+        // (a window whose least size grows is widened at once).
+        menu.layout()->activate();
+        EXPECT_LE(menu.minimumSize().width(), pantalla.width());
+        EXPECT_TRUE(pantalla.contains(menu.frameGeometry())) << Describir(menu.frameGeometry()).toStdString();
+        EXPECT_TRUE(pantalla.contains(EnPantalla(menu.MdiArea->viewport())))
+            << Describir(EnPantalla(menu.MdiArea->viewport())).toStdString();
+        auto *sub = qobject_cast<QMdiSubWindow *>(documento->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(menu.MdiArea->viewport()->rect().contains(sub->geometry()))
+            << Describir(sub->geometry()).toStdString();
+        // Laid out in that room: nothing of it is squeezed under its least
+        // size, what does not fit is scrolled.
+        EXPECT_GE(documento->width(), documento->minimumSizeHint().width());
+        EXPECT_GE(documento->height(), documento->minimumSizeHint().height());
+    }
+    auto *total = documento->findChild<QLabel *>("LTotal");
+    ASSERT_NE(total, nullptr);
+    const QRect area = EnPantalla(menu.MdiArea->viewport());
+    EXPECT_TRUE(pantalla.contains(area) && area.contains(EnPantalla(total)))
+        << Describir(EnPantalla(total)).toStdString() << " en " << Describir(area).toStdString();
 }
 
 // Every dialog the program opens by name, opened as its callers open it (an
