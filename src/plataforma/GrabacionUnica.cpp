@@ -169,6 +169,59 @@ void insertar(Conexion &c, int idEmpresa, const QString &clave, const QString &t
 
 } // namespace
 
+namespace {
+
+QString textoSegundoRegistro()
+{
+    return QStringLiteral("No se grabó nada: la operación, que ya había quedado registrada cuando se perdió la "
+                          "conexión con el servidor, se iba a grabar otra vez en lugar de cambiar lo registrado.");
+}
+
+// A save that changes what an earlier attempt wrote (Cambio) and records
+// another row of the same table while the row that attempt wrote still
+// stands has written a second record: its change was forgotten. A save that
+// took that row back and wrote its content anew (its rows deleted, new ones
+// written) records a new row legitimately.
+void exigirSinSegundoRegistro(Conexion &c, const GrabacionUnica &g, const QString &tipo, qint64 id)
+{
+    if (!g.CambioAplicado() || id == g.IdPrevio())
+        return;
+    const QString huella = huellaDeFila(c, tipo, g.IdPrevio());
+    if (!huella.isEmpty() && huella != QStringLiteral("-"))
+        throw ErrorVardelia(textoSegundoRegistro());
+}
+
+} // namespace
+
+// Through the one routine a change is written where it was pointed, always.
+void GrabacionUnica::exigirMismaFila(const GrabacionUnica &g, qint64 id)
+{
+    if (g.m_previo == Previo::Cambio && id != g.m_idPrevio)
+        throw ErrorVardelia(textoSegundoRegistro());
+}
+
+qint64 GrabacionUnica::Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, const Escritura &e)
+{
+    const Previo previo = Previa(c, idEmpresa, g, e.idRegistro);
+    if (previo == Previo::Hecho)
+        return g.m_idPrevio;
+    Destino destino{e.idRegistro, false};
+    if (previo == Previo::Cambio) {
+        destino = {g.m_idPrevio, true};
+        if (e.huella && !g.m_huellaPrevia.isEmpty() && e.huella(destino.id) != g.m_huellaPrevia)
+            throw ErrorConcurrencia(TextoCambiadoDesdeOtroPuesto());
+        if (e.deshacer)
+            e.deshacer(destino.id);
+    }
+    const qint64 id = e.escribir(destino);
+    exigirMismaFila(g, id);
+    if (e.huella)
+        Anotar(c, idEmpresa, g, e.tipo, id, e.huella(id));
+    else
+        Anotar(c, idEmpresa, g, e.tipo, id);
+    return id;
+}
+
 GrabacionUnica::Previo GrabacionUnica::Previa(Conexion &c, int idEmpresa, GrabacionUnica &g, qint64 idRegistro)
 {
     exigirClave(g);
@@ -218,6 +271,7 @@ GrabacionUnica::Previo GrabacionUnica::Previa(Conexion &c, int idEmpresa, Grabac
 void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id)
 {
     exigirClave(g);
+    exigirSinSegundoRegistro(c, g, tipo, id);
     c.ExigirTransaccion(QStringLiteral("anotar la operación grabada"));
     insertar(c, idEmpresa, g.m_clave, tipo, id, huellaDeFila(c, tipo, id));
 }

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <functional>
 
 class Conexion;
 class Dataset;
@@ -99,6 +100,50 @@ public:
         Cambio
     };
 
+    // Where a keyed save writes: the row `id`, 0 for a new one; `cambio`
+    // when that row is what an earlier attempt of this editor wrote (an
+    // insert then modifies it; an update skips its check of the values the
+    // editor read, which that attempt itself changed).
+    struct Destino {
+        qint64 id = 0;
+        bool cambio = false;
+        bool Nuevo() const { return id <= 0; }
+    };
+    // What a keyed save hands the one routine (Grabar): what differs from
+    // one save to another.
+    struct Escritura {
+        // The kind recorded with the key: the table of the row written (its
+        // print is recorded too, for a later change's check), or a name of
+        // the save's own when `huella` prints its state.
+        QString tipo;
+        // The row the save acts on when it knows it (an update, an action on
+        // a chosen row); 0 for a save that adds one.
+        qint64 idRegistro = 0;
+        // Writes the save's content to `destino` and answers the row
+        // written (for a new one, the id it got; 0 when the save has no row
+        // to name).
+        std::function<qint64(const Destino &destino)> escribir;
+        // For a save whose effects reach beyond its row: what undoes them,
+        // the very routine its deletion runs, called with the row an
+        // earlier attempt wrote before the change is written to it.
+        std::function<void(qint64 id)> deshacer = {};
+        // For a save whose state is not one row of a table: its own print
+        // of what stands under the row `id` (Huella over its content). The
+        // print of what the save leaves is recorded with the key; on a later
+        // change, what is there is compared with the print recorded, and a
+        // difference is refused with TextoCambiadoDesdeOtroPuesto.
+        std::function<QString(qint64 id)> huella = {};
+    };
+    // The one step of every keyed save, inside the save's transaction: reads
+    // the editor's earlier attempts (a row another desk changed since is
+    // refused, writing nothing; an attempt not stored is fenced); when this
+    // very content was stored writes nothing and answers the row it wrote
+    // (YaHecha); when another content was stored, undoes its effects and
+    // writes the change to its row (CambioAplicado); otherwise writes to
+    // `idRegistro` or a new row. Records the key with the row written and
+    // answers it.
+    static qint64 Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, const Escritura &e);
+
     // For the engines, inside the save's transaction (both throw
     // ErrorBaseDatos outside one, and ErrorVardelia, TextoSinClave, for a key
     // never prepared).
@@ -117,6 +162,9 @@ public:
     // the row it wrote (0 when it has none to name). When `tipo` is a table
     // with a key of one column, the row `id` is printed with it, for a
     // later Cambio's check.
+    // On a change of an earlier attempt (Cambio), the key is recorded with
+    // the row that attempt wrote: a save that wrote another one (a second
+    // record, its change forgotten) is refused, writing nothing.
     static void Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id);
     // The same for a save whose state is not one row of such a table: the
     // engine prints what it left itself (Huella over its content), and on a
@@ -143,6 +191,7 @@ public:
     static QString TextoCambiadoDesdeOtroPuesto();
 
 private:
+    static void exigirMismaFila(const GrabacionUnica &g, qint64 id);
     struct Atada {
         QString clave;
         QString contenido;

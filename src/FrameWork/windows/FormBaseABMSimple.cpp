@@ -329,20 +329,16 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
         const int empresa = ContextoDeTrabajo::Actual().idEmpresa;
         Conexion &c = ConexionDatos();
         Transaccion t(c);
-        const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, empresa, grabacion);
-        if (previo == GrabacionUnica::Previo::Hecho) {
-            t.Confirmar();
-            return;
-        }
-        // A change made after an attempt of unknown outcome that had been
-        // stored is written over the row that attempt wrote.
-        if (previo == GrabacionUnica::Previo::Cambio) {
-            GrabacionUnica::Reanudar(*QTabla, grabacion);
-            esAlta = false;
-        }
-        AntesDeAplicar(c, esAlta);
-        QTabla->AplicarActualizaciones(c);
-        GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("catálogo"), 0);
+        const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+            // A change made after an attempt of unknown outcome that had been
+            // stored is written over the row that attempt wrote.
+            if (destino.cambio)
+                GrabacionUnica::Reanudar(*QTabla, grabacion);
+            AntesDeAplicar(c, esAlta && !destino.cambio);
+            QTabla->AplicarActualizaciones(c);
+            return 0;
+        };
+        GrabacionUnica::Grabar(c, empresa, grabacion, {.tipo = QStringLiteral("catálogo"), .escribir = escribir});
         t.Confirmar();
     });
     if (guardado && m_grabacion.YaHecha()) {

@@ -217,65 +217,65 @@ int GuardarEvento(Conexion &c, const ContextoDeTrabajo &ctx, const DatosEvento &
     if (!problemas.isEmpty())
         throw ErrorVardelia(problemas.join(QLatin1Char('\n')));
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, e.idEvento);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    // Changed after an attempt of unknown outcome that had been stored: the
-    // change goes over the event as that attempt left it (found so).
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    comprobarReferencias(c, ctx, e);
-    const QDate hoy = Reloj::Hoy();
-    int id = cambio ? int(grabacion.IdPrevio()) : e.idEvento;
-    if (id <= 0) {
-        DerechosAgenda::ExigirEscrituraEventoDe(ctx, e.idUsuario);
-        Parametros p;
-        QStringList columnas, valores;
-        for (const auto &[campo, valor] : valoresEvento(e)) {
-            columnas << campo;
-            valores << QLatin1Char(':') + campo;
-            p.Set(campo, valor);
-        }
-        columnas << "fechaAlta" << "idEmpresa" << "estado";
-        valores << ":fechaAlta" << ":idEmpresa" << "'A'";
-        p.Set("fechaAlta", hoy).Set("idEmpresa", ctx.idEmpresa);
-        id = c.Escalar(QStringLiteral("INSERT INTO Eventos (%1) VALUES (%2) RETURNING idEvento")
-                           .arg(columnas.join(", "), valores.join(", ")),
-                       p)
-                 .toInt();
-    } else {
-        const DatosEvento leido = leerEventoBloqueando(c, ctx, id);
-        DerechosAgenda::ExigirEscrituraEventoDe(ctx, leido.idUsuario);
-        if (e.idUsuario != leido.idUsuario)
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // Changed after an attempt of unknown outcome that had been stored: the
+        // change goes over the event as that attempt left it (found so).
+        const bool cambio = destino.cambio;
+        comprobarReferencias(c, ctx, e);
+        const QDate hoy = Reloj::Hoy();
+        int id = int(destino.id);
+        if (id <= 0) {
             DerechosAgenda::ExigirEscrituraEventoDe(ctx, e.idUsuario);
-        // Only the columns that changed, each with the value it was read
-        // with in the condition: another desk's change is not overwritten.
-        const auto nuevos = valoresEvento(e);
-        const auto anteriores = valoresEvento(original && !cambio ? *original : leido);
-        Parametros p{{"id", id}, {"e", ctx.idEmpresa}, {"fechaMod", hoy}};
-        QStringList asignaciones, condiciones;
-        for (int i = 0; i < nuevos.size(); ++i) {
-            const QString &campo = nuevos[i].first;
-            if (nuevos[i].second == anteriores[i].second && nuevos[i].second.isNull() == anteriores[i].second.isNull())
-                continue;
-            asignaciones << campo + " = :" + campo;
-            p.Set(campo, nuevos[i].second);
-            if (anteriores[i].second.isNull()) {
-                condiciones << campo + " IS NULL";
-            } else {
-                condiciones << campo + " = :o_" + campo;
-                p.Set("o_" + campo, anteriores[i].second);
+            Parametros p;
+            QStringList columnas, valores;
+            for (const auto &[campo, valor] : valoresEvento(e)) {
+                columnas << campo;
+                valores << QLatin1Char(':') + campo;
+                p.Set(campo, valor);
             }
+            columnas << "fechaAlta" << "idEmpresa" << "estado";
+            valores << ":fechaAlta" << ":idEmpresa" << "'A'";
+            p.Set("fechaAlta", hoy).Set("idEmpresa", ctx.idEmpresa);
+            id = c.Escalar(QStringLiteral("INSERT INTO Eventos (%1) VALUES (%2) RETURNING idEvento")
+                               .arg(columnas.join(", "), valores.join(", ")),
+                           p)
+                     .toInt();
+        } else {
+            const DatosEvento leido = leerEventoBloqueando(c, ctx, id);
+            DerechosAgenda::ExigirEscrituraEventoDe(ctx, leido.idUsuario);
+            if (e.idUsuario != leido.idUsuario)
+                DerechosAgenda::ExigirEscrituraEventoDe(ctx, e.idUsuario);
+            // Only the columns that changed, each with the value it was read
+            // with in the condition: another desk's change is not overwritten.
+            const auto nuevos = valoresEvento(e);
+            const auto anteriores = valoresEvento(original && !cambio ? *original : leido);
+            Parametros p{{"id", id}, {"e", ctx.idEmpresa}, {"fechaMod", hoy}};
+            QStringList asignaciones, condiciones;
+            for (int i = 0; i < nuevos.size(); ++i) {
+                const QString &campo = nuevos[i].first;
+                if (nuevos[i].second == anteriores[i].second && nuevos[i].second.isNull() == anteriores[i].second.isNull())
+                    continue;
+                asignaciones << campo + " = :" + campo;
+                p.Set(campo, nuevos[i].second);
+                if (anteriores[i].second.isNull()) {
+                    condiciones << campo + " IS NULL";
+                } else {
+                    condiciones << campo + " = :o_" + campo;
+                    p.Set("o_" + campo, anteriores[i].second);
+                }
+            }
+            asignaciones << "fechaMod = :fechaMod" << "estado = 'M'";
+            condiciones.prepend(QStringLiteral("idEvento = :id AND idEmpresa = :e"));
+            c.ModificarUna(QStringLiteral("UPDATE Eventos SET %1 WHERE %2").arg(asignaciones.join(", "), condiciones.join(" AND ")),
+                           p);
         }
-        asignaciones << "fechaMod = :fechaMod" << "estado = 'M'";
-        condiciones.prepend(QStringLiteral("idEvento = :id AND idEmpresa = :e"));
-        c.ModificarUna(QStringLiteral("UPDATE Eventos SET %1 WHERE %2").arg(asignaciones.join(", "), condiciones.join(" AND ")),
-                       p);
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Eventos"), id);
+        return id;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("Eventos"), .idRegistro = e.idEvento, .escribir = escribir});
     t.Confirmar();
-    return id;
+    return int(id);
 }
 
 int CantidadDerivaciones(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento)

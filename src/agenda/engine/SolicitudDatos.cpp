@@ -414,28 +414,27 @@ int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precio
     int id = 0;
     {
         Transaccion t(c);
-        const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
-        if (previo == GrabacionUnica::Previo::Hecho) {
-            id = int(grabacion.IdPrevio());
-        } else {
+        const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
             // Changed after an attempt of unknown outcome that had been
             // stored: the request and its lists as it wrote them take the
             // change.
-            if (previo == GrabacionUnica::Previo::Cambio) {
+            if (destino.cambio) {
                 GrabacionUnica::Reanudar(qSolicitud, grabacion);
                 for (Dataset *q : {&qAtributos, &qSeguimientos})
                     q->Reanudar(grabacion.ClaveReanudada());
             }
             qSolicitud.AplicarActualizaciones(c);
-            id = nueva ? LeerEntero(qSolicitud, QStringLiteral("idSolicitud"), 0) : m_idSolicitud;
-            if (id <= 0)
+            const int escrita = nueva ? LeerEntero(qSolicitud, QStringLiteral("idSolicitud"), 0) : m_idSolicitud;
+            if (escrita <= 0)
                 throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número de la solicitud guardada."));
             for (Dataset *q : {&qAtributos, &qSeguimientos}) {
-                q->ParametrosActualizacion().Set(QStringLiteral("idSolicitudTitular"), id);
+                q->ParametrosActualizacion().Set(QStringLiteral("idSolicitudTitular"), escrita);
                 q->AplicarActualizaciones(c);
             }
-            GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("SL_Solicitudes"), id);
-        }
+            return escrita;
+        };
+        id = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion,
+                                        {.tipo = QStringLiteral("SL_Solicitudes"), .escribir = escribir}));
         t.Confirmar();
     }
     m_modo = QStringLiteral("M");

@@ -165,100 +165,95 @@ DatosCierre Cerrar(Conexion &c, int idEmpresa, int idUsuario, int nro, const QDa
                    GrabacionUnica &grabacion, std::optional<int> idUltimoVisto)
 {
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        // Made by the attempt whose confirmation was lost: that closing.
-        const DatosCierre hecho = leerCierre(c, idEmpresa, int(grabacion.IdPrevio()));
-        t.Confirmar();
-        return hecho;
-    }
-    BloquearCierres(c, idEmpresa);
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // The closing an attempt of unknown outcome made (the movements it
-        // stamped, its totals), with the number typed since.
-        const int idCierre = int(grabacion.IdPrevio());
-        const DatosCierre hecho = leerCierre(c, idEmpresa, idCierre);
+    DatosCierre d;
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        BloquearCierres(c, idEmpresa);
+        if (destino.cambio) {
+            // The closing an attempt of unknown outcome made (the movements it
+            // stamped, its totals), with the number typed since.
+            const int idCierre = int(destino.id);
+            const DatosCierre hecho = leerCierre(c, idEmpresa, idCierre);
+            const auto ultimo = UltimoCierre(c, idEmpresa);
+            if (ultimo && ultimo->idCierre != idCierre)
+                throw ErrorCierresCambiados(QStringLiteral("Otro puesto hizo el cierre de caja nro %1 después del cierre "
+                                                           "nro %2: no se cambió el número del cierre.")
+                                                .arg(ultimo->nro)
+                                                .arg(hecho.nro));
+            const auto anterior = cierreAnterior(c, idEmpresa, hecho.nro);
+            if (!anterior && hecho.nro == 0 && nro != 0)
+                throw ErrorVardelia(QStringLiteral("El cierre de caja nro 0 inicializa la caja: su número no se puede "
+                                                   "cambiar."));
+            if (anterior && nro <= anterior->nro)
+                throw ErrorVardelia(LineaNumeroMayorA(anterior->nro).mid(2));
+            if (nro < 0)
+                throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
+            c.ModificarUna(QStringLiteral("UPDATE CierresDeCaja SET nro = :nro, fechaFin = :fechaFin, horaFin = :horaFin "
+                                          "WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
+                           {{"nro", nro},
+                            {"fechaFin", fechaFin},
+                            {"horaFin", horaFin},
+                            {"idCierre", idCierre},
+                            {"idEmpresa", idEmpresa}});
+            d = leerCierre(c, idEmpresa, idCierre);
+            return idCierre;
+        }
+        // Checked again here: another desk may have closed since the dialog opened.
         const auto ultimo = UltimoCierre(c, idEmpresa);
-        if (ultimo && ultimo->idCierre != idCierre)
-            throw ErrorCierresCambiados(QStringLiteral("Otro puesto hizo el cierre de caja nro %1 después del cierre "
-                                                       "nro %2: no se cambió el número del cierre.")
-                                            .arg(ultimo->nro)
-                                            .arg(hecho.nro));
-        const auto anterior = cierreAnterior(c, idEmpresa, hecho.nro);
-        if (!anterior && hecho.nro == 0 && nro != 0)
-            throw ErrorVardelia(QStringLiteral("El cierre de caja nro 0 inicializa la caja: su número no se puede "
-                                               "cambiar."));
-        if (anterior && nro <= anterior->nro)
-            throw ErrorVardelia(LineaNumeroMayorA(anterior->nro).mid(2));
+        if (idUltimoVisto)
+            ExigirMismoUltimoCierre(*idUltimoVisto, ultimo ? ultimo->idCierre : 0, ultimo ? ultimo->nro : 0);
+        if (ultimo && nro <= ultimo->nro)
+            throw ErrorVardelia(LineaNumeroMayorA(ultimo->nro).mid(2));
         if (nro < 0)
             throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
-        c.ModificarUna(QStringLiteral("UPDATE CierresDeCaja SET nro = :nro, fechaFin = :fechaFin, horaFin = :horaFin "
-                                      "WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
-                       {{"nro", nro},
-                        {"fechaFin", fechaFin},
-                        {"horaFin", horaFin},
-                        {"idCierre", idCierre},
+
+        d.nro = nro;
+        d.fechaIni = ultimo ? ultimo->fechaFin : FechaInicial();
+        d.horaIni = ultimo ? ultimo->horaFin : QStringLiteral("00:00");
+        d.fechaFin = fechaFin;
+        d.horaFin = horaFin;
+        d.saldoAnt = ultimo ? ultimo->saldo : Importe();
+        d.idCierre = c.Escalar(QStringLiteral("INSERT INTO CierresDeCaja (nro, fechaIni, horaIni, fechaFin, horaFin, "
+                                              "saldoAnt, totalIngresos, totalEgresos, saldo, idEmpresa, idUsuario, "
+                                              "fechaAlta, estado) VALUES (:nro, :fechaIni, :horaIni, :fechaFin, :horaFin, "
+                                              ":saldoAnt, 0, 0, 0, :idEmpresa, :idUsuario, :fechaAlta, 'A') "
+                                              "RETURNING idCierre"),
+                               {{"nro", nro},
+                                {"fechaIni", d.fechaIni},
+                                {"horaIni", d.horaIni},
+                                {"fechaFin", d.fechaFin},
+                                {"horaFin", d.horaFin},
+                                {"saldoAnt", d.saldoAnt.AVariant()},
+                                {"idEmpresa", idEmpresa},
+                                {"idUsuario", idUsuario},
+                                {"fechaAlta", Reloj::Hoy()}})
+                          .toInt();
+
+        MovimientosCaja::Sellar(c, d.idCierre, idEmpresa);
+        if (!ultimo && nro == 0) {
+            // The first closing, number 0, initialises the cash: every open
+            // movement is stamped, with zero totals.
+            return d.idCierre;
+        }
+        // The totals are those of the rows just stamped, read with the same
+        // definitions as the closing detail.
+        const MovimientosCaja::Totales totales =
+            MovimientosCaja::CalcularTotales(c, MovimientosCaja::FiltroDeCierre(d.idCierre), idEmpresa);
+        d.totalIngresos = totales.ingresos;
+        d.totalEgresos = totales.egresos;
+        d.saldo = totales.Saldo();
+        c.ModificarUna(QStringLiteral("UPDATE CierresDeCaja SET totalIngresos = :ingresos, totalEgresos = :egresos, "
+                                      "saldo = :saldo WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
+                       {{"ingresos", d.totalIngresos.AVariant()},
+                        {"egresos", d.totalEgresos.AVariant()},
+                        {"saldo", d.saldo.AVariant()},
+                        {"idCierre", d.idCierre},
                         {"idEmpresa", idEmpresa}});
-        GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("CierresDeCaja"), idCierre);
-        const DatosCierre cambiado = leerCierre(c, idEmpresa, idCierre);
-        t.Confirmar();
-        return cambiado;
-    }
-    // Checked again here: another desk may have closed since the dialog opened.
-    const auto ultimo = UltimoCierre(c, idEmpresa);
-    if (idUltimoVisto)
-        ExigirMismoUltimoCierre(*idUltimoVisto, ultimo ? ultimo->idCierre : 0, ultimo ? ultimo->nro : 0);
-    if (ultimo && nro <= ultimo->nro)
-        throw ErrorVardelia(LineaNumeroMayorA(ultimo->nro).mid(2));
-    if (nro < 0)
-        throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
-
-    DatosCierre d;
-    d.nro = nro;
-    d.fechaIni = ultimo ? ultimo->fechaFin : FechaInicial();
-    d.horaIni = ultimo ? ultimo->horaFin : QStringLiteral("00:00");
-    d.fechaFin = fechaFin;
-    d.horaFin = horaFin;
-    d.saldoAnt = ultimo ? ultimo->saldo : Importe();
-    d.idCierre = c.Escalar(QStringLiteral("INSERT INTO CierresDeCaja (nro, fechaIni, horaIni, fechaFin, horaFin, "
-                                          "saldoAnt, totalIngresos, totalEgresos, saldo, idEmpresa, idUsuario, "
-                                          "fechaAlta, estado) VALUES (:nro, :fechaIni, :horaIni, :fechaFin, :horaFin, "
-                                          ":saldoAnt, 0, 0, 0, :idEmpresa, :idUsuario, :fechaAlta, 'A') "
-                                          "RETURNING idCierre"),
-                           {{"nro", nro},
-                            {"fechaIni", d.fechaIni},
-                            {"horaIni", d.horaIni},
-                            {"fechaFin", d.fechaFin},
-                            {"horaFin", d.horaFin},
-                            {"saldoAnt", d.saldoAnt.AVariant()},
-                            {"idEmpresa", idEmpresa},
-                            {"idUsuario", idUsuario},
-                            {"fechaAlta", Reloj::Hoy()}})
-                      .toInt();
-
-    MovimientosCaja::Sellar(c, d.idCierre, idEmpresa);
-    if (!ultimo && nro == 0) {
-        // The first closing, number 0, initialises the cash: every open
-        // movement is stamped, with zero totals.
-        GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("CierresDeCaja"), d.idCierre);
-        t.Confirmar();
-        return d;
-    }
-    // The totals are those of the rows just stamped, read with the same
-    // definitions as the closing detail.
-    const MovimientosCaja::Totales totales =
-        MovimientosCaja::CalcularTotales(c, MovimientosCaja::FiltroDeCierre(d.idCierre), idEmpresa);
-    d.totalIngresos = totales.ingresos;
-    d.totalEgresos = totales.egresos;
-    d.saldo = totales.Saldo();
-    c.ModificarUna(QStringLiteral("UPDATE CierresDeCaja SET totalIngresos = :ingresos, totalEgresos = :egresos, "
-                                  "saldo = :saldo WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
-                   {{"ingresos", d.totalIngresos.AVariant()},
-                    {"egresos", d.totalEgresos.AVariant()},
-                    {"saldo", d.saldo.AVariant()},
-                    {"idCierre", d.idCierre},
-                    {"idEmpresa", idEmpresa}});
-    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("CierresDeCaja"), d.idCierre);
+        return d.idCierre;
+    };
+    GrabacionUnica::Grabar(c, idEmpresa, grabacion, {.tipo = QStringLiteral("CierresDeCaja"), .escribir = escribir});
+    // Made by the attempt whose confirmation was lost: that closing.
+    if (grabacion.YaHecha())
+        d = leerCierre(c, idEmpresa, int(grabacion.IdPrevio()));
     t.Confirmar();
     return d;
 }

@@ -49,69 +49,63 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const 
     if (entidad.nombre.trimmed().isEmpty())
         throw ErrorVardelia(QStringLiteral("- Falta indicar el nombre de la entidad."));
     Transaccion t(c);
-    const GrabacionUnica::Previo previo =
-        GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, alta ? 0 : idRecaudadora);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
     // A change made after an attempt of unknown outcome that had been stored
     // goes to the row that attempt wrote, found as it left it: the values
     // the editor read are not this row's any more.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    if (cambio)
-        idRecaudadora = int(grabacion.IdPrevio());
-    else if (alta) {
+    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
+        if (d.Nuevo()) {
+            Parametros p = valoresEntidad(entidad, QString());
+            p.Set("hoy", Reloj::Hoy()).Set("u", ctx.usuario.idUsuario).Set("e", ctx.idEmpresa);
+            return c.Escalar(QStringLiteral("INSERT INTO EntidadesRecaudadoras (Nombre, sumaComoEntrada, "
+                                                    "restaComoSalida, divideGanancias, porcentajeGanancias, enteFiscal, "
+                                                    "exclusivoConsorcios, fechaAlta, idUsuario, idEmpresa, estado) VALUES "
+                                                    "(:Nombre, :suma, :resta, :divide, :porc, :fiscal, :excl, :hoy, :u, "
+                                                    ":e, 'A') RETURNING idRecaudadora"),
+                                     p)
+                               .toInt();
+        }
+        // The cash book the entity belongs to as it is stored (after a change,
+        // as the earlier attempt left it).
+        const bool exclusivoGuardado =
+            d.cambio ? LeerBooleano(c.Escalar(QStringLiteral("SELECT exclusivoConsorcios FROM EntidadesRecaudadoras "
+                                                           "WHERE idRecaudadora = :id AND idEmpresa = :e"),
+                                            {{"id", d.id}, {"e", ctx.idEmpresa}}),
+                                  false)
+                   : original.exclusivoConsorcios;
+        // The entries and exits stay in the cash book they were written in.
+        if (entidad.exclusivoConsorcios != exclusivoGuardado &&
+            c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idRecaudadora = :id "
+                                     "AND idEmpresa = :e"),
+                      {{"id", d.id}, {"e", ctx.idEmpresa}})
+                    .toInt() > 0)
+            throw ErrorVardelia(MensajeExclusivoConMovimientos());
         Parametros p = valoresEntidad(entidad, QString());
-        p.Set("hoy", Reloj::Hoy()).Set("u", ctx.usuario.idUsuario).Set("e", ctx.idEmpresa);
-        const int id = c.Escalar(QStringLiteral("INSERT INTO EntidadesRecaudadoras (Nombre, sumaComoEntrada, "
-                                                "restaComoSalida, divideGanancias, porcentajeGanancias, enteFiscal, "
-                                                "exclusivoConsorcios, fechaAlta, idUsuario, idEmpresa, estado) VALUES "
-                                                "(:Nombre, :suma, :resta, :divide, :porc, :fiscal, :excl, :hoy, :u, "
-                                                ":e, 'A') RETURNING idRecaudadora"),
-                                 p)
-                           .toInt();
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("EntidadesRecaudadoras"), id);
-        t.Confirmar();
-        return id;
-    }
-    // The cash book the entity belongs to as it is stored (after a change,
-    // as the earlier attempt left it).
-    const bool exclusivoGuardado =
-        cambio ? LeerBooleano(c.Escalar(QStringLiteral("SELECT exclusivoConsorcios FROM EntidadesRecaudadoras "
-                                                       "WHERE idRecaudadora = :id AND idEmpresa = :e"),
-                                        {{"id", idRecaudadora}, {"e", ctx.idEmpresa}}),
-                              false)
-               : original.exclusivoConsorcios;
-    // The entries and exits stay in the cash book they were written in.
-    if (entidad.exclusivoConsorcios != exclusivoGuardado &&
-        c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idRecaudadora = :id "
-                                 "AND idEmpresa = :e"),
-                  {{"id", idRecaudadora}, {"e", ctx.idEmpresa}})
-                .toInt() > 0)
-        throw ErrorVardelia(MensajeExclusivoConMovimientos());
-    Parametros p = valoresEntidad(entidad, QString());
-    QString condicion;
-    if (!cambio) {
-        // The row as the editor read it.
-        p.Unir(valoresEntidad(original, QStringLiteral("o_")));
-        condicion = QStringLiteral(" AND Nombre = :o_Nombre AND COALESCE(sumaComoEntrada, 0) = :o_suma "
-                                   "AND COALESCE(restaComoSalida, 0) = :o_resta "
-                                   "AND COALESCE(divideGanancias, 0) = :o_divide "
-                                   "AND COALESCE(porcentajeGanancias, 0) = :o_porc "
-                                   "AND COALESCE(enteFiscal, 0) = :o_fiscal "
-                                   "AND COALESCE(exclusivoConsorcios, 0) = :o_excl");
-    }
-    p.Set("hoy", Reloj::Hoy()).Set("u", ctx.usuario.idUsuario).Set("e", ctx.idEmpresa).Set("id", idRecaudadora);
-    c.ModificarUna(QStringLiteral("UPDATE EntidadesRecaudadoras SET Nombre = :Nombre, sumaComoEntrada = :suma, "
-                                  "restaComoSalida = :resta, divideGanancias = :divide, porcentajeGanancias = :porc, "
-                                  "enteFiscal = :fiscal, exclusivoConsorcios = :excl, fechaMod = :hoy, idUsuario = :u, "
-                                  "estado = 'M' WHERE idRecaudadora = :id AND idEmpresa = :e")
-                       + condicion,
-                   p);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("EntidadesRecaudadoras"), idRecaudadora);
+        QString condicion;
+        if (!d.cambio) {
+            // The row as the editor read it.
+            p.Unir(valoresEntidad(original, QStringLiteral("o_")));
+            condicion = QStringLiteral(" AND Nombre = :o_Nombre AND COALESCE(sumaComoEntrada, 0) = :o_suma "
+                                       "AND COALESCE(restaComoSalida, 0) = :o_resta "
+                                       "AND COALESCE(divideGanancias, 0) = :o_divide "
+                                       "AND COALESCE(porcentajeGanancias, 0) = :o_porc "
+                                       "AND COALESCE(enteFiscal, 0) = :o_fiscal "
+                                       "AND COALESCE(exclusivoConsorcios, 0) = :o_excl");
+        }
+        p.Set("hoy", Reloj::Hoy()).Set("u", ctx.usuario.idUsuario).Set("e", ctx.idEmpresa).Set("id", d.id);
+        c.ModificarUna(QStringLiteral("UPDATE EntidadesRecaudadoras SET Nombre = :Nombre, sumaComoEntrada = :suma, "
+                                      "restaComoSalida = :resta, divideGanancias = :divide, porcentajeGanancias = :porc, "
+                                      "enteFiscal = :fiscal, exclusivoConsorcios = :excl, fechaMod = :hoy, idUsuario = :u, "
+                                      "estado = 'M' WHERE idRecaudadora = :id AND idEmpresa = :e")
+                           + condicion,
+                       p);
+        return d.id;
+    };
+    const int id = int(GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                                              {.tipo = QStringLiteral("EntidadesRecaudadoras"),
+                                               .idRegistro = alta ? 0 : idRecaudadora,
+                                               .escribir = escribir}));
     t.Confirmar();
-    return idRecaudadora;
+    return id;
 }
 
 bool TieneRelaciones(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora)

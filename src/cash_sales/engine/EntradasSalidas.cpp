@@ -135,61 +135,55 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, const Movimiento &m, int i
     Derechos::ExigirEscritura(ctx.usuario, ctx.soloLectura, ModulosSistema.Caja,
                               alta ? Derechos::Accion::Alta : Derechos::Accion::Modificacion);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo =
-        GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, alta ? 0 : idEntradaSalida);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
     // A change made after an attempt of unknown outcome that had been
     // stored goes to the row that attempt wrote, found as it left it.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    if (cambio)
-        idEntradaSalida = int(grabacion.IdPrevio());
-    else if (alta) {
-        const int id = Insertar(c, m, ctx.idEmpresa, ctx.usuario.idUsuario);
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ENTRADA_SALIDA"), id);
-        t.Confirmar();
-        return id;
-    }
-    QSqlQuery q = c.EjecutarBloqueando(
-        QStringLiteral("SELECT Fecha, Hora, Concepto, Monto, idRecaudadora, idCierre, idCierreCO, idMovCtaCte, "
-                       "idPagoCO, idEgresoCO FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id "
-                       "AND idEmpresa = :idEmpresa"),
-        {{"id", idEntradaSalida}, {"idEmpresa", ctx.idEmpresa}});
-    if (!q.next())
-        throw ErrorConcurrencia();
-    if (!q.value("idCierre").isNull() || !q.value("idCierreCO").isNull())
-        throw ErrorVardelia(MensajeCajaCerrada(m.movimiento, false));
-    const QString origen = origenVinculado(q);
-    if (!origen.isEmpty())
-        throw ErrorVardelia(QStringLiteral("Este movimiento fue generado por %1: modifíquelo desde allí.").arg(origen));
-    // Fecha, Hora, Concepto, Monto, idRecaudadora as the editor read them
-    // (after a change of what an earlier attempt wrote, that attempt changed
-    // them itself).
-    for (int i = 0; i < (cambio ? 0 : 5); ++i) {
-        const QVariant actual = q.value(i), leido = original.value(i);
-        const bool distinto = i == 0 ? LeerFecha(actual) != LeerFecha(leido)
-                                     : (actual.isNull() != leido.isNull() || actual.toString() != leido.toString());
-        if (distinto)
+    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
+        if (d.Nuevo())
+            return Insertar(c, m, ctx.idEmpresa, ctx.usuario.idUsuario);
+        QSqlQuery q = c.EjecutarBloqueando(
+            QStringLiteral("SELECT Fecha, Hora, Concepto, Monto, idRecaudadora, idCierre, idCierreCO, idMovCtaCte, "
+                           "idPagoCO, idEgresoCO FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id "
+                           "AND idEmpresa = :idEmpresa"),
+            {{"id", d.id}, {"idEmpresa", ctx.idEmpresa}});
+        if (!q.next())
             throw ErrorConcurrencia();
-    }
-    c.ModificarUna(QStringLiteral("UPDATE ENTRADA_SALIDA SET Fecha = :Fecha, Hora = :Hora, Concepto = :Concepto, "
-                                  "Monto = :Monto, idRecaudadora = :idRecaudadora, fechaMod = :fechaMod, "
-                                  "idUsuario = :idUsuario, estado = 'M' WHERE idEntradaSalida = :id "
-                                  "AND idEmpresa = :idEmpresa AND idCierre IS NULL AND idCierreCO IS NULL"),
-                   {{"Fecha", m.fecha},
-                    {"Hora", m.hora},
-                    {"Concepto", CortarConcepto(m.concepto)},
-                    {"Monto", m.monto.AVariant()},
-                    {"idRecaudadora", m.idRecaudadora},
-                    {"fechaMod", Reloj::Hoy()},
-                    {"idUsuario", ctx.usuario.idUsuario},
-                    {"id", idEntradaSalida},
-                    {"idEmpresa", ctx.idEmpresa}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ENTRADA_SALIDA"), idEntradaSalida);
+        if (!q.value("idCierre").isNull() || !q.value("idCierreCO").isNull())
+            throw ErrorVardelia(MensajeCajaCerrada(m.movimiento, false));
+        const QString origen = origenVinculado(q);
+        if (!origen.isEmpty())
+            throw ErrorVardelia(
+                QStringLiteral("Este movimiento fue generado por %1: modifíquelo desde allí.").arg(origen));
+        // Fecha, Hora, Concepto, Monto, idRecaudadora as the editor read them
+        // (after a change of what an earlier attempt wrote, that attempt
+        // changed them itself).
+        for (int i = 0; i < (d.cambio ? 0 : 5); ++i) {
+            const QVariant actual = q.value(i), leido = original.value(i);
+            const bool distinto = i == 0 ? LeerFecha(actual) != LeerFecha(leido)
+                                         : (actual.isNull() != leido.isNull() || actual.toString() != leido.toString());
+            if (distinto)
+                throw ErrorConcurrencia();
+        }
+        c.ModificarUna(QStringLiteral("UPDATE ENTRADA_SALIDA SET Fecha = :Fecha, Hora = :Hora, Concepto = :Concepto, "
+                                      "Monto = :Monto, idRecaudadora = :idRecaudadora, fechaMod = :fechaMod, "
+                                      "idUsuario = :idUsuario, estado = 'M' WHERE idEntradaSalida = :id "
+                                      "AND idEmpresa = :idEmpresa AND idCierre IS NULL AND idCierreCO IS NULL"),
+                       {{"Fecha", m.fecha},
+                        {"Hora", m.hora},
+                        {"Concepto", CortarConcepto(m.concepto)},
+                        {"Monto", m.monto.AVariant()},
+                        {"idRecaudadora", m.idRecaudadora},
+                        {"fechaMod", Reloj::Hoy()},
+                        {"idUsuario", ctx.usuario.idUsuario},
+                        {"id", d.id},
+                        {"idEmpresa", ctx.idEmpresa}});
+        return d.id;
+    };
+    const int id = int(GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                                              {.tipo = QStringLiteral("ENTRADA_SALIDA"),
+                                               .idRegistro = alta ? 0 : idEntradaSalida,
+                                               .escribir = escribir}));
     t.Confirmar();
-    return idEntradaSalida;
+    return id;
 }
 
 void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idEntradaSalida, QChar movimiento)

@@ -108,41 +108,36 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const Presupuesto &p, con
                        {"idUsuario", ctx.usuario.idUsuario},
                        {"idEmpresa", ctx.idEmpresa}};
     Transaccion t(c);
-    const GrabacionUnica::Previo previo =
-        GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, alta ? 0 : original->idPresupuesto);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
     // A change made after an attempt of unknown outcome that had been stored
     // goes to the quote that attempt wrote, found as it left it (the values
     // the editor read are not its own any more).
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    int id = cambio ? int(grabacion.IdPrevio()) : p.idPresupuesto;
-    if (alta && !cambio) {
-        id = c.Escalar(QStringLiteral("INSERT INTO Presupuestos (fecha, idPersona, detalle, detalleImportes, total, "
-                                      "incluirEnCaja, idRecaudadora, fechaAlta, idUsuario, idEmpresa, estado) "
-                                      "VALUES (:fecha, :idPersona, :detalle, :detalleImportes, :total, :incluirEnCaja, "
-                                      ":idRecaudadora, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPresupuesto"),
-                       valores)
-                 .toInt();
-    } else {
-        if (!cambio)
-            id = original->idPresupuesto;
-        const Presupuesto guardado = leerBloqueando(c, ctx, id);
+    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
+        if (d.Nuevo())
+            return c.Escalar(QStringLiteral("INSERT INTO Presupuestos (fecha, idPersona, detalle, detalleImportes, "
+                                            "total, incluirEnCaja, idRecaudadora, fechaAlta, idUsuario, idEmpresa, "
+                                            "estado) VALUES (:fecha, :idPersona, :detalle, :detalleImportes, :total, "
+                                            ":incluirEnCaja, :idRecaudadora, :hoy, :idUsuario, :idEmpresa, 'A') "
+                                            "RETURNING idPresupuesto"),
+                             valores)
+                .toInt();
+        const Presupuesto guardado = leerBloqueando(c, ctx, int(d.id));
         if (!guardado.idCierre.isNull())
             throw ErrorVardelia(MensajeCajaCerrada(false));
-        if (!cambio && !igualAlOriginal(guardado, *original))
+        if (!d.cambio && !igualAlOriginal(guardado, *original))
             throw ErrorConcurrencia();
-        valores.Set(QStringLiteral("id"), id);
-        c.ModificarUna(QStringLiteral("UPDATE Presupuestos SET fecha = :fecha, idPersona = :idPersona, detalle = :detalle, "
-                                      "detalleImportes = :detalleImportes, total = :total, incluirEnCaja = :incluirEnCaja, "
-                                      "idRecaudadora = :idRecaudadora, fechaMod = :hoy, idUsuario = :idUsuario, "
-                                      "estado = 'M' WHERE idPresupuesto = :id AND idEmpresa = :idEmpresa "
-                                      "AND idCierre IS NULL"),
+        valores.Set(QStringLiteral("id"), d.id);
+        c.ModificarUna(QStringLiteral("UPDATE Presupuestos SET fecha = :fecha, idPersona = :idPersona, "
+                                      "detalle = :detalle, detalleImportes = :detalleImportes, total = :total, "
+                                      "incluirEnCaja = :incluirEnCaja, idRecaudadora = :idRecaudadora, "
+                                      "fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M' "
+                                      "WHERE idPresupuesto = :id AND idEmpresa = :idEmpresa AND idCierre IS NULL"),
                        valores, MensajeCajaCerrada(false));
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Presupuestos"), id);
+        return d.id;
+    };
+    const int id = int(GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                                              {.tipo = QStringLiteral("Presupuestos"),
+                                               .idRegistro = alta ? 0 : original->idPresupuesto,
+                                               .escribir = escribir}));
     t.Confirmar();
     return id;
 }

@@ -335,46 +335,46 @@ void TFDMSeguimientoDePagosVenta::ModificarFormaDePago(const CuotasVenta::Cuota 
     const Dataset &q = *qFormasDePago;
     const int id = idActual();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion, id);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    // After a change of unknown outcome that had been stored, the instalment
-    // is as that change left it (its payment too, when it typed one): the
-    // values the list read are not its own any more.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    if (!cambio && !LeerFecha(q.Valor("fechaPago")).isNull())
-        throw ErrorVardelia(QStringLiteral("No es posible modificar una cuota con pagos imputados"));
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // After a change of unknown outcome that had been stored, the instalment
+        // is as that change left it (its payment too, when it typed one): the
+        // values the list read are not its own any more.
+        const bool cambio = destino.cambio;
+        if (!cambio && !LeerFecha(q.Valor("fechaPago")).isNull())
+            throw ErrorVardelia(QStringLiteral("No es posible modificar una cuota con pagos imputados"));
 
-    Parametros p{{"d", v.descripcion.left(100)},
-                 {"mon", v.idMoneda},
-                 {"m", v.monto.AVariant()},
-                 {"pag", v.fechaPago.isValid() ? v.pagado.AVariant() : Importe().AVariant()},
-                 {"int", v.interesMoraDiario.AVariant()},
-                 {"ti", v.tipoInteres},
-                 {"h", v.honorariosInmo.AVariant()},
-                 {"vto", fechaNula(v.fechaVto)},
-                 {"fp", fechaNula(v.fechaPago)},
-                 {"hoy", Reloj::Hoy()},
-                 {"u", m_contexto.usuario.idUsuario},
-                 {"id", id},
-                 {"e", m_contexto.idEmpresa}};
-    QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
-    if (cambio) {
-        where += QLatin1String(kSinPagosACuenta);
-    } else {
-        where += QStringLiteral(" AND fechaPago IS NULL");
-        for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "tipoInteres",
-                                "honorariosInmo", "fechaVto"})
-            exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
-    }
-    c.ModificarUna("UPDATE FormasDePagoVentas SET descripcion = :d, idMoneda = :mon, monto = :m, pagado = :pag, "
-                   "interesMoraDiario = :int, tipoInteres = :ti, honorariosInmo = :h, fechaVto = :vto, "
-                   "fechaPago = :fp, fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE "
-                       + where,
-                   p, otroPago());
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("FormasDePagoVentas"), id);
+        Parametros p{{"d", v.descripcion.left(100)},
+                     {"mon", v.idMoneda},
+                     {"m", v.monto.AVariant()},
+                     {"pag", v.fechaPago.isValid() ? v.pagado.AVariant() : Importe().AVariant()},
+                     {"int", v.interesMoraDiario.AVariant()},
+                     {"ti", v.tipoInteres},
+                     {"h", v.honorariosInmo.AVariant()},
+                     {"vto", fechaNula(v.fechaVto)},
+                     {"fp", fechaNula(v.fechaPago)},
+                     {"hoy", Reloj::Hoy()},
+                     {"u", m_contexto.usuario.idUsuario},
+                     {"id", id},
+                     {"e", m_contexto.idEmpresa}};
+        QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
+        if (cambio) {
+            where += QLatin1String(kSinPagosACuenta);
+        } else {
+            where += QStringLiteral(" AND fechaPago IS NULL");
+            for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "tipoInteres",
+                                    "honorariosInmo", "fechaVto"})
+                exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
+        }
+        c.ModificarUna("UPDATE FormasDePagoVentas SET descripcion = :d, idMoneda = :mon, monto = :m, pagado = :pag, "
+                       "interesMoraDiario = :int, tipoInteres = :ti, honorariosInmo = :h, fechaVto = :vto, "
+                       "fechaPago = :fp, fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE "
+                           + where,
+                       p, otroPago());
+        return id;
+    };
+    GrabacionUnica::Grabar(
+        c, m_contexto.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("FormasDePagoVentas"), .idRegistro = id, .escribir = escribirEn});
     t.Confirmar();
 }
 
@@ -392,66 +392,73 @@ QString TFDMSeguimientoDePagosVenta::GrabarPagoCuota(const CuotasVenta::Cuota &v
     const Dataset &q = *qFormasDePago;
     const int id = idActual();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion, id);
-    if (previo == GrabacionUnica::Previo::Hecho) {
+    QString numero;
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // A change made after a payment of unknown outcome that had been stored
+        // is a change of that payment: the instalment as it left it, paid, with
+        // the receipt number it took (no second number is taken).
+        const bool cambio = destino.cambio;
+        if (!cambio && !LeerFecha(q.Valor("fechaPago")).isNull())
+            throw ErrorVardelia(QStringLiteral("Ya se ha asentado el pago inicial, para cancelar saldos haga clic "
+                                               "derecho e ingrese a \"Pagos a cuenta\"."));
+        const int idAsesor = LeerEntero(qVenta->Valor("idAsesorVenta"), 0);
+        const bool numerar = m_contexto.parametros.generarNroReciboVentas && !cambio;
+
+        // The counter's row stays locked from here to the commit: a second desk
+        // waits and then takes the next number, or finds the instalment paid.
+        numero = numerar  ? SiguienteNumeroReciboInquilino(c, m_contexto.idEmpresa)
+                 : cambio ? numeroDeLaCuota(c, m_contexto.idEmpresa, id, "nroRecibo")
+                          : QString();
+        gancho(Paso::NumeroTomado);
+        Parametros p{{"d", v.descripcion.left(100)},
+                     {"mon", v.idMoneda},
+                     {"m", v.monto.AVariant()},
+                     {"pag", v.pagado.AVariant()},
+                     {"int", v.interesMoraDiario.AVariant()},
+                     {"h", v.honorariosInmo.AVariant()},
+                     {"vto", fechaNula(v.fechaVto)},
+                     {"fp", v.fechaPago},
+                     {"hoy", Reloj::Hoy()},
+                     {"u", m_contexto.usuario.idUsuario},
+                     {"id", id},
+                     {"e", m_contexto.idEmpresa}};
+        QString sets = QStringLiteral("descripcion = :d, idMoneda = :mon, monto = :m, pagado = :pag, "
+                                      "interesMoraDiario = :int, honorariosInmo = :h, fechaVto = :vto, fechaPago = :fp, "
+                                      "fechaMod = :hoy, idUsuario = :u, estado = 'M'");
+        if (numerar) {
+            sets += QStringLiteral(", nroRecibo = :nro");
+            p.Set("nro", numero);
+        }
+        if (idAsesor > 0) {
+            sets += QStringLiteral(", idAsesorVenta = :ases");
+            p.Set("ases", idAsesor);
+        }
+        QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
+        if (cambio) {
+            // Still paid, and nothing paid on account since on its balance.
+            where += QStringLiteral(" AND fechaPago IS NOT NULL") + QLatin1String(kSinPagosACuenta);
+        } else {
+            where += QStringLiteral(" AND fechaPago IS NULL");
+            for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "honorariosInmo",
+                                    "fechaVto"})
+                exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
+        }
+        c.ModificarUna("UPDATE FormasDePagoVentas SET " + sets + " WHERE " + where, p, otroPago());
+        if (numerar && !numero.isEmpty())
+            IncrementarNumeroReciboInquilino(c, m_contexto.idEmpresa);
+        return id;
+    };
+    GrabacionUnica::Grabar(
+        c, m_contexto.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("FormasDePagoVentas"),
+         .idRegistro = id,
+         .escribir = escribirEn});
+    if (grabacion.YaHecha()) {
         // Recorded by the attempt whose confirmation was lost: its number.
         const QString hecho = numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroRecibo");
         t.Confirmar();
         return hecho;
     }
-    // A change made after a payment of unknown outcome that had been stored
-    // is a change of that payment: the instalment as it left it, paid, with
-    // the receipt number it took (no second number is taken).
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    if (!cambio && !LeerFecha(q.Valor("fechaPago")).isNull())
-        throw ErrorVardelia(QStringLiteral("Ya se ha asentado el pago inicial, para cancelar saldos haga clic "
-                                           "derecho e ingrese a \"Pagos a cuenta\"."));
-    const int idAsesor = LeerEntero(qVenta->Valor("idAsesorVenta"), 0);
-    const bool numerar = m_contexto.parametros.generarNroReciboVentas && !cambio;
-
-    // The counter's row stays locked from here to the commit: a second desk
-    // waits and then takes the next number, or finds the instalment paid.
-    const QString numero = numerar ? SiguienteNumeroReciboInquilino(c, m_contexto.idEmpresa)
-                           : cambio ? numeroDeLaCuota(c, m_contexto.idEmpresa, id, "nroRecibo")
-                                    : QString();
-    gancho(Paso::NumeroTomado);
-    Parametros p{{"d", v.descripcion.left(100)},
-                 {"mon", v.idMoneda},
-                 {"m", v.monto.AVariant()},
-                 {"pag", v.pagado.AVariant()},
-                 {"int", v.interesMoraDiario.AVariant()},
-                 {"h", v.honorariosInmo.AVariant()},
-                 {"vto", fechaNula(v.fechaVto)},
-                 {"fp", v.fechaPago},
-                 {"hoy", Reloj::Hoy()},
-                 {"u", m_contexto.usuario.idUsuario},
-                 {"id", id},
-                 {"e", m_contexto.idEmpresa}};
-    QString sets = QStringLiteral("descripcion = :d, idMoneda = :mon, monto = :m, pagado = :pag, "
-                                  "interesMoraDiario = :int, honorariosInmo = :h, fechaVto = :vto, fechaPago = :fp, "
-                                  "fechaMod = :hoy, idUsuario = :u, estado = 'M'");
-    if (numerar) {
-        sets += QStringLiteral(", nroRecibo = :nro");
-        p.Set("nro", numero);
-    }
-    if (idAsesor > 0) {
-        sets += QStringLiteral(", idAsesorVenta = :ases");
-        p.Set("ases", idAsesor);
-    }
-    QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
-    if (cambio) {
-        // Still paid, and nothing paid on account since on its balance.
-        where += QStringLiteral(" AND fechaPago IS NOT NULL") + QLatin1String(kSinPagosACuenta);
-    } else {
-        where += QStringLiteral(" AND fechaPago IS NULL");
-        for (const char *col : {"descripcion", "idMoneda", "monto", "pagado", "interesMoraDiario", "honorariosInmo",
-                                "fechaVto"})
-            exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
-    }
-    c.ModificarUna("UPDATE FormasDePagoVentas SET " + sets + " WHERE " + where, p, otroPago());
-    if (numerar && !numero.isEmpty())
-        IncrementarNumeroReciboInquilino(c, m_contexto.idEmpresa);
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("FormasDePagoVentas"), id);
     t.Confirmar();
     return numero;
 }
@@ -577,70 +584,68 @@ int TFDMSeguimientoDePagosVenta::AgregarPagoACuenta(int idFormaDePago, const Pag
 
     Conexion &c = Con();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    if (!bloquearCuota(c, m_contexto.idEmpresa, idFormaDePago).isValid())
-        throw ErrorVardelia(QStringLiteral("La cuota no tiene registrado el pago inicial: use \"Asentar Pago\"."));
-    gancho(Paso::CuotaBloqueada);
-    // A change made after a payment of unknown outcome that had been stored
-    // is a change of that payment: the balance it was proposed on is the
-    // instalment's without it, and it must still be the last one (a later
-    // payment's balance counted on it).
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    const int idPrevio = cambio ? int(grabacion.IdPrevio()) : 0;
-    if (cambio && leerUltimoPagoACuenta(c, idFormaDePago) != idPrevio)
-        throw ErrorConcurrencia(otroPago());
-    const Importe saldo = cambio ? saldoSinPagoACuenta(c, m_contexto.idEmpresa, idFormaDePago, idPrevio)
-                                 : leerSaldo(c, m_contexto.idEmpresa, idFormaDePago);
-    if (saldo != pago.saldoAlaFecha)
-        throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un pago de esta cuota mientras "
-                                               "usted ingresaba el suyo: el saldo ahora es %1. Vuelva a ingresar el pago.")
-                                    .arg(FormatearDinero(saldo)));
-    if (saldo <= Importe())
-        throw ErrorVardelia(QStringLiteral("La cuota no tiene saldo pendiente."));
-    if (cambio) {
-        c.ModificarUna("UPDATE PagosACuentaDePagoVenta SET fecha = :fecha, saldoAlafecha = :saldo, moraAlafecha = :mora, "
-                       "aCuenta = :ac, saldoUnificado = :uni, depositadoEnBanco = :dep, fechaMod = :hoy, "
-                       "idUsuario = :u, estado = 'M' WHERE idDetalle = :id AND idPagoVenta = :f",
-                       {{"fecha", pago.fecha},
-                        {"saldo", saldo.AVariant()},
-                        {"mora", pago.mora.AVariant()},
-                        {"ac", pago.aCuenta.AVariant()},
-                        {"uni", unificado.AVariant()},
-                        {"dep", pago.depositadoEnBanco ? 1 : 0},
-                        {"hoy", Reloj::Hoy()},
-                        {"u", m_contexto.usuario.idUsuario},
-                        {"id", idPrevio},
-                        {"f", idFormaDePago}});
-        GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("PagosACuentaDePagoVenta"),
-                               idPrevio);
-        t.Confirmar();
-        return idPrevio;
-    }
-    const QVariant idAsesor = IdONulo(LeerEntero(qVenta->Valor("idAsesorVenta"), 0));
-    const int id = c.Escalar("INSERT INTO PagosACuentaDePagoVenta (idPagoVenta, fecha, hora, saldoAlafecha, "
-                             "moraAlafecha, aCuenta, saldoUnificado, depositadoEnBanco, idAsesorVenta, fechaAlta, "
-                             "idUsuario, idEmpresa, estado) VALUES (:f, :fecha, :hora, :saldo, :mora, :ac, :uni, "
-                             ":dep, :ases, :hoy, :u, :e, 'A') RETURNING idDetalle",
-                             {{"f", idFormaDePago},
-                              {"fecha", pago.fecha},
-                              {"hora", Reloj::Ahora().time().toString(QStringLiteral("HH:mm"))},
-                              {"saldo", saldo.AVariant()},
-                              {"mora", pago.mora.AVariant()},
-                              {"ac", pago.aCuenta.AVariant()},
-                              {"uni", unificado.AVariant()},
-                              {"dep", pago.depositadoEnBanco ? 1 : 0},
-                              {"ases", idAsesor},
-                              {"hoy", Reloj::Hoy()},
-                              {"u", m_contexto.usuario.idUsuario},
-                              {"e", m_contexto.idEmpresa}})
-                       .toInt();
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("PagosACuentaDePagoVenta"), id);
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        if (!bloquearCuota(c, m_contexto.idEmpresa, idFormaDePago).isValid())
+            throw ErrorVardelia(QStringLiteral("La cuota no tiene registrado el pago inicial: use \"Asentar Pago\"."));
+        gancho(Paso::CuotaBloqueada);
+        // A change made after a payment of unknown outcome that had been stored
+        // is a change of that payment: the balance it was proposed on is the
+        // instalment's without it, and it must still be the last one (a later
+        // payment's balance counted on it).
+        const bool cambio = destino.cambio;
+        const int idPrevio = cambio ? int(destino.id) : 0;
+        if (cambio && leerUltimoPagoACuenta(c, idFormaDePago) != idPrevio)
+            throw ErrorConcurrencia(otroPago());
+        const Importe saldo = cambio ? saldoSinPagoACuenta(c, m_contexto.idEmpresa, idFormaDePago, idPrevio)
+                                     : leerSaldo(c, m_contexto.idEmpresa, idFormaDePago);
+        if (saldo != pago.saldoAlaFecha)
+            throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un pago de esta cuota mientras "
+                                                   "usted ingresaba el suyo: el saldo ahora es %1. Vuelva a ingresar el pago.")
+                                        .arg(FormatearDinero(saldo)));
+        if (saldo <= Importe())
+            throw ErrorVardelia(QStringLiteral("La cuota no tiene saldo pendiente."));
+        if (cambio) {
+            c.ModificarUna("UPDATE PagosACuentaDePagoVenta SET fecha = :fecha, saldoAlafecha = :saldo, moraAlafecha = :mora, "
+                           "aCuenta = :ac, saldoUnificado = :uni, depositadoEnBanco = :dep, fechaMod = :hoy, "
+                           "idUsuario = :u, estado = 'M' WHERE idDetalle = :id AND idPagoVenta = :f",
+                           {{"fecha", pago.fecha},
+                            {"saldo", saldo.AVariant()},
+                            {"mora", pago.mora.AVariant()},
+                            {"ac", pago.aCuenta.AVariant()},
+                            {"uni", unificado.AVariant()},
+                            {"dep", pago.depositadoEnBanco ? 1 : 0},
+                            {"hoy", Reloj::Hoy()},
+                            {"u", m_contexto.usuario.idUsuario},
+                            {"id", idPrevio},
+                            {"f", idFormaDePago}});
+            return idPrevio;
+        }
+        const QVariant idAsesor = IdONulo(LeerEntero(qVenta->Valor("idAsesorVenta"), 0));
+        const int id = c.Escalar("INSERT INTO PagosACuentaDePagoVenta (idPagoVenta, fecha, hora, saldoAlafecha, "
+                                 "moraAlafecha, aCuenta, saldoUnificado, depositadoEnBanco, idAsesorVenta, fechaAlta, "
+                                 "idUsuario, idEmpresa, estado) VALUES (:f, :fecha, :hora, :saldo, :mora, :ac, :uni, "
+                                 ":dep, :ases, :hoy, :u, :e, 'A') RETURNING idDetalle",
+                                 {{"f", idFormaDePago},
+                                  {"fecha", pago.fecha},
+                                  {"hora", Reloj::Ahora().time().toString(QStringLiteral("HH:mm"))},
+                                  {"saldo", saldo.AVariant()},
+                                  {"mora", pago.mora.AVariant()},
+                                  {"ac", pago.aCuenta.AVariant()},
+                                  {"uni", unificado.AVariant()},
+                                  {"dep", pago.depositadoEnBanco ? 1 : 0},
+                                  {"ases", idAsesor},
+                                  {"hoy", Reloj::Hoy()},
+                                  {"u", m_contexto.usuario.idUsuario},
+                                  {"e", m_contexto.idEmpresa}})
+                           .toInt();
+        return id;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, m_contexto.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("PagosACuentaDePagoVenta"),
+         .escribir = escribirEn});
     t.Confirmar();
-    return id;
+    return int(id);
 }
 
 void TFDMSeguimientoDePagosVenta::EliminarPagoACuenta(int idFormaDePago, int idDetalle)
@@ -779,103 +784,102 @@ int TFDMSeguimientoDePagosVenta::ConfirmarAjustePrecio(const DatosAjuste &datos,
 
     Conexion &c = Con();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    // Every instalment of the sale locked: no payment changes which ones are
-    // pending until the adjustment is stored.
-    QSqlQuery bloqueo = c.EjecutarBloqueando(
-        QStringLiteral("SELECT idFormaDePago FROM FormasDePagoVentas WHERE idVenta = :v AND ")
-            + QLatin1String(kCuotaDeLaEmpresa),
-        {{"v", m_idVenta}, {"e", m_contexto.idEmpresa}});
-    bloqueo.finish();
-    gancho(Paso::CuotaBloqueada);
-    // A change made after an adjustment of unknown outcome that had been
-    // stored is a change of that adjustment: what it gave the pending
-    // instalments (its final value's shares, as the list read them) is undone
-    // first, and the adjustment is applied again as it is now.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    const int idPrevio = cambio ? int(grabacion.IdPrevio()) : 0;
-    if (cambio) {
-        const Importe anterior = LeerImporte(
-            c.Escalar("SELECT saldoGenerado FROM AjustesPrecioVenta WHERE idAjuste = :a AND idVenta = :v "
-                      "AND idEmpresa = :e",
-                      {{"a", idPrevio}, {"v", m_idVenta}, {"e", m_contexto.idEmpresa}}));
-        const std::vector<Importe> dadas = RepartirEnCuotas(anterior, int(pendientes.size()));
-        for (size_t k = 0; k < pendientes.size(); ++k) {
-            const Pendiente &f = pendientes[k];
-            Parametros p{{"m", f.monto}, {"id", f.id}, {"e", m_contexto.idEmpresa}, {"dada", dadas[k].AVariant()}};
-            c.ModificarUna(QStringLiteral("UPDATE FormasDePagoVentas SET monto = :m WHERE idFormaDePago = :id "
-                                          "AND monto = :dada AND ")
-                               + QLatin1String(kCuotaDeLaEmpresa),
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // Every instalment of the sale locked: no payment changes which ones are
+        // pending until the adjustment is stored.
+        QSqlQuery bloqueo = c.EjecutarBloqueando(
+            QStringLiteral("SELECT idFormaDePago FROM FormasDePagoVentas WHERE idVenta = :v AND ")
+                + QLatin1String(kCuotaDeLaEmpresa),
+            {{"v", m_idVenta}, {"e", m_contexto.idEmpresa}});
+        bloqueo.finish();
+        gancho(Paso::CuotaBloqueada);
+        // A change made after an adjustment of unknown outcome that had been
+        // stored is a change of that adjustment: what it gave the pending
+        // instalments (its final value's shares, as the list read them) is undone
+        // first, and the adjustment is applied again as it is now.
+        const bool cambio = destino.cambio;
+        const int idPrevio = cambio ? int(destino.id) : 0;
+        if (cambio) {
+            const Importe anterior = LeerImporte(
+                c.Escalar("SELECT saldoGenerado FROM AjustesPrecioVenta WHERE idAjuste = :a AND idVenta = :v "
+                          "AND idEmpresa = :e",
+                          {{"a", idPrevio}, {"v", m_idVenta}, {"e", m_contexto.idEmpresa}}));
+            const std::vector<Importe> dadas = RepartirEnCuotas(anterior, int(pendientes.size()));
+            for (size_t k = 0; k < pendientes.size(); ++k) {
+                const Pendiente &f = pendientes[k];
+                Parametros p{{"m", f.monto}, {"id", f.id}, {"e", m_contexto.idEmpresa}, {"dada", dadas[k].AVariant()}};
+                c.ModificarUna(QStringLiteral("UPDATE FormasDePagoVentas SET monto = :m WHERE idFormaDePago = :id "
+                                              "AND monto = :dada AND ")
+                                   + QLatin1String(kCuotaDeLaEmpresa),
+                               p, otroPago());
+            }
+        }
+        QSet<int> actuales;
+        QSqlQuery s = c.Ejecutar("SELECT S.idFormaDePago FROM V_SaldosPagosVenta S INNER JOIN Ventas V ON "
+                                 "V.idVenta = S.idVenta WHERE S.idVenta = :v AND V.idEmpresa = :e AND S.saldo > 0",
+                                 {{"v", m_idVenta}, {"e", m_contexto.idEmpresa}});
+        while (s.next())
+            actuales.insert(s.value(0).toInt());
+        s.finish();
+        if (actuales != idsPendientes)
+            throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registraron pagos o se modificaron las "
+                                                   "cuotas de esta venta mientras se preparaba el ajuste. Vuelva a generar el ajuste."));
+
+        Parametros ajuste{{"v", m_idVenta},
+                          {"f", datos.fecha.isValid() ? datos.fecha : Reloj::Hoy()},
+                          {"origen", datos.valorOrigen.AVariant()},
+                          {"mon", IdONulo(datos.idMonedaRef)},
+                          {"cot", datos.cotizacion.AVariant()},
+                          {"final", datos.valorFinal.AVariant()},
+                          {"obs", datos.obs.left(255)},
+                          {"hoy", Reloj::Hoy()},
+                          {"u", m_contexto.usuario.idUsuario},
+                          {"e", m_contexto.idEmpresa}};
+        int idAjuste = idPrevio;
+        if (cambio) {
+            ajuste.Set("a", idAjuste);
+            c.ModificarUna("UPDATE AjustesPrecioVenta SET fecha = :f, saldoAlaFecha = :origen, idMonedaRef = :mon, "
+                           "cotizacionRef = :cot, saldoGenerado = :final, obs = :obs, fechaMod = :hoy, idUsuario = :u, "
+                           "estado = 'M' WHERE idAjuste = :a AND idVenta = :v AND idEmpresa = :e",
+                           ajuste);
+            c.Modificar("DELETE FROM AjustesPrecioVentaDet WHERE idAjuste = :a", {{"a", idAjuste}});
+        } else {
+            idAjuste = c.Escalar("INSERT INTO AjustesPrecioVenta (idVenta, fecha, saldoAlaFecha, idMonedaRef, "
+                                 "cotizacionRef, saldoGenerado, obs, fechaAlta, idUsuario, idEmpresa, estado) "
+                                 "VALUES (:v, :f, :origen, :mon, :cot, :final, :obs, :hoy, :u, :e, 'A') "
+                                 "RETURNING idAjuste",
+                                 ajuste)
+                           .toInt();
+        }
+        const Dataset &d = *qAjustePrecioDet;
+        for (int i = 0; i < d.CantidadFilas(); ++i)
+            c.Modificar("INSERT INTO AjustesPrecioVentaDet (idAjuste, descripcion, valorBase, ajuste, valorFinal, "
+                        "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:a, :d, :b, :p, :f, :hoy, :u, :e, 'A')",
+                        {{"a", idAjuste},
+                         {"d", LeerTexto(d.Valor(i, "descripcion")).left(200)},
+                         {"b", LeerImporte(d.Valor(i, "valorBase")).AVariant()},
+                         {"p", LeerImporte(d.Valor(i, "ajuste")).AVariant()},
+                         {"f", LeerImporte(d.Valor(i, "valorFinal")).AVariant()},
+                         {"hoy", Reloj::Hoy()},
+                         {"u", m_contexto.usuario.idUsuario},
+                         {"e", m_contexto.idEmpresa}});
+        for (const Pendiente &f : pendientes) {
+            Parametros p{{"m", f.nuevo.AVariant()},
+                         {"hoy", Reloj::Hoy()},
+                         {"u", m_contexto.usuario.idUsuario},
+                         {"id", f.id},
+                         {"e", m_contexto.idEmpresa}};
+            QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
+            exigirOriginal(where, p, QStringLiteral("monto"), f.monto);
+            c.ModificarUna("UPDATE FormasDePagoVentas SET monto = :m, fechaMod = :hoy, idUsuario = :u, estado = 'M' "
+                           "WHERE "
+                               + where,
                            p, otroPago());
         }
-    }
-    QSet<int> actuales;
-    QSqlQuery s = c.Ejecutar("SELECT S.idFormaDePago FROM V_SaldosPagosVenta S INNER JOIN Ventas V ON "
-                             "V.idVenta = S.idVenta WHERE S.idVenta = :v AND V.idEmpresa = :e AND S.saldo > 0",
-                             {{"v", m_idVenta}, {"e", m_contexto.idEmpresa}});
-    while (s.next())
-        actuales.insert(s.value(0).toInt());
-    s.finish();
-    if (actuales != idsPendientes)
-        throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registraron pagos o se modificaron las "
-                                               "cuotas de esta venta mientras se preparaba el ajuste. Vuelva a generar el ajuste."));
-
-    Parametros ajuste{{"v", m_idVenta},
-                      {"f", datos.fecha.isValid() ? datos.fecha : Reloj::Hoy()},
-                      {"origen", datos.valorOrigen.AVariant()},
-                      {"mon", IdONulo(datos.idMonedaRef)},
-                      {"cot", datos.cotizacion.AVariant()},
-                      {"final", datos.valorFinal.AVariant()},
-                      {"obs", datos.obs.left(255)},
-                      {"hoy", Reloj::Hoy()},
-                      {"u", m_contexto.usuario.idUsuario},
-                      {"e", m_contexto.idEmpresa}};
-    int idAjuste = idPrevio;
-    if (cambio) {
-        ajuste.Set("a", idAjuste);
-        c.ModificarUna("UPDATE AjustesPrecioVenta SET fecha = :f, saldoAlaFecha = :origen, idMonedaRef = :mon, "
-                       "cotizacionRef = :cot, saldoGenerado = :final, obs = :obs, fechaMod = :hoy, idUsuario = :u, "
-                       "estado = 'M' WHERE idAjuste = :a AND idVenta = :v AND idEmpresa = :e",
-                       ajuste);
-        c.Modificar("DELETE FROM AjustesPrecioVentaDet WHERE idAjuste = :a", {{"a", idAjuste}});
-    } else {
-        idAjuste = c.Escalar("INSERT INTO AjustesPrecioVenta (idVenta, fecha, saldoAlaFecha, idMonedaRef, "
-                             "cotizacionRef, saldoGenerado, obs, fechaAlta, idUsuario, idEmpresa, estado) "
-                             "VALUES (:v, :f, :origen, :mon, :cot, :final, :obs, :hoy, :u, :e, 'A') "
-                             "RETURNING idAjuste",
-                             ajuste)
-                       .toInt();
-    }
-    const Dataset &d = *qAjustePrecioDet;
-    for (int i = 0; i < d.CantidadFilas(); ++i)
-        c.Modificar("INSERT INTO AjustesPrecioVentaDet (idAjuste, descripcion, valorBase, ajuste, valorFinal, "
-                    "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:a, :d, :b, :p, :f, :hoy, :u, :e, 'A')",
-                    {{"a", idAjuste},
-                     {"d", LeerTexto(d.Valor(i, "descripcion")).left(200)},
-                     {"b", LeerImporte(d.Valor(i, "valorBase")).AVariant()},
-                     {"p", LeerImporte(d.Valor(i, "ajuste")).AVariant()},
-                     {"f", LeerImporte(d.Valor(i, "valorFinal")).AVariant()},
-                     {"hoy", Reloj::Hoy()},
-                     {"u", m_contexto.usuario.idUsuario},
-                     {"e", m_contexto.idEmpresa}});
-    for (const Pendiente &f : pendientes) {
-        Parametros p{{"m", f.nuevo.AVariant()},
-                     {"hoy", Reloj::Hoy()},
-                     {"u", m_contexto.usuario.idUsuario},
-                     {"id", f.id},
-                     {"e", m_contexto.idEmpresa}};
-        QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
-        exigirOriginal(where, p, QStringLiteral("monto"), f.monto);
-        c.ModificarUna("UPDATE FormasDePagoVentas SET monto = :m, fechaMod = :hoy, idUsuario = :u, estado = 'M' "
-                       "WHERE "
-                           + where,
-                       p, otroPago());
-    }
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("AjustesPrecioVenta"), idAjuste);
+        return idAjuste;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, m_contexto.idEmpresa, grabacion, {.tipo = QStringLiteral("AjustesPrecioVenta"), .escribir = escribirEn});
     t.Confirmar();
-    return idAjuste;
+    return int(id);
 }

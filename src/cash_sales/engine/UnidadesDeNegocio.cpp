@@ -4,6 +4,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "cash_sales/engine/BalanceCaja.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -253,39 +254,28 @@ int AgregarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, const Ajuste &ajust
     if (!ajuste.desde.isValid() || !ajuste.hasta.isValid() || ajuste.hasta < ajuste.desde)
         throw ErrorVardelia(QStringLiteral("- La fecha hasta del ajuste no puede ser anterior a la fecha desde."));
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    const Parametros valores{{"d", ajuste.desde},
-                             {"h", ajuste.hasta},
-                             {"p1", ajuste.porcentajes[0].AVariant()},
-                             {"p2", ajuste.porcentajes[1].AVariant()},
-                             {"p3", ajuste.porcentajes[2].AVariant()},
-                             {"p4", ajuste.porcentajes[3].AVariant()},
-                             {"hoy", Reloj::Hoy()},
-                             {"u", ctx.usuario.idUsuario},
-                             {"e", ctx.idEmpresa}};
-    int id = 0;
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // A change made after an attempt of unknown outcome that had been
-        // stored goes to the adjustment that attempt wrote.
-        id = int(grabacion.IdPrevio());
-        Parametros p = valores;
-        p.Set("id", id);
-        c.ModificarUna(QStringLiteral("UPDATE AjustesUnidadDeNegocios SET fechaDesde = :d, fechaHasta = :h, "
-                                      "porcUN1 = :p1, porcUN2 = :p2, porcUN3 = :p3, porcUN4 = :p4, fechaMod = :hoy, "
-                                      "idusuario = :u, estado = 'M' WHERE idAjusteUN = :id AND idEmpresa = :e"),
-                       p);
-    } else {
-        id = c.Escalar(QStringLiteral("INSERT INTO AjustesUnidadDeNegocios (fechaDesde, fechaHasta, porcUN1, porcUN2, "
-                                      "porcUN3, porcUN4, fechaAlta, idusuario, idEmpresa, estado) VALUES (:d, :h, "
-                                      ":p1, :p2, :p3, :p4, :hoy, :u, :e, 'A') RETURNING idAjusteUN"),
-                       valores)
-                 .toInt();
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AjustesUnidadDeNegocios"), id);
+    // A change made after an attempt of unknown outcome that had been stored
+    // goes to the adjustment that attempt wrote.
+    const auto escribir = [&](const GrabacionUnica::Destino &d) {
+        const QDate hoy = Reloj::Hoy();
+        return ColumnasDeFila(QStringLiteral("AjustesUnidadDeNegocios"), QStringLiteral("idAjusteUN"))
+            .Valor(QStringLiteral("fechaDesde"), ajuste.desde)
+            .Valor(QStringLiteral("fechaHasta"), ajuste.hasta)
+            .Valor(QStringLiteral("porcUN1"), ajuste.porcentajes[0].AVariant())
+            .Valor(QStringLiteral("porcUN2"), ajuste.porcentajes[1].AVariant())
+            .Valor(QStringLiteral("porcUN3"), ajuste.porcentajes[2].AVariant())
+            .Valor(QStringLiteral("porcUN4"), ajuste.porcentajes[3].AVariant())
+            .Valor(QStringLiteral("idusuario"), ctx.usuario.idUsuario)
+            .AlAgregar(QStringLiteral("fechaAlta"), hoy)
+            .AlAgregar(QStringLiteral("idEmpresa"), ctx.idEmpresa)
+            .AlAgregar(QStringLiteral("estado"), QStringLiteral("A"))
+            .AlModificar(QStringLiteral("fechaMod"), hoy)
+            .AlModificar(QStringLiteral("estado"), QStringLiteral("M"))
+            .Donde(QStringLiteral("idEmpresa = :e"), {{QStringLiteral("e"), ctx.idEmpresa}})
+            .Escribir(c, d);
+    };
+    const int id = int(GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("AjustesUnidadDeNegocios"), .escribir = escribir}));
     t.Confirmar();
     return id;
 }

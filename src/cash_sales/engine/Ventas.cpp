@@ -456,148 +456,154 @@ int GrabarReserva(Conexion &c, const ContextoDeTrabajo &ctx, DatosReserva &r, st
     const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion, nueva ? 0 : r.idReserva);
-    if (previo == GrabacionUnica::Previo::Hecho) {
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // A change made after an attempt of unknown outcome that had been stored
+        // is written over the reservation that attempt wrote; a new one's
+        // property, if it changed, is released as a deleted reservation's is.
+        const bool cambio = destino.cambio;
+        int idReserva = cambio ? int(destino.id) : r.idReserva;
+        int inmuebleAnterior = 0;
+        if (cambio && nueva) {
+            QSqlQuery q = c.EjecutarBloqueando("SELECT idInmueble, idVenta FROM ReservasDeVenta WHERE idReserva = :r "
+                                               "AND idEmpresa = :e",
+                                               {{"r", idReserva}, {"e", idEmpresa}});
+            if (!q.next())
+                throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+            if (idDe(q, "idVenta") > 0)
+                throw ErrorVardelia(QStringLiteral("La reserva ya fue efectivizada en una venta; no puede modificarse."));
+            inmuebleAnterior = idDe(q, "idInmueble");
+            q.finish();
+        }
+        const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, r.idInmueble);
+        Parametros p{{"f", r.fecha},
+                     {"comp", id(r.idComprador)},
+                     {"mart", id(r.idMartillero)},
+                     {"esc", id(r.idEscribano)},
+                     {"inm", r.idInmueble},
+                     {"desc", texto(r.descripcionInternaInmueble, 100)},
+                     {"prop", texto(inmueble.propietario, 50)},
+                     {"senia", r.senia.AVariant()},
+                     {"monS", id(r.idMonedaSenia)},
+                     {"hon", r.honorariosInmo.AVariant()},
+                     {"pcc", r.porcComComprador.AVariant()},
+                     {"total", r.montoTotalVenta.AVariant()},
+                     {"mon", r.idMoneda},
+                     {"pci", r.porcComisionInmo.AVariant()},
+                     {"aj", dinero(r.ajusteComision)},
+                     {"obsO", texto(r.obsOperacion, 255)},
+                     {"ffb", fecha(r.fechaFirmaBoleto)},
+                     {"hfb", r.fechaFirmaBoleto.isValid() ? texto(r.horaFirmaBoleto, 5) : QVariant()},
+                     {"lfb", r.fechaFirmaBoleto.isValid() ? texto(r.lugarFirmaBoleto, 100) : QVariant()},
+                     {"pd", entero(r.plazoEscriturizacionDesde)},
+                     {"ph", entero(r.plazoEscriturizacionHasta)},
+                     {"pa", entero(r.plazoAceptacionOferta)},
+                     {"obsR", texto(r.obsReserva, 255)},
+                     {"rec", id(r.idRecaudadora)},
+                     {"hoy", Reloj::Hoy()},
+                     {"u", ctx.usuario.idUsuario},
+                     {"e", idEmpresa}};
+        if (nueva && !cambio) {
+            p.Set("estado", "A");
+            idReserva =
+                c.Escalar("INSERT INTO ReservasDeVenta (fecha, idComprador, idMartillero, idEscribano, idInmueble, "
+                          "descripcionInternaInmueble, propietarioAlaFecha, senia, idMonedaSenia, honorariosInmo, "
+                          "porcComComprador, montoTotalVenta, idMoneda, porcComisionInmo, ajusteComision, obsOperacion, "
+                          "fechaFirmaBoleto, horaFirmaBoleto, lugarFirmaBoleto, plazoEscriturizacionDesde, "
+                          "plazoEscriturizacionHasta, plazoAceptacionOferta, obsReserva, idRecaudadora, fechaAlta, "
+                          "idUsuario, idEmpresa, estado) VALUES (:f, :comp, :mart, :esc, :inm, :desc, :prop, :senia, "
+                          ":monS, :hon, :pcc, :total, :mon, :pci, :aj, :obsO, :ffb, :hfb, :lfb, :pd, :ph, :pa, :obsR, "
+                          ":rec, :hoy, :u, :e, :estado) RETURNING idReserva",
+                          p)
+                    .toInt();
+            if (inmueble.idEstado == Disponible)
+                CambiarEstadoInmueble(c, ctx.idEmpresa, r.idInmueble, ReservadoVenta);
+        } else if (nueva) {
+            // The new reservation the earlier attempt inserted, its property
+            // included.
+            p.Set("r", idReserva).Set("estado", "A");
+            c.ModificarUna("UPDATE ReservasDeVenta SET fecha = :f, idComprador = :comp, idMartillero = :mart, "
+                           "idEscribano = :esc, idInmueble = :inm, descripcionInternaInmueble = :desc, "
+                           "propietarioAlaFecha = :prop, senia = :senia, idMonedaSenia = :monS, honorariosInmo = :hon, "
+                           "porcComComprador = :pcc, montoTotalVenta = :total, idMoneda = :mon, "
+                           "porcComisionInmo = :pci, ajusteComision = :aj, obsOperacion = :obsO, "
+                           "fechaFirmaBoleto = :ffb, horaFirmaBoleto = :hfb, lugarFirmaBoleto = :lfb, "
+                           "plazoEscriturizacionDesde = :pd, plazoEscriturizacionHasta = :ph, "
+                           "plazoAceptacionOferta = :pa, obsReserva = :obsR, idRecaudadora = :rec, idUsuario = :u, "
+                           "estado = :estado WHERE idReserva = :r AND idEmpresa = :e AND idVenta IS NULL",
+                           p);
+            if (inmuebleAnterior != r.idInmueble) {
+                const EstadoInmuebleActual anterior = bloquearInmueble(c, idEmpresa, inmuebleAnterior);
+                if (anterior.idEstado == ReservadoVenta && !hayReservaPendiente(c, idEmpresa, inmuebleAnterior))
+                    CambiarEstadoInmueble(c, idEmpresa, inmuebleAnterior, Disponible);
+                if (inmueble.idEstado == Disponible)
+                    CambiarEstadoInmueble(c, idEmpresa, r.idInmueble, ReservadoVenta);
+            }
+        } else {
+            p.Set("r", idReserva).Set("estado", "M");
+            c.ModificarUna("UPDATE ReservasDeVenta SET fecha = :f, idComprador = :comp, idMartillero = :mart, "
+                           "idEscribano = :esc, descripcionInternaInmueble = :desc, propietarioAlaFecha = :prop, "
+                           "senia = :senia, idMonedaSenia = :monS, honorariosInmo = :hon, porcComComprador = :pcc, "
+                           "montoTotalVenta = :total, idMoneda = :mon, porcComisionInmo = :pci, ajusteComision = :aj, "
+                           "obsOperacion = :obsO, fechaFirmaBoleto = :ffb, horaFirmaBoleto = :hfb, "
+                           "lugarFirmaBoleto = :lfb, plazoEscriturizacionDesde = :pd, plazoEscriturizacionHasta = :ph, "
+                           "plazoAceptacionOferta = :pa, obsReserva = :obsR, idRecaudadora = :rec, fechaMod = :hoy, "
+                           "idUsuario = :u, estado = :estado WHERE idReserva = :r AND idEmpresa = :e "
+                           "AND idInmueble = :inm AND idVenta IS NULL",
+                           p, QStringLiteral("La reserva ya fue efectivizada en una venta, o fue eliminada; no puede "
+                                             "modificarse."));
+        }
+
+        if (cambio)
+            borrarCuotasDelIntentoAnterior(c, QStringLiteral("FormasDePagoReservasVenta"), QStringLiteral("idReserva"),
+                                           idReserva, cuotas, nueva, false);
+        for (int eliminada : eliminadas)
+            c.Modificar("DELETE FROM FormasDePagoReservasVenta WHERE idFormaDePago = :f AND idReserva = :r",
+                        {{"f", eliminada}, {"r", idReserva}});
+        std::vector<std::pair<size_t, int>> nuevas;
+        for (size_t i = 0; i < cuotas.size(); ++i) {
+            const Cuota &f = cuotas[i];
+            Parametros pc = valoresCuota(f);
+            pc.Set("r", idReserva);
+            if (f.idFormaDePago <= 0 || nueva) {
+                nuevas.emplace_back(i, c.Escalar("INSERT INTO FormasDePagoReservasVenta (idReserva, descripcion, "
+                                                 "fechaVto, interesMoraDiario, tipoInteres, monto, idMoneda, "
+                                                 "honorariosInmo) VALUES (:r, :d, :vto, :int, :ti, :m, :mon, :h) "
+                                                 "RETURNING idFormaDePago",
+                                                 pc)
+                                           .toInt());
+            } else if (f.modificada) {
+                pc.Set("id", f.idFormaDePago);
+                c.ModificarUna("UPDATE FormasDePagoReservasVenta SET descripcion = :d, fechaVto = :vto, "
+                               "interesMoraDiario = :int, tipoInteres = :ti, monto = :m, idMoneda = :mon, "
+                               "honorariosInmo = :h WHERE idFormaDePago = :id AND idReserva = :r",
+                               pc);
+            }
+        }
+        actualizarOperacion(c, idEmpresa, r.idInmueble, r.montoTotalVenta, r.idMoneda, r.porcComisionInmo,
+                            r.ajusteComision, r.obsOperacion);
+
+        alConfirmarClaves(c, cuotas, nuevas);
+        if (nueva) {
+            const QString propietario = inmueble.propietario.left(50);
+            c.AlConfirmar([&r, idReserva, propietario] {
+                r.idReserva = idReserva;
+                r.propietarioAlaFecha = propietario;
+            });
+        }
+        return idReserva;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, idEmpresa, grabacion,
+        {.tipo = QStringLiteral("ReservasDeVenta"),
+         .idRegistro = nueva ? 0 : r.idReserva,
+         .escribir = escribirEn});
+    if (grabacion.YaHecha()) {
         t.Confirmar();
         r.idReserva = int(grabacion.IdPrevio());
         return r.idReserva;
     }
-    // A change made after an attempt of unknown outcome that had been stored
-    // is written over the reservation that attempt wrote; a new one's
-    // property, if it changed, is released as a deleted reservation's is.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    int idReserva = cambio ? int(grabacion.IdPrevio()) : r.idReserva;
-    int inmuebleAnterior = 0;
-    if (cambio && nueva) {
-        QSqlQuery q = c.EjecutarBloqueando("SELECT idInmueble, idVenta FROM ReservasDeVenta WHERE idReserva = :r "
-                                           "AND idEmpresa = :e",
-                                           {{"r", idReserva}, {"e", idEmpresa}});
-        if (!q.next())
-            throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-        if (idDe(q, "idVenta") > 0)
-            throw ErrorVardelia(QStringLiteral("La reserva ya fue efectivizada en una venta; no puede modificarse."));
-        inmuebleAnterior = idDe(q, "idInmueble");
-        q.finish();
-    }
-    const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, r.idInmueble);
-    Parametros p{{"f", r.fecha},
-                 {"comp", id(r.idComprador)},
-                 {"mart", id(r.idMartillero)},
-                 {"esc", id(r.idEscribano)},
-                 {"inm", r.idInmueble},
-                 {"desc", texto(r.descripcionInternaInmueble, 100)},
-                 {"prop", texto(inmueble.propietario, 50)},
-                 {"senia", r.senia.AVariant()},
-                 {"monS", id(r.idMonedaSenia)},
-                 {"hon", r.honorariosInmo.AVariant()},
-                 {"pcc", r.porcComComprador.AVariant()},
-                 {"total", r.montoTotalVenta.AVariant()},
-                 {"mon", r.idMoneda},
-                 {"pci", r.porcComisionInmo.AVariant()},
-                 {"aj", dinero(r.ajusteComision)},
-                 {"obsO", texto(r.obsOperacion, 255)},
-                 {"ffb", fecha(r.fechaFirmaBoleto)},
-                 {"hfb", r.fechaFirmaBoleto.isValid() ? texto(r.horaFirmaBoleto, 5) : QVariant()},
-                 {"lfb", r.fechaFirmaBoleto.isValid() ? texto(r.lugarFirmaBoleto, 100) : QVariant()},
-                 {"pd", entero(r.plazoEscriturizacionDesde)},
-                 {"ph", entero(r.plazoEscriturizacionHasta)},
-                 {"pa", entero(r.plazoAceptacionOferta)},
-                 {"obsR", texto(r.obsReserva, 255)},
-                 {"rec", id(r.idRecaudadora)},
-                 {"hoy", Reloj::Hoy()},
-                 {"u", ctx.usuario.idUsuario},
-                 {"e", idEmpresa}};
-    if (nueva && !cambio) {
-        p.Set("estado", "A");
-        idReserva =
-            c.Escalar("INSERT INTO ReservasDeVenta (fecha, idComprador, idMartillero, idEscribano, idInmueble, "
-                      "descripcionInternaInmueble, propietarioAlaFecha, senia, idMonedaSenia, honorariosInmo, "
-                      "porcComComprador, montoTotalVenta, idMoneda, porcComisionInmo, ajusteComision, obsOperacion, "
-                      "fechaFirmaBoleto, horaFirmaBoleto, lugarFirmaBoleto, plazoEscriturizacionDesde, "
-                      "plazoEscriturizacionHasta, plazoAceptacionOferta, obsReserva, idRecaudadora, fechaAlta, "
-                      "idUsuario, idEmpresa, estado) VALUES (:f, :comp, :mart, :esc, :inm, :desc, :prop, :senia, "
-                      ":monS, :hon, :pcc, :total, :mon, :pci, :aj, :obsO, :ffb, :hfb, :lfb, :pd, :ph, :pa, :obsR, "
-                      ":rec, :hoy, :u, :e, :estado) RETURNING idReserva",
-                      p)
-                .toInt();
-        if (inmueble.idEstado == Disponible)
-            CambiarEstadoInmueble(c, ctx.idEmpresa, r.idInmueble, ReservadoVenta);
-    } else if (nueva) {
-        // The new reservation the earlier attempt inserted, its property
-        // included.
-        p.Set("r", idReserva).Set("estado", "A");
-        c.ModificarUna("UPDATE ReservasDeVenta SET fecha = :f, idComprador = :comp, idMartillero = :mart, "
-                       "idEscribano = :esc, idInmueble = :inm, descripcionInternaInmueble = :desc, "
-                       "propietarioAlaFecha = :prop, senia = :senia, idMonedaSenia = :monS, honorariosInmo = :hon, "
-                       "porcComComprador = :pcc, montoTotalVenta = :total, idMoneda = :mon, "
-                       "porcComisionInmo = :pci, ajusteComision = :aj, obsOperacion = :obsO, "
-                       "fechaFirmaBoleto = :ffb, horaFirmaBoleto = :hfb, lugarFirmaBoleto = :lfb, "
-                       "plazoEscriturizacionDesde = :pd, plazoEscriturizacionHasta = :ph, "
-                       "plazoAceptacionOferta = :pa, obsReserva = :obsR, idRecaudadora = :rec, idUsuario = :u, "
-                       "estado = :estado WHERE idReserva = :r AND idEmpresa = :e AND idVenta IS NULL",
-                       p);
-        if (inmuebleAnterior != r.idInmueble) {
-            const EstadoInmuebleActual anterior = bloquearInmueble(c, idEmpresa, inmuebleAnterior);
-            if (anterior.idEstado == ReservadoVenta && !hayReservaPendiente(c, idEmpresa, inmuebleAnterior))
-                CambiarEstadoInmueble(c, idEmpresa, inmuebleAnterior, Disponible);
-            if (inmueble.idEstado == Disponible)
-                CambiarEstadoInmueble(c, idEmpresa, r.idInmueble, ReservadoVenta);
-        }
-    } else {
-        p.Set("r", idReserva).Set("estado", "M");
-        c.ModificarUna("UPDATE ReservasDeVenta SET fecha = :f, idComprador = :comp, idMartillero = :mart, "
-                       "idEscribano = :esc, descripcionInternaInmueble = :desc, propietarioAlaFecha = :prop, "
-                       "senia = :senia, idMonedaSenia = :monS, honorariosInmo = :hon, porcComComprador = :pcc, "
-                       "montoTotalVenta = :total, idMoneda = :mon, porcComisionInmo = :pci, ajusteComision = :aj, "
-                       "obsOperacion = :obsO, fechaFirmaBoleto = :ffb, horaFirmaBoleto = :hfb, "
-                       "lugarFirmaBoleto = :lfb, plazoEscriturizacionDesde = :pd, plazoEscriturizacionHasta = :ph, "
-                       "plazoAceptacionOferta = :pa, obsReserva = :obsR, idRecaudadora = :rec, fechaMod = :hoy, "
-                       "idUsuario = :u, estado = :estado WHERE idReserva = :r AND idEmpresa = :e "
-                       "AND idInmueble = :inm AND idVenta IS NULL",
-                       p, QStringLiteral("La reserva ya fue efectivizada en una venta, o fue eliminada; no puede "
-                                         "modificarse."));
-    }
-
-    if (cambio)
-        borrarCuotasDelIntentoAnterior(c, QStringLiteral("FormasDePagoReservasVenta"), QStringLiteral("idReserva"),
-                                       idReserva, cuotas, nueva, false);
-    for (int eliminada : eliminadas)
-        c.Modificar("DELETE FROM FormasDePagoReservasVenta WHERE idFormaDePago = :f AND idReserva = :r",
-                    {{"f", eliminada}, {"r", idReserva}});
-    std::vector<std::pair<size_t, int>> nuevas;
-    for (size_t i = 0; i < cuotas.size(); ++i) {
-        const Cuota &f = cuotas[i];
-        Parametros pc = valoresCuota(f);
-        pc.Set("r", idReserva);
-        if (f.idFormaDePago <= 0 || nueva) {
-            nuevas.emplace_back(i, c.Escalar("INSERT INTO FormasDePagoReservasVenta (idReserva, descripcion, "
-                                             "fechaVto, interesMoraDiario, tipoInteres, monto, idMoneda, "
-                                             "honorariosInmo) VALUES (:r, :d, :vto, :int, :ti, :m, :mon, :h) "
-                                             "RETURNING idFormaDePago",
-                                             pc)
-                                       .toInt());
-        } else if (f.modificada) {
-            pc.Set("id", f.idFormaDePago);
-            c.ModificarUna("UPDATE FormasDePagoReservasVenta SET descripcion = :d, fechaVto = :vto, "
-                           "interesMoraDiario = :int, tipoInteres = :ti, monto = :m, idMoneda = :mon, "
-                           "honorariosInmo = :h WHERE idFormaDePago = :id AND idReserva = :r",
-                           pc);
-        }
-    }
-    actualizarOperacion(c, idEmpresa, r.idInmueble, r.montoTotalVenta, r.idMoneda, r.porcComisionInmo,
-                        r.ajusteComision, r.obsOperacion);
-
-    alConfirmarClaves(c, cuotas, nuevas);
-    if (nueva) {
-        const QString propietario = inmueble.propietario.left(50);
-        c.AlConfirmar([&r, idReserva, propietario] {
-            r.idReserva = idReserva;
-            r.propietarioAlaFecha = propietario;
-        });
-    }
-    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("ReservasDeVenta"), idReserva);
     t.Confirmar();
-    return idReserva;
+    return int(id);
 }
 
 int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::vector<Cuota> &cuotas,
@@ -613,183 +619,189 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
     const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion, nueva ? 0 : v.idVenta);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        v.idVenta = int(grabacion.IdPrevio());
-        v.idReserva = 0;
-        return v.idVenta;
-    }
-    // A change made after an attempt of unknown outcome that had been stored
-    // is written over the sale that attempt wrote. A new sale's effects are
-    // undone first (its reservation pending again, its property back to its
-    // former owner and state), and made again from the sale as it is now,
-    // whatever the user changed (the property too).
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    int idVenta = cambio ? int(grabacion.IdPrevio()) : v.idVenta;
-    if (cambio && nueva) {
-        const VentaDelInmueble anterior = leerVentaBloqueada(c, idEmpresa, idVenta);
+    const auto deshacerVenta = [&](qint64 idVenta) {
+        const VentaDelInmueble anterior = leerVentaBloqueada(c, idEmpresa, int(idVenta));
         if (anterior.cancelada)
             throw ErrorVardelia(QStringLiteral("La venta fue cancelada: no se grabó el cambio."));
         c.Modificar("UPDATE ReservasDeVenta SET idVenta = NULL WHERE idVenta = :v AND idEmpresa = :e",
                     {{"v", idVenta}, {"e", idEmpresa}});
         devolver(c, idEmpresa, anterior);
-    }
-    const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, v.idInmueble);
-    const int activas = c.Escalar("SELECT COUNT(*) FROM Ventas WHERE idInmueble = :i AND idEmpresa = :e "
-                                  "AND COALESCE(cancelado, 0) = 0 AND idVenta <> :v",
-                                  {{"i", v.idInmueble}, {"e", idEmpresa}, {"v", idVenta}})
-                            .toInt();
-    if (activas > 0)
-        throw ErrorVardelia(QStringLiteral("El inmueble ya tiene una venta registrada que no fue cancelada; no "
-                                           "puede venderse otra vez."));
+    };
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // A change made after an attempt of unknown outcome that had been stored
+        // is written over the sale that attempt wrote. A new sale's effects are
+        // undone first (its reservation pending again, its property back to its
+        // former owner and state), and made again from the sale as it is now,
+        // whatever the user changed (the property too).
+        const bool cambio = destino.cambio;
+        int idVenta = cambio ? int(destino.id) : v.idVenta;
+        const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, v.idInmueble);
+        const int activas = c.Escalar("SELECT COUNT(*) FROM Ventas WHERE idInmueble = :i AND idEmpresa = :e "
+                                      "AND COALESCE(cancelado, 0) = 0 AND idVenta <> :v",
+                                      {{"i", v.idInmueble}, {"e", idEmpresa}, {"v", idVenta}})
+                                .toInt();
+        if (activas > 0)
+            throw ErrorVardelia(QStringLiteral("El inmueble ya tiene una venta registrada que no fue cancelada; no "
+                                               "puede venderse otra vez."));
 
-    Parametros p{{"f", v.fecha},
-                 {"comp", id(v.idComprador)},
-                 {"cony", id(v.idConyugueVendedor)},
-                 {"mart", id(v.idMartillero)},
-                 {"esc", id(v.idEscribano)},
-                 {"inm", v.idInmueble},
-                 {"desc", texto(v.descripcionInternaInmueble, 100)},
-                 {"senia", dinero(v.seniaReserva)},
-                 {"monS", id(v.idMonedaSenia)},
-                 {"total", v.montoTotalVenta.AVariant()},
-                 {"mon", v.idMoneda},
-                 {"pci", v.porcComisionInmo.AVariant()},
-                 {"pcc", v.porcComComprador.AVariant()},
-                 {"aj", dinero(v.ajusteComision)},
-                 {"obsO", texto(v.obsOperacion, 255)},
-                 {"pd", entero(v.plazoEscriturizacionDesde)},
-                 {"ph", entero(v.plazoEscriturizacionHasta)},
-                 {"multa", dinero(v.multaDiariaEscriturizacion)},
-                 {"obsV", texto(v.obsVenta, 255)},
-                 {"rec", id(v.idRecaudadora)},
-                 {"ases", id(v.idAsesorVenta)},
-                 {"hoy", Reloj::Hoy()},
-                 {"u", ctx.usuario.idUsuario},
-                 {"e", idEmpresa}};
-    if (nueva) {
-        p.Set("prop", texto(inmueble.propietario, 50))
-            .Set("propAnt", id(inmueble.idPropietario))
-            .Set("estAnt", inmueble.idEstado)
-            .Set("estado", "A");
-        if (cambio) {
-            p.Set("v", idVenta);
+        Parametros p{{"f", v.fecha},
+                     {"comp", id(v.idComprador)},
+                     {"cony", id(v.idConyugueVendedor)},
+                     {"mart", id(v.idMartillero)},
+                     {"esc", id(v.idEscribano)},
+                     {"inm", v.idInmueble},
+                     {"desc", texto(v.descripcionInternaInmueble, 100)},
+                     {"senia", dinero(v.seniaReserva)},
+                     {"monS", id(v.idMonedaSenia)},
+                     {"total", v.montoTotalVenta.AVariant()},
+                     {"mon", v.idMoneda},
+                     {"pci", v.porcComisionInmo.AVariant()},
+                     {"pcc", v.porcComComprador.AVariant()},
+                     {"aj", dinero(v.ajusteComision)},
+                     {"obsO", texto(v.obsOperacion, 255)},
+                     {"pd", entero(v.plazoEscriturizacionDesde)},
+                     {"ph", entero(v.plazoEscriturizacionHasta)},
+                     {"multa", dinero(v.multaDiariaEscriturizacion)},
+                     {"obsV", texto(v.obsVenta, 255)},
+                     {"rec", id(v.idRecaudadora)},
+                     {"ases", id(v.idAsesorVenta)},
+                     {"hoy", Reloj::Hoy()},
+                     {"u", ctx.usuario.idUsuario},
+                     {"e", idEmpresa}};
+        if (nueva) {
+            p.Set("prop", texto(inmueble.propietario, 50))
+                .Set("propAnt", id(inmueble.idPropietario))
+                .Set("estAnt", inmueble.idEstado)
+                .Set("estado", "A");
+            if (cambio) {
+                p.Set("v", idVenta);
+                c.ModificarUna("UPDATE Ventas SET fecha = :f, idComprador = :comp, idConyugueVendedor = :cony, "
+                               "idMartillero = :mart, idEscribano = :esc, idInmueble = :inm, "
+                               "descripcionInternaInmueble = :desc, propietarioAlaFecha = :prop, "
+                               "idPropietarioAnterior = :propAnt, idEstadoAnterior = :estAnt, seniaReserva = :senia, "
+                               "idMonedaSenia = :monS, montoTotalVenta = :total, idMoneda = :mon, "
+                               "porcComisionInmo = :pci, porcComComprador = :pcc, ajusteComision = :aj, "
+                               "obsOperacion = :obsO, plazoEscriturizacionDesde = :pd, plazoEscriturizacionHasta = :ph, "
+                               "multaDiariaEscriturizacion = :multa, obsVenta = :obsV, idRecaudadora = :rec, "
+                               "idAsesorVenta = :ases, idUsuario = :u, estado = :estado "
+                               "WHERE idVenta = :v AND idEmpresa = :e AND COALESCE(cancelado, 0) = 0",
+                               p);
+            } else {
+                idVenta = c.Escalar("INSERT INTO Ventas (fecha, idComprador, idConyugueVendedor, idMartillero, "
+                                    "idEscribano, idInmueble, descripcionInternaInmueble, propietarioAlaFecha, "
+                                    "idPropietarioAnterior, idEstadoAnterior, seniaReserva, idMonedaSenia, "
+                                    "montoTotalVenta, idMoneda, porcComisionInmo, porcComComprador, ajusteComision, "
+                                    "obsOperacion, plazoEscriturizacionDesde, plazoEscriturizacionHasta, "
+                                    "multaDiariaEscriturizacion, obsVenta, idRecaudadora, idAsesorVenta, cancelado, "
+                                    "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:f, :comp, :cony, :mart, :esc, "
+                                    ":inm, :desc, :prop, :propAnt, :estAnt, :senia, :monS, :total, :mon, :pci, :pcc, "
+                                    ":aj, :obsO, :pd, :ph, :multa, :obsV, :rec, :ases, 0, :hoy, :u, :e, :estado) "
+                                    "RETURNING idVenta",
+                                    p)
+                              .toInt();
+            }
+            if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
+                CambiarEstadoInmueble(c, ctx.idEmpresa, v.idInmueble, Vendido);
+            if (v.idReserva > 0) {
+                c.ModificarUna("UPDATE ReservasDeVenta SET idVenta = :v WHERE idReserva = :r AND idEmpresa = :e "
+                               "AND idVenta IS NULL",
+                               {{"v", idVenta}, {"r", v.idReserva}, {"e", idEmpresa}},
+                               QStringLiteral("La reserva ya fue efectivizada en otra venta, o fue eliminada."));
+            } else {
+                // Sold directly: the property's pending reservation (the buyer's
+                // own, else the latest) is effected by this sale.
+                const QVariant reserva =
+                    c.Escalar("SELECT idReserva FROM ReservasDeVenta WHERE idInmueble = :i AND idEmpresa = :e "
+                              "AND idVenta IS NULL ORDER BY CASE WHEN idComprador = :comp THEN 0 ELSE 1 END, "
+                              "fecha DESC, idReserva DESC LIMIT 1",
+                              {{"i", v.idInmueble}, {"e", idEmpresa}, {"comp", v.idComprador}});
+                if (!reserva.isNull())
+                    c.ModificarUna("UPDATE ReservasDeVenta SET idVenta = :v WHERE idReserva = :r AND idVenta IS NULL",
+                                   {{"v", idVenta}, {"r", reserva}});
+            }
+        } else {
+            p.Set("v", idVenta).Set("estado", "M");
             c.ModificarUna("UPDATE Ventas SET fecha = :f, idComprador = :comp, idConyugueVendedor = :cony, "
-                           "idMartillero = :mart, idEscribano = :esc, idInmueble = :inm, "
-                           "descripcionInternaInmueble = :desc, propietarioAlaFecha = :prop, "
-                           "idPropietarioAnterior = :propAnt, idEstadoAnterior = :estAnt, seniaReserva = :senia, "
-                           "idMonedaSenia = :monS, montoTotalVenta = :total, idMoneda = :mon, "
-                           "porcComisionInmo = :pci, porcComComprador = :pcc, ajusteComision = :aj, "
-                           "obsOperacion = :obsO, plazoEscriturizacionDesde = :pd, plazoEscriturizacionHasta = :ph, "
+                           "idMartillero = :mart, idEscribano = :esc, descripcionInternaInmueble = :desc, "
+                           "seniaReserva = :senia, idMonedaSenia = :monS, montoTotalVenta = :total, idMoneda = :mon, "
+                           "porcComisionInmo = :pci, porcComComprador = :pcc, ajusteComision = :aj, obsOperacion = :obsO, "
+                           "plazoEscriturizacionDesde = :pd, plazoEscriturizacionHasta = :ph, "
                            "multaDiariaEscriturizacion = :multa, obsVenta = :obsV, idRecaudadora = :rec, "
-                           "idAsesorVenta = :ases, idUsuario = :u, estado = :estado "
-                           "WHERE idVenta = :v AND idEmpresa = :e AND COALESCE(cancelado, 0) = 0",
-                           p);
-        } else {
-            idVenta = c.Escalar("INSERT INTO Ventas (fecha, idComprador, idConyugueVendedor, idMartillero, "
-                                "idEscribano, idInmueble, descripcionInternaInmueble, propietarioAlaFecha, "
-                                "idPropietarioAnterior, idEstadoAnterior, seniaReserva, idMonedaSenia, "
-                                "montoTotalVenta, idMoneda, porcComisionInmo, porcComComprador, ajusteComision, "
-                                "obsOperacion, plazoEscriturizacionDesde, plazoEscriturizacionHasta, "
-                                "multaDiariaEscriturizacion, obsVenta, idRecaudadora, idAsesorVenta, cancelado, "
-                                "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:f, :comp, :cony, :mart, :esc, "
-                                ":inm, :desc, :prop, :propAnt, :estAnt, :senia, :monS, :total, :mon, :pci, :pcc, "
-                                ":aj, :obsO, :pd, :ph, :multa, :obsV, :rec, :ases, 0, :hoy, :u, :e, :estado) "
-                                "RETURNING idVenta",
-                                p)
-                          .toInt();
+                           "idAsesorVenta = :ases, fechaMod = :hoy, idUsuario = :u, estado = :estado "
+                           "WHERE idVenta = :v AND idEmpresa = :e AND idInmueble = :inm",
+                           p, QStringLiteral("Esta venta fue eliminada desde otro puesto. Vuelva a abrirla."));
         }
-        if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
-            CambiarEstadoInmueble(c, ctx.idEmpresa, v.idInmueble, Vendido);
-        if (v.idReserva > 0) {
-            c.ModificarUna("UPDATE ReservasDeVenta SET idVenta = :v WHERE idReserva = :r AND idEmpresa = :e "
-                           "AND idVenta IS NULL",
-                           {{"v", idVenta}, {"r", v.idReserva}, {"e", idEmpresa}},
-                           QStringLiteral("La reserva ya fue efectivizada en otra venta, o fue eliminada."));
-        } else {
-            // Sold directly: the property's pending reservation (the buyer's
-            // own, else the latest) is effected by this sale.
-            const QVariant reserva =
-                c.Escalar("SELECT idReserva FROM ReservasDeVenta WHERE idInmueble = :i AND idEmpresa = :e "
-                          "AND idVenta IS NULL ORDER BY CASE WHEN idComprador = :comp THEN 0 ELSE 1 END, "
-                          "fecha DESC, idReserva DESC LIMIT 1",
-                          {{"i", v.idInmueble}, {"e", idEmpresa}, {"comp", v.idComprador}});
-            if (!reserva.isNull())
-                c.ModificarUna("UPDATE ReservasDeVenta SET idVenta = :v WHERE idReserva = :r AND idVenta IS NULL",
-                               {{"v", idVenta}, {"r", reserva}});
-        }
-    } else {
-        p.Set("v", idVenta).Set("estado", "M");
-        c.ModificarUna("UPDATE Ventas SET fecha = :f, idComprador = :comp, idConyugueVendedor = :cony, "
-                       "idMartillero = :mart, idEscribano = :esc, descripcionInternaInmueble = :desc, "
-                       "seniaReserva = :senia, idMonedaSenia = :monS, montoTotalVenta = :total, idMoneda = :mon, "
-                       "porcComisionInmo = :pci, porcComComprador = :pcc, ajusteComision = :aj, obsOperacion = :obsO, "
-                       "plazoEscriturizacionDesde = :pd, plazoEscriturizacionHasta = :ph, "
-                       "multaDiariaEscriturizacion = :multa, obsVenta = :obsV, idRecaudadora = :rec, "
-                       "idAsesorVenta = :ases, fechaMod = :hoy, idUsuario = :u, estado = :estado "
-                       "WHERE idVenta = :v AND idEmpresa = :e AND idInmueble = :inm",
-                       p, QStringLiteral("Esta venta fue eliminada desde otro puesto. Vuelva a abrirla."));
-    }
 
-    // Instalments: rows with payments imputed are never written here, and a
-    // stored row is changed or deleted only while it has none (another desk
-    // may have recorded a payment since the editor read it).
-    if (cambio)
-        borrarCuotasDelIntentoAnterior(c, QStringLiteral("FormasDePagoVentas"), QStringLiteral("idVenta"), idVenta,
-                                       cuotas, nueva, true);
-    else
-        for (int eliminada : eliminadas)
-            c.ModificarUna("DELETE FROM FormasDePagoVentas WHERE idFormaDePago = :f AND idVenta = :v "
-                           "AND fechaPago IS NULL AND NOT EXISTS (SELECT 1 FROM PagosACuentaDePagoVenta P "
-                           "WHERE P.idPagoVenta = FormasDePagoVentas.idFormaDePago)",
-                           {{"f", eliminada}, {"v", idVenta}},
-                           QStringLiteral("No es posible eliminar una cuota con pagos imputados"));
-    std::vector<std::pair<size_t, int>> nuevas;
-    for (size_t i = 0; i < cuotas.size(); ++i) {
-        const Cuota &f = cuotas[i];
-        Parametros pc = valoresCuota(f);
-        pc.Set("v", idVenta)
-            .Set("pago", fecha(f.fechaPago))
-            .Set("pagado", f.pagado.AVariant())
-            .Set("hoy", Reloj::Hoy())
-            .Set("u", ctx.usuario.idUsuario)
-            .Set("e", idEmpresa);
-        if (f.idFormaDePago <= 0 || nueva) {
-            nuevas.emplace_back(
-                i, c.Escalar("INSERT INTO FormasDePagoVentas (idVenta, descripcion, fechaVto, fechaPago, "
-                             "interesMoraDiario, tipoInteres, monto, pagado, idMoneda, honorariosInmo, "
-                             "depositadoEnbanco, nroRecibo, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:v, :d, "
-                             ":vto, :pago, :int, :ti, :m, :pagado, :mon, :h, 0, '', :hoy, :u, :e, 'A') "
-                             "RETURNING idFormaDePago",
-                             pc)
-                       .toInt());
-        } else if (f.modificada) {
-            pc.Set("id", f.idFormaDePago);
-            c.ModificarUna("UPDATE FormasDePagoVentas SET descripcion = :d, fechaVto = :vto, fechaPago = :pago, "
-                           "interesMoraDiario = :int, tipoInteres = :ti, monto = :m, pagado = :pagado, "
-                           "idMoneda = :mon, honorariosInmo = :h, fechaMod = :hoy, idUsuario = :u, estado = 'M' "
-                           "WHERE idFormaDePago = :id AND idVenta = :v AND fechaPago IS NULL",
-                           pc, QStringLiteral("No es posible modificar una cuota con pagos imputados"));
+        // Instalments: rows with payments imputed are never written here, and a
+        // stored row is changed or deleted only while it has none (another desk
+        // may have recorded a payment since the editor read it).
+        if (cambio)
+            borrarCuotasDelIntentoAnterior(c, QStringLiteral("FormasDePagoVentas"), QStringLiteral("idVenta"), idVenta,
+                                           cuotas, nueva, true);
+        else
+            for (int eliminada : eliminadas)
+                c.ModificarUna("DELETE FROM FormasDePagoVentas WHERE idFormaDePago = :f AND idVenta = :v "
+                               "AND fechaPago IS NULL AND NOT EXISTS (SELECT 1 FROM PagosACuentaDePagoVenta P "
+                               "WHERE P.idPagoVenta = FormasDePagoVentas.idFormaDePago)",
+                               {{"f", eliminada}, {"v", idVenta}},
+                               QStringLiteral("No es posible eliminar una cuota con pagos imputados"));
+        std::vector<std::pair<size_t, int>> nuevas;
+        for (size_t i = 0; i < cuotas.size(); ++i) {
+            const Cuota &f = cuotas[i];
+            Parametros pc = valoresCuota(f);
+            pc.Set("v", idVenta)
+                .Set("pago", fecha(f.fechaPago))
+                .Set("pagado", f.pagado.AVariant())
+                .Set("hoy", Reloj::Hoy())
+                .Set("u", ctx.usuario.idUsuario)
+                .Set("e", idEmpresa);
+            if (f.idFormaDePago <= 0 || nueva) {
+                nuevas.emplace_back(
+                    i, c.Escalar("INSERT INTO FormasDePagoVentas (idVenta, descripcion, fechaVto, fechaPago, "
+                                 "interesMoraDiario, tipoInteres, monto, pagado, idMoneda, honorariosInmo, "
+                                 "depositadoEnbanco, nroRecibo, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:v, :d, "
+                                 ":vto, :pago, :int, :ti, :m, :pagado, :mon, :h, 0, '', :hoy, :u, :e, 'A') "
+                                 "RETURNING idFormaDePago",
+                                 pc)
+                           .toInt());
+            } else if (f.modificada) {
+                pc.Set("id", f.idFormaDePago);
+                c.ModificarUna("UPDATE FormasDePagoVentas SET descripcion = :d, fechaVto = :vto, fechaPago = :pago, "
+                               "interesMoraDiario = :int, tipoInteres = :ti, monto = :m, pagado = :pagado, "
+                               "idMoneda = :mon, honorariosInmo = :h, fechaMod = :hoy, idUsuario = :u, estado = 'M' "
+                               "WHERE idFormaDePago = :id AND idVenta = :v AND fechaPago IS NULL",
+                               pc, QStringLiteral("No es posible modificar una cuota con pagos imputados"));
+            }
         }
-    }
-    actualizarOperacion(c, idEmpresa, v.idInmueble, v.montoTotalVenta, v.idMoneda, v.porcComisionInmo,
-                        v.ajusteComision, v.obsOperacion);
-    if (inmueble.idPropietario != v.idComprador)
-        CambiarPropietarioInmueble(c, ctx.idEmpresa, v.idInmueble, v.idComprador);
+        actualizarOperacion(c, idEmpresa, v.idInmueble, v.montoTotalVenta, v.idMoneda, v.porcComisionInmo,
+                            v.ajusteComision, v.obsOperacion);
+        if (inmueble.idPropietario != v.idComprador)
+            CambiarPropietarioInmueble(c, ctx.idEmpresa, v.idInmueble, v.idComprador);
 
-    alConfirmarClaves(c, cuotas, nuevas);
-    if (nueva) {
-        const QString propietario = inmueble.propietario.left(50);
-        c.AlConfirmar([&v, idVenta, propietario] {
-            v.idVenta = idVenta;
-            v.propietarioAlaFecha = propietario;
-            v.idReserva = 0;
-        });
+        alConfirmarClaves(c, cuotas, nuevas);
+        if (nueva) {
+            const QString propietario = inmueble.propietario.left(50);
+            c.AlConfirmar([&v, idVenta, propietario] {
+                v.idVenta = idVenta;
+                v.propietarioAlaFecha = propietario;
+                v.idReserva = 0;
+            });
+        }
+        return idVenta;
+    };
+    const qint64 id = GrabacionUnica::Grabar(c, idEmpresa, grabacion,
+                                             {.tipo = QStringLiteral("Ventas"),
+                                              .idRegistro = nueva ? 0 : v.idVenta,
+                                              .escribir = escribirEn,
+                                              .deshacer = nueva ? std::function<void(qint64)>(deshacerVenta) : nullptr});
+    if (grabacion.YaHecha()) {
+        t.Confirmar();
+        v.idVenta = int(grabacion.IdPrevio());
+        v.idReserva = 0;
+        return v.idVenta;
     }
-    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("Ventas"), idVenta);
     t.Confirmar();
-    return idVenta;
+    return int(id);
 }
 
 // ------------------------------------------------------------ deleting
@@ -855,32 +867,31 @@ void CancelarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, const
     if (!fecha.isValid())
         throw ErrorVardelia(QStringLiteral("- Debe indicar la fecha de cancelación."));
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idVenta);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
-    const Parametros valores{{"f", fecha},
-                             {"m", texto(motivo, 255)},
-                             {"hoy", Reloj::Hoy()},
-                             {"u", ctx.usuario.idUsuario},
-                             {"v", idVenta},
-                             {"e", ctx.idEmpresa}};
-    if (previo == GrabacionUnica::Previo::Cambio && venta.cancelada) {
-        // The cancellation an attempt of unknown outcome stored, as it left
-        // it: its date and reason changed, the property already given back.
-        c.ModificarUna("UPDATE Ventas SET fechaCancelacion = :f, motivoCancelacion = :m, fechaMod = :hoy, "
-                       "idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e AND cancelado = 1",
-                       valores);
-    } else {
-        c.ModificarUna("UPDATE Ventas SET cancelado = 1, fechaCancelacion = :f, motivoCancelacion = :m, "
-                       "fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e "
-                       "AND COALESCE(cancelado, 0) = 0",
-                       valores, QStringLiteral("La venta ya fue cancelada desde otro puesto."));
-        devolver(c, ctx.idEmpresa, venta);
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Ventas"), idVenta);
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+        const Parametros valores{{"f", fecha},
+                                 {"m", texto(motivo, 255)},
+                                 {"hoy", Reloj::Hoy()},
+                                 {"u", ctx.usuario.idUsuario},
+                                 {"v", idVenta},
+                                 {"e", ctx.idEmpresa}};
+        if (destino.cambio && venta.cancelada) {
+            // The cancellation an attempt of unknown outcome stored, as it left
+            // it: its date and reason changed, the property already given back.
+            c.ModificarUna("UPDATE Ventas SET fechaCancelacion = :f, motivoCancelacion = :m, fechaMod = :hoy, "
+                           "idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e AND cancelado = 1",
+                           valores);
+        } else {
+            c.ModificarUna("UPDATE Ventas SET cancelado = 1, fechaCancelacion = :f, motivoCancelacion = :m, "
+                           "fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e "
+                           "AND COALESCE(cancelado, 0) = 0",
+                           valores, QStringLiteral("La venta ya fue cancelada desde otro puesto."));
+            devolver(c, ctx.idEmpresa, venta);
+        }
+        return idVenta;
+    };
+    GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("Ventas"), .idRegistro = idVenta, .escribir = escribirEn});
     t.Confirmar();
 }
 
@@ -967,66 +978,67 @@ int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, cons
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo =
-        GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, std::max(original.idEscriturizacion, 0));
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
-    if (venta.cancelada)
-        throw ErrorVardelia(QStringLiteral("La venta está cancelada: no se puede escriturar."));
-    Parametros p{{"v", idVenta},
-                 {"f", fecha(nueva.fecha)},
-                 {"mc", nueva.multaComprador.AVariant()},
-                 {"mv", nueva.multaVendedor.AVariant()},
-                 {"obs", texto(nueva.obs, 200)}};
-    int id = original.idEscriturizacion;
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // The deed an attempt of unknown outcome stored, as it left it (the
-        // values the editor read are not its own any more).
-        id = int(grabacion.IdPrevio());
-        if (venta.idEscriturizacion != id)
-            throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta cambió desde otro puesto. Vuelva a "
-                                                   "abrir el listado."));
-        p.Set("d", id);
-        c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
-                       "obs = :obs WHERE idEscriturizacion = :d AND idVenta = :v",
-                       p);
-    } else if (id <= 0) {
-        if (venta.idEscriturizacion > 0)
-            throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta se asentó desde otro puesto. Vuelva a "
-                                                   "abrir el listado."));
-        id = c.Escalar("INSERT INTO EscriturizacionesVentas (idVenta, fecha, multaComprador, multaVendedor, obs) "
-                       "VALUES (:v, :f, :mc, :mv, :obs) RETURNING idEscriturizacion",
-                       p)
-                 .toInt();
-        c.ModificarUna("UPDATE Ventas SET idEscriturizacion = :d WHERE idVenta = :v AND idEmpresa = :e "
-                       "AND idEscriturizacion IS NULL",
-                       {{"d", id}, {"v", idVenta}, {"e", ctx.idEmpresa}});
-    } else {
-        if (venta.idEscriturizacion != id)
-            throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta cambió desde otro puesto. Vuelva a "
-                                                   "abrir el listado."));
-        p.Set("d", id).Set("oMc", original.multaComprador.AVariant()).Set("oMv", original.multaVendedor.AVariant());
-        p.Set("oObs", original.obs.isNull() ? QStringLiteral("") : original.obs); // Null is read as empty
-        QString where = QStringLiteral("idEscriturizacion = :d AND idVenta = :v AND COALESCE(multaComprador, 0) = :oMc "
-                                       "AND COALESCE(multaVendedor, 0) = :oMv AND COALESCE(obs, '') = :oObs");
-        if (original.fecha.isValid()) {
-            where += QStringLiteral(" AND fecha = :oF");
-            p.Set("oF", original.fecha);
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+        if (venta.cancelada)
+            throw ErrorVardelia(QStringLiteral("La venta está cancelada: no se puede escriturar."));
+        Parametros p{{"v", idVenta},
+                     {"f", fecha(nueva.fecha)},
+                     {"mc", nueva.multaComprador.AVariant()},
+                     {"mv", nueva.multaVendedor.AVariant()},
+                     {"obs", texto(nueva.obs, 200)}};
+        int id = original.idEscriturizacion;
+        if (destino.cambio) {
+            // The deed an attempt of unknown outcome stored, as it left it (the
+            // values the editor read are not its own any more).
+            id = int(destino.id);
+            if (venta.idEscriturizacion != id)
+                throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta cambió desde otro puesto. Vuelva a "
+                                                       "abrir el listado."));
+            p.Set("d", id);
+            c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
+                           "obs = :obs WHERE idEscriturizacion = :d AND idVenta = :v",
+                           p);
+        } else if (id <= 0) {
+            if (venta.idEscriturizacion > 0)
+                throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta se asentó desde otro puesto. Vuelva a "
+                                                       "abrir el listado."));
+            id = c.Escalar("INSERT INTO EscriturizacionesVentas (idVenta, fecha, multaComprador, multaVendedor, obs) "
+                           "VALUES (:v, :f, :mc, :mv, :obs) RETURNING idEscriturizacion",
+                           p)
+                     .toInt();
+            c.ModificarUna("UPDATE Ventas SET idEscriturizacion = :d WHERE idVenta = :v AND idEmpresa = :e "
+                           "AND idEscriturizacion IS NULL",
+                           {{"d", id}, {"v", idVenta}, {"e", ctx.idEmpresa}});
         } else {
-            where += QStringLiteral(" AND fecha IS NULL");
+            if (venta.idEscriturizacion != id)
+                throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta cambió desde otro puesto. Vuelva a "
+                                                       "abrir el listado."));
+            p.Set("d", id).Set("oMc", original.multaComprador.AVariant()).Set("oMv", original.multaVendedor.AVariant());
+            p.Set("oObs", original.obs.isNull() ? QStringLiteral("") : original.obs); // Null is read as empty
+            QString where = QStringLiteral("idEscriturizacion = :d AND idVenta = :v AND COALESCE(multaComprador, 0) = :oMc "
+                                           "AND COALESCE(multaVendedor, 0) = :oMv AND COALESCE(obs, '') = :oObs");
+            if (original.fecha.isValid()) {
+                where += QStringLiteral(" AND fecha = :oF");
+                p.Set("oF", original.fecha);
+            } else {
+                where += QStringLiteral(" AND fecha IS NULL");
+            }
+            c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
+                           "obs = :obs WHERE "
+                               + where,
+                           p,
+                           QStringLiteral("La escriturización de esta venta fue modificada desde otro puesto. Vuelva a abrirla."));
         }
-        c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
-                       "obs = :obs WHERE "
-                           + where,
-                       p,
-                       QStringLiteral("La escriturización de esta venta fue modificada desde otro puesto. Vuelva a abrirla."));
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("EscriturizacionesVentas"), id);
+        return id;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("EscriturizacionesVentas"),
+         .idRegistro = std::max(original.idEscriturizacion, 0),
+         .escribir = escribirEn});
     t.Confirmar();
-    return id;
+    return int(id);
 }
 
 void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, GrabacionUnica &grabacion)

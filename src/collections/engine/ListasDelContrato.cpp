@@ -5,6 +5,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -37,57 +38,40 @@ int GrabarAdelanto(Conexion &c, const ContextoDeTrabajo &ctx, const AdelantoAlqu
         throw ErrorVardelia(problemas.join('\n'));
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // A change made after an attempt of unknown outcome that had been
-        // stored goes to the advance that attempt wrote, while no payment
-        // applied it and no cash closing took it.
-        const int id = int(grabacion.IdPrevio());
-        c.ModificarUna("UPDATE AdelantosAlquiler SET fecha = :fecha, descripcion = :descripcion, monto = :monto, "
-                       "mes = :mes, anio = :anio, depositadoEnBanco = :banco, fechaMod = :hoy, idUsuario = :usuario, "
-                       "estado = 'M' WHERE idAdelanto = :id AND idAlquiler = :a AND idEmpresa = :e "
-                       "AND idPagoAplicado IS NULL AND idCierre IS NULL",
-                       {{"fecha", a.fecha},
-                        {"descripcion", a.descripcion.trimmed().left(50)},
-                        {"monto", QVariant::fromValue(a.monto)},
-                        {"mes", a.mes},
-                        {"anio", a.anio},
-                        {"banco", a.depositadoEnBanco},
-                        {"hoy", Reloj::Hoy()},
-                        {"usuario", ctx.usuario.idUsuario},
-                        {"id", id},
-                        {"a", a.idAlquiler},
-                        {"e", ctx.idEmpresa}},
-                       QStringLiteral("No se grabó el cambio: el adelanto ya fue aplicado a un pago o pertenece a una "
-                                      "caja cerrada."));
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AdelantosAlquiler"), id);
-        t.Confirmar();
-        return id;
-    }
-    // Written only for a contract of the agency.
-    const int id = c.Escalar("INSERT INTO AdelantosAlquiler (fecha, idAlquiler, descripcion, monto, mes, anio, "
-                             "idMovimientoES, depositadoEnBanco, idUsuario, idEmpresa, fechaAlta, fechaMod, estado) "
-                             "SELECT :fecha, A.idAlquiler, :descripcion, :monto, :mes, :anio, NULL, :banco, :usuario, "
-                             ":e, :hoy, NULL, 'A' FROM Alquileres A WHERE A.idAlquiler = :a AND A.idEmpresa = :e "
-                             "RETURNING idAdelanto",
-                             {{"fecha", a.fecha},
-                              {"descripcion", a.descripcion.trimmed().left(50)},
-                              {"monto", QVariant::fromValue(a.monto)},
-                              {"mes", a.mes},
-                              {"anio", a.anio},
-                              {"banco", a.depositadoEnBanco},
-                              {"usuario", ctx.usuario.idUsuario},
-                              {"hoy", Reloj::Hoy()},
-                              {"a", a.idAlquiler},
-                              {"e", ctx.idEmpresa}})
-                       .toInt();
-    if (id == 0)
-        throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(a.idAlquiler));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AdelantosAlquiler"), id);
+    // A change made after an attempt of unknown outcome that had been stored
+    // goes to the advance that attempt wrote, while no payment applied it and
+    // no cash closing took it. A new one is written only for a contract of
+    // the agency.
+    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
+        if (d.Nuevo() && c.Escalar("SELECT idAlquiler FROM Alquileres WHERE idAlquiler = :a AND idEmpresa = :e",
+                                   {{"a", a.idAlquiler}, {"e", ctx.idEmpresa}})
+                             .isNull())
+            throw ErrorVardelia(QString("No se encontró el contrato de alquiler %1.").arg(a.idAlquiler));
+        const QDate hoy = Reloj::Hoy();
+        ColumnasDeFila fila(QStringLiteral("AdelantosAlquiler"), QStringLiteral("idAdelanto"));
+        fila.Valor("fecha", a.fecha)
+            .Valor("descripcion", a.descripcion.trimmed().left(50))
+            .Valor("monto", QVariant::fromValue(a.monto))
+            .Valor("mes", a.mes)
+            .Valor("anio", a.anio)
+            .Valor("depositadoEnBanco", a.depositadoEnBanco)
+            .Valor("idUsuario", ctx.usuario.idUsuario)
+            .AlAgregar("idAlquiler", a.idAlquiler)
+            .AlAgregar("idMovimientoES", QVariant())
+            .AlAgregar("idEmpresa", ctx.idEmpresa)
+            .AlAgregar("fechaAlta", hoy)
+            .AlAgregar("fechaMod", QVariant())
+            .AlAgregar("estado", "A")
+            .AlModificar("fechaMod", hoy)
+            .AlModificar("estado", "M")
+            .Donde("idAlquiler = :a AND idEmpresa = :e AND idPagoAplicado IS NULL AND idCierre IS NULL",
+                   {{"a", a.idAlquiler}, {"e", ctx.idEmpresa}});
+        return fila.Escribir(c, d,
+                             QStringLiteral("No se grabó el cambio: el adelanto ya fue aplicado a un pago o pertenece "
+                                            "a una caja cerrada."));
+    };
+    const int id = int(GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("AdelantosAlquiler"), .escribir = escribir}));
     t.Confirmar();
     return id;
 }
@@ -109,17 +93,16 @@ void AplicarCambiosAdelantos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
     adelantos.ParametrosActualizacion().Set(QStringLiteral("idEmpresa"), ctx.idEmpresa);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    // After an attempt of unknown outcome that had been stored, what it
-    // deleted is gone: the list deletes what was deleted since.
-    if (previo == GrabacionUnica::Previo::Cambio)
-        adelantos.Reanudar(grabacion.ClaveReanudada());
-    adelantos.AplicarActualizaciones(c);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AdelantosAlquiler"), 0);
+    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
+        // After an attempt of unknown outcome that had been stored, what it
+        // deleted is gone: the list deletes what was deleted since.
+        if (d.cambio)
+            adelantos.Reanudar(grabacion.ClaveReanudada());
+        adelantos.AplicarActualizaciones(c);
+        return 0;
+    };
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("AdelantosAlquiler"), .escribir = escribir});
     t.Confirmar();
 }
 
@@ -240,45 +223,44 @@ void AplicarCambiosConceptos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
     const QString tabla = TablaConceptosProgramados(cambios.inquilino);
     conceptos.ParametrosActualizacion().Set(QStringLiteral("idEmpresa"), ctx.idEmpresa);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
     // What a concept's cash exit says.
     const auto conceptoDeCaja = [&] {
         return (cambios.titulo + LeerTexto(conceptos.Valor("descripcion")).trimmed()).left(255);
     };
     QHash<Dataset::Marcador, int> cajas = cambios.cajas;
-    if (previo == GrabacionUnica::Previo::Cambio)
+    const auto deshacer = [&](qint64) {
         deshacerCajasDelIntento(c, ctx, conceptos, tabla, cambios, grabacion, cajas, conceptoDeCaja);
-    conceptos.AplicarActualizaciones(c);
-    for (auto it = cajas.cbegin(); it != cajas.cend(); ++it) {
-        if (!conceptos.IrAMarca(it.key()))
-            continue;
-        const int idConcepto = LeerEntero(conceptos.Valor("idConcepto"), 0);
-        const int idCaja =
-            c.Escalar("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idRecaudadora, "
-                      "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, :hora, 'S', :concepto, :monto, "
-                      ":recaudadora, :fecha, :usuario, :empresa, 'A') RETURNING idEntradaSalida",
-                      {{"fecha", Reloj::Hoy()},
-                       {"hora", HoraActual()},
-                       {"concepto", conceptoDeCaja()},
-                       {"monto", QVariant::fromValue(LeerImporte(conceptos.Valor("monto")).Abs())},
-                       {"recaudadora", it.value() > 0 ? QVariant(it.value()) : QVariant()},
-                       {"usuario", ctx.usuario.idUsuario},
-                       {"empresa", ctx.idEmpresa}})
-                .toInt();
-        c.ModificarUna(QString("UPDATE %1 SET idEntradaSalida = :caja, incluirEnCaja = 1 WHERE idConcepto = "
-                               ":idConcepto%2")
-                           .arg(tabla, QLatin1String(kAlquilerDeLaEmpresa)),
-                       {{"caja", idCaja}, {"idConcepto", idConcepto}, {"idEmpresa", ctx.idEmpresa}});
-    }
-    for (int idCaja : cambios.cajasABorrar)
-        c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id AND idEmpresa = :empresa "
-                    "AND idCierre IS NULL AND idCierreCO IS NULL",
-                    {{"id", idCaja}, {"empresa", ctx.idEmpresa}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, tabla, 0);
+    };
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
+        conceptos.AplicarActualizaciones(c);
+        for (auto it = cajas.cbegin(); it != cajas.cend(); ++it) {
+            if (!conceptos.IrAMarca(it.key()))
+                continue;
+            const int idConcepto = LeerEntero(conceptos.Valor("idConcepto"), 0);
+            const int idCaja =
+                c.Escalar("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idRecaudadora, "
+                          "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, :hora, 'S', :concepto, :monto, "
+                          ":recaudadora, :fecha, :usuario, :empresa, 'A') RETURNING idEntradaSalida",
+                          {{"fecha", Reloj::Hoy()},
+                           {"hora", HoraActual()},
+                           {"concepto", conceptoDeCaja()},
+                           {"monto", QVariant::fromValue(LeerImporte(conceptos.Valor("monto")).Abs())},
+                           {"recaudadora", it.value() > 0 ? QVariant(it.value()) : QVariant()},
+                           {"usuario", ctx.usuario.idUsuario},
+                           {"empresa", ctx.idEmpresa}})
+                    .toInt();
+            c.ModificarUna(QString("UPDATE %1 SET idEntradaSalida = :caja, incluirEnCaja = 1 WHERE idConcepto = "
+                                   ":idConcepto%2")
+                               .arg(tabla, QLatin1String(kAlquilerDeLaEmpresa)),
+                           {{"caja", idCaja}, {"idConcepto", idConcepto}, {"idEmpresa", ctx.idEmpresa}});
+        }
+        for (int idCaja : cambios.cajasABorrar)
+            c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :id AND idEmpresa = :empresa "
+                        "AND idCierre IS NULL AND idCierreCO IS NULL",
+                        {{"id", idCaja}, {"empresa", ctx.idEmpresa}});
+        return 0;
+    };
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion, {.tipo = tabla, .escribir = escribir, .deshacer = deshacer});
     t.Confirmar();
 }
 
@@ -343,49 +325,46 @@ void GrabarNumerosDeRecibos(Conexion &c, const ContextoDeTrabajo &ctx, int idRec
                  {"rp", nuevos.reciboProp},
                  {"idEmpresa", ctx.idEmpresa}};
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion,
-                                                                 idRecaudadora > 0 ? idRecaudadora : idParametro);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
     // The counters as the window read them: a receipt issued meanwhile moved
     // one, and the save would hand its number out again. After an attempt
     // of unknown outcome that had been stored they hold what it wrote (found
-    // as it left them, or Previa refuses): the change goes over them.
-    QStringList condiciones{QStringLiteral("1 = 1")};
-    const std::pair<const char *, QVariant> originales[] = {{"NumSucursalInq", leidos.sucursalInq},
-                                                            {"NumReciboInq", leidos.reciboInq},
-                                                            {"NumSucursalProp", leidos.sucursalProp},
-                                                            {"NumReciboProp", leidos.reciboProp}};
-    int n = 0;
-    for (const auto &[columna, valor] : originales) {
-        if (previo == GrabacionUnica::Previo::Cambio)
-            break;
-        if (valor.isNull()) {
-            condiciones << QString("%1 IS NULL").arg(QLatin1String(columna));
-        } else {
-            const QString nombre = QString("o%1").arg(++n);
-            condiciones << QString("%1 = :%2").arg(QLatin1String(columna), nombre);
-            p.Set(nombre, valor);
+    // as it left them, or the routine refuses): the change goes over them.
+    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
+        QStringList condiciones{QStringLiteral("1 = 1")};
+        const std::pair<const char *, QVariant> originales[] = {{"NumSucursalInq", leidos.sucursalInq},
+                                                                {"NumReciboInq", leidos.reciboInq},
+                                                                {"NumSucursalProp", leidos.sucursalProp},
+                                                                {"NumReciboProp", leidos.reciboProp}};
+        int n = 0;
+        for (const auto &[columna, valor] : originales) {
+            if (d.cambio)
+                break;
+            if (valor.isNull()) {
+                condiciones << QString("%1 IS NULL").arg(QLatin1String(columna));
+            } else {
+                const QString nombre = QString("o%1").arg(++n);
+                condiciones << QString("%1 = :%2").arg(QLatin1String(columna), nombre);
+                p.Set(nombre, valor);
+            }
         }
-    }
-    if (idRecaudadora > 0) {
-        p.Set("id", idRecaudadora);
-        c.ModificarUna("UPDATE EntidadesRecaudadoras SET NumSucursalInq = :si, NumReciboInq = :ri, "
-                       "NumSucursalProp = :sp, NumReciboProp = :rp WHERE idRecaudadora = :id "
-                       "AND idEmpresa = :idEmpresa AND " +
-                           condiciones.join(" AND "),
-                       p);
-    } else {
-        p.Set("id", idParametro);
-        c.ModificarUna("UPDATE Parametros SET NumSucursalInq = :si, NumReciboInq = :ri, NumSucursalProp = :sp, "
-                       "NumReciboProp = :rp WHERE idParametro = :id AND idEmpresa = :idEmpresa AND " +
-                           condiciones.join(" AND "),
-                       p);
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion,
-                           idRecaudadora > 0 ? QStringLiteral("EntidadesRecaudadoras") : QStringLiteral("Parametros"),
-                           idRecaudadora > 0 ? idRecaudadora : idParametro);
+        p.Set("id", d.id);
+        if (idRecaudadora > 0)
+            c.ModificarUna("UPDATE EntidadesRecaudadoras SET NumSucursalInq = :si, NumReciboInq = :ri, "
+                           "NumSucursalProp = :sp, NumReciboProp = :rp WHERE idRecaudadora = :id "
+                           "AND idEmpresa = :idEmpresa AND " +
+                               condiciones.join(" AND "),
+                           p);
+        else
+            c.ModificarUna("UPDATE Parametros SET NumSucursalInq = :si, NumReciboInq = :ri, NumSucursalProp = :sp, "
+                           "NumReciboProp = :rp WHERE idParametro = :id AND idEmpresa = :idEmpresa AND " +
+                               condiciones.join(" AND "),
+                           p);
+        return d.id;
+    };
+    GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = idRecaudadora > 0 ? QStringLiteral("EntidadesRecaudadoras") : QStringLiteral("Parametros"),
+         .idRegistro = idRecaudadora > 0 ? idRecaudadora : idParametro,
+         .escribir = escribir});
     t.Confirmar();
 }

@@ -179,8 +179,100 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
         throw ErrorVardelia(QStringLiteral("Debe indicar número de cierre."));
     const int empresa = ctx.idEmpresa;
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, empresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        CierresCaja::BloquearCierres(c, empresa);
+        if (destino.cambio) {
+            // The closing the attempt of unknown outcome made, found as it left
+            // it (Previa): what the dialog changed since is its number.
+            const int idCierre = int(destino.id);
+            const auto hecho = cierreExistente(c, empresa, idCierre);
+            const auto ultimo = UltimoCierre(c, empresa);
+            if (!ultimo || ultimo->idCierre != idCierre)
+                throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el cierre de caja nro %1 ya había quedado "
+                                                   "registrado y ya no es el último.")
+                                        .arg(hecho->nro));
+            if (hecho->fechaFin != fechaFin || hecho->horaFin != horaFin)
+                throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el cierre de caja nro %1 ya había quedado "
+                                                   "registrado hasta el %2 a las %3.")
+                                        .arg(hecho->nro)
+                                        .arg(FormatearFecha(hecho->fechaFin), hecho->horaFin));
+            if (hecho->nro != nro) {
+                const QVariant anterior = c.Escalar(QStringLiteral("SELECT MAX(nro) FROM CierresDeCajaConsorcios "
+                                                                   "WHERE idEmpresa = :idEmpresa AND idCierre <> :idCierre"),
+                                                    {{QStringLiteral("idEmpresa"), empresa},
+                                                     {QStringLiteral("idCierre"), idCierre}});
+                // The first closing, which starts the series approved, is number 0.
+                if (anterior.isNull())
+                    throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el cierre de caja que inicia la serie ya "
+                                                       "había quedado registrado con el nro 0."));
+                if (nro <= anterior.toInt())
+                    throw ErrorVardelia(CierresCaja::LineaNumeroMayorA(anterior.toInt()).mid(2));
+                c.ModificarUna(QStringLiteral("UPDATE CierresDeCajaConsorcios SET nro = :nro, fechaMod = :hoy "
+                                              "WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
+                               {{QStringLiteral("nro"), nro},
+                                {QStringLiteral("hoy"), Reloj::Hoy()},
+                                {QStringLiteral("idCierre"), idCierre},
+                                {QStringLiteral("idEmpresa"), empresa}});
+            }
+            return idCierre;
+        }
+        // Checked again here: another desk may have closed since the dialog opened.
+        const auto ultimo = UltimoCierre(c, empresa);
+        if (idUltimoVisto)
+            CierresCaja::ExigirMismoUltimoCierre(*idUltimoVisto, ultimo ? ultimo->idCierre : 0, ultimo ? ultimo->nro : 0);
+        if (ultimo && nro <= ultimo->nro)
+            throw ErrorVardelia(CierresCaja::LineaNumeroMayorA(ultimo->nro).mid(2));
+        if (HayCierrePendiente(c, empresa))
+            throw ErrorVardelia(QStringLiteral("No se puede realizar cierres de caja ya que tiene un cierre de caja "
+                                               "pendiente de aprobación."));
+        if (GanchoCierre)
+            GanchoCierre();
+
+        DatosCierre d;
+        d.nro = nro;
+        d.fechaIni = ultimo ? ultimo->fechaFin : CierresCaja::FechaInicial();
+        d.horaIni = ultimo ? ultimo->horaFin : QStringLiteral("00:00");
+        d.fechaFin = fechaFin;
+        d.horaFin = horaFin;
+        d.saldoAnt = ultimo ? ultimo->saldo : Importe();
+        // The first closing starts the series approved.
+        d.aprobado = !ultimo && nro == 0;
+        d.idCierre = c.Escalar(QStringLiteral("INSERT INTO CierresDeCajaConsorcios (nro, fechaIni, horaIni, fechaFin, "
+                                              "horaFin, saldoAnt, totalIngresos, totalEgresos, saldo, aprobado, idEmpresa, "
+                                              "idUsuario, fechaAlta, estado) VALUES (:nro, :fechaIni, :horaIni, :fechaFin, "
+                                              ":horaFin, :saldoAnt, 0, 0, 0, :aprobado, :idEmpresa, :idUsuario, :fechaAlta, "
+                                              "'A') RETURNING idCierre"),
+                               {{QStringLiteral("nro"), nro},
+                                {QStringLiteral("fechaIni"), d.fechaIni},
+                                {QStringLiteral("horaIni"), d.horaIni},
+                                {QStringLiteral("fechaFin"), d.fechaFin},
+                                {QStringLiteral("horaFin"), d.horaFin},
+                                {QStringLiteral("saldoAnt"), d.saldoAnt.AVariant()},
+                                {QStringLiteral("aprobado"), d.aprobado ? 1 : 0},
+                                {QStringLiteral("idEmpresa"), empresa},
+                                {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                                {QStringLiteral("fechaAlta"), Reloj::Hoy()}})
+                          .toInt();
+
+        // The rows are stamped first and then read back by their stamp: what the
+        // detail copies and the totals count is exactly what was stamped, also
+        // when another desk posts or changes a movement meanwhile (a stamped row
+        // is frozen for every writer). The first closing, number 0, initialises
+        // the cash: it stamps every open movement and copies them, with zero
+        // totals.
+        // A closing approved as it is made never runs the approval that takes
+        // its pending payment orders: they stay open, and the closing of the
+        // period in which they are approved takes them.
+        MovimientosCajaConsorcios::Sellar(c, d.idCierre, empresa, !d.aprobado);
+        MovimientosCajaConsorcios::CopiarADetalle(c, d.idCierre, MovimientosCajaConsorcios::FiltroDeCierre(d.idCierre),
+                                                  empresa);
+        if (!d.aprobado)
+            escribirTotales(c, empresa, d.idCierre);
+        return d.idCierre;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, empresa, grabacion, {.tipo = QStringLiteral("CierresDeCajaConsorcios"), .escribir = escribirEn});
+    if (grabacion.YaHecha()) {
         // Made by the attempt whose confirmation was lost: that closing.
         const auto hecho = LeerCierre(c, empresa, int(grabacion.IdPrevio()));
         if (!hecho)
@@ -188,99 +280,7 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
         t.Confirmar();
         return *hecho;
     }
-    CierresCaja::BloquearCierres(c, empresa);
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // The closing the attempt of unknown outcome made, found as it left
-        // it (Previa): what the dialog changed since is its number.
-        const int idCierre = int(grabacion.IdPrevio());
-        const auto hecho = cierreExistente(c, empresa, idCierre);
-        const auto ultimo = UltimoCierre(c, empresa);
-        if (!ultimo || ultimo->idCierre != idCierre)
-            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el cierre de caja nro %1 ya había quedado "
-                                               "registrado y ya no es el último.")
-                                    .arg(hecho->nro));
-        if (hecho->fechaFin != fechaFin || hecho->horaFin != horaFin)
-            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el cierre de caja nro %1 ya había quedado "
-                                               "registrado hasta el %2 a las %3.")
-                                    .arg(hecho->nro)
-                                    .arg(FormatearFecha(hecho->fechaFin), hecho->horaFin));
-        if (hecho->nro != nro) {
-            const QVariant anterior = c.Escalar(QStringLiteral("SELECT MAX(nro) FROM CierresDeCajaConsorcios "
-                                                               "WHERE idEmpresa = :idEmpresa AND idCierre <> :idCierre"),
-                                                {{QStringLiteral("idEmpresa"), empresa},
-                                                 {QStringLiteral("idCierre"), idCierre}});
-            // The first closing, which starts the series approved, is number 0.
-            if (anterior.isNull())
-                throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el cierre de caja que inicia la serie ya "
-                                                   "había quedado registrado con el nro 0."));
-            if (nro <= anterior.toInt())
-                throw ErrorVardelia(CierresCaja::LineaNumeroMayorA(anterior.toInt()).mid(2));
-            c.ModificarUna(QStringLiteral("UPDATE CierresDeCajaConsorcios SET nro = :nro, fechaMod = :hoy "
-                                          "WHERE idCierre = :idCierre AND idEmpresa = :idEmpresa"),
-                           {{QStringLiteral("nro"), nro},
-                            {QStringLiteral("hoy"), Reloj::Hoy()},
-                            {QStringLiteral("idCierre"), idCierre},
-                            {QStringLiteral("idEmpresa"), empresa}});
-        }
-        const auto cambiado = LeerCierre(c, empresa, idCierre);
-        GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("CierresDeCajaConsorcios"), idCierre);
-        t.Confirmar();
-        return *cambiado;
-    }
-    // Checked again here: another desk may have closed since the dialog opened.
-    const auto ultimo = UltimoCierre(c, empresa);
-    if (idUltimoVisto)
-        CierresCaja::ExigirMismoUltimoCierre(*idUltimoVisto, ultimo ? ultimo->idCierre : 0, ultimo ? ultimo->nro : 0);
-    if (ultimo && nro <= ultimo->nro)
-        throw ErrorVardelia(CierresCaja::LineaNumeroMayorA(ultimo->nro).mid(2));
-    if (HayCierrePendiente(c, empresa))
-        throw ErrorVardelia(QStringLiteral("No se puede realizar cierres de caja ya que tiene un cierre de caja "
-                                           "pendiente de aprobación."));
-    if (GanchoCierre)
-        GanchoCierre();
-
-    DatosCierre d;
-    d.nro = nro;
-    d.fechaIni = ultimo ? ultimo->fechaFin : CierresCaja::FechaInicial();
-    d.horaIni = ultimo ? ultimo->horaFin : QStringLiteral("00:00");
-    d.fechaFin = fechaFin;
-    d.horaFin = horaFin;
-    d.saldoAnt = ultimo ? ultimo->saldo : Importe();
-    // The first closing starts the series approved.
-    d.aprobado = !ultimo && nro == 0;
-    d.idCierre = c.Escalar(QStringLiteral("INSERT INTO CierresDeCajaConsorcios (nro, fechaIni, horaIni, fechaFin, "
-                                          "horaFin, saldoAnt, totalIngresos, totalEgresos, saldo, aprobado, idEmpresa, "
-                                          "idUsuario, fechaAlta, estado) VALUES (:nro, :fechaIni, :horaIni, :fechaFin, "
-                                          ":horaFin, :saldoAnt, 0, 0, 0, :aprobado, :idEmpresa, :idUsuario, :fechaAlta, "
-                                          "'A') RETURNING idCierre"),
-                           {{QStringLiteral("nro"), nro},
-                            {QStringLiteral("fechaIni"), d.fechaIni},
-                            {QStringLiteral("horaIni"), d.horaIni},
-                            {QStringLiteral("fechaFin"), d.fechaFin},
-                            {QStringLiteral("horaFin"), d.horaFin},
-                            {QStringLiteral("saldoAnt"), d.saldoAnt.AVariant()},
-                            {QStringLiteral("aprobado"), d.aprobado ? 1 : 0},
-                            {QStringLiteral("idEmpresa"), empresa},
-                            {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                            {QStringLiteral("fechaAlta"), Reloj::Hoy()}})
-                      .toInt();
-
-    // The rows are stamped first and then read back by their stamp: what the
-    // detail copies and the totals count is exactly what was stamped, also
-    // when another desk posts or changes a movement meanwhile (a stamped row
-    // is frozen for every writer). The first closing, number 0, initialises
-    // the cash: it stamps every open movement and copies them, with zero
-    // totals.
-    // A closing approved as it is made never runs the approval that takes
-    // its pending payment orders: they stay open, and the closing of the
-    // period in which they are approved takes them.
-    MovimientosCajaConsorcios::Sellar(c, d.idCierre, empresa, !d.aprobado);
-    MovimientosCajaConsorcios::CopiarADetalle(c, d.idCierre, MovimientosCajaConsorcios::FiltroDeCierre(d.idCierre),
-                                              empresa);
-    if (!d.aprobado)
-        escribirTotales(c, empresa, d.idCierre);
-    const auto guardado = LeerCierre(c, empresa, d.idCierre);
-    GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("CierresDeCajaConsorcios"), d.idCierre);
+    const auto guardado = LeerCierre(c, empresa, int(id));
     t.Confirmar();
     return *guardado;
 }

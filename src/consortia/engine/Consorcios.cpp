@@ -76,57 +76,56 @@ int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorc
     std::vector<int> resueltas;
     try {
         Transaccion t(c);
-        const GrabacionUnica::Previo previo =
-            GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, nuevo ? 0 : idConsorcio);
-        if (previo == GrabacionUnica::Previo::Hecho) {
-            t.Confirmar();
-            return int(grabacion.IdPrevio());
-        }
-        // A change made after an attempt of unknown outcome that had been
-        // stored is written over what that attempt wrote: the consortium it
-        // inserted is modified, its units too, checked against what it wrote.
-        const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-        if (cambio) {
-            GrabacionUnica::Reanudar(consorcio, grabacion);
-            unidades.Reanudar(grabacion.ClaveReanudada());
-        }
-        consorcio.AplicarActualizaciones(c);
-        const int id = cambio ? int(grabacion.IdPrevio())
-                       : nuevo ? LeerEntero(consorcio, QStringLiteral("idConsorcio"), 0)
-                               : idConsorcio;
-        if (id <= 0)
-            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del consorcio grabado."));
-        PosicionGuardada posicion(unidades);
-        for (int i = 0; i < unidades.CantidadFilas(); ++i) {
-            const EstadoFila estado = unidades.EstadoDeFila(i);
-            if (estado == EstadoFila::SinCambios)
-                continue;
-            unidades.IrA(i);
-            unidades.Editar();
-            CompletarAuditoria(unidades, estado == EstadoFila::Insertada ? QLatin1Char('A') : QLatin1Char('M'),
-                               ctx.usuario.idUsuario, ctx.idEmpresa);
-            if (estado != EstadoFila::Insertada) {
-                // An imported unit whose owner the stored attempt resolved
-                // (the failure took it back in the window) keeps that owner.
-                if (cambio && unidades.EsNulo(QStringLiteral("idPropietario"))
-                    && LeerEntero(unidades, QStringLiteral("importada"), 0) == 1)
+        const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+            // A change made after an attempt of unknown outcome that had been
+            // stored is written over what that attempt wrote: the consortium it
+            // inserted is modified, its units too, checked against what it wrote.
+            const bool cambio = destino.cambio;
+            if (cambio) {
+                GrabacionUnica::Reanudar(consorcio, grabacion);
+                unidades.Reanudar(grabacion.ClaveReanudada());
+            }
+            consorcio.AplicarActualizaciones(c);
+            const int id = cambio ? int(destino.id)
+                           : nuevo ? LeerEntero(consorcio, QStringLiteral("idConsorcio"), 0)
+                                   : idConsorcio;
+            if (id <= 0)
+                throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del consorcio grabado."));
+            PosicionGuardada posicion(unidades);
+            for (int i = 0; i < unidades.CantidadFilas(); ++i) {
+                const EstadoFila estado = unidades.EstadoDeFila(i);
+                if (estado == EstadoFila::SinCambios)
+                    continue;
+                unidades.IrA(i);
+                unidades.Editar();
+                CompletarAuditoria(unidades, estado == EstadoFila::Insertada ? QLatin1Char('A') : QLatin1Char('M'),
+                                   ctx.usuario.idUsuario, ctx.idEmpresa);
+                if (estado != EstadoFila::Insertada) {
+                    // An imported unit whose owner the stored attempt resolved
+                    // (the failure took it back in the window) keeps that owner.
+                    if (cambio && unidades.EsNulo(QStringLiteral("idPropietario"))
+                        && LeerEntero(unidades, QStringLiteral("importada"), 0) == 1)
+                        unidades.SetValor(QStringLiteral("idPropietario"),
+                                          unidades.ValorOriginal(QStringLiteral("idPropietario")));
+                    unidades.Publicar();
+                    continue;
+                }
+                unidades.SetValor(QStringLiteral("idConsorcio"), id);
+                if (unidades.EsNulo(QStringLiteral("idPropietario"))
+                    && LeerEntero(unidades, QStringLiteral("importada"), 0) == 1) {
                     unidades.SetValor(QStringLiteral("idPropietario"),
-                                      unidades.ValorOriginal(QStringLiteral("idPropietario")));
+                                      PropietarioPorCodigo(c, ctx, LeerTexto(unidades, QStringLiteral("codExternoPropietario")),
+                                                           LeerTexto(unidades, QStringLiteral("Propietario"))));
+                    resueltas.push_back(i);
+                }
                 unidades.Publicar();
-                continue;
             }
-            unidades.SetValor(QStringLiteral("idConsorcio"), id);
-            if (unidades.EsNulo(QStringLiteral("idPropietario"))
-                && LeerEntero(unidades, QStringLiteral("importada"), 0) == 1) {
-                unidades.SetValor(QStringLiteral("idPropietario"),
-                                  PropietarioPorCodigo(c, ctx, LeerTexto(unidades, QStringLiteral("codExternoPropietario")),
-                                                       LeerTexto(unidades, QStringLiteral("Propietario"))));
-                resueltas.push_back(i);
-            }
-            unidades.Publicar();
-        }
-        unidades.AplicarActualizaciones(c);
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_Consorcios"), id);
+            unidades.AplicarActualizaciones(c);
+            return id;
+        };
+        const int id = int(GrabacionUnica::Grabar(
+            c, ctx.idEmpresa, grabacion,
+            {.tipo = QStringLiteral("CO_Consorcios"), .idRegistro = nuevo ? 0 : idConsorcio, .escribir = escribir}));
         t.Confirmar();
         return id;
     } catch (...) {

@@ -269,29 +269,29 @@ void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMo
 {
     ExigirEscrituraConsorcios(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idMovimiento);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    // After an attempt of unknown outcome on this debit that had been stored,
-    // the flag is the one that attempt wrote (Previa found the debit as it
-    // left it), not the one the account showed.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET calculaIntereses = :calcula,"
-                                  " montoCalculoInteres = CASE WHEN :calcula = 1 THEN :capital ELSE montoCalculoInteres END,"
-                                  " fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M'"
-                                  " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa AND saldado = 0")
-                       + (cambio ? QString() : QStringLiteral(" AND COALESCE(calculaIntereses, 1) = :calculaba")),
-                   {{QStringLiteral("calcula"), calcula ? 1 : 0},
-                    {QStringLiteral("capital"), Dinero(capital)},
-                    {QStringLiteral("hoy"), Reloj::Hoy()},
-                    {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                    {QStringLiteral("id"), idMovimiento},
-                    {QStringLiteral("idEmpresa"), ctx.idEmpresa},
-                    {QStringLiteral("calculaba"), calculaba ? 1 : 0}},
-                   QStringLiteral("El movimiento fue modificado o saldado desde otro puesto mientras tanto. Vuelva a abrir la "
-                                  "cuenta de la unidad."));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_Movimientos"), idMovimiento);
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // After an attempt of unknown outcome on this debit that had been stored,
+        // the flag is the one that attempt wrote (Previa found the debit as it
+        // left it), not the one the account showed.
+        const bool cambio = destino.cambio;
+        c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET calculaIntereses = :calcula,"
+                                      " montoCalculoInteres = CASE WHEN :calcula = 1 THEN :capital ELSE montoCalculoInteres END,"
+                                      " fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M'"
+                                      " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa AND saldado = 0")
+                           + (cambio ? QString() : QStringLiteral(" AND COALESCE(calculaIntereses, 1) = :calculaba")),
+                       {{QStringLiteral("calcula"), calcula ? 1 : 0},
+                        {QStringLiteral("capital"), Dinero(capital)},
+                        {QStringLiteral("hoy"), Reloj::Hoy()},
+                        {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                        {QStringLiteral("id"), idMovimiento},
+                        {QStringLiteral("idEmpresa"), ctx.idEmpresa},
+                        {QStringLiteral("calculaba"), calculaba ? 1 : 0}},
+                       QStringLiteral("El movimiento fue modificado o saldado desde otro puesto mientras tanto. Vuelva a abrir la "
+                                      "cuenta de la unidad."));
+        return idMovimiento;
+    };
+    GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("CO_Movimientos"), .idRegistro = idMovimiento, .escribir = escribirEn});
     t.Confirmar();
 }

@@ -4,6 +4,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "cash_sales/engine/CierresCaja.h"
 #include "consortia/engine/DerechosConsorcios.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -123,36 +124,40 @@ QStringList ValidarEgreso(const DatosEgresoConsorcio &d)
 
 namespace {
 
-// Writes `d` over the expense `idEgreso` and its mirror cash row, while no
-// settlement, closing or split by unit holds it (and, but for a supervisor,
-// while it does not come from a payment order).
+// The expense's row: what an insert and a change of it write, and while what
+// it may be changed (no settlement, closing or split by unit holds it and,
+// but for a supervisor, it does not come from a payment order).
+ColumnasDeFila filaEgreso(const ContextoDeTrabajo &ctx, const DatosEgresoConsorcio &d, const QString &hora)
+{
+    ColumnasDeFila f(QStringLiteral("CO_Egresos"), QStringLiteral("idEgreso"));
+    f.Valor(QStringLiteral("fecha"), d.fecha)
+        .Valor(QStringLiteral("hora"), hora)
+        .Valor(QStringLiteral("concepto"), d.concepto.trimmed())
+        .Valor(QStringLiteral("montoComunes"), Dinero(d.comunes))
+        .Valor(QStringLiteral("montoExtra"), Dinero(d.extra))
+        .Valor(QStringLiteral("montoFondo"), Dinero(d.fondo))
+        .Valor(QStringLiteral("montoOtros"), Dinero(d.otros))
+        .Valor(QStringLiteral("excluido"), d.excluido ? 1 : 0)
+        .Valor(QStringLiteral("idUsuario"), ctx.usuario.idUsuario)
+        .AlModificar(QStringLiteral("fechaMod"), Reloj::Hoy())
+        .AlModificar(QStringLiteral("estado"), QStringLiteral("M"))
+        .Donde(QStringLiteral("idEmpresa = :idEmpresa AND idLiquidacion IS NULL AND idCierre IS NULL"
+                              " AND COALESCE(especificaUFs, 0) = 0 AND (:supervisor = 1 OR idOrdenDePago IS NULL)"),
+               {{QStringLiteral("idEmpresa"), ctx.idEmpresa},
+                {QStringLiteral("supervisor"), ctx.usuario.supervisorConsorcios ? 1 : 0}});
+    return f;
+}
+
+// Writes `d` over the expense `idEgreso` and its mirror cash row, while it
+// may be changed.
 void escribirEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, const DatosEgresoConsorcio &d,
                     const QString &hora)
 {
-    const bool supervisor = ctx.usuario.supervisorConsorcios;
-    const QStringList motivos = MotivosNoModificar(LeerEstadoEgreso(c, ctx, idEgreso), supervisor);
+    const QStringList motivos =
+        MotivosNoModificar(LeerEstadoEgreso(c, ctx, idEgreso), ctx.usuario.supervisorConsorcios);
     if (!motivos.isEmpty())
         throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
-    c.ModificarUna(QStringLiteral("UPDATE CO_Egresos SET fecha = :fecha, hora = :hora, concepto = :concepto,"
-                                  " montoComunes = :comunes, montoExtra = :extra, montoFondo = :fondo,"
-                                  " montoOtros = :otros, excluido = :excluido, fechaMod = :hoy, idUsuario = :idUsuario,"
-                                  " estado = 'M' WHERE idEgreso = :id AND idEmpresa = :idEmpresa"
-                                  " AND idLiquidacion IS NULL AND idCierre IS NULL AND COALESCE(especificaUFs, 0) = 0"
-                                  " AND (:supervisor = 1 OR idOrdenDePago IS NULL)"),
-                   {{QStringLiteral("fecha"), d.fecha},
-                    {QStringLiteral("hora"), hora},
-                    {QStringLiteral("concepto"), d.concepto.trimmed()},
-                    {QStringLiteral("comunes"), Dinero(d.comunes)},
-                    {QStringLiteral("extra"), Dinero(d.extra)},
-                    {QStringLiteral("fondo"), Dinero(d.fondo)},
-                    {QStringLiteral("otros"), Dinero(d.otros)},
-                    {QStringLiteral("excluido"), d.excluido ? 1 : 0},
-                    {QStringLiteral("hoy"), Reloj::Hoy()},
-                    {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                    {QStringLiteral("id"), idEgreso},
-                    {QStringLiteral("idEmpresa"), ctx.idEmpresa},
-                    {QStringLiteral("supervisor"), supervisor ? 1 : 0}},
-                   mensajeCambio());
+    filaEgreso(ctx, d, hora).Modificar(c, idEgreso, mensajeCambio());
     // The mirror cash row follows its expense.
     DatosEgresoConsorcio espejo = d;
     espejo.concepto = d.concepto.trimmed();
@@ -175,58 +180,42 @@ int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, co
     const bool excluirDeCaja = ctx.parametros.manejaMovimientosExcluidos();
     const QString hora = HoraActual();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
     // A change made after an attempt of unknown outcome that had been stored
     // goes to the expense that attempt wrote (and its mirror cash row), found
     // as it left it: no second expense.
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        const int id = int(grabacion.IdPrevio());
-        escribirEgreso(c, ctx, id, d, hora);
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_Egresos"), id);
-        t.Confirmar();
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        if (!destino.Nuevo()) {
+            escribirEgreso(c, ctx, int(destino.id), d, hora);
+            return destino.id;
+        }
+        if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
+                      {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), ctx.idEmpresa}})
+                .toInt()
+            == 0)
+            throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
+        const int id = int(filaEgreso(ctx, d, hora)
+                               .AlAgregar(QStringLiteral("idConsorcio"), idConsorcio)
+                               .AlAgregar(QStringLiteral("especificaUFs"), 0)
+                               .AlAgregar(QStringLiteral("excluirDeCaja"), excluirDeCaja ? QVariant(1) : QVariant())
+                               .AlAgregar(QStringLiteral("fechaAlta"), Reloj::Hoy())
+                               .AlAgregar(QStringLiteral("idEmpresa"), ctx.idEmpresa)
+                               .AlAgregar(QStringLiteral("estado"), QStringLiteral("A"))
+                               .Agregar(c));
+        if (id <= 0)
+            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del gasto grabado."));
+        if (excluirDeCaja) {
+            DatosEgresoConsorcio espejo = d;
+            espejo.concepto = d.concepto.trimmed();
+            c.Modificar(QStringLiteral("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idRecaudadora,"
+                                       " idEgresoCO, excluirDeCaja, fechaAlta, idUsuario, idEmpresa, estado)"
+                                       " VALUES (:fecha, :hora, :movimiento, :concepto, :monto, :idRecaudadora, :idEgreso,"
+                                       " 1, :hoy, :idUsuario, :idEmpresa, 'A')"),
+                        datosEspejo(ctx, id, espejo, hora));
+        }
         return id;
-    }
-    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
-                  {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), ctx.idEmpresa}})
-            .toInt()
-        == 0)
-        throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
-    const int id =
-        c.Escalar(QStringLiteral("INSERT INTO CO_Egresos (idConsorcio, fecha, hora, concepto, montoComunes, montoExtra,"
-                                 " montoFondo, montoOtros, excluido, especificaUFs, excluirDeCaja, fechaAlta,"
-                                 " idUsuario, idEmpresa, estado) VALUES (:idConsorcio, :fecha, :hora, :concepto,"
-                                 " :comunes, :extra, :fondo, :otros, :excluido, 0, :excluirDeCaja, :hoy, :idUsuario,"
-                                 " :idEmpresa, 'A') RETURNING idEgreso"),
-                  {{QStringLiteral("idConsorcio"), idConsorcio},
-                   {QStringLiteral("fecha"), d.fecha},
-                   {QStringLiteral("hora"), hora},
-                   {QStringLiteral("concepto"), d.concepto.trimmed()},
-                   {QStringLiteral("comunes"), Dinero(d.comunes)},
-                   {QStringLiteral("extra"), Dinero(d.extra)},
-                   {QStringLiteral("fondo"), Dinero(d.fondo)},
-                   {QStringLiteral("otros"), Dinero(d.otros)},
-                   {QStringLiteral("excluido"), d.excluido ? 1 : 0},
-                   {QStringLiteral("excluirDeCaja"), excluirDeCaja ? QVariant(1) : QVariant()},
-                   {QStringLiteral("hoy"), Reloj::Hoy()},
-                   {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                   {QStringLiteral("idEmpresa"), ctx.idEmpresa}})
-            .toInt();
-    if (id <= 0)
-        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del gasto grabado."));
-    if (excluirDeCaja) {
-        DatosEgresoConsorcio espejo = d;
-        espejo.concepto = d.concepto.trimmed();
-        c.Modificar(QStringLiteral("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idRecaudadora,"
-                                   " idEgresoCO, excluirDeCaja, fechaAlta, idUsuario, idEmpresa, estado)"
-                                   " VALUES (:fecha, :hora, :movimiento, :concepto, :monto, :idRecaudadora, :idEgreso,"
-                                   " 1, :hoy, :idUsuario, :idEmpresa, 'A')"),
-                    datosEspejo(ctx, id, espejo, hora));
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_Egresos"), id);
+    };
+    const int id = int(GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                                              {.tipo = QStringLiteral("CO_Egresos"), .escribir = escribir}));
     t.Confirmar();
     return id;
 }
@@ -242,12 +231,12 @@ void ModificarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, co
     Transaccion t(c);
     // The change is written as it stands, without the values the editor read:
     // after an attempt of unknown outcome that had been stored too.
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idEgreso) == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    escribirEgreso(c, ctx, idEgreso, d, hora);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_Egresos"), idEgreso);
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        escribirEgreso(c, ctx, int(destino.id), d, hora);
+        return destino.id;
+    };
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("CO_Egresos"), .idRegistro = idEgreso, .escribir = escribir});
     t.Confirmar();
 }
 

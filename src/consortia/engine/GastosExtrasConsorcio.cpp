@@ -106,36 +106,33 @@ int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const Da
     ExigirAltaConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    // A change made after an attempt of unknown outcome that had been stored
-    // goes to the movement that attempt wrote, found as it left it.
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        const int id = int(grabacion.IdPrevio());
-        escribir(c, ctx, id, d, nullptr);
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_GastosExtrasConsorcio"), id);
-        t.Confirmar();
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // A change made after an attempt of unknown outcome that had been stored
+        // goes to the movement that attempt wrote, found as it left it.
+        if (destino.cambio) {
+            const int id = int(destino.id);
+            escribir(c, ctx, id, d, nullptr);
+            return id;
+        }
+        if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
+                      {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), ctx.idEmpresa}})
+                .toInt()
+            == 0)
+            throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
+        Parametros p = datosGasto(ctx, d);
+        p.Set(QStringLiteral("idConsorcio"), idConsorcio);
+        const int id = c.Escalar(QStringLiteral("INSERT INTO CO_GastosExtrasConsorcio (idConsorcio, fecha, hora, "
+                                                "descripcion, monto, fechaAlta, idUsuario, idEmpresa, estado) VALUES "
+                                                "(:idConsorcio, :fecha, :hora, :descripcion, :monto, :hoy, :idUsuario, "
+                                                ":idEmpresa, 'A') RETURNING idGastoExtra"),
+                                 p)
+                           .toInt();
         return id;
-    }
-    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
-                  {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), ctx.idEmpresa}})
-            .toInt()
-        == 0)
-        throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
-    Parametros p = datosGasto(ctx, d);
-    p.Set(QStringLiteral("idConsorcio"), idConsorcio);
-    const int id = c.Escalar(QStringLiteral("INSERT INTO CO_GastosExtrasConsorcio (idConsorcio, fecha, hora, "
-                                            "descripcion, monto, fechaAlta, idUsuario, idEmpresa, estado) VALUES "
-                                            "(:idConsorcio, :fecha, :hora, :descripcion, :monto, :hoy, :idUsuario, "
-                                            ":idEmpresa, 'A') RETURNING idGastoExtra"),
-                             p)
-                       .toInt();
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_GastosExtrasConsorcio"), id);
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("CO_GastosExtrasConsorcio"), .escribir = escribirEn});
     t.Confirmar();
-    return id;
+    return int(id);
 }
 
 void Modificar(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoExtra, const DatosGastoExtra &original,
@@ -144,16 +141,16 @@ void Modificar(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoExtra, cons
     ExigirModificacionConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idGastoExtra);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    // After an attempt of unknown outcome that had been stored the movement
-    // holds what that attempt wrote (Previa found it as it left it), not what
-    // the editor read.
-    escribir(c, ctx, idGastoExtra, d, previo == GrabacionUnica::Previo::Cambio ? nullptr : &original);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_GastosExtrasConsorcio"), idGastoExtra);
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // After an attempt of unknown outcome that had been stored the movement
+        // holds what that attempt wrote (Previa found it as it left it), not what
+        // the editor read.
+        escribir(c, ctx, idGastoExtra, d, destino.cambio ? nullptr : &original);
+        return idGastoExtra;
+    };
+    GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("CO_GastosExtrasConsorcio"), .idRegistro = idGastoExtra, .escribir = escribirEn});
     t.Confirmar();
 }
 

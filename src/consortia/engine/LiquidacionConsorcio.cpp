@@ -770,28 +770,21 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica 
     const int empresa = m_ctx.idEmpresa;
     const int usuario = m_ctx.usuario.idUsuario;
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, empresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        idLiquidacion = int(grabacion.IdPrevio());
-        return idLiquidacion;
-    }
-    // A change made after an attempt of unknown outcome that had been stored
-    // is posted over the settlement that attempt wrote (found as it left it):
-    // what hangs from it is undone and written again from the changed
-    // content, on the same settlement.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    const int idCambiada = cambio ? int(grabacion.IdPrevio()) : 0;
     // Settlements of one consortium are posted one at a time.
-    {
+    const auto bloquear = [&] {
         QSqlQuery bloqueo = c.EjecutarBloqueando(
             QStringLiteral("SELECT idConsorcio FROM CO_Consorcios WHERE idConsorcio = :idConsorcio"
                            " AND idEmpresa = :idEmpresa"),
             {{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), empresa}});
         if (!bloqueo.next())
             throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
-    }
-    if (cambio) {
+    };
+    // A change made after an attempt of unknown outcome that had been stored
+    // is posted over the settlement that attempt wrote (found as it left it):
+    // what hangs from it is undone, as its deletion undoes it, and written
+    // again from the changed content, on the same settlement.
+    const auto deshacer = [&](qint64 idCambiada) {
+        bloquear();
         if (LeerEntero(c.Escalar(QStringLiteral("SELECT idConsorcio FROM CO_Liquidaciones WHERE idLiquidacion = :id"
                                                 " AND idEmpresa = :idEmpresa"),
                                  {{QStringLiteral("id"), idCambiada}, {QStringLiteral("idEmpresa"), empresa}}),
@@ -799,232 +792,241 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica 
             != idConsorcio)
             throw ErrorVardelia(QStringLiteral("No se grabó el cambio: la liquidación que había quedado asentada es "
                                                "de otro consorcio."));
-        deshacerAsiento(c, m_ctx, idCambiada);
-    }
-    if (YaLiquidado(c, idConsorcio, mes, anio, idCambiada))
-        throw ErrorVardelia(QStringLiteral("El consorcio ya tiene una liquidación del mes de %1 de %2.")
-                                .arg(NombreMes(mes))
-                                .arg(anio));
-
-    const Parametros auditoria{{QStringLiteral("fechaAlta"), hoy},
-                               {QStringLiteral("idUsuario"), usuario},
-                               {QStringLiteral("idEmpresa"), empresa},
-                               {QStringLiteral("estado"), QStringLiteral("A")}};
-    auto conAuditoria = [&](Parametros p) {
-        p.Unir(auditoria);
-        return p;
+        deshacerAsiento(c, m_ctx, int(idCambiada));
     };
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        const bool cambio = destino.cambio;
+        const int idCambiada = int(destino.id);
+        if (!cambio)
+            bloquear();
+        if (YaLiquidado(c, idConsorcio, mes, anio, idCambiada))
+            throw ErrorVardelia(QStringLiteral("El consorcio ya tiene una liquidación del mes de %1 de %2.")
+                                    .arg(NombreMes(mes))
+                                    .arg(anio));
 
-    // 1. The settlement (the one the changed attempt wrote, written again).
-    int id = idCambiada;
-    try {
-        const Parametros cabecera = conAuditoria({{QStringLiteral("fecha"), fecha},
-                                                  {QStringLiteral("mes"), mes},
-                                                  {QStringLiteral("anio"), anio},
-                                                  {QStringLiteral("desde"), fecInicioGastos},
-                                                  {QStringLiteral("hasta"), fecFinGastos},
-                                                  {QStringLiteral("primerVto"), primerVto},
-                                                  {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
-                                                  {QStringLiteral("interesVto"), Dinero(interesVto)},
-                                                  {QStringLiteral("interesVto2"), Dinero(interesVto2)},
-                                                  {QStringLiteral("aplicaVto2"), aplicaVto2},
-                                                  {QStringLiteral("saldoAnterior"), Dinero(saldoAnterior)},
-                                                  {QStringLiteral("idConsorcio"), idConsorcio},
-                                                  {QStringLiteral("notas"), notas},
-                                                  {QStringLiteral("id"), idCambiada}});
-        if (cambio)
-            c.ModificarUna(QStringLiteral("UPDATE CO_Liquidaciones SET fecha = :fecha, mes = :mes, anio = :anio,"
-                                          " fecInicioGastos = :desde, fecFinGastos = :hasta, primerVto = :primerVto,"
-                                          " segundoVto = :segundoVto, interesVto = :interesVto,"
-                                          " interesVto2 = :interesVto2, aplicaVto2 = :aplicaVto2,"
-                                          " saldoAnterior = :saldoAnterior, notas = :notas, fechaMod = :fechaAlta,"
-                                          " idUsuario = :idUsuario WHERE idLiquidacion = :id"
-                                          " AND idEmpresa = :idEmpresa AND idConsorcio = :idConsorcio"),
-                           cabecera, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-        else
-            id = c.Escalar(QStringLiteral(
-                               "INSERT INTO CO_Liquidaciones (fecha, mes, anio, fecInicioGastos, fecFinGastos, primerVto,"
-                               " segundoVto, interesVto, interesVto2, aplicaVto2, saldoAnterior, idConsorcio, notas,"
-                               " fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, :mes, :anio, :desde, :hasta,"
-                               " :primerVto, :segundoVto, :interesVto, :interesVto2, :aplicaVto2, :saldoAnterior,"
-                               " :idConsorcio, :notas, :fechaAlta, :idUsuario, :idEmpresa, :estado)"
-                               " RETURNING idLiquidacion"),
-                           cabecera)
-                     .toInt();
-    } catch (const ErrorClaveDuplicada &e) {
-        // Only a second settlement of the month; any other failure (a lost
-        // connection among them) is told as it is.
-        throw ErrorVardelia(QStringLiteral("Desde otro puesto se generó una liquidación del consorcio para el mismo mes. "
-                                           "Vuelva a abrir la lista de liquidaciones."),
-                            e.TextoCompleto());
-    }
-    if (id <= 0)
-        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código de la liquidación grabada."));
-    avanzar();
+        const Parametros auditoria{{QStringLiteral("fechaAlta"), hoy},
+                                   {QStringLiteral("idUsuario"), usuario},
+                                   {QStringLiteral("idEmpresa"), empresa},
+                                   {QStringLiteral("estado"), QStringLiteral("A")}};
+        auto conAuditoria = [&](Parametros p) {
+            p.Unir(auditoria);
+            return p;
+        };
 
-    // 2. The lines, a hundred a statement.
-    {
-        InsercionPorLotes detalle(c, QStringLiteral("CO_DetalleLiquidacion"),
-                                  {"idLiquidacion", "idUnidadFuncional", "numero", "ubicacion", "idPropietario",
-                                   "coeficiente", "montoComunes", "montoExtra", "montoFondo", "montoOtros",
-                                   "montoDeuda", "montoMora", "saldoUsado", "total", "codBarra", "fechaAlta",
-                                   "idUsuario", "idEmpresa", "estado"});
-        for (const LineaLiquidacion &l : lineas)
-            detalle.Agregar(conAuditoria({{QStringLiteral("idLiquidacion"), id},
-                                          {QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
-                                          {QStringLiteral("numero"), l.numero},
-                                          {QStringLiteral("ubicacion"), l.ubicacion},
-                                          {QStringLiteral("idPropietario"), l.idPropietario},
-                                          {QStringLiteral("coeficiente"), Dinero(l.coeficiente)},
-                                          {QStringLiteral("montoComunes"), Dinero(l.comunes)},
-                                          {QStringLiteral("montoExtra"), Dinero(l.extra)},
-                                          {QStringLiteral("montoFondo"), Dinero(l.fondo)},
-                                          {QStringLiteral("montoOtros"), Dinero(l.otros)},
-                                          {QStringLiteral("montoDeuda"), Dinero(l.deuda)},
-                                          {QStringLiteral("montoMora"), Dinero(l.mora)},
-                                          {QStringLiteral("saldoUsado"), Dinero(l.saldoUsado)},
-                                          {QStringLiteral("total"), Dinero(l.total)},
-                                          {QStringLiteral("codBarra"),
-                                           l.codBarra.isEmpty() ? QVariant() : QVariant(l.codBarra)}}));
-        detalle.Terminar();
-    }
-    avanzar();
-
-    // 3. The expense links.
-    {
-        InsercionPorLotes vinculos(c, QStringLiteral("CO_EgresosLiquidacion"),
-                                   {"idLiquidacion", "idEgreso", "fechaAlta", "idUsuario", "idEmpresa", "estado"});
-        for (const EgresoDeLiquidacion &e : egresos)
-            vinculos.Agregar(
-                conAuditoria({{QStringLiteral("idLiquidacion"), id}, {QStringLiteral("idEgreso"), e.idEgreso}}));
-        vinculos.Terminar();
-    }
-    avanzar();
-
-    // 4. Each expense stamped as settled at the amounts and flags the lines
-    // were built from.
-    for (const EgresoDeLiquidacion &e : egresos) {
-        c.ModificarUna(
-            QStringLiteral("UPDATE CO_Egresos SET idLiquidacion = :idLiquidacion"
-                           " WHERE idEgreso = :idEgreso AND idEmpresa = :idEmpresa AND idConsorcio = :idConsorcio"
-                           " AND idLiquidacion IS NULL AND fecha BETWEEN :desde AND :hasta"
-                           " AND COALESCE(montoComunes, 0) = :comunes AND COALESCE(montoExtra, 0) = :extra"
-                           " AND COALESCE(montoFondo, 0) = :fondo AND COALESCE(montoOtros, 0) = :otros"
-                           " AND COALESCE(excluido, 0) = :excluido AND COALESCE(especificaUFs, 0) = :especificaUFs"),
-            {{QStringLiteral("idLiquidacion"), id},
-             {QStringLiteral("idEgreso"), e.idEgreso},
-             {QStringLiteral("idEmpresa"), empresa},
-             {QStringLiteral("idConsorcio"), idConsorcio},
-             {QStringLiteral("desde"), fecInicioGastos},
-             {QStringLiteral("hasta"), fecFinGastos},
-             {QStringLiteral("comunes"), Dinero(e.comunes)},
-             {QStringLiteral("extra"), Dinero(e.extra)},
-             {QStringLiteral("fondo"), Dinero(e.fondo)},
-             {QStringLiteral("otros"), Dinero(e.otros)},
-             {QStringLiteral("excluido"), e.excluido ? 1 : 0},
-             {QStringLiteral("especificaUFs"), e.especificaUFs ? 1 : 0}},
-            mensajeRegenerar());
-        if (GanchoEgresoAsentado)
-            GanchoEgresoAsentado(e.idEgreso);
-    }
-    // No expense of the period may have appeared since, and the splits must
-    // be the ones the lines were built from.
-    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Egresos WHERE idConsorcio = :idConsorcio"
-                                 " AND idEmpresa = :idEmpresa AND idLiquidacion IS NULL"
-                                 " AND fecha BETWEEN :desde AND :hasta"),
-                  {{QStringLiteral("idConsorcio"), idConsorcio},
-                   {QStringLiteral("idEmpresa"), empresa},
-                   {QStringLiteral("desde"), fecInicioGastos},
-                   {QStringLiteral("hasta"), fecFinGastos}})
-            .toInt()
-        > 0)
-        throw ErrorConcurrencia(mensajeRegenerar());
-    if (leerRepartos(c, m_ctx.idEmpresa, idConsorcio, fecInicioGastos, fecFinGastos, id) != repartos)
-        throw ErrorConcurrencia(mensajeRegenerar());
-    avanzar();
-
-    // 5. One debit per unit in its account, a hundred a statement.
-    const QString concepto = ConceptoMovimiento();
-    {
-        InsercionPorLotes debitos(c, QStringLiteral("CO_Movimientos"),
-                                  {"idUnidadFuncional", "idLiquidacion", "fecha", "concepto", "monto", "montoSinMora",
-                                   "montoCalculoInteres", "calculaIntereses", "primerVto", "segundoVto", "interes",
-                                   "interesVto2", "aplicaVto2", "saldado", "fechaAlta", "idUsuario", "idEmpresa",
-                                   "estado"});
-        for (const LineaLiquidacion &l : lineas) {
-            if (l.idUnidadFuncional <= 0)
-                continue;
-            const Importe capital = l.CapitalMes() - l.saldoUsado;
-            debitos.Agregar(conAuditoria({{QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
-                                          {QStringLiteral("idLiquidacion"), id},
-                                          {QStringLiteral("fecha"), fecha},
-                                          {QStringLiteral("concepto"), concepto},
-                                          {QStringLiteral("monto"), Dinero(-l.total)},
-                                          {QStringLiteral("montoSinMora"), Dinero(-(capital + l.deuda))},
-                                          {QStringLiteral("montoCalculoInteres"), Dinero(-capital)},
-                                          {QStringLiteral("calculaIntereses"), 1},
-                                          {QStringLiteral("primerVto"), primerVto},
-                                          {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
-                                          {QStringLiteral("interes"), Dinero(interesVto)},
-                                          {QStringLiteral("interesVto2"), Dinero(interesVto2)},
-                                          {QStringLiteral("aplicaVto2"), aplicaVto2},
-                                          {QStringLiteral("saldado"), 0}}));
+        // 1. The settlement (the one the changed attempt wrote, written again).
+        int id = idCambiada;
+        try {
+            const Parametros cabecera = conAuditoria({{QStringLiteral("fecha"), fecha},
+                                                      {QStringLiteral("mes"), mes},
+                                                      {QStringLiteral("anio"), anio},
+                                                      {QStringLiteral("desde"), fecInicioGastos},
+                                                      {QStringLiteral("hasta"), fecFinGastos},
+                                                      {QStringLiteral("primerVto"), primerVto},
+                                                      {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
+                                                      {QStringLiteral("interesVto"), Dinero(interesVto)},
+                                                      {QStringLiteral("interesVto2"), Dinero(interesVto2)},
+                                                      {QStringLiteral("aplicaVto2"), aplicaVto2},
+                                                      {QStringLiteral("saldoAnterior"), Dinero(saldoAnterior)},
+                                                      {QStringLiteral("idConsorcio"), idConsorcio},
+                                                      {QStringLiteral("notas"), notas},
+                                                      {QStringLiteral("id"), idCambiada}});
+            if (cambio)
+                c.ModificarUna(QStringLiteral("UPDATE CO_Liquidaciones SET fecha = :fecha, mes = :mes, anio = :anio,"
+                                              " fecInicioGastos = :desde, fecFinGastos = :hasta, primerVto = :primerVto,"
+                                              " segundoVto = :segundoVto, interesVto = :interesVto,"
+                                              " interesVto2 = :interesVto2, aplicaVto2 = :aplicaVto2,"
+                                              " saldoAnterior = :saldoAnterior, notas = :notas, fechaMod = :fechaAlta,"
+                                              " idUsuario = :idUsuario WHERE idLiquidacion = :id"
+                                              " AND idEmpresa = :idEmpresa AND idConsorcio = :idConsorcio"),
+                               cabecera, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+            else
+                id = c.Escalar(QStringLiteral(
+                                   "INSERT INTO CO_Liquidaciones (fecha, mes, anio, fecInicioGastos, fecFinGastos, primerVto,"
+                                   " segundoVto, interesVto, interesVto2, aplicaVto2, saldoAnterior, idConsorcio, notas,"
+                                   " fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, :mes, :anio, :desde, :hasta,"
+                                   " :primerVto, :segundoVto, :interesVto, :interesVto2, :aplicaVto2, :saldoAnterior,"
+                                   " :idConsorcio, :notas, :fechaAlta, :idUsuario, :idEmpresa, :estado)"
+                                   " RETURNING idLiquidacion"),
+                               cabecera)
+                         .toInt();
+        } catch (const ErrorClaveDuplicada &e) {
+            // Only a second settlement of the month; any other failure (a lost
+            // connection among them) is told as it is.
+            throw ErrorVardelia(QStringLiteral("Desde otro puesto se generó una liquidación del consorcio para el mismo mes. "
+                                               "Vuelva a abrir la lista de liquidaciones."),
+                                e.TextoCompleto());
         }
-        debitos.Terminar();
-    }
-    avanzar();
+        if (id <= 0)
+            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código de la liquidación grabada."));
+        avanzar();
 
-    // 6. The credit used, as an outgoing movement of each unit's current
-    // account. A movement the account would refuse, or a credit that is no
-    // longer there, rolls the whole settlement back. The units' credits are
-    // read once, under the settlement's lock.
-    const QString hora = HoraActual();
-    {
-        std::map<int, Importe> creditos;
-        bool creditosLeidos = false;
-        InsercionPorLotes usos(c, QStringLiteral("MovimientosCtaCte"),
-                               {"tipo", "idPersona", "idAlquiler", "idConsorcio", "idUnidadFuncional", "fecha", "hora",
-                                "depositadoEnBanco", "concepto", "monto", "idMoneda", "idLiquidacionCO", "fechaAlta",
-                                "idUsuario", "idEmpresa", "estado"});
-        for (const LineaLiquidacion &l : lineas) {
-            if (l.saldoUsado.EsCero())
-                continue;
-            const QString conceptoCtaCte =
-                QStringLiteral("Liq. consorcio: ") + l.ubicacion + QStringLiteral(" - ") + PeriodoLiquidacion();
-            QStringList problemas;
-            if (l.idPropietario <= 0)
-                problemas << QStringLiteral("- Debe indicar el inquilino.");
-            if (l.saldoUsado <= Importe())
-                problemas << QStringLiteral("- Debe indicar el monto del movimiento.");
-            if (!problemas.isEmpty())
-                throw ErrorVardelia(QStringLiteral("No se pudo registrar el uso del saldo a favor de la unidad %1.")
-                                        .arg(l.ubicacion),
-                                    problemas.join(QLatin1Char('\n')));
-            if (!creditosLeidos) {
-                creditos = saldosCtaCte(c, m_ctx.idEmpresa, idConsorcio);
-                creditosLeidos = true;
+        // 2. The lines, a hundred a statement.
+        {
+            InsercionPorLotes detalle(c, QStringLiteral("CO_DetalleLiquidacion"),
+                                      {"idLiquidacion", "idUnidadFuncional", "numero", "ubicacion", "idPropietario",
+                                       "coeficiente", "montoComunes", "montoExtra", "montoFondo", "montoOtros",
+                                       "montoDeuda", "montoMora", "saldoUsado", "total", "codBarra", "fechaAlta",
+                                       "idUsuario", "idEmpresa", "estado"});
+            for (const LineaLiquidacion &l : lineas)
+                detalle.Agregar(conAuditoria({{QStringLiteral("idLiquidacion"), id},
+                                              {QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
+                                              {QStringLiteral("numero"), l.numero},
+                                              {QStringLiteral("ubicacion"), l.ubicacion},
+                                              {QStringLiteral("idPropietario"), l.idPropietario},
+                                              {QStringLiteral("coeficiente"), Dinero(l.coeficiente)},
+                                              {QStringLiteral("montoComunes"), Dinero(l.comunes)},
+                                              {QStringLiteral("montoExtra"), Dinero(l.extra)},
+                                              {QStringLiteral("montoFondo"), Dinero(l.fondo)},
+                                              {QStringLiteral("montoOtros"), Dinero(l.otros)},
+                                              {QStringLiteral("montoDeuda"), Dinero(l.deuda)},
+                                              {QStringLiteral("montoMora"), Dinero(l.mora)},
+                                              {QStringLiteral("saldoUsado"), Dinero(l.saldoUsado)},
+                                              {QStringLiteral("total"), Dinero(l.total)},
+                                              {QStringLiteral("codBarra"),
+                                               l.codBarra.isEmpty() ? QVariant() : QVariant(l.codBarra)}}));
+            detalle.Terminar();
+        }
+        avanzar();
+
+        // 3. The expense links.
+        {
+            InsercionPorLotes vinculos(c, QStringLiteral("CO_EgresosLiquidacion"),
+                                       {"idLiquidacion", "idEgreso", "fechaAlta", "idUsuario", "idEmpresa", "estado"});
+            for (const EgresoDeLiquidacion &e : egresos)
+                vinculos.Agregar(
+                    conAuditoria({{QStringLiteral("idLiquidacion"), id}, {QStringLiteral("idEgreso"), e.idEgreso}}));
+            vinculos.Terminar();
+        }
+        avanzar();
+
+        // 4. Each expense stamped as settled at the amounts and flags the lines
+        // were built from.
+        for (const EgresoDeLiquidacion &e : egresos) {
+            c.ModificarUna(
+                QStringLiteral("UPDATE CO_Egresos SET idLiquidacion = :idLiquidacion"
+                               " WHERE idEgreso = :idEgreso AND idEmpresa = :idEmpresa AND idConsorcio = :idConsorcio"
+                               " AND idLiquidacion IS NULL AND fecha BETWEEN :desde AND :hasta"
+                               " AND COALESCE(montoComunes, 0) = :comunes AND COALESCE(montoExtra, 0) = :extra"
+                               " AND COALESCE(montoFondo, 0) = :fondo AND COALESCE(montoOtros, 0) = :otros"
+                               " AND COALESCE(excluido, 0) = :excluido AND COALESCE(especificaUFs, 0) = :especificaUFs"),
+                {{QStringLiteral("idLiquidacion"), id},
+                 {QStringLiteral("idEgreso"), e.idEgreso},
+                 {QStringLiteral("idEmpresa"), empresa},
+                 {QStringLiteral("idConsorcio"), idConsorcio},
+                 {QStringLiteral("desde"), fecInicioGastos},
+                 {QStringLiteral("hasta"), fecFinGastos},
+                 {QStringLiteral("comunes"), Dinero(e.comunes)},
+                 {QStringLiteral("extra"), Dinero(e.extra)},
+                 {QStringLiteral("fondo"), Dinero(e.fondo)},
+                 {QStringLiteral("otros"), Dinero(e.otros)},
+                 {QStringLiteral("excluido"), e.excluido ? 1 : 0},
+                 {QStringLiteral("especificaUFs"), e.especificaUFs ? 1 : 0}},
+                mensajeRegenerar());
+            if (GanchoEgresoAsentado)
+                GanchoEgresoAsentado(e.idEgreso);
+        }
+        // No expense of the period may have appeared since, and the splits must
+        // be the ones the lines were built from.
+        if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Egresos WHERE idConsorcio = :idConsorcio"
+                                     " AND idEmpresa = :idEmpresa AND idLiquidacion IS NULL"
+                                     " AND fecha BETWEEN :desde AND :hasta"),
+                      {{QStringLiteral("idConsorcio"), idConsorcio},
+                       {QStringLiteral("idEmpresa"), empresa},
+                       {QStringLiteral("desde"), fecInicioGastos},
+                       {QStringLiteral("hasta"), fecFinGastos}})
+                .toInt()
+            > 0)
+            throw ErrorConcurrencia(mensajeRegenerar());
+        if (leerRepartos(c, m_ctx.idEmpresa, idConsorcio, fecInicioGastos, fecFinGastos, id) != repartos)
+            throw ErrorConcurrencia(mensajeRegenerar());
+        avanzar();
+
+        // 5. One debit per unit in its account, a hundred a statement.
+        const QString concepto = ConceptoMovimiento();
+        {
+            InsercionPorLotes debitos(c, QStringLiteral("CO_Movimientos"),
+                                      {"idUnidadFuncional", "idLiquidacion", "fecha", "concepto", "monto", "montoSinMora",
+                                       "montoCalculoInteres", "calculaIntereses", "primerVto", "segundoVto", "interes",
+                                       "interesVto2", "aplicaVto2", "saldado", "fechaAlta", "idUsuario", "idEmpresa",
+                                       "estado"});
+            for (const LineaLiquidacion &l : lineas) {
+                if (l.idUnidadFuncional <= 0)
+                    continue;
+                const Importe capital = l.CapitalMes() - l.saldoUsado;
+                debitos.Agregar(conAuditoria({{QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
+                                              {QStringLiteral("idLiquidacion"), id},
+                                              {QStringLiteral("fecha"), fecha},
+                                              {QStringLiteral("concepto"), concepto},
+                                              {QStringLiteral("monto"), Dinero(-l.total)},
+                                              {QStringLiteral("montoSinMora"), Dinero(-(capital + l.deuda))},
+                                              {QStringLiteral("montoCalculoInteres"), Dinero(-capital)},
+                                              {QStringLiteral("calculaIntereses"), 1},
+                                              {QStringLiteral("primerVto"), primerVto},
+                                              {QStringLiteral("segundoVto"), FechaONulo(segundoVto)},
+                                              {QStringLiteral("interes"), Dinero(interesVto)},
+                                              {QStringLiteral("interesVto2"), Dinero(interesVto2)},
+                                              {QStringLiteral("aplicaVto2"), aplicaVto2},
+                                              {QStringLiteral("saldado"), 0}}));
             }
-            const auto credito = creditos.find(l.idUnidadFuncional);
-            if (credito == creditos.end() || credito->second < l.saldoUsado)
-                throw ErrorConcurrencia(QStringLiteral("El saldo a favor de la unidad %1 cambió desde que se generó la "
-                                                       "liquidación. Vuelva a generar la liquidación.")
-                                            .arg(l.ubicacion));
-            usos.Agregar(conAuditoria({{QStringLiteral("tipo"), QStringLiteral("S")},
-                                       {QStringLiteral("idPersona"), l.idPropietario},
-                                       {QStringLiteral("idAlquiler"), -1},
-                                       {QStringLiteral("idConsorcio"), idConsorcio},
-                                       {QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
-                                       {QStringLiteral("fecha"), hoy},
-                                       {QStringLiteral("hora"), hora},
-                                       {QStringLiteral("depositadoEnBanco"), 0},
-                                       {QStringLiteral("concepto"), conceptoCtaCte.left(255)},
-                                       {QStringLiteral("monto"), Dinero(l.saldoUsado)},
-                                       {QStringLiteral("idMoneda"), 1},
-                                       {QStringLiteral("idLiquidacionCO"), id}}));
+            debitos.Terminar();
         }
-        usos.Terminar();
-    }
-    GrabacionUnica::Anotar(c, empresa, grabacion, QStringLiteral("CO_Liquidaciones"), id);
+        avanzar();
+
+        // 6. The credit used, as an outgoing movement of each unit's current
+        // account. A movement the account would refuse, or a credit that is no
+        // longer there, rolls the whole settlement back. The units' credits are
+        // read once, under the settlement's lock.
+        const QString hora = HoraActual();
+        {
+            std::map<int, Importe> creditos;
+            bool creditosLeidos = false;
+            InsercionPorLotes usos(c, QStringLiteral("MovimientosCtaCte"),
+                                   {"tipo", "idPersona", "idAlquiler", "idConsorcio", "idUnidadFuncional", "fecha", "hora",
+                                    "depositadoEnBanco", "concepto", "monto", "idMoneda", "idLiquidacionCO", "fechaAlta",
+                                    "idUsuario", "idEmpresa", "estado"});
+            for (const LineaLiquidacion &l : lineas) {
+                if (l.saldoUsado.EsCero())
+                    continue;
+                const QString conceptoCtaCte =
+                    QStringLiteral("Liq. consorcio: ") + l.ubicacion + QStringLiteral(" - ") + PeriodoLiquidacion();
+                QStringList problemas;
+                if (l.idPropietario <= 0)
+                    problemas << QStringLiteral("- Debe indicar el inquilino.");
+                if (l.saldoUsado <= Importe())
+                    problemas << QStringLiteral("- Debe indicar el monto del movimiento.");
+                if (!problemas.isEmpty())
+                    throw ErrorVardelia(QStringLiteral("No se pudo registrar el uso del saldo a favor de la unidad %1.")
+                                            .arg(l.ubicacion),
+                                        problemas.join(QLatin1Char('\n')));
+                if (!creditosLeidos) {
+                    creditos = saldosCtaCte(c, m_ctx.idEmpresa, idConsorcio);
+                    creditosLeidos = true;
+                }
+                const auto credito = creditos.find(l.idUnidadFuncional);
+                if (credito == creditos.end() || credito->second < l.saldoUsado)
+                    throw ErrorConcurrencia(QStringLiteral("El saldo a favor de la unidad %1 cambió desde que se generó la "
+                                                           "liquidación. Vuelva a generar la liquidación.")
+                                                .arg(l.ubicacion));
+                usos.Agregar(conAuditoria({{QStringLiteral("tipo"), QStringLiteral("S")},
+                                           {QStringLiteral("idPersona"), l.idPropietario},
+                                           {QStringLiteral("idAlquiler"), -1},
+                                           {QStringLiteral("idConsorcio"), idConsorcio},
+                                           {QStringLiteral("idUnidadFuncional"), l.idUnidadFuncional},
+                                           {QStringLiteral("fecha"), hoy},
+                                           {QStringLiteral("hora"), hora},
+                                           {QStringLiteral("depositadoEnBanco"), 0},
+                                           {QStringLiteral("concepto"), conceptoCtaCte.left(255)},
+                                           {QStringLiteral("monto"), Dinero(l.saldoUsado)},
+                                           {QStringLiteral("idMoneda"), 1},
+                                           {QStringLiteral("idLiquidacionCO"), id}}));
+            }
+            usos.Terminar();
+        }
+        return id;
+    };
+    const int id = int(GrabacionUnica::Grabar(
+        c, empresa, grabacion,
+        {.tipo = QStringLiteral("CO_Liquidaciones"), .escribir = escribir, .deshacer = deshacer}));
     t.Confirmar();
     idLiquidacion = id;
     return id;

@@ -270,98 +270,104 @@ DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &
     r.concepto = d.concepto.trimmed();
     r.idEstado = Pendiente;
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, nueva ? 0 : d.idOrden);
-    if (previo == GrabacionUnica::Previo::Hecho) {
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // A change made after an attempt of unknown outcome that had been stored
+        // modifies the order that attempt wrote, found as it left it (its number
+        // kept, no second one taken), and not as the editor read it.
+        const bool cambio = destino.cambio;
+        if (cambio)
+            r.idOrden = int(destino.id);
+        if (r.idProveedor > 0
+            && c.Escalar(QStringLiteral("SELECT COUNT(*) FROM Proveedores WHERE idProveedor = :p AND idEmpresa = :e"),
+                         {{QStringLiteral("p"), r.idProveedor}, {QStringLiteral("e"), ctx.idEmpresa}})
+                       .toInt()
+                   == 0)
+            throw ErrorVardelia(QStringLiteral("El proveedor elegido ya no existe."));
+        const Parametros datos{{QStringLiteral("fecha"), r.fecha},
+                               {QStringLiteral("hora"), HoraActual()},
+                               {QStringLiteral("idProveedor"), IdONulo(r.idProveedor)},
+                               {QStringLiteral("nrofactura"), r.nroFactura.trimmed()},
+                               {QStringLiteral("idTipoGasto"), r.idTipoGasto},
+                               {QStringLiteral("concepto"), r.concepto},
+                               {QStringLiteral("total"), r.total.AVariant()},
+                               {QStringLiteral("hoy"), Reloj::Hoy()},
+                               {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                               {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
+        if (nueva && !cambio) {
+            r.nroOrden = tomarNumero(c, ctx.idEmpresa, r.idConsorcio);
+            Parametros p = datos;
+            p.Set(QStringLiteral("idConsorcio"), r.idConsorcio);
+            p.Set(QStringLiteral("nroOrden"), r.nroOrden);
+            r.idOrden = c.Escalar(QStringLiteral("INSERT INTO CO_OrdenesDePago (nroOrden, fecha, hora, idConsorcio, "
+                                                 "idProveedor, nrofactura, idTipoGasto, concepto, total, idEstado, "
+                                                 "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:nroOrden, :fecha, "
+                                                 ":hora, :idConsorcio, :idProveedor, :nrofactura, :idTipoGasto, "
+                                                 ":concepto, :total, 1, :hoy, :idUsuario, :idEmpresa, 'A') "
+                                                 "RETURNING idOrden"),
+                                  p)
+                            .toInt();
+        } else {
+            const FilaOrden actual = leerFilaOrden(c, ctx.idEmpresa, r.idOrden, true);
+            EstadoOrden e;
+            e.existe = true;
+            e.idEstado = actual.idEstado;
+            e.cerrada = actual.cerrada;
+            const QString motivo = MotivoNoModificar(e);
+            if (!motivo.isEmpty())
+                throw ErrorConcurrencia(motivo);
+            if (original && !cambio) {
+                const DatosOrden guardada = LeerOrden(c, ctx.idEmpresa, r.idOrden);
+                if (guardada.fecha != original->fecha || guardada.idProveedor != original->idProveedor
+                    || guardada.nroFactura != original->nroFactura || guardada.idTipoGasto != original->idTipoGasto
+                    || guardada.concepto != original->concepto || guardada.total != original->total
+                    || guardada.idEstado != original->idEstado)
+                    throw ErrorConcurrencia(textoCambiada());
+            }
+            // An annulled order reopened: its zeroed expense goes.
+            if (actual.idEstado == Anulada)
+                borrarGastosLibres(c, ctx.idEmpresa, r.idOrden);
+            if (nueva && r.idConsorcio != actual.idConsorcio) {
+                // A new order whose consortium the editor changed after the
+                // attempt that stored it moves to that consortium with its next
+                // number; the number it took goes back to the first one while it
+                // is still that consortium's last.
+                r.nroOrden = tomarNumero(c, ctx.idEmpresa, r.idConsorcio);
+                c.Modificar(QStringLiteral("UPDATE CO_Consorcios SET NroOrden = :anterior WHERE idConsorcio = :idConsorcio "
+                                           "AND idEmpresa = :idEmpresa AND NroOrden = :nro"),
+                            {{QStringLiteral("anterior"), actual.nroOrden - 1},
+                             {QStringLiteral("nro"), actual.nroOrden},
+                             {QStringLiteral("idConsorcio"), actual.idConsorcio},
+                             {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+            } else {
+                // The consortium and the number stay as stored.
+                r.idConsorcio = actual.idConsorcio;
+                r.nroOrden = actual.nroOrden;
+            }
+            Parametros p = datos;
+            p.Set(QStringLiteral("idOrden"), r.idOrden);
+            p.Set(QStringLiteral("idConsorcio"), r.idConsorcio);
+            p.Set(QStringLiteral("nroOrden"), r.nroOrden);
+            c.ModificarUna(QStringLiteral("UPDATE CO_OrdenesDePago SET idConsorcio = :idConsorcio, nroOrden = :nroOrden, "
+                                          "fecha = :fecha, hora = :hora, "
+                                          "idProveedor = :idProveedor, nrofactura = :nrofactura, idTipoGasto = :idTipoGasto, "
+                                          "concepto = :concepto, total = :total, idEstado = 1, fechaMod = :hoy, "
+                                          "idUsuario = :idUsuario, estado = 'M' WHERE idOrden = :idOrden "
+                                          "AND idEmpresa = :idEmpresa AND idCierre IS NULL AND idEstado <> 2"),
+                           p, textoCambiada());
+        }
+        return r.idOrden;
+    };
+    GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("CO_OrdenesDePago"),
+         .idRegistro = nueva ? 0 : d.idOrden,
+         .escribir = escribirEn});
+    if (grabacion.YaHecha()) {
         // Saved by the attempt whose confirmation was lost: that order.
         const DatosOrden hecha = LeerOrden(c, ctx.idEmpresa, int(grabacion.IdPrevio()));
         t.Confirmar();
         return hecha;
     }
-    // A change made after an attempt of unknown outcome that had been stored
-    // modifies the order that attempt wrote, found as it left it (its number
-    // kept, no second one taken), and not as the editor read it.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    if (cambio)
-        r.idOrden = int(grabacion.IdPrevio());
-    if (r.idProveedor > 0
-        && c.Escalar(QStringLiteral("SELECT COUNT(*) FROM Proveedores WHERE idProveedor = :p AND idEmpresa = :e"),
-                     {{QStringLiteral("p"), r.idProveedor}, {QStringLiteral("e"), ctx.idEmpresa}})
-                   .toInt()
-               == 0)
-        throw ErrorVardelia(QStringLiteral("El proveedor elegido ya no existe."));
-    const Parametros datos{{QStringLiteral("fecha"), r.fecha},
-                           {QStringLiteral("hora"), HoraActual()},
-                           {QStringLiteral("idProveedor"), IdONulo(r.idProveedor)},
-                           {QStringLiteral("nrofactura"), r.nroFactura.trimmed()},
-                           {QStringLiteral("idTipoGasto"), r.idTipoGasto},
-                           {QStringLiteral("concepto"), r.concepto},
-                           {QStringLiteral("total"), r.total.AVariant()},
-                           {QStringLiteral("hoy"), Reloj::Hoy()},
-                           {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                           {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
-    if (nueva && !cambio) {
-        r.nroOrden = tomarNumero(c, ctx.idEmpresa, r.idConsorcio);
-        Parametros p = datos;
-        p.Set(QStringLiteral("idConsorcio"), r.idConsorcio);
-        p.Set(QStringLiteral("nroOrden"), r.nroOrden);
-        r.idOrden = c.Escalar(QStringLiteral("INSERT INTO CO_OrdenesDePago (nroOrden, fecha, hora, idConsorcio, "
-                                             "idProveedor, nrofactura, idTipoGasto, concepto, total, idEstado, "
-                                             "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:nroOrden, :fecha, "
-                                             ":hora, :idConsorcio, :idProveedor, :nrofactura, :idTipoGasto, "
-                                             ":concepto, :total, 1, :hoy, :idUsuario, :idEmpresa, 'A') "
-                                             "RETURNING idOrden"),
-                              p)
-                        .toInt();
-    } else {
-        const FilaOrden actual = leerFilaOrden(c, ctx.idEmpresa, r.idOrden, true);
-        EstadoOrden e;
-        e.existe = true;
-        e.idEstado = actual.idEstado;
-        e.cerrada = actual.cerrada;
-        const QString motivo = MotivoNoModificar(e);
-        if (!motivo.isEmpty())
-            throw ErrorConcurrencia(motivo);
-        if (original && !cambio) {
-            const DatosOrden guardada = LeerOrden(c, ctx.idEmpresa, r.idOrden);
-            if (guardada.fecha != original->fecha || guardada.idProveedor != original->idProveedor
-                || guardada.nroFactura != original->nroFactura || guardada.idTipoGasto != original->idTipoGasto
-                || guardada.concepto != original->concepto || guardada.total != original->total
-                || guardada.idEstado != original->idEstado)
-                throw ErrorConcurrencia(textoCambiada());
-        }
-        // An annulled order reopened: its zeroed expense goes.
-        if (actual.idEstado == Anulada)
-            borrarGastosLibres(c, ctx.idEmpresa, r.idOrden);
-        if (nueva && r.idConsorcio != actual.idConsorcio) {
-            // A new order whose consortium the editor changed after the
-            // attempt that stored it moves to that consortium with its next
-            // number; the number it took goes back to the first one while it
-            // is still that consortium's last.
-            r.nroOrden = tomarNumero(c, ctx.idEmpresa, r.idConsorcio);
-            c.Modificar(QStringLiteral("UPDATE CO_Consorcios SET NroOrden = :anterior WHERE idConsorcio = :idConsorcio "
-                                       "AND idEmpresa = :idEmpresa AND NroOrden = :nro"),
-                        {{QStringLiteral("anterior"), actual.nroOrden - 1},
-                         {QStringLiteral("nro"), actual.nroOrden},
-                         {QStringLiteral("idConsorcio"), actual.idConsorcio},
-                         {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
-        } else {
-            // The consortium and the number stay as stored.
-            r.idConsorcio = actual.idConsorcio;
-            r.nroOrden = actual.nroOrden;
-        }
-        Parametros p = datos;
-        p.Set(QStringLiteral("idOrden"), r.idOrden);
-        p.Set(QStringLiteral("idConsorcio"), r.idConsorcio);
-        p.Set(QStringLiteral("nroOrden"), r.nroOrden);
-        c.ModificarUna(QStringLiteral("UPDATE CO_OrdenesDePago SET idConsorcio = :idConsorcio, nroOrden = :nroOrden, "
-                                      "fecha = :fecha, hora = :hora, "
-                                      "idProveedor = :idProveedor, nrofactura = :nrofactura, idTipoGasto = :idTipoGasto, "
-                                      "concepto = :concepto, total = :total, idEstado = 1, fechaMod = :hoy, "
-                                      "idUsuario = :idUsuario, estado = 'M' WHERE idOrden = :idOrden "
-                                      "AND idEmpresa = :idEmpresa AND idCierre IS NULL AND idEstado <> 2"),
-                       p, textoCambiada());
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_OrdenesDePago"), r.idOrden);
     t.Confirmar();
     return r;
 }
@@ -648,40 +654,42 @@ int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor,
     if (limpio.size() > 100)
         throw ErrorVardelia(QStringLiteral("El nombre del proveedor no puede superar los 100 caracteres."));
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, nuevo ? 0 : idProveedor);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    // A change made after an attempt of unknown outcome that had been stored
-    // goes to the supplier that attempt wrote, found as it left it.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    int id = cambio ? int(grabacion.IdPrevio()) : idProveedor;
-    if (nuevo && !cambio) {
-        id = c.Escalar(QStringLiteral("INSERT INTO Proveedores (nombre, fechaAlta, idUsuario, idEmpresa, estado) "
-                                      "VALUES (:nombre, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idProveedor"),
-                       {{QStringLiteral("nombre"), limpio},
-                        {QStringLiteral("hoy"), Reloj::Hoy()},
-                        {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                        {QStringLiteral("idEmpresa"), ctx.idEmpresa}})
-                 .toInt();
-        if (id <= 0)
-            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del proveedor grabado."));
-    } else {
-        c.ModificarUna(QStringLiteral("UPDATE Proveedores SET nombre = :nombre, fechaMod = :hoy, idUsuario = :idUsuario, "
-                                      "estado = 'M' WHERE idProveedor = :id AND idEmpresa = :idEmpresa")
-                           + (cambio ? QString() : QStringLiteral(" AND nombre = :original")),
-                       {{QStringLiteral("nombre"), limpio},
-                        {QStringLiteral("hoy"), Reloj::Hoy()},
-                        {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                        {QStringLiteral("id"), id},
-                        {QStringLiteral("idEmpresa"), ctx.idEmpresa},
-                        {QStringLiteral("original"), nombreOriginal}},
-                       QStringLiteral("Este proveedor fue modificado o eliminado desde otro puesto. Vuelva a abrirlo."));
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Proveedores"), id);
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // A change made after an attempt of unknown outcome that had been stored
+        // goes to the supplier that attempt wrote, found as it left it.
+        const bool cambio = destino.cambio;
+        int id = cambio ? int(destino.id) : idProveedor;
+        if (nuevo && !cambio) {
+            id = c.Escalar(QStringLiteral("INSERT INTO Proveedores (nombre, fechaAlta, idUsuario, idEmpresa, estado) "
+                                          "VALUES (:nombre, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idProveedor"),
+                           {{QStringLiteral("nombre"), limpio},
+                            {QStringLiteral("hoy"), Reloj::Hoy()},
+                            {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                            {QStringLiteral("idEmpresa"), ctx.idEmpresa}})
+                     .toInt();
+            if (id <= 0)
+                throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del proveedor grabado."));
+        } else {
+            c.ModificarUna(QStringLiteral("UPDATE Proveedores SET nombre = :nombre, fechaMod = :hoy, idUsuario = :idUsuario, "
+                                          "estado = 'M' WHERE idProveedor = :id AND idEmpresa = :idEmpresa")
+                               + (cambio ? QString() : QStringLiteral(" AND nombre = :original")),
+                           {{QStringLiteral("nombre"), limpio},
+                            {QStringLiteral("hoy"), Reloj::Hoy()},
+                            {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                            {QStringLiteral("id"), id},
+                            {QStringLiteral("idEmpresa"), ctx.idEmpresa},
+                            {QStringLiteral("original"), nombreOriginal}},
+                           QStringLiteral("Este proveedor fue modificado o eliminado desde otro puesto. Vuelva a abrirlo."));
+        }
+        return id;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("Proveedores"),
+         .idRegistro = nuevo ? 0 : idProveedor,
+         .escribir = escribirEn});
     t.Confirmar();
-    return id;
+    return int(id);
 }
 
 void EliminarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor)

@@ -251,8 +251,154 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
     }
     const TParametros &par = m_ctx.parametros;
     Transaccion t(m_c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(m_c, m_ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
+    QString nro;
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // A change made after an attempt of unknown outcome that had been stored
+        // is a change of the payment that attempt recorded (found as it left it):
+        // what it applied is undone here and the payment written again on its
+        // own row, with the receipt number it took.
+        const bool cambio = destino.cambio;
+        const int idCambiado = cambio ? int(destino.id) : 0;
+        // A partial payment, or a change, holds the debit until it commits, so
+        // that no other payment of it slips in between the check and the write.
+        if (!total || cambio)
+            m_c.EjecutarBloqueando(QStringLiteral("SELECT idMovimiento FROM CO_Movimientos"
+                                                  " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"),
+                                   {{QStringLiteral("id"), d.idMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
+                .finish();
+        const PagoDeshecho deshecho = cambio ? deshacer(idCambiado, d.idMovimiento, total) : PagoDeshecho();
+        // The debit as it stood before that payment.
+        const Debito deb = leerDebito(d.idMovimiento, idCambiado);
+        if (deb.saldado)
+            throw ErrorConcurrencia(QStringLiteral("El movimiento ya fue saldado con un pago total (registrado desde "
+                                                   "otro puesto). Vuelva a abrir la cuenta de la unidad."));
+        if (!total && deb.idUltimoPago != d.idUltimoPago)
+            throw ErrorConcurrencia(textoPagoOtroPuesto());
+        // The debt is the capital the debit owes now plus the interest charged.
+        if (d.deuda != deb.base - d.intereses || (total && d.total != -d.deuda))
+            throw ErrorConcurrencia(textoPagoOtroPuesto(),
+                                    QStringLiteral("Deuda informada %1, capital %2, intereses %3.")
+                                        .arg(FormatearDinero(d.deuda), FormatearDinero(deb.base), FormatearDinero(d.intereses)));
+        if (Gancho)
+            Gancho(Paso::DebitoLeido);
+
+        const QDate hoy = Reloj::Hoy();
+        const QString hora = HoraActual();
+        if (total)
+            // The settled stamp, written only while it is still empty.
+            m_c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET saldado = 1, fechaMod = :hoy, idUsuario = :idUsuario,"
+                                            " estado = 'M' WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"
+                                            " AND saldado = 0"),
+                             {{QStringLiteral("hoy"), hoy},
+                              {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
+                              {QStringLiteral("id"), d.idMovimiento},
+                              {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}},
+                             QStringLiteral("Desde otro puesto ya se registró el pago total de este movimiento. Vuelva a abrir la "
+                                            "cuenta de la unidad."));
+
+        // The receipt number: typed for a closed payment (the series does not
+        // move), otherwise the next of the chosen series under its lock.
+        enum class Serie { Ninguna, Consorcio, Agencia } serie = Serie::Ninguna;
+        if (d.Cerrado()) {
+            nro = d.nroReciboTipeado.trimmed();
+        } else if (cambio && deshecho.idCierre == 0 && !deshecho.nroRecibo.isEmpty()) {
+            // The number of its series the changed payment took: kept, the
+            // series not advanced again.
+            nro = deshecho.nroRecibo;
+        } else if (par.generarNroReciboConsorcios) {
+            if (par.nroReciboPorConsorcio) {
+                nro = SiguienteNumeroReciboConsorcio(m_c, m_ctx.idEmpresa, deb.idConsorcio);
+                serie = Serie::Consorcio;
+            } else {
+                nro = SiguienteNumeroReciboInquilino(m_c, m_ctx.idEmpresa);
+                serie = Serie::Agencia;
+            }
+        }
+
+        const bool excluido = d.depositado && par.manejaMovimientosExcluidos();
+        const Parametros pago{{QStringLiteral("idMovimiento"), d.idMovimiento},
+                         {QStringLiteral("fecha"), d.fecha},
+                         {QStringLiteral("hora"), hora},
+                         {QStringLiteral("monto"), Dinero(d.deuda)},
+                         {QStringLiteral("intereses"), Dinero(d.intereses)},
+                         {QStringLiteral("total"), Dinero(d.total)},
+                         {QStringLiteral("base"), Dinero(saldo)},
+                         {QStringLiteral("saldo"), Dinero(saldo)},
+                         {QStringLiteral("nroRecibo"), nro.isEmpty() ? QVariant() : QVariant(nro)},
+                         {QStringLiteral("depositado"), d.depositado ? 1 : 0},
+                         {QStringLiteral("codTrans"),
+                          d.depositado && !d.codTransBanco.trimmed().isEmpty() ? QVariant(d.codTransBanco.trimmed().left(50))
+                                                                               : QVariant()},
+                         {QStringLiteral("excluido"), excluido ? 1 : 0},
+                         {QStringLiteral("hoy"), hoy},
+                         {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
+                         {QStringLiteral("idEmpresa"), m_ctx.idEmpresa},
+                         {QStringLiteral("id"), idCambiado}};
+        int idPago = idCambiado;
+        if (cambio)
+            m_c.ModificarUna(QStringLiteral("UPDATE CO_PagosMovimiento SET fecha = :fecha, hora = :hora, monto = :monto,"
+                                            " intereses = :intereses, total = :total, baseCalInteres = :base,"
+                                            " saldo = :saldo, nroRecibo = :nroRecibo, depositadoEnBanco = :depositado,"
+                                            " codTransBanco = :codTrans, excluirDeCaja = :excluido, fechaMod = :hoy,"
+                                            " idUsuario = :idUsuario, estado = 'M' WHERE idPagoMovimiento = :id"
+                                            " AND idEmpresa = :idEmpresa AND idMovimiento = :idMovimiento"
+                                            " AND idCierre IS NULL"),
+                             pago, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        else
+            idPago = m_c.Escalar(QStringLiteral("INSERT INTO CO_PagosMovimiento (idMovimiento, fecha, hora, monto,"
+                                                " intereses, total, baseCalInteres, saldo, nroRecibo, depositadoEnBanco,"
+                                                " codTransBanco, idCierre, excluirDeCaja, fechaAlta, idUsuario, idEmpresa,"
+                                                " estado) VALUES (:idMovimiento, :fecha, :hora, :monto, :intereses, :total,"
+                                                " :base, :saldo, :nroRecibo, :depositado, :codTrans, NULL, :excluido, :hoy,"
+                                                " :idUsuario, :idEmpresa, 'A') RETURNING idPagoMovimiento"),
+                                 pago)
+                         .toInt();
+        if (idPago <= 0)
+            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del pago grabado."));
+
+        // The reverse cash exit of a deposit kept out of the formal cash.
+        int idEspejo = 0;
+        if (excluido) {
+            const int entidad = par.idRecaudadoraMovInversos;
+            idEspejo =
+                m_c.Escalar(QStringLiteral("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto,"
+                                           " idRecaudadora, idPagoCO, idCierreCO, excluirDeCaja, fechaAlta, idUsuario,"
+                                           " idEmpresa, estado) VALUES (:fecha, :hora, 'S', :concepto, :monto, :entidad,"
+                                           " :idPago, NULL, 1, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idEntradaSalida"),
+                            {{QStringLiteral("fecha"), d.fecha},
+                             {QStringLiteral("hora"), hora},
+                             {QStringLiteral("concepto"), (QStringLiteral("Mov inverso por TB - ") + nro).left(255)},
+                             {QStringLiteral("monto"), Dinero(d.total)},
+                             {QStringLiteral("entidad"), entidad > 0 ? QVariant(entidad) : QVariant()},
+                             {QStringLiteral("idPago"), idPago},
+                             {QStringLiteral("hoy"), hoy},
+                             {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
+                             {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
+                    .toInt();
+        }
+
+        // A closed payment joins its closing the one way every movement does:
+        // stamped, copied into the detail and counted in the totals through the
+        // consortium cash's own definition. Its reverse exit joins it too when
+        // that exit is consortium cash (its entity is exclusive to consortia).
+        if (d.Cerrado()) {
+            namespace MCC = MovimientosCajaConsorcios;
+            CierresCajaConsorcios::AgregarMovimientoACierre(m_c, m_ctx, d.idCierre, MCC::PagoUnidad, idPago);
+            if (idEspejo > 0 && MCC::EsMovimientoDeCaja(m_c, m_ctx.idEmpresa, MCC::EntradaSalida, idEspejo))
+                CierresCajaConsorcios::AgregarMovimientoACierre(m_c, m_ctx, d.idCierre, MCC::EntradaSalida, idEspejo);
+        }
+
+        if (!nro.isEmpty()) {
+            if (serie == Serie::Consorcio)
+                IncrementarNumeroReciboConsorcio(m_c, m_ctx.idEmpresa, deb.idConsorcio);
+            else if (serie == Serie::Agencia)
+                IncrementarNumeroReciboInquilino(m_c, m_ctx.idEmpresa);
+        }
+        return idPago;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        m_c, m_ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("CO_PagosMovimiento"), .escribir = escribirEn});
+    if (grabacion.YaHecha()) {
         // Recorded by the attempt whose confirmation was lost: that payment,
         // before any check that would take it for another desk's.
         PagoUnidadRegistrado hecho{int(grabacion.IdPrevio()), {}};
@@ -263,151 +409,8 @@ PagoUnidadRegistrado PagosUnidadFuncional::registrar(const DatosPagoUnidad &d, b
         t.Confirmar();
         return hecho;
     }
-    // A change made after an attempt of unknown outcome that had been stored
-    // is a change of the payment that attempt recorded (found as it left it):
-    // what it applied is undone here and the payment written again on its
-    // own row, with the receipt number it took.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    const int idCambiado = cambio ? int(grabacion.IdPrevio()) : 0;
-    // A partial payment, or a change, holds the debit until it commits, so
-    // that no other payment of it slips in between the check and the write.
-    if (!total || cambio)
-        m_c.EjecutarBloqueando(QStringLiteral("SELECT idMovimiento FROM CO_Movimientos"
-                                              " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"),
-                               {{QStringLiteral("id"), d.idMovimiento}, {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
-            .finish();
-    const PagoDeshecho deshecho = cambio ? deshacer(idCambiado, d.idMovimiento, total) : PagoDeshecho();
-    // The debit as it stood before that payment.
-    const Debito deb = leerDebito(d.idMovimiento, idCambiado);
-    if (deb.saldado)
-        throw ErrorConcurrencia(QStringLiteral("El movimiento ya fue saldado con un pago total (registrado desde "
-                                               "otro puesto). Vuelva a abrir la cuenta de la unidad."));
-    if (!total && deb.idUltimoPago != d.idUltimoPago)
-        throw ErrorConcurrencia(textoPagoOtroPuesto());
-    // The debt is the capital the debit owes now plus the interest charged.
-    if (d.deuda != deb.base - d.intereses || (total && d.total != -d.deuda))
-        throw ErrorConcurrencia(textoPagoOtroPuesto(),
-                                QStringLiteral("Deuda informada %1, capital %2, intereses %3.")
-                                    .arg(FormatearDinero(d.deuda), FormatearDinero(deb.base), FormatearDinero(d.intereses)));
-    if (Gancho)
-        Gancho(Paso::DebitoLeido);
-
-    const QDate hoy = Reloj::Hoy();
-    const QString hora = HoraActual();
-    if (total)
-        // The settled stamp, written only while it is still empty.
-        m_c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET saldado = 1, fechaMod = :hoy, idUsuario = :idUsuario,"
-                                        " estado = 'M' WHERE idMovimiento = :id AND idEmpresa = :idEmpresa"
-                                        " AND saldado = 0"),
-                         {{QStringLiteral("hoy"), hoy},
-                          {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
-                          {QStringLiteral("id"), d.idMovimiento},
-                          {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}},
-                         QStringLiteral("Desde otro puesto ya se registró el pago total de este movimiento. Vuelva a abrir la "
-                                        "cuenta de la unidad."));
-
-    // The receipt number: typed for a closed payment (the series does not
-    // move), otherwise the next of the chosen series under its lock.
-    QString nro;
-    enum class Serie { Ninguna, Consorcio, Agencia } serie = Serie::Ninguna;
-    if (d.Cerrado()) {
-        nro = d.nroReciboTipeado.trimmed();
-    } else if (cambio && deshecho.idCierre == 0 && !deshecho.nroRecibo.isEmpty()) {
-        // The number of its series the changed payment took: kept, the
-        // series not advanced again.
-        nro = deshecho.nroRecibo;
-    } else if (par.generarNroReciboConsorcios) {
-        if (par.nroReciboPorConsorcio) {
-            nro = SiguienteNumeroReciboConsorcio(m_c, m_ctx.idEmpresa, deb.idConsorcio);
-            serie = Serie::Consorcio;
-        } else {
-            nro = SiguienteNumeroReciboInquilino(m_c, m_ctx.idEmpresa);
-            serie = Serie::Agencia;
-        }
-    }
-
-    const bool excluido = d.depositado && par.manejaMovimientosExcluidos();
-    const Parametros pago{{QStringLiteral("idMovimiento"), d.idMovimiento},
-                     {QStringLiteral("fecha"), d.fecha},
-                     {QStringLiteral("hora"), hora},
-                     {QStringLiteral("monto"), Dinero(d.deuda)},
-                     {QStringLiteral("intereses"), Dinero(d.intereses)},
-                     {QStringLiteral("total"), Dinero(d.total)},
-                     {QStringLiteral("base"), Dinero(saldo)},
-                     {QStringLiteral("saldo"), Dinero(saldo)},
-                     {QStringLiteral("nroRecibo"), nro.isEmpty() ? QVariant() : QVariant(nro)},
-                     {QStringLiteral("depositado"), d.depositado ? 1 : 0},
-                     {QStringLiteral("codTrans"),
-                      d.depositado && !d.codTransBanco.trimmed().isEmpty() ? QVariant(d.codTransBanco.trimmed().left(50))
-                                                                           : QVariant()},
-                     {QStringLiteral("excluido"), excluido ? 1 : 0},
-                     {QStringLiteral("hoy"), hoy},
-                     {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
-                     {QStringLiteral("idEmpresa"), m_ctx.idEmpresa},
-                     {QStringLiteral("id"), idCambiado}};
-    int idPago = idCambiado;
-    if (cambio)
-        m_c.ModificarUna(QStringLiteral("UPDATE CO_PagosMovimiento SET fecha = :fecha, hora = :hora, monto = :monto,"
-                                        " intereses = :intereses, total = :total, baseCalInteres = :base,"
-                                        " saldo = :saldo, nroRecibo = :nroRecibo, depositadoEnBanco = :depositado,"
-                                        " codTransBanco = :codTrans, excluirDeCaja = :excluido, fechaMod = :hoy,"
-                                        " idUsuario = :idUsuario, estado = 'M' WHERE idPagoMovimiento = :id"
-                                        " AND idEmpresa = :idEmpresa AND idMovimiento = :idMovimiento"
-                                        " AND idCierre IS NULL"),
-                         pago, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-    else
-        idPago = m_c.Escalar(QStringLiteral("INSERT INTO CO_PagosMovimiento (idMovimiento, fecha, hora, monto,"
-                                            " intereses, total, baseCalInteres, saldo, nroRecibo, depositadoEnBanco,"
-                                            " codTransBanco, idCierre, excluirDeCaja, fechaAlta, idUsuario, idEmpresa,"
-                                            " estado) VALUES (:idMovimiento, :fecha, :hora, :monto, :intereses, :total,"
-                                            " :base, :saldo, :nroRecibo, :depositado, :codTrans, NULL, :excluido, :hoy,"
-                                            " :idUsuario, :idEmpresa, 'A') RETURNING idPagoMovimiento"),
-                             pago)
-                     .toInt();
-    if (idPago <= 0)
-        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del pago grabado."));
-
-    // The reverse cash exit of a deposit kept out of the formal cash.
-    int idEspejo = 0;
-    if (excluido) {
-        const int entidad = par.idRecaudadoraMovInversos;
-        idEspejo =
-            m_c.Escalar(QStringLiteral("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto,"
-                                       " idRecaudadora, idPagoCO, idCierreCO, excluirDeCaja, fechaAlta, idUsuario,"
-                                       " idEmpresa, estado) VALUES (:fecha, :hora, 'S', :concepto, :monto, :entidad,"
-                                       " :idPago, NULL, 1, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idEntradaSalida"),
-                        {{QStringLiteral("fecha"), d.fecha},
-                         {QStringLiteral("hora"), hora},
-                         {QStringLiteral("concepto"), (QStringLiteral("Mov inverso por TB - ") + nro).left(255)},
-                         {QStringLiteral("monto"), Dinero(d.total)},
-                         {QStringLiteral("entidad"), entidad > 0 ? QVariant(entidad) : QVariant()},
-                         {QStringLiteral("idPago"), idPago},
-                         {QStringLiteral("hoy"), hoy},
-                         {QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario},
-                         {QStringLiteral("idEmpresa"), m_ctx.idEmpresa}})
-                .toInt();
-    }
-
-    // A closed payment joins its closing the one way every movement does:
-    // stamped, copied into the detail and counted in the totals through the
-    // consortium cash's own definition. Its reverse exit joins it too when
-    // that exit is consortium cash (its entity is exclusive to consortia).
-    if (d.Cerrado()) {
-        namespace MCC = MovimientosCajaConsorcios;
-        CierresCajaConsorcios::AgregarMovimientoACierre(m_c, m_ctx, d.idCierre, MCC::PagoUnidad, idPago);
-        if (idEspejo > 0 && MCC::EsMovimientoDeCaja(m_c, m_ctx.idEmpresa, MCC::EntradaSalida, idEspejo))
-            CierresCajaConsorcios::AgregarMovimientoACierre(m_c, m_ctx, d.idCierre, MCC::EntradaSalida, idEspejo);
-    }
-
-    if (!nro.isEmpty()) {
-        if (serie == Serie::Consorcio)
-            IncrementarNumeroReciboConsorcio(m_c, m_ctx.idEmpresa, deb.idConsorcio);
-        else if (serie == Serie::Agencia)
-            IncrementarNumeroReciboInquilino(m_c, m_ctx.idEmpresa);
-    }
-    GrabacionUnica::Anotar(m_c, m_ctx.idEmpresa, grabacion, QStringLiteral("CO_PagosMovimiento"), idPago);
     t.Confirmar();
-    return {idPago, nro};
+    return {int(id), nro};
 }
 
 void PagosUnidadFuncional::Eliminar(int idPagoMovimiento)

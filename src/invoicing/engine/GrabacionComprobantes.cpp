@@ -603,26 +603,25 @@ int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool 
     CompletarAuditoria(q, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
     q.Publicar();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, nueva ? 0 : idSucursal);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    // A change made after an attempt of unknown outcome that had been stored
-    // is written over the point of sale that attempt wrote, checked against
-    // what it wrote.
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        GrabacionUnica::Reanudar(q, grabacion);
-        nueva = false;
-        idSucursal = int(grabacion.IdPrevio());
-    }
-    if (!nueva)
-        ComprobarCambioDeAmbiente(c, ctx, idSucursal, LeerBooleano(q.Valor(QStringLiteral("EnProduccion")), false));
-    q.AplicarActualizaciones(c);
-    const int id = nueva ? LeerEntero(q.Valor(QStringLiteral("idSucursal")), 0) : idSucursal;
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Sucursales"), id);
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // A change made after an attempt of unknown outcome that had been stored
+        // is written over the point of sale that attempt wrote, checked against
+        // what it wrote.
+        if (destino.cambio) {
+            GrabacionUnica::Reanudar(q, grabacion);
+            nueva = false;
+            idSucursal = int(destino.id);
+        }
+        if (!nueva)
+            ComprobarCambioDeAmbiente(c, ctx, idSucursal, LeerBooleano(q.Valor(QStringLiteral("EnProduccion")), false));
+        q.AplicarActualizaciones(c);
+        const int id = nueva ? LeerEntero(q.Valor(QStringLiteral("idSucursal")), 0) : idSucursal;
+        return id;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("Sucursales"), .idRegistro = nueva ? 0 : idSucursal, .escribir = escribirEn});
     t.Confirmar();
-    return id;
+    return int(id);
 }
 
 bool TieneFacturas(Conexion &c, int idSucursal)

@@ -200,117 +200,110 @@ FacturaHonorariosGrabada GrabarFacturaHonorarios(Conexion &c, const ContextoDeTr
     const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
-    // Stored by the attempt whose answer was lost: its own number and its
-    // own stamps are not taken for another desk's.
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        const FacturaHonorarios previa = LeerFacturaHonorarios(c, ctx, int(grabacion.IdPrevio()));
-        t.Confirmar();
-        return {previa.idFactura, previa.numero, previa.total};
-    }
     // Stored with other data by an attempt of unknown outcome: that invoice,
     // found as it left it, is this one. The owner payments it invoiced are
-    // released in this transaction and the invoice written over it with the
-    // change: it keeps its key, and its number unless another one was typed.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    if (sinVistos && !cambio)
-        throw ErrorVardelia(sinRecibos);
-    bloquearNumeracion(c, idEmpresa);
-
+    // released in this transaction, as its deletion releases them, and the
+    // invoice written over it with the change: it keeps its key, and its
+    // number unless another one was typed.
     FacturaHonorariosGrabada r;
     QSet<int> liberados;
-    FacturaHonorarios previa;
-    if (cambio) {
-        previa = LeerFacturaHonorarios(c, ctx, int(grabacion.IdPrevio()));
-        r.idFactura = previa.idFactura;
-        const Parametros p{{QStringLiteral("f"), r.idFactura}, {QStringLiteral("e"), idEmpresa}};
-        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idPagoAPropietario FROM FacturasPropietariosDet "
-                                                "WHERE idFactura = :f"),
-                                 {{QStringLiteral("f"), r.idFactura}});
-        while (q.next())
-            liberados.insert(q.value(0).toInt());
-        q.finish();
-        c.Modificar(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturaPropietario = NULL WHERE "
-                                   "idFacturaPropietario = :f AND idEmpresa = :e AND idPago IN (SELECT "
-                                   "D.idPagoAPropietario FROM FacturasPropietariosDet D WHERE D.idFactura = :f)"),
-                    p);
-        c.Modificar(QStringLiteral("DELETE FROM FacturasPropietariosDet WHERE idFactura = :f"),
-                    {{QStringLiteral("f"), r.idFactura}});
-        // The number it took stays while the editor's is the one proposed.
-        r.numero = d.numeroPropuesto ? previa.numero : d.numero;
-    } else {
-        r.numero = d.numero;
-    }
-    const int sucursal = cambio && d.numeroPropuesto ? previa.sucursal : d.sucursal;
-    const qint64 mayor = mayorNumero(c, idEmpresa);
-    const bool existe = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM FacturasPropietariosEnc WHERE idEmpresa = "
-                                                 ":e AND nroSucursal = :s AND nroComprobante = :n AND idFactura <> :f"),
-                                  {{QStringLiteral("e"), idEmpresa},
-                                   {QStringLiteral("s"), sucursal},
-                                   {QStringLiteral("n"), r.numero},
-                                   {QStringLiteral("f"), r.idFactura}})
-                              .toInt() > 0;
-    if (existe) {
-        if (!d.numeroPropuesto)
-            throw ErrorVardelia(QStringLiteral("El comprobante %1 ya existe. Indique otro número.")
-                                    .arg(ComprobanteFacturaHonorarios(d.sucursal, d.numero)));
-        // Another desk used the proposed number meanwhile: take the next one.
-        r.numero = mayor + 1;
-    }
+    const auto deshacer = [&](qint64 idFactura) {
+        liberados = DeshacerFacturaHonorarios(c, idEmpresa, int(idFactura));
+    };
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        const bool cambio = destino.cambio;
+        if (sinVistos && !cambio)
+            throw ErrorVardelia(sinRecibos);
+        bloquearNumeracion(c, idEmpresa);
 
-    // What is invoiceable now must be what the user saw (after a change, but
-    // for the owner payments the earlier attempt had invoiced, which the
-    // editor's list may have lost since).
-    const QList<ReciboAFacturar> recibos =
-        RecibosAFacturar(c, ctx, d.idPropietario, d.idInmueble, d.idMoneda, d.facturarHasta);
-    QSet<int> ahora, vistos(d.recibos.cbegin(), d.recibos.cend());
-    for (const ReciboAFacturar &x : recibos)
-        ahora.insert(x.idPago);
-    if (cambio) {
-        ahora.subtract(liberados);
-        vistos.subtract(liberados);
-    }
-    if (ahora != vistos || recibos.isEmpty())
-        throw ErrorVardelia(QStringLiteral("Los recibos a facturar cambiaron desde otro puesto (fueron facturados, "
-                                           "modificados o eliminados). Revise la lista y vuelva a facturar."));
-    r.total = TotalHonorarios(recibos);
+        FacturaHonorarios previa;
+        if (cambio) {
+            previa = LeerFacturaHonorarios(c, ctx, int(destino.id));
+            r.idFactura = previa.idFactura;
+            // The number it took stays while the editor's is the one proposed.
+            r.numero = d.numeroPropuesto ? previa.numero : d.numero;
+        } else {
+            r.numero = d.numero;
+        }
+        const int sucursal = cambio && d.numeroPropuesto ? previa.sucursal : d.sucursal;
+        const qint64 mayor = mayorNumero(c, idEmpresa);
+        const bool existe = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM FacturasPropietariosEnc WHERE idEmpresa = "
+                                                     ":e AND nroSucursal = :s AND nroComprobante = :n AND idFactura <> :f"),
+                                      {{QStringLiteral("e"), idEmpresa},
+                                       {QStringLiteral("s"), sucursal},
+                                       {QStringLiteral("n"), r.numero},
+                                       {QStringLiteral("f"), r.idFactura}})
+                                  .toInt() > 0;
+        if (existe) {
+            if (!d.numeroPropuesto)
+                throw ErrorVardelia(QStringLiteral("El comprobante %1 ya existe. Indique otro número.")
+                                        .arg(ComprobanteFacturaHonorarios(d.sucursal, d.numero)));
+            // Another desk used the proposed number meanwhile: take the next one.
+            r.numero = mayor + 1;
+        }
 
-    Parametros cabecera{{QStringLiteral("fecha"), d.fecha},
-                        {QStringLiteral("o"), d.idPropietario},
-                        {QStringLiteral("i"), d.idInmueble},
-                        {QStringLiteral("m"), d.idMoneda > 0 ? d.idMoneda : 1},
-                        {QStringLiteral("total"), QVariant::fromValue(r.total)},
-                        {QStringLiteral("s"), sucursal},
-                        {QStringLiteral("n"), r.numero},
-                        {QStringLiteral("e"), idEmpresa}};
-    if (cambio) {
-        cabecera.Set(QStringLiteral("f"), r.idFactura);
-        c.ModificarUna(QStringLiteral("UPDATE FacturasPropietariosEnc SET fecha = :fecha, idPropietario = :o, "
-                                      "idInmueble = :i, idMoneda = :m, total = :total, nroSucursal = :s, "
-                                      "nroComprobante = :n WHERE idFactura = :f AND idEmpresa = :e"),
-                       cabecera, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-    } else {
-        cabecera.Set(QStringLiteral("hoy"), Reloj::Hoy());
-        cabecera.Set(QStringLiteral("u"), ctx.usuario.idUsuario);
-        r.idFactura =
-            c.Escalar(QStringLiteral("INSERT INTO FacturasPropietariosEnc (fecha, idPropietario, idInmueble, idMoneda, "
-                                     "total, nroSucursal, nroComprobante, fechaAlta, idUsuario, idEmpresa, estado) "
-                                     "VALUES (:fecha, :o, :i, :m, :total, :s, :n, :hoy, :u, :e, 'A') "
-                                     "RETURNING idFactura"),
-                      cabecera)
-                .toInt();
+        // What is invoiceable now must be what the user saw (after a change, but
+        // for the owner payments the earlier attempt had invoiced, which the
+        // editor's list may have lost since).
+        const QList<ReciboAFacturar> recibos =
+            RecibosAFacturar(c, ctx, d.idPropietario, d.idInmueble, d.idMoneda, d.facturarHasta);
+        QSet<int> ahora, vistos(d.recibos.cbegin(), d.recibos.cend());
+        for (const ReciboAFacturar &x : recibos)
+            ahora.insert(x.idPago);
+        if (cambio) {
+            ahora.subtract(liberados);
+            vistos.subtract(liberados);
+        }
+        if (ahora != vistos || recibos.isEmpty())
+            throw ErrorVardelia(QStringLiteral("Los recibos a facturar cambiaron desde otro puesto (fueron facturados, "
+                                               "modificados o eliminados). Revise la lista y vuelva a facturar."));
+        r.total = TotalHonorarios(recibos);
+
+        Parametros cabecera{{QStringLiteral("fecha"), d.fecha},
+                            {QStringLiteral("o"), d.idPropietario},
+                            {QStringLiteral("i"), d.idInmueble},
+                            {QStringLiteral("m"), d.idMoneda > 0 ? d.idMoneda : 1},
+                            {QStringLiteral("total"), QVariant::fromValue(r.total)},
+                            {QStringLiteral("s"), sucursal},
+                            {QStringLiteral("n"), r.numero},
+                            {QStringLiteral("e"), idEmpresa}};
+        if (cambio) {
+            cabecera.Set(QStringLiteral("f"), r.idFactura);
+            c.ModificarUna(QStringLiteral("UPDATE FacturasPropietariosEnc SET fecha = :fecha, idPropietario = :o, "
+                                          "idInmueble = :i, idMoneda = :m, total = :total, nroSucursal = :s, "
+                                          "nroComprobante = :n WHERE idFactura = :f AND idEmpresa = :e"),
+                           cabecera, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        } else {
+            cabecera.Set(QStringLiteral("hoy"), Reloj::Hoy());
+            cabecera.Set(QStringLiteral("u"), ctx.usuario.idUsuario);
+            r.idFactura =
+                c.Escalar(QStringLiteral("INSERT INTO FacturasPropietariosEnc (fecha, idPropietario, idInmueble, idMoneda, "
+                                         "total, nroSucursal, nroComprobante, fechaAlta, idUsuario, idEmpresa, estado) "
+                                         "VALUES (:fecha, :o, :i, :m, :total, :s, :n, :hoy, :u, :e, 'A') "
+                                         "RETURNING idFactura"),
+                          cabecera)
+                    .toInt();
+        }
+        for (const ReciboAFacturar &x : recibos) {
+            c.Modificar(QStringLiteral("INSERT INTO FacturasPropietariosDet (idFactura, idPagoAPropietario) VALUES (:f, :p)"),
+                        {{QStringLiteral("f"), r.idFactura}, {QStringLiteral("p"), x.idPago}});
+            c.ModificarUna(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturaPropietario = :f WHERE idPago = :p "
+                                          "AND idEmpresa = :e AND idFacturacion IS NULL AND idFacturaPropietario IS NULL"),
+                           {{QStringLiteral("f"), r.idFactura}, {QStringLiteral("p"), x.idPago}, {QStringLiteral("e"), idEmpresa}},
+                           QStringLiteral("Los honorarios del recibo %1 ya fueron facturados desde otro puesto. Revise "
+                                          "la lista y vuelva a facturar.")
+                               .arg(x.numRecibo));
+        }
+        return r.idFactura;
+    };
+    GrabacionUnica::Grabar(c, idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("FacturasPropietariosEnc"), .escribir = escribir, .deshacer = deshacer});
+    // Stored by the attempt whose answer was lost: its own number and its
+    // own stamps are not taken for another desk's.
+    if (grabacion.YaHecha()) {
+        const FacturaHonorarios previa = LeerFacturaHonorarios(c, ctx, int(grabacion.IdPrevio()));
+        r = {previa.idFactura, previa.numero, previa.total};
     }
-    for (const ReciboAFacturar &x : recibos) {
-        c.Modificar(QStringLiteral("INSERT INTO FacturasPropietariosDet (idFactura, idPagoAPropietario) VALUES (:f, :p)"),
-                    {{QStringLiteral("f"), r.idFactura}, {QStringLiteral("p"), x.idPago}});
-        c.ModificarUna(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturaPropietario = :f WHERE idPago = :p "
-                                      "AND idEmpresa = :e AND idFacturacion IS NULL AND idFacturaPropietario IS NULL"),
-                       {{QStringLiteral("f"), r.idFactura}, {QStringLiteral("p"), x.idPago}, {QStringLiteral("e"), idEmpresa}},
-                       QStringLiteral("Los honorarios del recibo %1 ya fueron facturados desde otro puesto. Revise "
-                                      "la lista y vuelva a facturar.")
-                           .arg(x.numRecibo));
-    }
-    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("FacturasPropietariosEnc"), r.idFactura);
     t.Confirmar();
     return r;
 }
@@ -335,6 +328,25 @@ FacturaHonorarios LeerFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ct
     return f;
 }
 
+QSet<int> DeshacerFacturaHonorarios(Conexion &c, int idEmpresa, int idFactura)
+{
+    QSet<int> liberados;
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idPagoAPropietario FROM FacturasPropietariosDet WHERE idFactura = :f"),
+                             {{QStringLiteral("f"), idFactura}});
+    while (q.next())
+        liberados.insert(q.value(0).toInt());
+    q.finish();
+    // Only the owner payments the invoice lists; an electronic voucher's
+    // stamp (idFacturacion) is another series and stays.
+    c.Modificar(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturaPropietario = NULL WHERE "
+                               "idFacturaPropietario = :f AND idEmpresa = :e AND idPago IN (SELECT "
+                               "D.idPagoAPropietario FROM FacturasPropietariosDet D WHERE D.idFactura = :f)"),
+                {{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), idEmpresa}});
+    c.Modificar(QStringLiteral("DELETE FROM FacturasPropietariosDet WHERE idFactura = :f"),
+                {{QStringLiteral("f"), idFactura}});
+    return liberados;
+}
+
 void EliminarFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
 {
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
@@ -345,14 +357,7 @@ void EliminarFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx, int id
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("La facturación no existe o fue eliminada desde otro puesto."));
     q.finish();
-    // Only the owner payments the invoice lists; an electronic voucher's
-    // stamp (idFacturacion) is another series and stays.
-    c.Modificar(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturaPropietario = NULL WHERE "
-                               "idFacturaPropietario = :f AND idEmpresa = :e AND idPago IN (SELECT "
-                               "D.idPagoAPropietario FROM FacturasPropietariosDet D WHERE D.idFactura = :f)"),
-                p);
-    c.Modificar(QStringLiteral("DELETE FROM FacturasPropietariosDet WHERE idFactura = :f"),
-                {{QStringLiteral("f"), idFactura}});
+    DeshacerFacturaHonorarios(c, ctx.idEmpresa, idFactura);
     c.ModificarUna(QStringLiteral("DELETE FROM FacturasPropietariosEnc WHERE idFactura = :f AND idEmpresa = :e"), p);
     t.Confirmar();
 }

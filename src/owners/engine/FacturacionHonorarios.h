@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class Conexion;
@@ -124,3 +125,8 @@ FacturaHonorarios LeerFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ct
 // invoiceable again (only those it covers; an electronic voucher's stamp
 // stays).
 void EliminarFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
+// What deleting an invoice undoes before its header goes, and what a change
+// of an invoice an earlier attempt wrote undoes before writing it again: its
+// owner payments released and its lines deleted. Answers the owner payments
+// released.
+QSet<int> DeshacerFacturaHonorarios(Conexion &c, int idEmpresa, int idFactura);

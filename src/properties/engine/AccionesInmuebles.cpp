@@ -178,78 +178,75 @@ void ReingresarInmueble(Conexion &c, const ContextoDeTrabajo &ctx, int idInmuebl
     Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     const Parametros clave{{QStringLiteral("idInmueble"), idInmueble}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // Changed after an attempt of unknown outcome that had re-entered
-        // the property: its record takes the change; operations it deleted
-        // cannot come back.
-        const qint64 idReingreso = grabacion.IdPrevio();
-        const bool eliminadas =
-            LeerBooleano(c.Escalar(QStringLiteral("SELECT eliminoOperaciones FROM ReingresosDeInmuebles"
-                                                  " WHERE idReingreso = :id AND idEmpresa = :idEmpresa"),
-                                   {{QStringLiteral("id"), idReingreso}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}}),
-                         false);
-        if (eliminadas && !eliminarOperaciones)
-            throw ErrorReingreso(QStringLiteral("El re ingreso ya había quedado registrado cuando se perdió la "
-                                                "conexión con el servidor, y eliminó las operaciones del inmueble: "
-                                                "no pueden recuperarse."));
-        c.ModificarUna(QStringLiteral("UPDATE ReingresosDeInmuebles SET fecha = :fecha, obs = :obs,"
-                                      " eliminoOperaciones = :elimina WHERE idReingreso = :id"
-                                      " AND idEmpresa = :idEmpresa"),
-                       {{QStringLiteral("fecha"), fecha},
-                        {QStringLiteral("obs"), obs.isEmpty() ? QVariant() : QVariant(obs)},
-                        {QStringLiteral("elimina"), eliminarOperaciones ? 1 : 0},
-                        {QStringLiteral("id"), idReingreso},
-                        {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
-        if (eliminarOperaciones && !eliminadas)
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        if (destino.cambio) {
+            // Changed after an attempt of unknown outcome that had re-entered
+            // the property: its record takes the change; operations it deleted
+            // cannot come back.
+            const qint64 idReingreso = destino.id;
+            const bool eliminadas =
+                LeerBooleano(c.Escalar(QStringLiteral("SELECT eliminoOperaciones FROM ReingresosDeInmuebles"
+                                                      " WHERE idReingreso = :id AND idEmpresa = :idEmpresa"),
+                                       {{QStringLiteral("id"), idReingreso}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}}),
+                             false);
+            if (eliminadas && !eliminarOperaciones)
+                throw ErrorReingreso(QStringLiteral("El re ingreso ya había quedado registrado cuando se perdió la "
+                                                    "conexión con el servidor, y eliminó las operaciones del inmueble: "
+                                                    "no pueden recuperarse."));
+            c.ModificarUna(QStringLiteral("UPDATE ReingresosDeInmuebles SET fecha = :fecha, obs = :obs,"
+                                          " eliminoOperaciones = :elimina WHERE idReingreso = :id"
+                                          " AND idEmpresa = :idEmpresa"),
+                           {{QStringLiteral("fecha"), fecha},
+                            {QStringLiteral("obs"), obs.isEmpty() ? QVariant() : QVariant(obs)},
+                            {QStringLiteral("elimina"), eliminarOperaciones ? 1 : 0},
+                            {QStringLiteral("id"), idReingreso},
+                            {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+            if (eliminarOperaciones && !eliminadas)
+                c.Modificar(QStringLiteral("DELETE FROM OperacionesDeInmueble WHERE idInmueble = :idInmueble"
+                                           " AND idEmpresa = :idEmpresa"),
+                            clave);
+            return idReingreso;
+        }
+        // The property stays locked until the end, so neither a contract nor
+        // another desk changes it meanwhile.
+        QSqlQuery inmueble = c.EjecutarBloqueando(
+            QStringLiteral("SELECT idInmueble FROM Inmuebles WHERE idInmueble = :idInmueble AND idEmpresa = :idEmpresa"),
+            clave);
+        if (!inmueble.next())
+            throw ErrorReingreso(QStringLiteral("No se encontró el inmueble indicado."));
+        inmueble.finish();
+        const int contratos = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM Alquileres WHERE idInmueble = :idInmueble"
+                                                       " AND idEmpresa = :idEmpresa AND activo = 1"
+                                                       " AND COALESCE(cancelado, 0) = 0"),
+                                        clave)
+                                  .toInt();
+        if (contratos > 0)
+            throw ErrorReingreso(QStringLiteral("El inmueble tiene un contrato de alquiler vigente: no se puede re "
+                                                "ingresar mientras el contrato esté activo."));
+        Parametros estado = clave;
+        estado.Set(QStringLiteral("disponible"), EstadosInmueble.Disponible);
+        c.ModificarUna(QStringLiteral("UPDATE Inmuebles SET idEstado = :disponible, archivado = 0"
+                                      " WHERE idInmueble = :idInmueble AND idEmpresa = :idEmpresa"),
+                       estado);
+        Parametros historia = clave;
+        historia.Set(QStringLiteral("fecha"), fecha);
+        historia.Set(QStringLiteral("obs"), obs.isEmpty() ? QVariant() : QVariant(obs));
+        historia.Set(QStringLiteral("elimina"), eliminarOperaciones ? 1 : 0);
+        historia.Set(QStringLiteral("hoy"), Reloj::Hoy());
+        historia.Set(QStringLiteral("idUsuario"), ctx.usuario.idUsuario);
+        const qint64 idReingreso =
+            c.Escalar(QStringLiteral("INSERT INTO ReingresosDeInmuebles (idInmueble, fecha, obs, eliminoOperaciones,"
+                                     " fechaAlta, idUsuario, idEmpresa) VALUES (:idInmueble, :fecha, :obs, :elimina, :hoy,"
+                                     " :idUsuario, :idEmpresa) RETURNING idReingreso"),
+                      historia)
+                .toLongLong();
+        if (eliminarOperaciones)
             c.Modificar(QStringLiteral("DELETE FROM OperacionesDeInmueble WHERE idInmueble = :idInmueble"
                                        " AND idEmpresa = :idEmpresa"),
                         clave);
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ReingresosDeInmuebles"), idReingreso);
-        t.Confirmar();
-        return;
-    }
-    // The property stays locked until the end, so neither a contract nor
-    // another desk changes it meanwhile.
-    QSqlQuery inmueble = c.EjecutarBloqueando(
-        QStringLiteral("SELECT idInmueble FROM Inmuebles WHERE idInmueble = :idInmueble AND idEmpresa = :idEmpresa"),
-        clave);
-    if (!inmueble.next())
-        throw ErrorReingreso(QStringLiteral("No se encontró el inmueble indicado."));
-    inmueble.finish();
-    const int contratos = c.Escalar(QStringLiteral("SELECT COUNT(*) FROM Alquileres WHERE idInmueble = :idInmueble"
-                                                   " AND idEmpresa = :idEmpresa AND activo = 1"
-                                                   " AND COALESCE(cancelado, 0) = 0"),
-                                    clave)
-                              .toInt();
-    if (contratos > 0)
-        throw ErrorReingreso(QStringLiteral("El inmueble tiene un contrato de alquiler vigente: no se puede re "
-                                            "ingresar mientras el contrato esté activo."));
-    Parametros estado = clave;
-    estado.Set(QStringLiteral("disponible"), EstadosInmueble.Disponible);
-    c.ModificarUna(QStringLiteral("UPDATE Inmuebles SET idEstado = :disponible, archivado = 0"
-                                  " WHERE idInmueble = :idInmueble AND idEmpresa = :idEmpresa"),
-                   estado);
-    Parametros historia = clave;
-    historia.Set(QStringLiteral("fecha"), fecha);
-    historia.Set(QStringLiteral("obs"), obs.isEmpty() ? QVariant() : QVariant(obs));
-    historia.Set(QStringLiteral("elimina"), eliminarOperaciones ? 1 : 0);
-    historia.Set(QStringLiteral("hoy"), Reloj::Hoy());
-    historia.Set(QStringLiteral("idUsuario"), ctx.usuario.idUsuario);
-    const qint64 idReingreso =
-        c.Escalar(QStringLiteral("INSERT INTO ReingresosDeInmuebles (idInmueble, fecha, obs, eliminoOperaciones,"
-                                 " fechaAlta, idUsuario, idEmpresa) VALUES (:idInmueble, :fecha, :obs, :elimina, :hoy,"
-                                 " :idUsuario, :idEmpresa) RETURNING idReingreso"),
-                  historia)
-            .toLongLong();
-    if (eliminarOperaciones)
-        c.Modificar(QStringLiteral("DELETE FROM OperacionesDeInmueble WHERE idInmueble = :idInmueble"
-                                   " AND idEmpresa = :idEmpresa"),
-                    clave);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ReingresosDeInmuebles"), idReingreso);
+        return idReingreso;
+    };
+    GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("ReingresosDeInmuebles"), .escribir = escribirEn});
     t.Confirmar();
 }

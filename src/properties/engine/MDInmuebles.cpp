@@ -761,7 +761,6 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
         Conexion &c = ConexionDatos();
         Transaccion t(c);
         MudanzaImagenes mudanza(*this);
-        const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
         // A new property added by the attempt whose answer was lost keeps
         // the code it got there, and its pictures go where that code says,
         // as that attempt moved them.
@@ -781,43 +780,46 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
                 qInmueble.Publicar();
             }
         };
-        if (previo == GrabacionUnica::Previo::Hecho) {
-            id = int(grabacion.IdPrevio());
+        const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+            if (destino.cambio) {
+                // Changed after an attempt of unknown outcome that had been
+                // stored: the property and its lists as it wrote them take
+                // the change.
+                GrabacionUnica::Reanudar(qInmueble, grabacion);
+                for (const FilasAGrabar &hijo : hijosAGrabar(atributos, comparables))
+                    hijo.dataset.Reanudar(grabacion.ClaveReanudada());
+                codigoDelIntento();
+            } else if (nuevo) {
+                const QString codigo = AsignarCodigo(LeerEntero(qInmueble, QStringLiteral("idTipoInmueble"), 0));
+                ComprobarCodigo(codigo);
+                qInmueble.SetValor(QStringLiteral("codigo"), codigo);
+                qInmueble.Publicar();
+                if (!propuesto.isEmpty() && propuesto != codigo.trimmed())
+                    mudanza.Mudar(propuesto, codigo);
+            }
+            qInmueble.AplicarActualizaciones(c);
+            const int nuevoId = LeerEntero(qInmueble, QStringLiteral("idInmueble"), 0);
+            if (nuevoId <= 0)
+                throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código interno del inmueble guardado."));
+
+            for (const FilasAGrabar &hijo : hijosAGrabar(atributos, comparables)) {
+                Dataset *q = &hijo.dataset;
+                if (!q->Abierto())
+                    continue;
+                q->ParametrosActualizacion().Set(QStringLiteral("idInmuebleTitular"), nuevoId);
+                q->AplicarActualizaciones(c);
+            }
+            return nuevoId;
+        };
+        id = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion,
+                                        {.tipo = QStringLiteral("Inmuebles"), .escribir = escribir}));
+        if (grabacion.YaHecha()) {
             codigoDelIntento();
             t.Confirmar();
             mudanza.Confirmar();
             quitarArchivosSinUso();
             return id;
         }
-        if (previo == GrabacionUnica::Previo::Cambio) {
-            // Changed after an attempt of unknown outcome that had been
-            // stored: the property and its lists as it wrote them take the
-            // change.
-            GrabacionUnica::Reanudar(qInmueble, grabacion);
-            for (const FilasAGrabar &hijo : hijosAGrabar(atributos, comparables))
-                hijo.dataset.Reanudar(grabacion.ClaveReanudada());
-            codigoDelIntento();
-        } else if (nuevo) {
-            const QString codigo = AsignarCodigo(LeerEntero(qInmueble, QStringLiteral("idTipoInmueble"), 0));
-            ComprobarCodigo(codigo);
-            qInmueble.SetValor(QStringLiteral("codigo"), codigo);
-            qInmueble.Publicar();
-            if (!propuesto.isEmpty() && propuesto != codigo.trimmed())
-                mudanza.Mudar(propuesto, codigo);
-        }
-        qInmueble.AplicarActualizaciones(c);
-        id = LeerEntero(qInmueble, QStringLiteral("idInmueble"), 0);
-        if (id <= 0)
-            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código interno del inmueble guardado."));
-
-        for (const FilasAGrabar &hijo : hijosAGrabar(atributos, comparables)) {
-            Dataset *q = &hijo.dataset;
-            if (!q->Abierto())
-                continue;
-            q->ParametrosActualizacion().Set(QStringLiteral("idInmuebleTitular"), id);
-            q->AplicarActualizaciones(c);
-        }
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("Inmuebles"), id);
         t.Confirmar();
         mudanza.Confirmar();
     } catch (...) {

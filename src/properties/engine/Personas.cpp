@@ -78,26 +78,25 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qPersona, Datase
     CompletarAuditoria(qPersona, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
 
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    // A change made after an attempt of unknown outcome that had been
-    // stored is written over what that attempt wrote.
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        GrabacionUnica::Reanudar(qPersona, grabacion);
-        qSeguimientos.Reanudar(grabacion.ClaveReanudada());
-    }
-    qPersona.AplicarActualizaciones(c);
-    const int id = nueva ? LeerEntero(qPersona.Valor(QStringLiteral("idPersona")), 0) : idPersona;
-    if (id <= 0)
-        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código de la persona guardada."));
-    qSeguimientos.ParametrosActualizacion().Set(QStringLiteral("idPersonaTitular"), id);
-    qSeguimientos.AplicarActualizaciones(c);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Personas"), id);
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // A change made after an attempt of unknown outcome that had been
+        // stored is written over what that attempt wrote.
+        if (destino.cambio) {
+            GrabacionUnica::Reanudar(qPersona, grabacion);
+            qSeguimientos.Reanudar(grabacion.ClaveReanudada());
+        }
+        qPersona.AplicarActualizaciones(c);
+        const int id = nueva ? LeerEntero(qPersona.Valor(QStringLiteral("idPersona")), 0) : idPersona;
+        if (id <= 0)
+            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código de la persona guardada."));
+        qSeguimientos.ParametrosActualizacion().Set(QStringLiteral("idPersonaTitular"), id);
+        qSeguimientos.AplicarActualizaciones(c);
+        return id;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("Personas"), .escribir = escribir});
     t.Confirmar();
-    return id;
+    return int(id);
 }
 
 bool TieneRelaciones(Conexion &c, int idPersona)

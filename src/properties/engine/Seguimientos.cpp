@@ -65,17 +65,16 @@ void Aplicar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, int modulo, 
     if (huboBajas)
         Derechos::ExigirBaja(ctx, modulo);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    // Changed after an attempt of unknown outcome that had been stored: the
-    // notes as it wrote them take the change.
-    if (previo == GrabacionUnica::Previo::Cambio)
-        q.Reanudar(grabacion.ClaveReanudada());
-    q.AplicarActualizaciones(c);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("SeguimientosDeInmueble"), 0);
+    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
+        // Changed after an attempt of unknown outcome that had been stored:
+        // the notes as it wrote them take the change.
+        if (d.cambio)
+            q.Reanudar(grabacion.ClaveReanudada());
+        q.AplicarActualizaciones(c);
+        return 0;
+    };
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("SeguimientosDeInmueble"), .escribir = escribir});
     t.Confirmar();
 }
 

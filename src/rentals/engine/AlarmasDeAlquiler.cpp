@@ -43,34 +43,35 @@ void GuardarAlarmasDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idA
     Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     q.Publicar();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idAlquiler);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    // Changed after an attempt of unknown outcome that had been stored: the
-    // alarms as it wrote them take the change (each row checked against what
-    // it wrote, so another desk's change of one is not overwritten).
-    if (previo == GrabacionUnica::Previo::Cambio)
-        GrabacionUnica::Reanudar(q, grabacion);
-    exigirContrato(c, ctx, idAlquiler);
-    for (int i = 0; i < q.CantidadFilas(); ++i) {
-        if (q.EstadoDeFila(i) == EstadoFila::SinCambios)
-            continue;
-        if (LeerEntero(q.Valor(i, QStringLiteral("idAlquiler")), 0) != idAlquiler)
-            throw ErrorVardelia(QStringLiteral("La alarma no pertenece a este contrato."));
-        if (LeerTexto(q.Valor(i, QStringLiteral("descripcion"))).size() > 255)
-            throw ErrorVardelia(QStringLiteral("El detalle de la alarma no puede superar los 255 caracteres."));
-        if (c.Escalar(QStringLiteral("select idAlarma from Alarmas where idAlarma = :idAlarma and idEmpresa = :idEmpresa"),
-                      {{QStringLiteral("idAlarma"), q.Valor(i, QStringLiteral("idAlarmaGenerica"))},
-                       {QStringLiteral("idEmpresa"), ctx.idEmpresa}})
-                .isNull())
-            throw ErrorVardelia(QStringLiteral("El tipo de alarma no pertenece a la inmobiliaria."));
-    }
-    q.AplicarActualizaciones(c);
+    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
+        // Changed after an attempt of unknown outcome that had been stored:
+        // the alarms as it wrote them take the change (each row checked
+        // against what it wrote, so another desk's change of one is not
+        // overwritten).
+        if (d.cambio)
+            GrabacionUnica::Reanudar(q, grabacion);
+        exigirContrato(c, ctx, idAlquiler);
+        for (int i = 0; i < q.CantidadFilas(); ++i) {
+            if (q.EstadoDeFila(i) == EstadoFila::SinCambios)
+                continue;
+            if (LeerEntero(q.Valor(i, QStringLiteral("idAlquiler")), 0) != idAlquiler)
+                throw ErrorVardelia(QStringLiteral("La alarma no pertenece a este contrato."));
+            if (LeerTexto(q.Valor(i, QStringLiteral("descripcion"))).size() > 255)
+                throw ErrorVardelia(QStringLiteral("El detalle de la alarma no puede superar los 255 caracteres."));
+            if (c.Escalar(QStringLiteral("select idAlarma from Alarmas where idAlarma = :idAlarma and idEmpresa = :idEmpresa"),
+                          {{QStringLiteral("idAlarma"), q.Valor(i, QStringLiteral("idAlarmaGenerica"))},
+                           {QStringLiteral("idEmpresa"), ctx.idEmpresa}})
+                    .isNull())
+                throw ErrorVardelia(QStringLiteral("El tipo de alarma no pertenece a la inmobiliaria."));
+        }
+        q.AplicarActualizaciones(c);
+        return idAlquiler;
+    };
     // Recorded by the contract whose alarms it saved (many rows, each
     // guarded by its own check).
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("alarmas del contrato"), idAlquiler);
+    GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("alarmas del contrato"), .idRegistro = idAlquiler, .escribir = escribir});
     t.Confirmar();
 }
 

@@ -603,7 +603,6 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
     const int idGasto = LeerEntero(qGastos.Valor(QStringLiteral("idGasto")), 0);
     {
         Transaccion t(c);
-        const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion, idGasto);
         // Recorded by the attempt whose confirmation was lost: its number.
         const auto numeroDelIntento = [&] {
             return LeerTexto(c.Escalar("SELECT numRecibo FROM GastosNuevoAlquiler WHERE idGasto = :idGasto "
@@ -611,11 +610,34 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
                                        {{"idGasto", idGasto}, {"idEmpresa", m_ctx.idEmpresa}}))
                 .trimmed();
         };
-        // Changed after that attempt: the change goes over what it wrote,
-        // with the receipt number it took.
-        if (previo == GrabacionUnica::Previo::Cambio)
-            numero = numeroDelIntento();
-        if (previo == GrabacionUnica::Previo::Hecho) {
+        const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+            // Changed after that attempt: the change goes over what it wrote,
+            // with the receipt number it took.
+            if (destino.cambio)
+                numero = numeroDelIntento();
+            if (generarRecibo && numero.isEmpty())
+                numero = tomarNumeroRecibo(c);
+            Parametros p{{"fechaPago", fechaPago},
+                         {"montoPagado", montoPagado.AVariant()},
+                         {"cobrarEnNroPago", cobrarEnNroPago},
+                         {"numRecibo", numero.isEmpty() ? QVariant() : QVariant(numero)},
+                         {"hoy", hoy},
+                         {"idUsuario", m_ctx.usuario.idUsuario},
+                         {"idGasto", qGastos.Valor(QStringLiteral("idGasto"))}};
+            AsignarIdEmpresa(p, m_ctx);
+            c.ModificarUna("UPDATE GastosNuevoAlquiler SET fechaPago = :fechaPago, montoPagado = :montoPagado, "
+                           "cobrarEnNroPago = :cobrarEnNroPago, numRecibo = :numRecibo, fechaMod = :hoy, "
+                           "idUsuario = :idUsuario, estado = 'M' WHERE idGasto = :idGasto AND idEmpresa = :idEmpresa "
+                           "AND idCierre IS NULL AND idPagoCobrado IS NULL",
+                           p,
+                           QStringLiteral("Este gasto fue cobrado, cerrado en caja o eliminado desde otro puesto. "
+                                          "Vuelva a abrir el contrato."));
+            return idGasto;
+        };
+        GrabacionUnica::Grabar(
+            c, m_ctx.idEmpresa, grabacion,
+            {.tipo = QStringLiteral("GastosNuevoAlquiler"), .idRegistro = idGasto, .escribir = escribir});
+        if (grabacion.YaHecha()) {
             numero = numeroDelIntento();
             t.Confirmar();
             qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
@@ -624,24 +646,6 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
             qGastos.SetValorGuardado(QStringLiteral("numRecibo"), numero.isEmpty() ? QVariant() : QVariant(numero));
             return numero == numeroActual ? QString() : numero;
         }
-        if (generarRecibo && numero.isEmpty())
-            numero = tomarNumeroRecibo(c);
-        Parametros p{{"fechaPago", fechaPago},
-                     {"montoPagado", montoPagado.AVariant()},
-                     {"cobrarEnNroPago", cobrarEnNroPago},
-                     {"numRecibo", numero.isEmpty() ? QVariant() : QVariant(numero)},
-                     {"hoy", hoy},
-                     {"idUsuario", m_ctx.usuario.idUsuario},
-                     {"idGasto", qGastos.Valor(QStringLiteral("idGasto"))}};
-        AsignarIdEmpresa(p, m_ctx);
-        c.ModificarUna("UPDATE GastosNuevoAlquiler SET fechaPago = :fechaPago, montoPagado = :montoPagado, "
-                       "cobrarEnNroPago = :cobrarEnNroPago, numRecibo = :numRecibo, fechaMod = :hoy, "
-                       "idUsuario = :idUsuario, estado = 'M' WHERE idGasto = :idGasto AND idEmpresa = :idEmpresa "
-                       "AND idCierre IS NULL AND idPagoCobrado IS NULL",
-                       p,
-                       QStringLiteral("Este gasto fue cobrado, cerrado en caja o eliminado desde otro puesto. "
-                                      "Vuelva a abrir el contrato."));
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("GastosNuevoAlquiler"), idGasto);
         t.Confirmar();
     }
     qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
@@ -840,26 +844,20 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
 
     Conexion &c = ConexionDatos();
     Transaccion t(c);
-    int id = 0;
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        // Stored by the attempt whose confirmation was lost: the cache holds
-        // what it wrote (keys and receipt numbers included).
-        id = int(grabacion.IdPrevio());
-    } else {
-        if (previo == GrabacionUnica::Previo::Cambio)
+    // Stored by the attempt whose confirmation was lost: the cache holds
+    // what it wrote (keys and receipt numbers included). Changed since: the
+    // change goes over what it wrote.
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        if (destino.cambio)
             reanudarIntento(c, grabacion);
-        id = grabarContrato(c);
-        // The contract row, printed, where the save writes it; the expenses
-        // or the rent steps alone are guarded by their own rows' checks.
-        if (GrabaContrato())
-            GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("Alquileres"), id);
-        else
-            GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion,
-                                   m_modo == ModoEdicion::Gastos ? QStringLiteral("gastos del contrato")
-                                                                 : QStringLiteral("ajustes del contrato"),
-                                   id);
-    }
+        return grabarContrato(c);
+    };
+    // The contract row, printed, where the save writes it; the expenses or
+    // the rent steps alone are guarded by their own rows' checks.
+    const QString tipo = GrabaContrato()                   ? QStringLiteral("Alquileres")
+                         : m_modo == ModoEdicion::Gastos ? QStringLiteral("gastos del contrato")
+                                                         : QStringLiteral("ajustes del contrato");
+    const int id = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion, {.tipo = tipo, .escribir = escribir}));
     t.Confirmar();
 
     QList<ReciboDeGasto> recibos;

@@ -530,75 +530,70 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        // Stored by the attempt whose confirmation was lost (whose nights
-        // the checks below would find taken).
-        t.Confirmar();
-        m_idGuardado = int(grabacion.IdPrevio());
-        m_pagosBorrados.clear();
-        return;
-    }
-    // A stay the window added: the save writes its owner, state and date
-    // (also when it becomes the modification of the one an attempt stored).
-    const bool alta = EsNuevo();
-    const ValoresDeLaGrabacion valores = valoresDeLaGrabacion();
-    // Changed after an attempt of unknown outcome that had been stored, the
-    // stay found as it left it: the stay and its lists as it wrote them
-    // take the change, and a new stay is now the modification of the one it
-    // registered (whose nights are its own, and whose state that attempt
-    // changed itself).
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    if (cambio) {
-        GrabacionUnica::Reanudar(qAlquiler, grabacion);
-        for (Dataset *q : hijosAGrabar())
-            q->Reanudar(grabacion.ClaveReanudada());
-        if (alta) {
-            m_modo = ModoEdicion::Modificacion;
-            m_idAlquiler = int(grabacion.IdPrevio());
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // A stay the window added: the save writes its owner, state and date
+        // (also when it becomes the modification of the one an attempt stored).
+        const bool alta = EsNuevo();
+        const ValoresDeLaGrabacion valores = valoresDeLaGrabacion();
+        // Changed after an attempt of unknown outcome that had been stored, the
+        // stay found as it left it: the stay and its lists as it wrote them
+        // take the change, and a new stay is now the modification of the one it
+        // registered (whose nights are its own, and whose state that attempt
+        // changed itself).
+        const bool cambio = destino.cambio;
+        if (cambio) {
+            GrabacionUnica::Reanudar(qAlquiler, grabacion);
+            for (Dataset *q : hijosAGrabar())
+                q->Reanudar(grabacion.ClaveReanudada());
+            if (alta) {
+                m_modo = ModoEdicion::Modificacion;
+                m_idAlquiler = int(destino.id);
+            }
         }
-    }
-    const QStringList lineas = Validar();
-    if (!lineas.isEmpty())
-        throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
-    if (!alta && !cambio && m_modo == ModoEdicion::Cambio) {
-        // Another desk may have changed the state meanwhile.
-        QSqlQuery q = c.EjecutarBloqueando(
-            QStringLiteral("SELECT idEstado FROM AlquilerTemporalEnc WHERE idAlquiler = :a AND idEmpresa = :e"),
-            {{"a", m_idAlquiler}, {"e", idEmpresa}});
-        if (!q.next())
-            throw ErrorConcurrencia();
-        if (!CambioPermitido(LeerEntero(q.value(0), 0), m_cambio))
-            throw ErrorVardelia(
-                QStringLiteral("El estado de este alquiler temporal cambió desde otro puesto. Vuelva a abrirlo."));
-    }
-    if (Temporarios::OcupaNoches(NuevoEstado()))
-        Temporarios::ExigirSinSuperposicion(c, idEmpresa, Inmueble.idInmueble, FechaIngreso(), FechaEgreso(),
-                                            m_idAlquiler);
+        const QStringList lineas = Validar();
+        if (!lineas.isEmpty())
+            throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
+        if (!alta && !cambio && m_modo == ModoEdicion::Cambio) {
+            // Another desk may have changed the state meanwhile.
+            QSqlQuery q = c.EjecutarBloqueando(
+                QStringLiteral("SELECT idEstado FROM AlquilerTemporalEnc WHERE idAlquiler = :a AND idEmpresa = :e"),
+                {{"a", m_idAlquiler}, {"e", idEmpresa}});
+            if (!q.next())
+                throw ErrorConcurrencia();
+            if (!CambioPermitido(LeerEntero(q.value(0), 0), m_cambio))
+                throw ErrorVardelia(
+                    QStringLiteral("El estado de este alquiler temporal cambió desde otro puesto. Vuelva a abrirlo."));
+        }
+        if (Temporarios::OcupaNoches(NuevoEstado()))
+            Temporarios::ExigirSinSuperposicion(c, idEmpresa, Inmueble.idInmueble, FechaIngreso(), FechaEgreso(),
+                                                m_idAlquiler);
 
-    if (qAlquiler.Estado() == EstadoDataset::Navegando)
-        qAlquiler.Editar();
-    for (const ValorDeLaGrabacion &v : valores)
-        setCampo(v.campo, v.valor);
-    CompletarAuditoria(qAlquiler, LetraDeModo(m_modo), m_ctx);
-    qAlquiler.Publicar();
-    qAlquiler.AplicarActualizaciones(c);
-    const int id = EsNuevo() ? LeerEntero(qAlquiler.Valor(QStringLiteral("idAlquiler")), 0) : m_idAlquiler;
-    if (id <= 0)
-        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número del alquiler temporal guardado."));
+        if (qAlquiler.Estado() == EstadoDataset::Navegando)
+            qAlquiler.Editar();
+        for (const ValorDeLaGrabacion &v : valores)
+            setCampo(v.campo, v.valor);
+        CompletarAuditoria(qAlquiler, LetraDeModo(m_modo), m_ctx);
+        qAlquiler.Publicar();
+        qAlquiler.AplicarActualizaciones(c);
+        const int id = EsNuevo() ? LeerEntero(qAlquiler.Valor(QStringLiteral("idAlquiler")), 0) : m_idAlquiler;
+        if (id <= 0)
+            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número del alquiler temporal guardado."));
 
-    comprobarPagosLibres(c, id);
-    for (Dataset *q : hijosAGrabar()) {
-        q->Publicar();
-        asignarEstadia(*q, id);
-        q->ParametrosActualizacion().Set(QStringLiteral("idAlquilerPadre"), id);
-        q->AplicarActualizaciones(c);
-    }
-    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("AlquilerTemporalEnc"), id);
-    t.Confirmar();
-
-    m_idGuardado = id;
+        comprobarPagosLibres(c, id);
+        for (Dataset *q : hijosAGrabar()) {
+            q->Publicar();
+            asignarEstadia(*q, id);
+            q->ParametrosActualizacion().Set(QStringLiteral("idAlquilerPadre"), id);
+            q->AplicarActualizaciones(c);
+        }
+        return id;
+    };
+    // Stored by the attempt whose confirmation was lost (whose nights the
+    // checks would find taken): that stay.
+    m_idGuardado = int(GrabacionUnica::Grabar(
+        c, idEmpresa, grabacion, {.tipo = QStringLiteral("AlquilerTemporalEnc"), .escribir = escribirEn}));
     m_pagosBorrados.clear();
+    t.Confirmar();
 }
 
 // ------------------------------------------------------------------ delete

@@ -334,64 +334,61 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        // Stored by the attempt whose confirmation was lost.
-        t.Confirmar();
-        m_idLiquidacion = int(grabacion.IdPrevio());
-        return;
-    }
-    // Changed after an attempt of unknown outcome that had been stored (the
-    // settlement found as it left it, in no cash closing): the settlement,
-    // its lines and extras as it wrote them take the change, and the
-    // payments it took are taken again as the lines are now.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    if (cambio) {
-        GrabacionUnica::Reanudar(qLiquidacion, grabacion);
-        for (Dataset *q : hijosAGrabar())
-            q->Reanudar(grabacion.ClaveReanudada());
-    }
-    if (qLiquidacion.Estado() == EstadoDataset::Navegando)
-        qLiquidacion.Editar();
-    // Its hour is the one it was registered at.
-    for (const ValorDeLaGrabacion &v : valoresDeLaGrabacion())
-        if (!cambio || !v.renovado)
-            qLiquidacion.SetValor(v.campo, v.valor);
-    CompletarAuditoria(qLiquidacion, cambio ? QLatin1Char('M') : QLatin1Char('A'), m_ctx);
-    qLiquidacion.Publicar();
-    qLiquidacion.AplicarActualizaciones(c);
-    const int id = LeerEntero(qLiquidacion.Valor(QStringLiteral("idLiquidacionTmp")), 0);
-    if (id <= 0)
-        throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número de la liquidación guardada."));
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // Changed after an attempt of unknown outcome that had been stored (the
+        // settlement found as it left it, in no cash closing): the settlement,
+        // its lines and extras as it wrote them take the change, and the
+        // payments it took are taken again as the lines are now.
+        const bool cambio = destino.cambio;
+        if (cambio) {
+            GrabacionUnica::Reanudar(qLiquidacion, grabacion);
+            for (Dataset *q : hijosAGrabar())
+                q->Reanudar(grabacion.ClaveReanudada());
+        }
+        if (qLiquidacion.Estado() == EstadoDataset::Navegando)
+            qLiquidacion.Editar();
+        // Its hour is the one it was registered at.
+        for (const ValorDeLaGrabacion &v : valoresDeLaGrabacion())
+            if (!cambio || !v.renovado)
+                qLiquidacion.SetValor(v.campo, v.valor);
+        CompletarAuditoria(qLiquidacion, cambio ? QLatin1Char('M') : QLatin1Char('A'), m_ctx);
+        qLiquidacion.Publicar();
+        qLiquidacion.AplicarActualizaciones(c);
+        const int id = LeerEntero(qLiquidacion.Valor(QStringLiteral("idLiquidacionTmp")), 0);
+        if (id <= 0)
+            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el número de la liquidación guardada."));
 
-    // The payments the earlier attempt took are free again, and taken below
-    // with the others while they are still among the lines.
-    if (cambio)
-        c.Modificar(QStringLiteral("UPDATE AlquilerTemporalDet SET idLiquidacion = NULL WHERE idLiquidacion = :liq "
-                                   "AND idEmpresa = :e"),
-                    {{"liq", id}, {"e", idEmpresa}});
-    // Each payment line is taken once: still pending, with the amount and
-    // commission it had when it was loaded.
-    for (int i = 0; i < qLineas.CantidadFilas(); ++i) {
-        const int idPago = LeerEntero(qLineas.Valor(i, QStringLiteral("idDetalleAlqTmp")), 0);
-        c.ModificarUna(QStringLiteral("UPDATE AlquilerTemporalDet SET idLiquidacion = :liq WHERE idDetalle = :d "
-                                      "AND idEmpresa = :e AND idLiquidacion IS NULL AND monto = :monto "
-                                      "AND comision = :comision"),
-                       {{"liq", id},
-                        {"d", idPago},
-                        {"e", idEmpresa},
-                        {"monto", LeerImporte(qLineas.Valor(i, QStringLiteral("importe"))).AVariant()},
-                        {"comision", m_comisiones.value(idPago).AVariant()}},
-                       kTomadaPorOtro);
-    }
-    for (Dataset *q : hijosAGrabar()) {
-        asignarLiquidacion(*q, id);
-        q->ParametrosActualizacion().Set(QStringLiteral("idLiquidacionPadre"), id);
-        q->AplicarActualizaciones(c);
-    }
-    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("LiquidacionAlqTmpEnc"), id);
+        // The payments the earlier attempt took are free again, and taken below
+        // with the others while they are still among the lines.
+        if (cambio)
+            c.Modificar(QStringLiteral("UPDATE AlquilerTemporalDet SET idLiquidacion = NULL WHERE idLiquidacion = :liq "
+                                       "AND idEmpresa = :e"),
+                        {{"liq", id}, {"e", idEmpresa}});
+        // Each payment line is taken once: still pending, with the amount and
+        // commission it had when it was loaded.
+        for (int i = 0; i < qLineas.CantidadFilas(); ++i) {
+            const int idPago = LeerEntero(qLineas.Valor(i, QStringLiteral("idDetalleAlqTmp")), 0);
+            c.ModificarUna(QStringLiteral("UPDATE AlquilerTemporalDet SET idLiquidacion = :liq WHERE idDetalle = :d "
+                                          "AND idEmpresa = :e AND idLiquidacion IS NULL AND monto = :monto "
+                                          "AND comision = :comision"),
+                           {{"liq", id},
+                            {"d", idPago},
+                            {"e", idEmpresa},
+                            {"monto", LeerImporte(qLineas.Valor(i, QStringLiteral("importe"))).AVariant()},
+                            {"comision", m_comisiones.value(idPago).AVariant()}},
+                           kTomadaPorOtro);
+        }
+        for (Dataset *q : hijosAGrabar()) {
+            asignarLiquidacion(*q, id);
+            q->ParametrosActualizacion().Set(QStringLiteral("idLiquidacionPadre"), id);
+            q->AplicarActualizaciones(c);
+        }
+        return id;
+    };
+    // Stored by the attempt whose confirmation was lost: that settlement.
+    m_idLiquidacion = int(GrabacionUnica::Grabar(
+        c, idEmpresa, grabacion, {.tipo = QStringLiteral("LiquidacionAlqTmpEnc"), .escribir = escribirEn}));
     t.Confirmar();
-    m_idLiquidacion = id;
 }
 
 // ------------------------------------------------------------------ delete

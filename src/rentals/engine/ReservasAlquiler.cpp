@@ -190,135 +190,136 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString 
     const int idEmpresa = ctx.idEmpresa;
     const QDate hoy = Reloj::Hoy();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, idEmpresa, grabacion, nueva ? 0 : r.idReserva);
-    if (previo == GrabacionUnica::Previo::Hecho) {
+    int idEntradaSalida = r.idEntradaSalida;
+    const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // Changed after an attempt of unknown outcome that had been stored: a
+        // new reservation is now the modification of the one it registered
+        // (its property reserved, its deposit in the cash book), found as it
+        // left it.
+        const bool cambio = destino.cambio;
+        int idReserva = cambio ? int(destino.id) : r.idReserva;
+        Parametros p{{"fecha", r.fecha},
+                     {"fechaFirmaContrato", r.fechaFirmaContrato.isValid() ? QVariant(r.fechaFirmaContrato) : QVariant()},
+                     {"idPersona", r.idPersona},
+                     {"idMartillero", nulo0(r.idMartillero)},
+                     {"idInmueble", r.idInmueble},
+                     {"montoReserva", r.montoReserva.AVariant()},
+                     {"obs", r.obs.left(250)},
+                     {"hoy", hoy},
+                     {"idUsuario", ctx.usuario.idUsuario},
+                     {"idEmpresa", idEmpresa}};
+        // The deposit's income row, dated today, of the entity chosen.
+        const auto nuevaEntrada = [&] {
+            EntradasSalidas::Movimiento m;
+            m.fecha = hoy;
+            m.hora = HoraActual();
+            m.movimiento = QChar('E');
+            m.concepto = ConceptoCaja(direccionCompleta);
+            m.monto = r.montoReserva;
+            m.idRecaudadora = nulo0(r.idRecaudadora);
+            return EntradasSalidas::Insertar(c, m, idEmpresa, ctx.usuario.idUsuario);
+        };
+        if (nueva && !cambio) {
+            reservarInmueble(c, ctx, r.idInmueble);
+            p.Set(QStringLiteral("incluirEnCaja"), r.incluirEnCaja ? 1 : 0);
+            p.Set(QStringLiteral("idRecaudadora"), r.incluirEnCaja ? nulo0(r.idRecaudadora) : QVariant());
+            idReserva = c.Escalar(QStringLiteral("INSERT INTO ReservasDeAlquiler (fecha, fechaFirmaContrato, "
+                                                   "idPersona, idMartillero, idInmueble, montoReserva, obs, activa, "
+                                                   "incluirEnCaja, idRecaudadora, fechaAlta, idUsuario, idEmpresa, "
+                                                   "estado) VALUES (:fecha, :fechaFirmaContrato, :idPersona, "
+                                                   ":idMartillero, :idInmueble, :montoReserva, :obs, 1, :incluirEnCaja, "
+                                                   ":idRecaudadora, :hoy, :idUsuario, :idEmpresa, 'A') "
+                                                   "RETURNING idReserva"),
+                                    p)
+                              .toInt();
+            if (r.incluirEnCaja) {
+                idEntradaSalida = nuevaEntrada();
+                c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET idEntradaSalida = :m "
+                                              "WHERE idReserva = :r AND idEmpresa = :e"),
+                               {{"m", idEntradaSalida}, {"r", idReserva}, {"e", idEmpresa}});
+            }
+        } else {
+            const Fila f = bloquear(c, ctx, idReserva);
+            if (!f.activa)
+                throw ErrorVardelia(QStringLiteral("Solo se puede modificar una reserva activa."));
+            if (cajaCerrada(c, ctx, f.idEntradaSalida))
+                throw ErrorVardelia(kCajaCerrada);
+            if (f.idInmueble != r.idInmueble) {
+                // The reservation moves: the old property is freed, the new one reserved.
+                liberarInmueble(c, ctx, f.idInmueble);
+                reservarInmueble(c, ctx, r.idInmueble);
+            }
+            p.Set(QStringLiteral("idReserva"), idReserva);
+            c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET fecha = :fecha, fechaFirmaContrato = "
+                                          ":fechaFirmaContrato, idPersona = :idPersona, idMartillero = :idMartillero, "
+                                          "idInmueble = :idInmueble, montoReserva = :montoReserva, obs = :obs, "
+                                          "fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M' "
+                                          "WHERE idReserva = :idReserva AND idEmpresa = :idEmpresa AND activa = 1"),
+                           p);
+            idEntradaSalida = f.idEntradaSalida;
+            // A new reservation whose deposit was put in the cash book, or left
+            // out, by the attempt that registered it follows the window's choice
+            // now: the income row is added, or taken out while no closing has
+            // it (a modification keeps the choice made when it was added).
+            const bool conCaja = nueva ? r.incluirEnCaja : f.idEntradaSalida > 0;
+            if (nueva && conCaja != (f.idEntradaSalida > 0)) {
+                if (conCaja)
+                    idEntradaSalida = nuevaEntrada();
+                else
+                    idEntradaSalida = 0;
+                c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET incluirEnCaja = :incluir, "
+                                              "idRecaudadora = :rec, idEntradaSalida = :m WHERE idReserva = :r "
+                                              "AND idEmpresa = :e"),
+                               {{"incluir", conCaja ? 1 : 0},
+                                {"rec", conCaja ? nulo0(r.idRecaudadora) : QVariant()},
+                                {"m", nulo0(idEntradaSalida)},
+                                {"r", idReserva},
+                                {"e", idEmpresa}});
+                if (!conCaja)
+                    c.ModificarUna(QStringLiteral("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :m AND "
+                                                  "idEmpresa = :e AND idCierre IS NULL AND idCierreCO IS NULL"),
+                                   {{"m", f.idEntradaSalida}, {"e", idEmpresa}}, kCajaCerrada);
+            } else if (f.idEntradaSalida > 0) {
+                // The deposit's income follows the deposit and the property
+                // (and, for a new one, the entity chosen).
+                Parametros pm{{"monto", r.montoReserva.AVariant()},
+                              {"concepto", EntradasSalidas::CortarConcepto(ConceptoCaja(direccionCompleta))},
+                              {"hoy", hoy},
+                              {"m", f.idEntradaSalida},
+                              {"e", idEmpresa}};
+                QString entidad;
+                if (nueva) {
+                    entidad = QStringLiteral("idRecaudadora = :rec, ");
+                    pm.Set(QStringLiteral("rec"), nulo0(r.idRecaudadora));
+                    c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET idRecaudadora = :rec "
+                                                  "WHERE idReserva = :r AND idEmpresa = :e"),
+                                   {{"rec", nulo0(r.idRecaudadora)}, {"r", idReserva}, {"e", idEmpresa}});
+                }
+                c.ModificarUna(QStringLiteral("UPDATE ENTRADA_SALIDA SET Monto = :monto, Concepto = :concepto, %1"
+                                              "fechaMod = :hoy, estado = 'M' WHERE idEntradaSalida = :m "
+                                              "AND idEmpresa = :e AND idCierre IS NULL AND idCierreCO IS NULL")
+                                   .arg(entidad),
+                               pm, kCajaCerrada);
+            }
+        }
+        grabarGastos(c, idReserva, r.gastos);
+        return idReserva;
+    };
+    const int id = int(GrabacionUnica::Grabar(c, idEmpresa, grabacion,
+                                              {.tipo = QStringLiteral("ReservasDeAlquiler"),
+                                               .idRegistro = nueva ? 0 : r.idReserva,
+                                               .escribir = escribirEn}));
+    if (grabacion.YaHecha()) {
         // Stored by the attempt whose confirmation was lost.
-        const int id = int(grabacion.IdPrevio());
         const QVariant caja = c.Escalar(QStringLiteral("SELECT idEntradaSalida FROM ReservasDeAlquiler "
                                                        "WHERE idReserva = :r AND idEmpresa = :e"),
                                         {{"r", id}, {"e", idEmpresa}});
-        t.Confirmar();
-        r.idReserva = id;
-        r.idEntradaSalida = LeerEntero(caja, 0);
-        return id;
+        idEntradaSalida = LeerEntero(caja, 0);
     }
-    // Changed after an attempt of unknown outcome that had been stored: a
-    // new reservation is now the modification of the one it registered
-    // (its property reserved, its deposit in the cash book), found as it
-    // left it.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    int idReserva = cambio ? int(grabacion.IdPrevio()) : r.idReserva;
-    int idEntradaSalida = r.idEntradaSalida;
-    Parametros p{{"fecha", r.fecha},
-                 {"fechaFirmaContrato", r.fechaFirmaContrato.isValid() ? QVariant(r.fechaFirmaContrato) : QVariant()},
-                 {"idPersona", r.idPersona},
-                 {"idMartillero", nulo0(r.idMartillero)},
-                 {"idInmueble", r.idInmueble},
-                 {"montoReserva", r.montoReserva.AVariant()},
-                 {"obs", r.obs.left(250)},
-                 {"hoy", hoy},
-                 {"idUsuario", ctx.usuario.idUsuario},
-                 {"idEmpresa", idEmpresa}};
-    // The deposit's income row, dated today, of the entity chosen.
-    const auto nuevaEntrada = [&] {
-        EntradasSalidas::Movimiento m;
-        m.fecha = hoy;
-        m.hora = HoraActual();
-        m.movimiento = QChar('E');
-        m.concepto = ConceptoCaja(direccionCompleta);
-        m.monto = r.montoReserva;
-        m.idRecaudadora = nulo0(r.idRecaudadora);
-        return EntradasSalidas::Insertar(c, m, idEmpresa, ctx.usuario.idUsuario);
-    };
-    if (nueva && !cambio) {
-        reservarInmueble(c, ctx, r.idInmueble);
-        p.Set(QStringLiteral("incluirEnCaja"), r.incluirEnCaja ? 1 : 0);
-        p.Set(QStringLiteral("idRecaudadora"), r.incluirEnCaja ? nulo0(r.idRecaudadora) : QVariant());
-        idReserva = c.Escalar(QStringLiteral("INSERT INTO ReservasDeAlquiler (fecha, fechaFirmaContrato, "
-                                               "idPersona, idMartillero, idInmueble, montoReserva, obs, activa, "
-                                               "incluirEnCaja, idRecaudadora, fechaAlta, idUsuario, idEmpresa, "
-                                               "estado) VALUES (:fecha, :fechaFirmaContrato, :idPersona, "
-                                               ":idMartillero, :idInmueble, :montoReserva, :obs, 1, :incluirEnCaja, "
-                                               ":idRecaudadora, :hoy, :idUsuario, :idEmpresa, 'A') "
-                                               "RETURNING idReserva"),
-                                p)
-                          .toInt();
-        if (r.incluirEnCaja) {
-            idEntradaSalida = nuevaEntrada();
-            c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET idEntradaSalida = :m "
-                                          "WHERE idReserva = :r AND idEmpresa = :e"),
-                           {{"m", idEntradaSalida}, {"r", idReserva}, {"e", idEmpresa}});
-        }
-    } else {
-        const Fila f = bloquear(c, ctx, idReserva);
-        if (!f.activa)
-            throw ErrorVardelia(QStringLiteral("Solo se puede modificar una reserva activa."));
-        if (cajaCerrada(c, ctx, f.idEntradaSalida))
-            throw ErrorVardelia(kCajaCerrada);
-        if (f.idInmueble != r.idInmueble) {
-            // The reservation moves: the old property is freed, the new one reserved.
-            liberarInmueble(c, ctx, f.idInmueble);
-            reservarInmueble(c, ctx, r.idInmueble);
-        }
-        p.Set(QStringLiteral("idReserva"), idReserva);
-        c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET fecha = :fecha, fechaFirmaContrato = "
-                                      ":fechaFirmaContrato, idPersona = :idPersona, idMartillero = :idMartillero, "
-                                      "idInmueble = :idInmueble, montoReserva = :montoReserva, obs = :obs, "
-                                      "fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M' "
-                                      "WHERE idReserva = :idReserva AND idEmpresa = :idEmpresa AND activa = 1"),
-                       p);
-        idEntradaSalida = f.idEntradaSalida;
-        // A new reservation whose deposit was put in the cash book, or left
-        // out, by the attempt that registered it follows the window's choice
-        // now: the income row is added, or taken out while no closing has
-        // it (a modification keeps the choice made when it was added).
-        const bool conCaja = nueva ? r.incluirEnCaja : f.idEntradaSalida > 0;
-        if (nueva && conCaja != (f.idEntradaSalida > 0)) {
-            if (conCaja)
-                idEntradaSalida = nuevaEntrada();
-            else
-                idEntradaSalida = 0;
-            c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET incluirEnCaja = :incluir, "
-                                          "idRecaudadora = :rec, idEntradaSalida = :m WHERE idReserva = :r "
-                                          "AND idEmpresa = :e"),
-                           {{"incluir", conCaja ? 1 : 0},
-                            {"rec", conCaja ? nulo0(r.idRecaudadora) : QVariant()},
-                            {"m", nulo0(idEntradaSalida)},
-                            {"r", idReserva},
-                            {"e", idEmpresa}});
-            if (!conCaja)
-                c.ModificarUna(QStringLiteral("DELETE FROM ENTRADA_SALIDA WHERE idEntradaSalida = :m AND "
-                                              "idEmpresa = :e AND idCierre IS NULL AND idCierreCO IS NULL"),
-                               {{"m", f.idEntradaSalida}, {"e", idEmpresa}}, kCajaCerrada);
-        } else if (f.idEntradaSalida > 0) {
-            // The deposit's income follows the deposit and the property
-            // (and, for a new one, the entity chosen).
-            Parametros pm{{"monto", r.montoReserva.AVariant()},
-                          {"concepto", EntradasSalidas::CortarConcepto(ConceptoCaja(direccionCompleta))},
-                          {"hoy", hoy},
-                          {"m", f.idEntradaSalida},
-                          {"e", idEmpresa}};
-            QString entidad;
-            if (nueva) {
-                entidad = QStringLiteral("idRecaudadora = :rec, ");
-                pm.Set(QStringLiteral("rec"), nulo0(r.idRecaudadora));
-                c.ModificarUna(QStringLiteral("UPDATE ReservasDeAlquiler SET idRecaudadora = :rec "
-                                              "WHERE idReserva = :r AND idEmpresa = :e"),
-                               {{"rec", nulo0(r.idRecaudadora)}, {"r", idReserva}, {"e", idEmpresa}});
-            }
-            c.ModificarUna(QStringLiteral("UPDATE ENTRADA_SALIDA SET Monto = :monto, Concepto = :concepto, %1"
-                                          "fechaMod = :hoy, estado = 'M' WHERE idEntradaSalida = :m "
-                                          "AND idEmpresa = :e AND idCierre IS NULL AND idCierreCO IS NULL")
-                               .arg(entidad),
-                           pm, kCajaCerrada);
-        }
-    }
-    grabarGastos(c, idReserva, r.gastos);
-    GrabacionUnica::Anotar(c, idEmpresa, grabacion, QStringLiteral("ReservasDeAlquiler"), idReserva);
     t.Confirmar();
-    r.idReserva = idReserva;
+    r.idReserva = id;
     r.idEntradaSalida = idEntradaSalida;
-    return idReserva;
+    return id;
 }
 
 QString MotivoBloqueo(Conexion &c, const ContextoDeTrabajo &ctx, int idReserva)

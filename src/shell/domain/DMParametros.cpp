@@ -115,20 +115,21 @@ void TFDMParametros::Grabar(GrabacionUnica &grabacion)
     Derechos::ExigirModificacion(m_ctx, Derechos::ModuloGeneral);
     Conexion &c = *m_conexion;
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // Changed after an attempt of unknown outcome that had been stored:
-        // the changes go over what it wrote, checked against that.
-        for (Dataset *d : {&qEmpresa, &qParametros})
-            d->Reanudar(grabacion.ClaveReanudada());
-        ReanudarAdicionales(grabacion.ClaveReanudada());
-    }
-    if (previo != GrabacionUnica::Previo::Hecho) {
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        if (destino.cambio) {
+            // Changed after an attempt of unknown outcome that had been
+            // stored: the changes go over what it wrote, checked against
+            // that.
+            for (Dataset *d : {&qEmpresa, &qParametros})
+                d->Reanudar(grabacion.ClaveReanudada());
+            ReanudarAdicionales(grabacion.ClaveReanudada());
+        }
         GrabarEmpresa();
         GrabarParametros();
         GrabarAdicionales();
-        GrabacionUnica::Anotar(c, m_idEmpresa, grabacion, QStringLiteral("Parametros"), 0);
-    }
+        return 0;
+    };
+    GrabacionUnica::Grabar(c, m_idEmpresa, grabacion, {.tipo = QStringLiteral("Parametros"), .escribir = escribir});
     t.Confirmar();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/engine/CatalogosGenerales.h"
 
 #include "FrameWork/functions/Derechos.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/Dataset.h"
@@ -10,8 +11,8 @@
 namespace CatalogosGenerales {
 
 namespace {
-// The one insert of an attribute definition, from the list and from the
-// property editor's dialog alike.
+// The insert of an attribute definition from the list (the property
+// editor's dialog writes the same columns through AgregarAtributoDinamico).
 const QString InsertarAtributo =
     QStringLiteral("INSERT INTO AtributosDinamicos (idAtributoDinamico, descAtributo, idTipoAtributo,"
                    " fechaAlta, fechaMod, idUsuario, idEmpresa, estado) VALUES (:idAtributoDinamico,"
@@ -50,36 +51,25 @@ int AgregarAtributoDinamico(Conexion &c, const ContextoDeTrabajo &ctx, int modul
 {
     Derechos::ExigirAlta(ctx, modulo);
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // Changed after an attempt of unknown outcome that had been stored:
-        // the attribute it added takes the change.
-        const qint64 id = grabacion.IdPrevio();
-        c.ModificarUna(QStringLiteral("UPDATE AtributosDinamicos SET descAtributo = :descAtributo,"
-                                      " idTipoAtributo = :idTipoAtributo WHERE idAtributoDinamico = :id"
-                                      " AND idEmpresa = :idEmpresa"),
-                       {{QStringLiteral("descAtributo"), descripcion},
-                        {QStringLiteral("idTipoAtributo"), idTipoAtributo},
-                        {QStringLiteral("id"), id},
-                        {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AtributosDinamicos"), id);
-        t.Confirmar();
-        return int(id);
-    }
-    const qint64 id = c.NuevaClave(QStringLiteral("AtributosDinamicos"), QStringLiteral("idAtributoDinamico"));
-    c.Modificar(InsertarAtributo, {{QStringLiteral("idAtributoDinamico"), id},
-                                   {QStringLiteral("descAtributo"), descripcion},
-                                   {QStringLiteral("idTipoAtributo"), idTipoAtributo},
-                                   {QStringLiteral("fechaAlta"), Reloj::Hoy()},
-                                   {QStringLiteral("fechaMod"), QVariant()},
-                                   {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                                   {QStringLiteral("idEmpresa"), ctx.idEmpresa},
-                                   {QStringLiteral("estado"), QStringLiteral("A")}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("AtributosDinamicos"), id);
+    // Changed after an attempt of unknown outcome that had been stored: the
+    // attribute it added takes the change.
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) {
+        ColumnasDeFila fila(QStringLiteral("AtributosDinamicos"), QStringLiteral("idAtributoDinamico"));
+        fila.Valor(QStringLiteral("descAtributo"), descripcion)
+            .Valor(QStringLiteral("idTipoAtributo"), idTipoAtributo)
+            .AlAgregar(QStringLiteral("fechaAlta"), Reloj::Hoy())
+            .AlAgregar(QStringLiteral("fechaMod"), QVariant())
+            .AlAgregar(QStringLiteral("idUsuario"), ctx.usuario.idUsuario)
+            .AlAgregar(QStringLiteral("idEmpresa"), ctx.idEmpresa)
+            .AlAgregar(QStringLiteral("estado"), QStringLiteral("A"))
+            .Donde(QStringLiteral("idEmpresa = :e"), {{QStringLiteral("e"), ctx.idEmpresa}});
+        if (destino.Nuevo())
+            fila.AlAgregar(QStringLiteral("idAtributoDinamico"),
+                           c.NuevaClave(QStringLiteral("AtributosDinamicos"), QStringLiteral("idAtributoDinamico")));
+        return fila.Escribir(c, destino);
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("AtributosDinamicos"), .escribir = escribir});
     t.Confirmar();
     return int(id);
 }

@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/Dataset.h"
@@ -37,30 +38,18 @@ int AgregarHijo(Conexion &c, const ContextoDeTrabajo &ctx, const QString &tabla,
     // Key and row in one transaction, the table locked from the key's read
     // to the commit: two desks adding at once never take the same key.
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    int id = 0;
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // Changed after an attempt of unknown outcome that had been stored:
-        // the row it added takes the change.
-        id = int(grabacion.IdPrevio());
-        c.ModificarUna(QStringLiteral("UPDATE %1 SET Nombre = :nombre, %3 = :padre WHERE %2 = :clave")
-                           .arg(nombreTabla, clave, QLatin1String(catalogo->campoPadre)),
-                       {{QStringLiteral("clave"), id},
-                        {QStringLiteral("nombre"), nombre},
-                        {QStringLiteral("padre"), idPadre}});
-    } else {
-        id = int(c.NuevaClave(nombreTabla, clave));
-        c.Modificar(QStringLiteral("INSERT INTO %1 (%2, Nombre, %3) VALUES (:clave, :nombre, :padre)")
-                        .arg(nombreTabla, clave, QLatin1String(catalogo->campoPadre)),
-                    {{QStringLiteral("clave"), id}, {QStringLiteral("nombre"), nombre}, {QStringLiteral("padre"), idPadre}});
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, nombreTabla, id);
+    // Changed after an attempt of unknown outcome that had been stored: the
+    // row it added takes the change.
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) {
+        ColumnasDeFila fila(nombreTabla, clave);
+        fila.Valor(QStringLiteral("Nombre"), nombre).Valor(QLatin1String(catalogo->campoPadre), idPadre);
+        if (destino.Nuevo())
+            fila.AlAgregar(clave, c.NuevaClave(nombreTabla, clave));
+        return fila.Escribir(c, destino);
+    };
+    const qint64 id = GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion, {.tipo = nombreTabla, .escribir = escribir});
     t.Confirmar();
-    return id;
+    return int(id);
 }
 
 void PrepararBarrios(Dataset &qBarrios)
@@ -87,20 +76,19 @@ int GuardarBarrio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qBarrios, 
     CompletarAuditoria(qBarrios, QLatin1Char('A'), ctx);
     qBarrios.Publicar();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    // Changed after an attempt of unknown outcome that had been stored: the
-    // row it added takes the change.
-    if (previo == GrabacionUnica::Previo::Cambio)
-        GrabacionUnica::Reanudar(qBarrios, grabacion);
-    qBarrios.AplicarActualizaciones(c);
-    const int id = LeerEntero(qBarrios.Valor(QStringLiteral("idBarrio")), 0);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Barrios"), id);
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // Changed after an attempt of unknown outcome that had been stored: the
+        // row it added takes the change.
+        if (destino.cambio)
+            GrabacionUnica::Reanudar(qBarrios, grabacion);
+        qBarrios.AplicarActualizaciones(c);
+        const int id = LeerEntero(qBarrios.Valor(QStringLiteral("idBarrio")), 0);
+        return id;
+    };
+    const qint64 id = GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("Barrios"), .escribir = escribir});
     t.Confirmar();
-    return id;
+    return int(id);
 }
 
 }

@@ -168,67 +168,63 @@ UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const Da
 {
     Transaccion t(c);
     exigirAdministrador(c, ctx, Derechos::Accion::Alta);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
+    UsuarioCreado r;
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        const int idPrevio = destino.cambio ? int(destino.id) : 0;
+        // Checked again inside the transaction; two desks adding the same
+        // e-mail at once are stopped by the unique index on the alias.
+        const QStringList problemas = validarNuevo(c, d, idPrevio);
+        if (!problemas.isEmpty())
+            throw ErrorVardelia(problemas.join("\n"));
+        const UsuarioAGrabar u = LoQueSeGraba(d);
+        const QString clave = u.claveTemporal ? Cuentas::ClaveTemporal() : u.clave.texto;
+        if (idPrevio > 0) {
+            // Changed after an attempt of unknown outcome that had added the
+            // user: that user takes the change (a temporary password anew,
+            // as the one made then never reached the desk).
+            c.ModificarUna("update Usuarios set Nombre = :nombre, Alias = :alias, Password = :password,"
+                           " idGrupo = :grupo, cambiarClave = :cambiar where idUsuario = :id"
+                           " and idEmpresa = :idEmpresa",
+                           {{"nombre", u.nombre},
+                            {"alias", u.email},
+                            {"password", HashearClave(clave)},
+                            {"grupo", u.idGrupo},
+                            {"cambiar", u.claveTemporal ? 1 : 0},
+                            {"id", idPrevio},
+                            {"idEmpresa", ctx.idEmpresa}});
+            if (u.claveTemporal)
+                r.claveTemporal = clave;
+            return idPrevio;
+        }
+        const QVariant id = c.Escalar(
+            "insert into Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa, fechaAlta, estado, cambiarClave)"
+            " values (:nombre, :alias, :password, :grupo, :idEmpresa, :fecha, 'A', :cambiar) returning idUsuario",
+            {{"nombre", u.nombre},
+             {"alias", u.email},
+             {"password", HashearClave(clave)},
+             {"grupo", u.idGrupo},
+             {"idEmpresa", ctx.idEmpresa},
+             {"fecha", Reloj::Hoy()},
+             {"cambiar", u.claveTemporal ? 1 : 0}});
+        if (id.isNull())
+            throw ErrorBaseDatos(QStringLiteral("No se pudo leer la clave del nuevo usuario."));
+        if (d.claveTemporal)
+            r.claveTemporal = clave;
+        return id.toLongLong();
+    };
+    r.idUsuario = int(GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                                             {.tipo = QStringLiteral("Usuarios"), .escribir = escribir}));
+    if (grabacion.YaHecha()) {
         // Added by the attempt whose answer was lost: a temporary password
         // shown then never reached the desk, so it gets a new one.
-        UsuarioCreado r;
-        r.idUsuario = int(grabacion.IdPrevio());
         if (d.claveTemporal) {
             r.claveTemporal = Cuentas::ClaveTemporal();
             c.ModificarUna("update Usuarios set Password = :password, cambiarClave = 1"
                            " where idUsuario = :id and idEmpresa = :idEmpresa",
                            {{"password", HashearClave(r.claveTemporal)}, {"id", r.idUsuario}, {"idEmpresa", ctx.idEmpresa}});
         }
-        t.Confirmar();
-        return r;
     }
-    const int idPrevio = previo == GrabacionUnica::Previo::Cambio ? int(grabacion.IdPrevio()) : 0;
-    // Checked again inside the transaction; two desks adding the same e-mail
-    // at once are stopped by the unique index on the alias.
-    const QStringList problemas = validarNuevo(c, d, idPrevio);
-    if (!problemas.isEmpty())
-        throw ErrorVardelia(problemas.join("\n"));
-    UsuarioCreado r;
-    const UsuarioAGrabar u = LoQueSeGraba(d);
-    const QString clave = u.claveTemporal ? Cuentas::ClaveTemporal() : u.clave.texto;
-    if (idPrevio > 0) {
-        // Changed after an attempt of unknown outcome that had added the
-        // user: that user takes the change (a temporary password anew, as
-        // the one made then never reached the desk).
-        c.ModificarUna("update Usuarios set Nombre = :nombre, Alias = :alias, Password = :password, idGrupo = :grupo,"
-                       " cambiarClave = :cambiar where idUsuario = :id and idEmpresa = :idEmpresa",
-                       {{"nombre", u.nombre},
-                        {"alias", u.email},
-                        {"password", HashearClave(clave)},
-                        {"grupo", u.idGrupo},
-                        {"cambiar", u.claveTemporal ? 1 : 0},
-                        {"id", idPrevio},
-                        {"idEmpresa", ctx.idEmpresa}});
-        GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Usuarios"), idPrevio);
-        t.Confirmar();
-        r.idUsuario = idPrevio;
-        if (u.claveTemporal)
-            r.claveTemporal = clave;
-        return r;
-    }
-    const QVariant id = c.Escalar(
-        "insert into Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa, fechaAlta, estado, cambiarClave)"
-        " values (:nombre, :alias, :password, :grupo, :idEmpresa, :fecha, 'A', :cambiar) returning idUsuario",
-        {{"nombre", u.nombre},
-         {"alias", u.email},
-         {"password", HashearClave(clave)},
-         {"grupo", u.idGrupo},
-         {"idEmpresa", ctx.idEmpresa},
-         {"fecha", Reloj::Hoy()},
-         {"cambiar", u.claveTemporal ? 1 : 0}});
-    if (id.isNull())
-        throw ErrorBaseDatos(QStringLiteral("No se pudo leer la clave del nuevo usuario."));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Usuarios"), id.toLongLong());
     t.Confirmar();
-    r.idUsuario = id.toInt();
-    if (d.claveTemporal)
-        r.claveTemporal = clave;
     return r;
 }
 

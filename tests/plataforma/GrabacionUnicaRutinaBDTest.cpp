@@ -1,0 +1,216 @@
+// The one routine of a keyed save (GrabacionUnica::Grabar) and the one list
+// of columns it writes a row with (ColumnasDeFila): an attempt whose answer
+// was lost is answered, changed or written anew as what became of it says,
+// its effects undone once before a change is written, and a save that would
+// write a second record instead of the change is refused.
+#include "apoyo/BaseDePrueba.h"
+#include "plataforma/ColumnasDeFila.h"
+#include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+class GrabacionUnicaRutinaBD : public BaseDePrueba
+{
+protected:
+    static constexpr int Empresa = 1;
+
+    QString Nombre(qint64 id)
+    {
+        return con().Escalar("SELECT Nombre FROM Monedas WHERE idMoneda = :id", {{"id", id}}).toString();
+    }
+    int Monedas() { return con().Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda >= 100").toInt(); }
+
+    // What a save of these tests did: the routine's answer and what it
+    // handed the save's own steps.
+    struct Hecho {
+        qint64 id = 0;
+        QList<GrabacionUnica::Destino> destinos;
+        QList<qint64> deshechos;
+    };
+
+    // A currency named `nombre` saved under `g` through the routine, as an
+    // engine writes it: a new one gets the key `nueva`. Its COMMIT's answer
+    // is lost when `perder` (written or not as `escribir` says).
+    Hecho Grabar(GrabacionUnica &g, qint64 nueva, const QString &nombre, bool perder = false, bool escribir = true,
+                 std::function<QString(qint64)> huella = {})
+    {
+        g.Preparar(nombre);
+        Hecho h;
+        try {
+            Transaccion t(con());
+            GrabacionUnica::Escritura e;
+            e.tipo = QStringLiteral("Monedas");
+            e.escribir = [&](const GrabacionUnica::Destino &d) {
+                h.destinos << d;
+                ColumnasDeFila f(QStringLiteral("Monedas"), QStringLiteral("idMoneda"));
+                f.Valor(QStringLiteral("Nombre"), nombre).AlAgregar(QStringLiteral("idMoneda"), nueva);
+                return f.Escribir(con(), d);
+            };
+            e.deshacer = [&](qint64 id) { h.deshechos << id; };
+            e.huella = huella;
+            h.id = GrabacionUnica::Grabar(con(), Empresa, g, e);
+            if (perder && !escribir)
+                throw ErrorConexionPerdida(QStringLiteral("prueba"), true);
+            if (perder)
+                con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+                    EXPECT_TRUE(enviar());
+                    return false;
+                });
+            t.Confirmar();
+        } catch (const std::exception &e) {
+            g.NotarFallo(e);
+            if (!perder)
+                throw;
+            return h;
+        }
+        g.Olvidar();
+        return h;
+    }
+};
+
+} // namespace
+
+// By what became of the attempt whose answer was lost and what the window
+// changed since: what the routine answers, where it points the write, what
+// it undoes, and one record in the end.
+TEST_F(GrabacionUnicaRutinaBD, GrabaUnaVezYCambiaLoQueGrabo)
+{
+    struct Caso {
+        const char *que;
+        bool escrita;
+        const char *siguiente;
+        bool yaHecha;   // nothing written now
+        bool cambio;    // written over the earlier attempt's row
+        const char *queda;
+    };
+    const Caso casos[] = {
+        {"escrita, sin cambios", true, "Peso", true, false, "Peso"},
+        {"escrita, cambiada", true, "Peso uruguayo", false, true, "Peso uruguayo"},
+        {"no escrita, sin cambios", false, "Peso", false, false, "Peso"},
+        {"no escrita, cambiada", false, "Peso uruguayo", false, false, "Peso uruguayo"},
+    };
+    qint64 id = 100;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        ++id;
+        const int antes = Monedas();
+        GrabacionUnica g;
+        Grabar(g, id, QStringLiteral("Peso"), true, c.escrita);
+        // The next attempt would take another key for a new row: only the
+        // routine's pointing keeps it on the earlier one.
+        const Hecho h = Grabar(g, id + 50, QString::fromUtf8(c.siguiente));
+        const qint64 esperado = c.escrita ? id : id + 50;
+        EXPECT_EQ(h.id, esperado);
+        EXPECT_EQ(g.YaHecha(), c.yaHecha);
+        EXPECT_EQ(g.CambioAplicado(), c.cambio);
+        if (c.yaHecha)
+            EXPECT_TRUE(h.destinos.isEmpty()) << "nothing written";
+        else {
+            ASSERT_EQ(h.destinos.size(), 1);
+            EXPECT_EQ(h.destinos.first().id, c.cambio ? id : 0);
+            EXPECT_EQ(h.destinos.first().cambio, c.cambio);
+        }
+        EXPECT_EQ(h.deshechos, c.cambio ? QList<qint64>{id} : QList<qint64>{}) << "undone once, before the change";
+        EXPECT_EQ(Nombre(esperado), QString::fromUtf8(c.queda));
+        EXPECT_EQ(Monedas(), antes + 1) << "one record";
+    }
+}
+
+// A save that, handed the row an earlier attempt wrote, writes a second
+// record instead (its change forgotten) is refused at once, writing nothing:
+// through the routine, and through a hand-written record of the key while
+// the row that attempt wrote still stands. A hand-written save that took
+// that row back and wrote its content anew records its new row.
+TEST_F(GrabacionUnicaRutinaBD, UnCambioOlvidadoNoGrabaUnSegundoRegistro)
+{
+    GrabacionUnica g;
+    Grabar(g, 101, QStringLiteral("Peso"), true);
+    g.Preparar(QStringLiteral("Peso uruguayo"));
+    {
+        Transaccion t(con());
+        GrabacionUnica::Escritura e;
+        e.tipo = QStringLiteral("Monedas");
+        e.escribir = [&](const GrabacionUnica::Destino &) {
+            return ColumnasDeFila(QStringLiteral("Monedas"), QStringLiteral("idMoneda"))
+                .Valor(QStringLiteral("Nombre"), QStringLiteral("Peso uruguayo"))
+                .AlAgregar(QStringLiteral("idMoneda"), 102)
+                .Agregar(con());
+        };
+        EXPECT_THROW(GrabacionUnica::Grabar(con(), Empresa, g, e), ErrorVardelia);
+    }
+    {
+        Transaccion t(con());
+        ASSERT_EQ(GrabacionUnica::Previa(con(), Empresa, g), GrabacionUnica::Previo::Cambio);
+        con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (102, 'Peso uruguayo')");
+        EXPECT_THROW(GrabacionUnica::Anotar(con(), Empresa, g, QStringLiteral("Monedas"), 102), ErrorVardelia);
+    }
+    EXPECT_EQ(Monedas(), 1);
+    EXPECT_EQ(Nombre(101), QStringLiteral("Peso"));
+
+    Transaccion t(con());
+    ASSERT_EQ(GrabacionUnica::Previa(con(), Empresa, g), GrabacionUnica::Previo::Cambio);
+    con().Modificar("DELETE FROM Monedas WHERE idMoneda = 101");
+    con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (102, 'Peso uruguayo')");
+    EXPECT_NO_THROW(GrabacionUnica::Anotar(con(), Empresa, g, QStringLiteral("Monedas"), 102));
+}
+
+// A save that prints its own state: the change of what an earlier attempt
+// left is refused, before anything is undone or written, when another desk
+// changed it since; written when it stands as that attempt left it.
+TEST_F(GrabacionUnicaRutinaBD, LaHuellaPropiaDetieneElCambioDeOtroPuesto)
+{
+    const auto huella = [&](qint64 id) { return GrabacionUnica::Huella(Nombre(id)); };
+    GrabacionUnica g;
+    Grabar(g, 101, QStringLiteral("Peso"), true, true, huella);
+    con().Modificar("UPDATE Monedas SET Nombre = 'Sol' WHERE idMoneda = 101");
+    try {
+        Grabar(g, 101, QStringLiteral("Peso uruguayo"), false, true, huella);
+        ADD_FAILURE() << "another desk's change was written over";
+    } catch (const ErrorConcurrencia &e) {
+        EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+    }
+    EXPECT_EQ(Nombre(101), QStringLiteral("Sol"));
+
+    GrabacionUnica h;
+    Grabar(h, 102, QStringLiteral("Real"), true, true, huella);
+    const Hecho hecho = Grabar(h, 103, QStringLiteral("Real brasileño"), false, true, huella);
+    EXPECT_TRUE(h.CambioAplicado());
+    EXPECT_EQ(hecho.id, 102);
+    EXPECT_EQ(Nombre(102), QStringLiteral("Real brasileño"));
+}
+
+// One list of columns gives the insert and the update: the columns of each
+// and the update's condition, bound by name; an update that finds no row
+// says so in the save's words.
+TEST_F(GrabacionUnicaRutinaBD, UnaListaDeColumnasParaAgregarYModificar)
+{
+    ColumnasDeFila f(QStringLiteral("Monedas"), QStringLiteral("idMoneda"));
+    f.Valor(QStringLiteral("Nombre"), QStringLiteral("Peso")).AlAgregar(QStringLiteral("idMoneda"), 101);
+    EXPECT_EQ(f.TextoInsertar(), QStringLiteral("INSERT INTO Monedas (Nombre, idMoneda) VALUES (:Nombre, :idMoneda)"));
+    EXPECT_EQ(f.TextoModificar(), QStringLiteral("UPDATE Monedas SET Nombre = :Nombre WHERE idMoneda = :idMoneda"));
+    Transaccion t(con());
+    EXPECT_EQ(f.Escribir(con(), {}), 101);
+    EXPECT_EQ(Nombre(101), QStringLiteral("Peso"));
+
+    ColumnasDeFila g(QStringLiteral("Monedas"), QStringLiteral("idMoneda"));
+    g.Valor(QStringLiteral("Nombre"), QStringLiteral("Peso"));
+    EXPECT_EQ(g.TextoInsertar(), QStringLiteral("INSERT INTO Monedas (Nombre) VALUES (:Nombre) RETURNING idMoneda"));
+    ColumnasDeFila m(QStringLiteral("Monedas"), QStringLiteral("idMoneda"));
+    m.AlAgregar(QStringLiteral("idMoneda"), 102)
+        .AlModificar(QStringLiteral("Nombre"), QStringLiteral("Peso uruguayo"))
+        .Donde(QStringLiteral("Nombre <> :otro"), {{QStringLiteral("otro"), QStringLiteral("Sol")}});
+    EXPECT_EQ(m.TextoInsertar(), QStringLiteral("INSERT INTO Monedas (idMoneda) VALUES (:idMoneda)"));
+    EXPECT_EQ(m.TextoModificar(),
+              QStringLiteral("UPDATE Monedas SET Nombre = :Nombre WHERE idMoneda = :idMoneda AND Nombre <> :otro"));
+    EXPECT_EQ(m.Escribir(con(), {101, true}), 101);
+    EXPECT_EQ(Nombre(101), QStringLiteral("Peso uruguayo"));
+    try {
+        m.Modificar(con(), 999, QStringLiteral("No está."));
+        ADD_FAILURE() << "no row changed";
+    } catch (const ErrorConcurrencia &e) {
+        EXPECT_EQ(e.Mensaje(), QStringLiteral("No está."));
+    }
+}
