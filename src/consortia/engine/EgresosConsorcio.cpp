@@ -33,7 +33,7 @@ Parametros datosEspejo(const ContextoDeTrabajo &ctx, int idEgreso, const DatosEg
     return {{QStringLiteral("fecha"), d.fecha},
             {QStringLiteral("hora"), hora},
             {QStringLiteral("movimiento"), total < Importe() ? QStringLiteral("S") : QStringLiteral("E")},
-            {QStringLiteral("concepto"), conceptoEspejo(d.concepto)},
+            {QStringLiteral("concepto"), conceptoEspejo(d.concepto.trimmed())},
             {QStringLiteral("monto"), Dinero(total.Abs())},
             {QStringLiteral("idRecaudadora"), entidad > 0 ? QVariant(entidad) : QVariant()},
             {QStringLiteral("idEgreso"), idEgreso},
@@ -159,13 +159,11 @@ void escribirEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idEgreso, con
         throw ErrorVardelia(motivos.join(QLatin1Char('\n')));
     filaEgreso(ctx, d, hora).Modificar(c, idEgreso, mensajeCambio());
     // The mirror cash row follows its expense.
-    DatosEgresoConsorcio espejo = d;
-    espejo.concepto = d.concepto.trimmed();
     c.Modificar(QStringLiteral("UPDATE ENTRADA_SALIDA SET Fecha = :fecha, Hora = :hora, Movimiento = :movimiento,"
                                " Concepto = :concepto, Monto = :monto, fechaMod = :hoy, idUsuario = :idUsuario,"
                                " estado = 'M' WHERE idEgresoCO = :idEgreso AND idEmpresa = :idEmpresa"
                                " AND idCierre IS NULL AND idCierreCO IS NULL"),
-                datosEspejo(ctx, idEgreso, espejo, hora));
+                datosEspejo(ctx, idEgreso, d, hora));
 }
 
 } // namespace
@@ -204,13 +202,11 @@ int AgregarEgreso(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, co
         if (id <= 0)
             throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del gasto grabado."));
         if (excluirDeCaja) {
-            DatosEgresoConsorcio espejo = d;
-            espejo.concepto = d.concepto.trimmed();
             c.Modificar(QStringLiteral("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idRecaudadora,"
                                        " idEgresoCO, excluirDeCaja, fechaAlta, idUsuario, idEmpresa, estado)"
                                        " VALUES (:fecha, :hora, :movimiento, :concepto, :monto, :idRecaudadora, :idEgreso,"
                                        " 1, :hoy, :idUsuario, :idEmpresa, 'A')"),
-                        datosEspejo(ctx, id, espejo, hora));
+                        datosEspejo(ctx, id, d, hora));
         }
         return id;
     };

@@ -67,6 +67,16 @@ FilaOrden leerFilaOrden(Conexion &c, int idEmpresa, int idOrden, bool bloquear)
     return f;
 }
 
+// The state the checks of a change or a delete read of an order's row.
+EstadoOrden estadoDeFila(const FilaOrden &fila)
+{
+    EstadoOrden e;
+    e.existe = true;
+    e.idEstado = fila.idEstado;
+    e.cerrada = fila.cerrada;
+    return e;
+}
+
 // True when a settlement used an expense of the order.
 bool gastoLiquidado(Conexion &c, int idEmpresa, int idOrden)
 {
@@ -308,11 +318,7 @@ DatosOrden Guardar(Conexion &c, const ContextoDeTrabajo &ctx, const DatosOrden &
                             .toInt();
         } else {
             const FilaOrden actual = leerFilaOrden(c, ctx.idEmpresa, r.idOrden, true);
-            EstadoOrden e;
-            e.existe = true;
-            e.idEstado = actual.idEstado;
-            e.cerrada = actual.cerrada;
-            const QString motivo = MotivoNoModificar(e);
+            const QString motivo = MotivoNoModificar(estadoDeFila(actual));
             if (!motivo.isEmpty())
                 throw ErrorConcurrencia(motivo);
             if (original && !cambio) {
@@ -376,12 +382,7 @@ void Eliminar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
 {
     ExigirBajaConsorcios(ctx);
     Transaccion t(c);
-    const FilaOrden actual = leerFilaOrden(c, ctx.idEmpresa, idOrden, true);
-    EstadoOrden e;
-    e.existe = true;
-    e.idEstado = actual.idEstado;
-    e.cerrada = actual.cerrada;
-    const QString motivo = MotivoNoEliminar(e);
+    const QString motivo = MotivoNoEliminar(estadoDeFila(leerFilaOrden(c, ctx.idEmpresa, idOrden, true)));
     if (!motivo.isEmpty())
         throw ErrorConcurrencia(motivo);
     borrarGastosLibres(c, ctx.idEmpresa, idOrden);
