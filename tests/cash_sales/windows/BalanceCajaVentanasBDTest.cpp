@@ -3,6 +3,7 @@
 // division with its withdrawal, the business units and their adjustments,
 // and "Recalcular Caja".
 #include "apoyo/ClaveDeGrabacion.h"
+#include "apoyo/EsperarHasta.h"
 #include "cash_sales/ApoyoVentanasCaja.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -37,6 +38,7 @@
 #include <QSet>
 #include <QValueAxis>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -545,16 +547,22 @@ TEST_F(BalanceVentanasBD, GraficoDeUnidadesSinTextosQueSeTapenNiCortados)
     TFPanelUnidadesNegocio &u = *v.TSUnidadesNegocio;
     v.PageControl->setCurrentWidget(&u);
     u.PCUnidades->setCurrentWidget(u.TSGraficoUnidades);
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    // The chart's texts, once it has laid them out in the room it has.
     QList<QGraphicsTextItem *> textos;
-    for (QGraphicsItem *item : u.GraficoUnidades->chart()->scene()->items())
-        if (auto *t = dynamic_cast<QGraphicsTextItem *>(item); t && t->isVisible() && !t->toPlainText().isEmpty())
-            textos << t;
+    const auto cortado = [](const QGraphicsTextItem *t) {
+        return t->toPlainText().contains(QStringLiteral("...")) || t->toPlainText().contains(QChar(0x2026));
+    };
+    const auto leerTextos = [&] {
+        textos.clear();
+        for (QGraphicsItem *item : u.GraficoUnidades->chart()->scene()->items())
+            if (auto *t = dynamic_cast<QGraphicsTextItem *>(item); t && t->isVisible() && !t->toPlainText().isEmpty())
+                textos << t;
+        return textos.size() >= 4 * 3 + 4 && std::none_of(textos.cbegin(), textos.cend(), cortado);
+    };
+    EsperarHasta(leerTextos);
     ASSERT_GE(textos.size(), 4 * 3 + 4);
     for (QGraphicsTextItem *t : textos)
-        EXPECT_FALSE(t->toPlainText().contains(QStringLiteral("...")) || t->toPlainText().contains(QChar(0x2026)))
-            << t->toPlainText().toStdString() << " is cut";
+        EXPECT_FALSE(cortado(t)) << t->toPlainText().toStdString() << " is cut";
     for (int i = 0; i < textos.size(); ++i)
         for (int j = i + 1; j < textos.size(); ++j) {
             // The texts' ink, without the item's own margins.

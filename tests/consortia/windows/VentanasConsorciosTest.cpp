@@ -1071,8 +1071,9 @@ TEST_F(VentanasConsorciosBD, LiquidacionEntraEnLaPantalla)
     v->show();
     ASSERT_TRUE(EsperarHasta([&] { return v->qLineas.CantidadFilas() >= Unidades; }))
         << "the lines were not generated";
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    // Once generated the window shows its grid again in place of the
+    // progress strip, laid out in the screen's room.
+    ASSERT_TRUE(EsperarHasta([&] { return v->DBGLineas->isVisible(); })) << "the grid did not come back";
     ASSERT_EQ(v->qLineas.CantidadFilas(), Unidades);
     for (const ReporteMensajes &r : reportes)
         ADD_FAILURE() << r.lineas.join("\n").toStdString();
@@ -1080,6 +1081,7 @@ TEST_F(VentanasConsorciosBD, LiquidacionEntraEnLaPantalla)
 
     const QRect pantalla = v->screen()->availableGeometry();
     ASSERT_EQ(pantalla.size(), QSize(1024, 768));
+    EsperarHasta([&] { return pantalla.contains(v->frameGeometry()); });
     EXPECT_TRUE(pantalla.contains(v->frameGeometry())) << v->frameGeometry().x() << "," << v->frameGeometry().y()
                                                        << " " << v->frameGeometry().width() << "x"
                                                        << v->frameGeometry().height();
@@ -1107,8 +1109,11 @@ TEST_F(VentanasConsorciosBD, LiquidacionEntraEnLaPantalla)
             << "the column ends at " << desde + grilla->columnWidth(codigo) << " of " << grilla->viewport()->width();
         EXPECT_GE(grilla->columnWidth(codigo), anchoCodigo);
     };
-    grilla->scrollTo(grilla->model()->index(0, codigo));
-    EsperarHasta(estaEnVista);
+    // Scrolled to it once the window has laid itself out.
+    EsperarHasta([&] {
+        grilla->scrollTo(grilla->model()->index(0, codigo));
+        return estaEnVista();
+    });
     enVista();
 
     v->resize(TFLiquidacionConsorcioABM::TamanioInicial(QRect(0, 0, 1366, 738)));
@@ -1279,8 +1284,10 @@ TEST_F(VentanasConsorciosBD, LaLiquidacionVuelveASuTamanioTrasGenerar)
         ASSERT_EQ(durante.size(), Unidades);
         EXPECT_LT(durante.first().height(), antes.height() / 2);
         EXPECT_EQ(v->size(), antes);
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
+        // The grid back in place of the progress strip, at the size the
+        // window had before.
+        EsperarHasta([&] { return v->DBGLineas->isVisible() && v->windowHandle()->size() == antes; });
+        EXPECT_TRUE(v->DBGLineas->isVisible());
         EXPECT_EQ(v->size(), antes);
         EXPECT_EQ(v->windowHandle()->size(), antes);
         TDBSortGrid *grilla = v->DBGLineas;
@@ -1289,8 +1296,7 @@ TEST_F(VentanasConsorciosBD, LaLiquidacionVuelveASuTamanioTrasGenerar)
         // as it can be, it stays so.
         QTest::mouseClick(grilla->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         v->windowHandle()->resize(antes.width(), v->minimumHeight());
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
+        EsperarHasta([&] { return v->height() == v->minimumHeight(); });
         EXPECT_EQ(v->height(), v->minimumHeight());
     }
 }

@@ -117,7 +117,7 @@ protected:
                 m_pedidas << ruta;
                 tiene = m_rutas.contains(ruta);
             }
-            if (ruta == QLatin1String("/lento"))
+            if (ruta.startsWith(QLatin1String("/lento")))
                 return; // never answers: the downloader's time limit ends it
             const QByteArray cuerpo = tiene ? m_jpeg : QByteArray("no");
             s->write((tiene ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") + QByteArray("Content-Length: ")
@@ -533,13 +533,19 @@ TEST_F(ImagenesInmuebleBD, DescargaDeLaTiendaWebEncontradaFaltanteYLenta)
     EXPECT_EQ(int(terminadasPorDefecto.size()), 0);
     conLimitesPorDefecto.CancelarTodo();
 
-    // Cancelled (the window closes): the answer never arrives.
+    // Cancelled (the window closes): the answer never arrives. A download
+    // asked after it, under the same limits, ends by them; the cancelled
+    // one, asked first, would have ended before it.
     const int antes = int(terminadas.size());
-    descargas.Pedir(QStringLiteral("http://127.0.0.1:%1/lento").arg(tienda.Puerto()));
+    const QString cancelada = QStringLiteral("http://127.0.0.1:%1/lento").arg(tienda.Puerto());
+    const QString despues = QStringLiteral("http://127.0.0.1:%1/lento-despues").arg(tienda.Puerto());
+    descargas.Pedir(cancelada);
     descargas.CancelarTodo();
     EXPECT_EQ(descargas.Pendientes(), 0);
-    EXPECT_FALSE(terminadas.wait(2500));
-    EXPECT_EQ(int(terminadas.size()), antes);
+    descargas.Pedir(despues);
+    ASSERT_TRUE(EsperarSenales(terminadas, antes + 1));
+    for (qsizetype i = antes; i < terminadas.size(); ++i)
+        EXPECT_EQ(terminadas.at(i).at(0).toString(), despues);
 }
 
 TEST_F(ImagenesInmuebleBD, LinksDePublicacionSoloWebYMapaPorCoordenadas)
