@@ -932,25 +932,26 @@ void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, co
     // The action holds nothing but its sale: an earlier attempt stored on
     // this sale with another content was another action (a cancellation),
     // and this one is a first save over the sale as it is now.
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idVenta) == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
-    const EstadoInmuebleActual inmueble = bloquearInmueble(c, ctx.idEmpresa, venta.idInmueble);
-    const QString motivo = MotivoParaNoReHabilitar(c, ctx.idEmpresa, idVenta);
-    if (!motivo.isEmpty())
-        throw ErrorVardelia(motivo);
-    c.ModificarUna("UPDATE Ventas SET cancelado = 0, fechaCancelacion = :hoy, motivoCancelacion = '', fechaMod = :hoy, "
-                   "idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e AND cancelado = 1",
-                   {{"hoy", hoy}, {"u", ctx.usuario.idUsuario}, {"v", idVenta}, {"e", ctx.idEmpresa}},
-                   QStringLiteral("La venta ya fue re habilitada desde otro puesto."));
-    // The sale's effects on the property again, as when it was saved.
-    if (inmueble.idPropietario != venta.idComprador)
-        CambiarPropietarioInmueble(c, ctx.idEmpresa, venta.idInmueble, venta.idComprador);
-    if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
-        CambiarEstadoInmueble(c, ctx.idEmpresa, venta.idInmueble, Vendido);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Ventas"), idVenta);
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
+        const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+        const EstadoInmuebleActual inmueble = bloquearInmueble(c, ctx.idEmpresa, venta.idInmueble);
+        const QString motivo = MotivoParaNoReHabilitar(c, ctx.idEmpresa, idVenta);
+        if (!motivo.isEmpty())
+            throw ErrorVardelia(motivo);
+        c.ModificarUna("UPDATE Ventas SET cancelado = 0, fechaCancelacion = :hoy, motivoCancelacion = '', "
+                       "fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e "
+                       "AND cancelado = 1",
+                       {{"hoy", hoy}, {"u", ctx.usuario.idUsuario}, {"v", idVenta}, {"e", ctx.idEmpresa}},
+                       QStringLiteral("La venta ya fue re habilitada desde otro puesto."));
+        // The sale's effects on the property again, as when it was saved.
+        if (inmueble.idPropietario != venta.idComprador)
+            CambiarPropietarioInmueble(c, ctx.idEmpresa, venta.idInmueble, venta.idComprador);
+        if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
+            CambiarEstadoInmueble(c, ctx.idEmpresa, venta.idInmueble, Vendido);
+        return idVenta;
+    };
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("Ventas"), .idRegistro = idVenta, .escribir = escribir});
     t.Confirmar();
 }
 
@@ -1048,18 +1049,19 @@ void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, G
     // The action holds nothing but its sale: an earlier attempt stored on
     // this sale with another content was another action, and this one is a
     // first save over the sale as it is now.
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idVenta) == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
-    if (venta.idEscriturizacion <= 0)
-        throw ErrorConcurrencia(QStringLiteral("La venta no tiene escriturización: fue cancelada desde otro puesto."));
-    c.ModificarUna("UPDATE Ventas SET idEscriturizacion = NULL WHERE idVenta = :v AND idEmpresa = :e "
-                   "AND idEscriturizacion = :d",
-                   {{"v", idVenta}, {"e", ctx.idEmpresa}, {"d", venta.idEscriturizacion}});
-    c.Modificar("DELETE FROM EscriturizacionesVentas WHERE idVenta = :v", {{"v", idVenta}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Ventas"), idVenta);
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
+        const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+        if (venta.idEscriturizacion <= 0)
+            throw ErrorConcurrencia(QStringLiteral("La venta no tiene escriturización: fue cancelada desde otro "
+                                                   "puesto."));
+        c.ModificarUna("UPDATE Ventas SET idEscriturizacion = NULL WHERE idVenta = :v AND idEmpresa = :e "
+                       "AND idEscriturizacion = :d",
+                       {{"v", idVenta}, {"e", ctx.idEmpresa}, {"d", venta.idEscriturizacion}});
+        c.Modificar("DELETE FROM EscriturizacionesVentas WHERE idVenta = :v", {{"v", idVenta}});
+        return idVenta;
+    };
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("Ventas"), .idRegistro = idVenta, .escribir = escribir});
     t.Confirmar();
 }
 
