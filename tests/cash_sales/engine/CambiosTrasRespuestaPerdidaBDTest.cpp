@@ -366,3 +366,42 @@ TEST_F(CambiosTrasRespuestaPerdidaBD, UnaVentaCambiadaTrasUnPagoDeOtroPuestoSeRe
                                 venta)),
               P("600"));
 }
+
+// The same sale adjusted from another desk to 2 200,00 instead: the change
+// takes back all that the sale's deletion takes back, the adjustment with its
+// step too, and writes the sale anew, for the other buyer with its two
+// instalments of 1 000,00.
+TEST_F(CambiosTrasRespuestaPerdidaBD, UnaVentaCambiadaSeDeshaceComoAlEliminarla)
+{
+    const int inmueble = InmuebleEnVenta();
+    const int otroComprador = Persona("Otra compradora");
+    auto v = Venta(inmueble);
+    auto cuotas = DosCuotas();
+    GrabacionUnica g;
+    SinRespuesta(g, "primero", true, [&](GrabacionUnica &g) { Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, g); });
+    const int idVenta = Valor("SELECT idVenta FROM Ventas WHERE idInmueble = :i", {{"i", inmueble}}).toInt();
+    ASSERT_GT(idVenta, 0);
+
+    TFDMSeguimientoDePagosVenta otroPuesto(Contexto(), &con());
+    otroPuesto.Inicializar(idVenta);
+    otroPuesto.AbrirAjustePrecio(-1);
+    otroPuesto.AbrirAjustePrecioDet(-1);
+    otroPuesto.AgregarPasoAjuste(QStringLiteral("Inflación"), P("2000"), P("10"), P("2200"));
+    otroPuesto.ConfirmarAjustePrecio({QDate(2024, 9, 9), P("2000"), 2, P("0"), P("2200"), QString()}, UnaClave());
+    ASSERT_EQ(Valor("SELECT COUNT(*) FROM AjustesPrecioVenta WHERE idVenta = :v", {{"v", idVenta}}).toInt(), 1);
+
+    v.idComprador = otroComprador;
+    ConElCambio(g, "otro", true, [&](GrabacionUnica &g) { Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, g); });
+
+    const Parametros venta{{"v", idVenta}};
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM Ventas").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT idComprador FROM Ventas WHERE idVenta = :v", venta).toInt(), otroComprador);
+    EXPECT_EQ(DuenioDe(inmueble), otroComprador);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM AjustesPrecioVenta").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM AjustesPrecioVentaDet").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FormasDePagoVentas WHERE idVenta = :v AND monto = :m",
+                    {{"v", idVenta}, {"m", P("1000").AVariant()}})
+                  .toInt(),
+              2);
+    EXPECT_EQ(LeerImporte(Valor("SELECT saldo FROM V_SaldosVentas WHERE idVenta = :v", venta)), P("2000"));
+}
