@@ -657,12 +657,22 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
 
     Transaccion t(c);
     // What a new sale's earlier attempt did is taken back as its deletion
-    // takes it back; a cancellation or a payment recorded since refuses it.
+    // takes it back; a cancellation, a payment, a price adjustment or a deed
+    // recorded since refuses it.
     const auto deshacer = [&](qint64 idVenta) {
         if (leerVentaBloqueada(c, idEmpresa, int(idVenta)).cancelada)
             throw ErrorVardelia(QStringLiteral("La venta fue cancelada: no se grabó el cambio."));
         exigirCuotasSinPagos(c, QStringLiteral("FormasDePagoVentas"), QStringLiteral(" WHERE idVenta = :id"),
                              {{"id", idVenta}});
+        // A new sale writes no price adjustment nor deed: one there was
+        // recorded from another desk since, and is not taken back silently.
+        const Parametros venta{{"v", idVenta}};
+        if (c.Escalar("SELECT COUNT(*) FROM AjustesPrecioVenta WHERE idVenta = :v", venta).toInt() > 0)
+            throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un ajuste de precio de esta "
+                                                   "venta: no se grabó el cambio. Vuelva a abrir la venta."));
+        if (c.Escalar("SELECT COUNT(*) FROM EscriturizacionesVentas WHERE idVenta = :v", venta).toInt() > 0)
+            throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró la escrituración de esta "
+                                                   "venta: no se grabó el cambio. Vuelva a abrir la venta."));
         deshacerVenta(c, idEmpresa, int(idVenta));
     };
     const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {

@@ -368,10 +368,10 @@ TEST_F(CambiosTrasRespuestaPerdidaBD, UnaVentaCambiadaTrasUnPagoDeOtroPuestoSeRe
 }
 
 // The same sale adjusted from another desk to 2 200,00 instead: the change
-// takes back all that the sale's deletion takes back, the adjustment with its
-// step too, and writes the sale anew, for the other buyer with its two
-// instalments of 1 000,00.
-TEST_F(CambiosTrasRespuestaPerdidaBD, UnaVentaCambiadaSeDeshaceComoAlEliminarla)
+// is refused as well, and the adjustment with its step, the buyer and the
+// instalments stay (taking the sale back as its deletion does would delete
+// the other desk's adjustment).
+TEST_F(CambiosTrasRespuestaPerdidaBD, UnaVentaCambiadaTrasUnAjusteDeOtroPuestoSeRechaza)
 {
     const int inmueble = InmuebleEnVenta();
     const int otroComprador = Persona("Otra compradora");
@@ -389,19 +389,18 @@ TEST_F(CambiosTrasRespuestaPerdidaBD, UnaVentaCambiadaSeDeshaceComoAlEliminarla)
     otroPuesto.AgregarPasoAjuste(QStringLiteral("Inflación"), P("2000"), P("10"), P("2200"));
     otroPuesto.ConfirmarAjustePrecio({QDate(2024, 9, 9), P("2000"), 2, P("0"), P("2200"), QString()}, UnaClave());
     ASSERT_EQ(Valor("SELECT COUNT(*) FROM AjustesPrecioVenta WHERE idVenta = :v", {{"v", idVenta}}).toInt(), 1);
+    const QVariant saldo = Valor("SELECT saldo FROM V_SaldosVentas WHERE idVenta = :v", {{"v", idVenta}});
 
     v.idComprador = otroComprador;
-    ConElCambio(g, "otro", true, [&](GrabacionUnica &g) { Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, g); });
+    g.Preparar("otro");
+    EXPECT_THROW(Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, g), ErrorConcurrencia);
 
     const Parametros venta{{"v", idVenta}};
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM Ventas").toInt(), 1);
-    EXPECT_EQ(Valor("SELECT idComprador FROM Ventas WHERE idVenta = :v", venta).toInt(), otroComprador);
-    EXPECT_EQ(DuenioDe(inmueble), otroComprador);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM AjustesPrecioVenta").toInt(), 0);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM AjustesPrecioVentaDet").toInt(), 0);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FormasDePagoVentas WHERE idVenta = :v AND monto = :m",
-                    {{"v", idVenta}, {"m", P("1000").AVariant()}})
-                  .toInt(),
-              2);
-    EXPECT_EQ(LeerImporte(Valor("SELECT saldo FROM V_SaldosVentas WHERE idVenta = :v", venta)), P("2000"));
+    EXPECT_EQ(Valor("SELECT idComprador FROM Ventas WHERE idVenta = :v", venta).toInt(), idComprador);
+    EXPECT_EQ(DuenioDe(inmueble), idComprador);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM AjustesPrecioVenta WHERE idVenta = :v", venta).toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM AjustesPrecioVentaDet").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FormasDePagoVentas WHERE idVenta = :v", venta).toInt(), 2);
+    EXPECT_EQ(Valor("SELECT saldo FROM V_SaldosVentas WHERE idVenta = :v", venta), saldo);
 }
