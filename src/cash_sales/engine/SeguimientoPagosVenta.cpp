@@ -473,46 +473,47 @@ QString TFDMSeguimientoDePagosVenta::LiquidarCuota(bool conRecibo, GrabacionUnic
     const Dataset &q = *qFormasDePago;
     const int id = idActual();
     Transaccion t(c);
+    QString numero;
     // The action holds nothing but its instalment: an earlier attempt stored
     // on this instalment with another content was another action, and this
     // one is a first save over the instalment as the list shows it now.
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion, id) == GrabacionUnica::Previo::Hecho) {
-        // Done by the attempt whose confirmation was lost: the number it took.
-        const QString hecho =
-            conRecibo ? numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroReciboProp") : QString();
-        t.Confirmar();
-        return hecho;
-    }
-    const bool liquidado = LeerBooleano(q.Valor("liquidado"), false);
-    if (conRecibo == liquidado)
-        throw ErrorVardelia(conRecibo ? QStringLiteral("La cuota ya fue liquidada al propietario.")
-                                      : QStringLiteral("La cuota no fue liquidada al propietario."));
-    const bool numerar = conRecibo && m_contexto.parametros.generarNroReciboVentas;
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
+        const bool liquidado = LeerBooleano(q.Valor("liquidado"), false);
+        if (conRecibo == liquidado)
+            throw ErrorVardelia(conRecibo ? QStringLiteral("La cuota ya fue liquidada al propietario.")
+                                          : QStringLiteral("La cuota no fue liquidada al propietario."));
+        const bool numerar = conRecibo && m_contexto.parametros.generarNroReciboVentas;
 
-    const QString numero = numerar ? SiguienteNumeroReciboPropietario(c, m_contexto.idEmpresa) : QString();
-    gancho(Paso::NumeroTomado);
-    Parametros p{{"liq", conRecibo ? 1 : 0},
-                 {"nro", numero},
-                 {"hoy", Reloj::Hoy()},
-                 {"u", m_contexto.usuario.idUsuario},
-                 {"id", id},
-                 {"e", m_contexto.idEmpresa}};
-    QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
-    if (conRecibo) {
-        where += QStringLiteral(" AND COALESCE(liquidado, 0) = 0");
-    } else {
-        where += QStringLiteral(" AND liquidado = 1");
-        exigirOriginal(where, p, QStringLiteral("nroReciboProp"), q.Valor("nroReciboProp"));
-    }
-    c.ModificarUna("UPDATE FormasDePagoVentas SET liquidado = :liq, nroReciboProp = :nro, fechaMod = :hoy, "
-                   "idUsuario = :u, estado = 'M' WHERE "
-                       + where,
-                   p,
-                   QStringLiteral("La liquidación al propietario de esta cuota cambió desde otro puesto. Vuelva a abrir "
-                                  "el seguimiento de pagos."));
-    if (!numero.isEmpty())
-        IncrementarNumeroReciboPropietario(c, m_contexto.idEmpresa);
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("FormasDePagoVentas"), id);
+        numero = numerar ? SiguienteNumeroReciboPropietario(c, m_contexto.idEmpresa) : QString();
+        gancho(Paso::NumeroTomado);
+        Parametros p{{"liq", conRecibo ? 1 : 0},
+                     {"nro", numero},
+                     {"hoy", Reloj::Hoy()},
+                     {"u", m_contexto.usuario.idUsuario},
+                     {"id", id},
+                     {"e", m_contexto.idEmpresa}};
+        QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
+        if (conRecibo) {
+            where += QStringLiteral(" AND COALESCE(liquidado, 0) = 0");
+        } else {
+            where += QStringLiteral(" AND liquidado = 1");
+            exigirOriginal(where, p, QStringLiteral("nroReciboProp"), q.Valor("nroReciboProp"));
+        }
+        c.ModificarUna("UPDATE FormasDePagoVentas SET liquidado = :liq, nroReciboProp = :nro, fechaMod = :hoy, "
+                       "idUsuario = :u, estado = 'M' WHERE "
+                           + where,
+                       p,
+                       QStringLiteral("La liquidación al propietario de esta cuota cambió desde otro puesto. Vuelva a "
+                                      "abrir el seguimiento de pagos."));
+        if (!numero.isEmpty())
+            IncrementarNumeroReciboPropietario(c, m_contexto.idEmpresa);
+        return id;
+    };
+    GrabacionUnica::Grabar(c, m_contexto.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("FormasDePagoVentas"), .idRegistro = id, .escribir = escribir});
+    // Done by the attempt whose confirmation was lost: the number it took.
+    if (grabacion.YaHecha() && conRecibo)
+        numero = numeroDeLaCuota(c, m_contexto.idEmpresa, int(grabacion.IdPrevio()), "nroReciboProp");
     t.Confirmar();
     return numero;
 }
@@ -525,32 +526,32 @@ void TFDMSeguimientoDePagosVenta::EliminarPagos(int idFormaDePago, GrabacionUnic
     // The action holds nothing but its instalment: an earlier attempt stored
     // on this instalment with another content was another action, and this
     // one is a first save over the instalment as the list shows it now.
-    if (GrabacionUnica::Previa(c, m_contexto.idEmpresa, grabacion, idFormaDePago) == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    Dataset &q = *qFormasDePago;
-    if (!q.Localizar("idFormaDePago", idFormaDePago))
-        throw ErrorVardelia(QStringLiteral("La cuota no pertenece a la venta."));
-    const int ultimoLeido = LeerEntero(q.Valor("ultimoPagoACuenta"), -1);
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
+        Dataset &q = *qFormasDePago;
+        if (!q.Localizar("idFormaDePago", idFormaDePago))
+            throw ErrorVardelia(QStringLiteral("La cuota no pertenece a la venta."));
+        const int ultimoLeido = LeerEntero(q.Valor("ultimoPagoACuenta"), -1);
 
-    Parametros p{{"hoy", Reloj::Hoy()},
-                 {"u", m_contexto.usuario.idUsuario},
-                 {"id", idFormaDePago},
-                 {"e", m_contexto.idEmpresa}};
-    QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
-    for (const char *col : {"fechaPago", "pagado", "nroRecibo", "liquidado", "nroReciboProp"})
-        exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
-    c.ModificarUna("UPDATE FormasDePagoVentas SET fechaPago = NULL, pagado = 0, nroRecibo = '', liquidado = 0, "
-                   "nroReciboProp = '', fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE "
-                       + where,
-                   p, otroPago());
-    // The instalment's row is now locked: no payment on account is added
-    // meanwhile, and one added since the list was read stops the removal.
-    if (leerUltimoPagoACuenta(c, idFormaDePago) != ultimoLeido)
-        throw ErrorConcurrencia(otroPago());
-    c.Modificar("DELETE FROM PagosACuentaDePagoVenta WHERE idPagoVenta = :id", {{"id", idFormaDePago}});
-    GrabacionUnica::Anotar(c, m_contexto.idEmpresa, grabacion, QStringLiteral("FormasDePagoVentas"), idFormaDePago);
+        Parametros p{{"hoy", Reloj::Hoy()},
+                     {"u", m_contexto.usuario.idUsuario},
+                     {"id", idFormaDePago},
+                     {"e", m_contexto.idEmpresa}};
+        QString where = QStringLiteral("idFormaDePago = :id AND ") + QLatin1String(kCuotaDeLaEmpresa);
+        for (const char *col : {"fechaPago", "pagado", "nroRecibo", "liquidado", "nroReciboProp"})
+            exigirOriginal(where, p, QLatin1String(col), q.Valor(QLatin1String(col)));
+        c.ModificarUna("UPDATE FormasDePagoVentas SET fechaPago = NULL, pagado = 0, nroRecibo = '', liquidado = 0, "
+                       "nroReciboProp = '', fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE "
+                           + where,
+                       p, otroPago());
+        // The instalment's row is now locked: no payment on account is added
+        // meanwhile, and one added since the list was read stops the removal.
+        if (leerUltimoPagoACuenta(c, idFormaDePago) != ultimoLeido)
+            throw ErrorConcurrencia(otroPago());
+        c.Modificar("DELETE FROM PagosACuentaDePagoVenta WHERE idPagoVenta = :id", {{"id", idFormaDePago}});
+        return idFormaDePago;
+    };
+    GrabacionUnica::Grabar(c, m_contexto.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("FormasDePagoVentas"), .idRegistro = idFormaDePago, .escribir = escribir});
     t.Confirmar();
 }
 

@@ -178,6 +178,19 @@ void alConfirmarClaves(Conexion &c, std::vector<Cuota> &cuotas, std::vector<std:
     });
 }
 
+// The instalments of `tabla` that `donde` selects (" WHERE ...", with its
+// values in `p`) hold no payment, nor one on account: one paid since (by
+// another desk) refuses the change of the sale.
+void exigirCuotasSinPagos(Conexion &c, const QString &tabla, const QString &donde, const Parametros &p)
+{
+    const QString conPago = QStringLiteral(" AND (fechaPago IS NOT NULL OR EXISTS (SELECT 1 FROM "
+                                           "PagosACuentaDePagoVenta P WHERE P.idPagoVenta = %1.idFormaDePago))")
+                                .arg(tabla);
+    if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla) + donde + conPago, p).toInt() > 0)
+        throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un pago de una cuota de esta "
+                                               "venta: no se grabó el cambio. Vuelva a abrir la venta."));
+}
+
 // After an attempt of unknown outcome that had been stored, the instalments
 // it inserted are rows of the record the editor holds no key of (the keys
 // come back only once a save is confirmed): they are deleted, with the ones
@@ -201,12 +214,8 @@ void borrarCuotasDelIntentoAnterior(Conexion &c, const QString &tabla, const QSt
     QString donde = QStringLiteral(" WHERE %1 = :id").arg(columna);
     if (!conocidas.isEmpty())
         donde += QStringLiteral(" AND idFormaDePago NOT IN (%1)").arg(conocidas.join(QStringLiteral(", ")));
-    const QString conPago = QStringLiteral(" AND (fechaPago IS NOT NULL OR EXISTS (SELECT 1 FROM "
-                                           "PagosACuentaDePagoVenta P WHERE P.idPagoVenta = %1.idFormaDePago))")
-                                .arg(tabla);
-    if (conPagos && c.Escalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabla) + donde + conPago, p).toInt() > 0)
-        throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un pago de una cuota de esta "
-                                               "venta: no se grabó el cambio. Vuelva a abrir la venta."));
+    if (conPagos)
+        exigirCuotasSinPagos(c, tabla, donde, p);
     c.Modificar(QStringLiteral("DELETE FROM %1").arg(tabla) + donde, p);
 }
 }
@@ -434,6 +443,34 @@ void devolver(Conexion &c, int idEmpresa, const VentaDelInmueble &v)
     CambiarEstadoInmueble(c, idEmpresa, v.idInmueble, estado);
 }
 
+// Takes back what the sale `idVenta` did, its row left in place: the
+// reservation it effected is pending again, the steps of its price
+// adjustments and the adjustments, the payments on account of its
+// instalments and the instalments, and its deed are deleted, and the
+// property goes back to its former owner and state (devolver). The sale's
+// deletion runs it and then deletes the row; a new sale changed after an
+// attempt of unknown outcome that had been stored runs it before the sale is
+// written again over that row.
+void deshacerVenta(Conexion &c, int idEmpresa, int idVenta)
+{
+    const VentaDelInmueble venta = leerVentaBloqueada(c, idEmpresa, idVenta);
+    const Parametros p{{"v", idVenta}, {"e", idEmpresa}};
+    c.Modificar("UPDATE ReservasDeVenta SET idVenta = NULL WHERE idVenta = :v AND idEmpresa = :e", p);
+    c.Modificar("DELETE FROM AjustesPrecioVentaDet WHERE idAjuste IN "
+                "(SELECT idAjuste FROM AjustesPrecioVenta WHERE idVenta = :v)",
+                {{"v", idVenta}});
+    c.Modificar("DELETE FROM AjustesPrecioVenta WHERE idVenta = :v", {{"v", idVenta}});
+    c.Modificar("DELETE FROM PagosACuentaDePagoVenta WHERE idPagoVenta IN "
+                "(SELECT idFormaDePago FROM FormasDePagoVentas WHERE idVenta = :v)",
+                {{"v", idVenta}});
+    c.Modificar("DELETE FROM FormasDePagoVentas WHERE idVenta = :v", {{"v", idVenta}});
+    // The deed goes with its sale: the sale lets go of it first.
+    if (venta.idEscriturizacion > 0)
+        c.ModificarUna("UPDATE Ventas SET idEscriturizacion = NULL WHERE idVenta = :v AND idEmpresa = :e", p);
+    c.Modificar("DELETE FROM EscriturizacionesVentas WHERE idVenta = :v", {{"v", idVenta}});
+    devolver(c, idEmpresa, venta);
+}
+
 bool esAlquilado(int estado)
 {
     return estado == Alquilado || estado == AlquiladoSinContrato;
@@ -619,20 +656,32 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
     const int idEmpresa = ctx.idEmpresa;
 
     Transaccion t(c);
-    const auto deshacerVenta = [&](qint64 idVenta) {
-        const VentaDelInmueble anterior = leerVentaBloqueada(c, idEmpresa, int(idVenta));
-        if (anterior.cancelada)
+    // What a new sale's earlier attempt did is taken back as its deletion
+    // takes it back; a cancellation, a payment, a price adjustment or a deed
+    // recorded since refuses it.
+    const auto deshacer = [&](qint64 idVenta) {
+        if (leerVentaBloqueada(c, idEmpresa, int(idVenta)).cancelada)
             throw ErrorVardelia(QStringLiteral("La venta fue cancelada: no se grabó el cambio."));
-        c.Modificar("UPDATE ReservasDeVenta SET idVenta = NULL WHERE idVenta = :v AND idEmpresa = :e",
-                    {{"v", idVenta}, {"e", idEmpresa}});
-        devolver(c, idEmpresa, anterior);
+        exigirCuotasSinPagos(c, QStringLiteral("FormasDePagoVentas"), QStringLiteral(" WHERE idVenta = :id"),
+                             {{"id", idVenta}});
+        // A new sale writes no price adjustment nor deed: one there was
+        // recorded from another desk since, and is not taken back silently.
+        const Parametros venta{{"v", idVenta}};
+        if (c.Escalar("SELECT COUNT(*) FROM AjustesPrecioVenta WHERE idVenta = :v", venta).toInt() > 0)
+            throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un ajuste de precio de esta "
+                                                   "venta: no se grabó el cambio. Vuelva a abrir la venta."));
+        if (c.Escalar("SELECT COUNT(*) FROM EscriturizacionesVentas WHERE idVenta = :v", venta).toInt() > 0)
+            throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró la escrituración de esta "
+                                                   "venta: no se grabó el cambio. Vuelva a abrir la venta."));
+        deshacerVenta(c, idEmpresa, int(idVenta));
     };
     const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
         // A change made after an attempt of unknown outcome that had been stored
         // is written over the sale that attempt wrote. A new sale's effects are
-        // undone first (its reservation pending again, its property back to its
-        // former owner and state), and made again from the sale as it is now,
-        // whatever the user changed (the property too).
+        // undone first, as its deletion undoes them (its reservation pending
+        // again, its instalments deleted, its property back to its former owner
+        // and state), and made again from the sale as it is now, whatever the
+        // user changed (the property too).
         const bool cambio = destino.cambio;
         int idVenta = cambio ? int(destino.id) : v.idVenta;
         const EstadoInmuebleActual inmueble = bloquearInmueble(c, idEmpresa, v.idInmueble);
@@ -793,7 +842,7 @@ int GrabarVenta(Conexion &c, const ContextoDeTrabajo &ctx, DatosVenta &v, std::v
                                              {.tipo = QStringLiteral("Ventas"),
                                               .idRegistro = nueva ? 0 : v.idVenta,
                                               .escribir = escribirEn,
-                                              .deshacer = nueva ? std::function<void(qint64)>(deshacerVenta) : nullptr});
+                                              .deshacer = nueva ? std::function<void(qint64)>(deshacer) : nullptr});
     if (grabacion.YaHecha()) {
         t.Confirmar();
         v.idVenta = int(grabacion.IdPrevio());
@@ -815,23 +864,8 @@ void EliminarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta)
 {
     exigir(ctx, Derechos::Accion::Baja);
     Transaccion t(c);
-    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
-    const Parametros p{{"v", idVenta}, {"e", ctx.idEmpresa}};
-    c.Modificar("UPDATE ReservasDeVenta SET idVenta = NULL WHERE idVenta = :v AND idEmpresa = :e", p);
-    c.Modificar("DELETE FROM AjustesPrecioVentaDet WHERE idAjuste IN "
-                "(SELECT idAjuste FROM AjustesPrecioVenta WHERE idVenta = :v)",
-                {{"v", idVenta}});
-    c.Modificar("DELETE FROM AjustesPrecioVenta WHERE idVenta = :v", {{"v", idVenta}});
-    c.Modificar("DELETE FROM PagosACuentaDePagoVenta WHERE idPagoVenta IN "
-                "(SELECT idFormaDePago FROM FormasDePagoVentas WHERE idVenta = :v)",
-                {{"v", idVenta}});
-    c.Modificar("DELETE FROM FormasDePagoVentas WHERE idVenta = :v", {{"v", idVenta}});
-    // The deed goes with its sale: the sale lets go of it first.
-    if (venta.idEscriturizacion > 0)
-        c.ModificarUna("UPDATE Ventas SET idEscriturizacion = NULL WHERE idVenta = :v AND idEmpresa = :e", p);
-    c.Modificar("DELETE FROM EscriturizacionesVentas WHERE idVenta = :v", {{"v", idVenta}});
-    c.ModificarUna("DELETE FROM Ventas WHERE idVenta = :v AND idEmpresa = :e", p);
-    devolver(c, ctx.idEmpresa, venta);
+    deshacerVenta(c, ctx.idEmpresa, idVenta);
+    c.ModificarUna("DELETE FROM Ventas WHERE idVenta = :v AND idEmpresa = :e", {{"v", idVenta}, {"e", ctx.idEmpresa}});
     t.Confirmar();
 }
 
@@ -932,25 +966,26 @@ void ReHabilitarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, co
     // The action holds nothing but its sale: an earlier attempt stored on
     // this sale with another content was another action (a cancellation),
     // and this one is a first save over the sale as it is now.
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idVenta) == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
-    const EstadoInmuebleActual inmueble = bloquearInmueble(c, ctx.idEmpresa, venta.idInmueble);
-    const QString motivo = MotivoParaNoReHabilitar(c, ctx.idEmpresa, idVenta);
-    if (!motivo.isEmpty())
-        throw ErrorVardelia(motivo);
-    c.ModificarUna("UPDATE Ventas SET cancelado = 0, fechaCancelacion = :hoy, motivoCancelacion = '', fechaMod = :hoy, "
-                   "idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e AND cancelado = 1",
-                   {{"hoy", hoy}, {"u", ctx.usuario.idUsuario}, {"v", idVenta}, {"e", ctx.idEmpresa}},
-                   QStringLiteral("La venta ya fue re habilitada desde otro puesto."));
-    // The sale's effects on the property again, as when it was saved.
-    if (inmueble.idPropietario != venta.idComprador)
-        CambiarPropietarioInmueble(c, ctx.idEmpresa, venta.idInmueble, venta.idComprador);
-    if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
-        CambiarEstadoInmueble(c, ctx.idEmpresa, venta.idInmueble, Vendido);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Ventas"), idVenta);
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
+        const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+        const EstadoInmuebleActual inmueble = bloquearInmueble(c, ctx.idEmpresa, venta.idInmueble);
+        const QString motivo = MotivoParaNoReHabilitar(c, ctx.idEmpresa, idVenta);
+        if (!motivo.isEmpty())
+            throw ErrorVardelia(motivo);
+        c.ModificarUna("UPDATE Ventas SET cancelado = 0, fechaCancelacion = :hoy, motivoCancelacion = '', "
+                       "fechaMod = :hoy, idUsuario = :u, estado = 'M' WHERE idVenta = :v AND idEmpresa = :e "
+                       "AND cancelado = 1",
+                       {{"hoy", hoy}, {"u", ctx.usuario.idUsuario}, {"v", idVenta}, {"e", ctx.idEmpresa}},
+                       QStringLiteral("La venta ya fue re habilitada desde otro puesto."));
+        // The sale's effects on the property again, as when it was saved.
+        if (inmueble.idPropietario != venta.idComprador)
+            CambiarPropietarioInmueble(c, ctx.idEmpresa, venta.idInmueble, venta.idComprador);
+        if (inmueble.idEstado == Disponible || inmueble.idEstado == ReservadoVenta)
+            CambiarEstadoInmueble(c, ctx.idEmpresa, venta.idInmueble, Vendido);
+        return idVenta;
+    };
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("Ventas"), .idRegistro = idVenta, .escribir = escribir});
     t.Confirmar();
 }
 
@@ -1048,18 +1083,19 @@ void CancelarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, G
     // The action holds nothing but its sale: an earlier attempt stored on
     // this sale with another content was another action, and this one is a
     // first save over the sale as it is now.
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idVenta) == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
-    if (venta.idEscriturizacion <= 0)
-        throw ErrorConcurrencia(QStringLiteral("La venta no tiene escriturización: fue cancelada desde otro puesto."));
-    c.ModificarUna("UPDATE Ventas SET idEscriturizacion = NULL WHERE idVenta = :v AND idEmpresa = :e "
-                   "AND idEscriturizacion = :d",
-                   {{"v", idVenta}, {"e", ctx.idEmpresa}, {"d", venta.idEscriturizacion}});
-    c.Modificar("DELETE FROM EscriturizacionesVentas WHERE idVenta = :v", {{"v", idVenta}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("Ventas"), idVenta);
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
+        const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
+        if (venta.idEscriturizacion <= 0)
+            throw ErrorConcurrencia(QStringLiteral("La venta no tiene escriturización: fue cancelada desde otro "
+                                                   "puesto."));
+        c.ModificarUna("UPDATE Ventas SET idEscriturizacion = NULL WHERE idVenta = :v AND idEmpresa = :e "
+                       "AND idEscriturizacion = :d",
+                       {{"v", idVenta}, {"e", ctx.idEmpresa}, {"d", venta.idEscriturizacion}});
+        c.Modificar("DELETE FROM EscriturizacionesVentas WHERE idVenta = :v", {{"v", idVenta}});
+        return idVenta;
+    };
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("Ventas"), .idRegistro = idVenta, .escribir = escribir});
     t.Confirmar();
 }
 

@@ -141,8 +141,8 @@ void DevolverInmueble(Conexion &c, int idEmpresa, int idVenta);
 // Deletes the sale with everything that hangs from it, in this order: its
 // reservation becomes pending again, the steps of its price adjustments and
 // the adjustments, the payments on account of its instalments and the
-// instalments, its deed, the sale; then the property goes back to its former
-// owner and state. One transaction; needs the right to delete sales.
+// instalments, its deed; the property goes back to its former owner and
+// state; then the sale. One transaction; needs the right to delete sales.
 void EliminarVenta(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta);
 
 // Deletes a pending reservation with its instalments; the property goes back

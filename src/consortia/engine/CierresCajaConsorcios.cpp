@@ -183,7 +183,7 @@ DatosCierre Cerrar(Conexion &c, const ContextoDeTrabajo &ctx, int nro, const QDa
         CierresCaja::BloquearCierres(c, empresa);
         if (destino.cambio) {
             // The closing the attempt of unknown outcome made, found as it left
-            // it (Previa): what the dialog changed since is its number.
+            // it (Grabar): what the dialog changed since is its number.
             const int idCierre = int(destino.id);
             const auto hecho = cierreExistente(c, empresa, idCierre);
             const auto ultimo = UltimoCierre(c, empresa);

@@ -275,36 +275,46 @@ int CopiarConceptosUltimaLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, 
     ExigirAltaConsorcios(ctx);
     const Parametros p{{QStringLiteral("idConsorcio"), idConsorcio}, {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
     Transaccion t(c);
-    // The copy has nothing to change: an earlier attempt of the consortium's
-    // that had been stored, with this content or another, made it.
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idConsorcio) != GrabacionUnica::Previo::Ninguno) {
-        t.Confirmar();
+    int copiados = 0;
+    bool nadaQueCopiar = false;
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // The copy has nothing to change: an earlier attempt of the consortium's
+        // that had been stored, with another content, made it.
+        if (destino.cambio)
+            return destino.id;
+        QSqlQuery q = c.Ejecutar(
+            QStringLiteral("SELECT E.concepto FROM CO_EgresosLiquidacion EL INNER JOIN CO_Egresos E ON (E.idEgreso = EL.idEgreso)"
+                           " WHERE EL.idEmpresa = :idEmpresa AND EL.idLiquidacion = (SELECT MAX(idLiquidacion)"
+                           " FROM CO_Liquidaciones WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa)"
+                           " ORDER BY EL.idEgresoLiquidacion"),
+            p);
+        QStringList conceptos;
+        while (q.next())
+            conceptos << LeerTexto(q.value(0));
+        q.finish();
+        for (const QString &concepto : conceptos)
+            c.Modificar(QStringLiteral("INSERT INTO CO_Egresos (idConsorcio, fecha, concepto, montoComunes, montoExtra,"
+                                       " montoFondo, montoOtros, fechaAlta, idUsuario, idEmpresa, estado)"
+                                       " VALUES (:idConsorcio, :hoy, :concepto, 0, 0, 0, 0, :hoy, :idUsuario, :idEmpresa, 'A')"),
+                        {{QStringLiteral("idConsorcio"), idConsorcio},
+                         {QStringLiteral("hoy"), hoy},
+                         {QStringLiteral("concepto"), concepto},
+                         {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
+                         {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+        copiados = int(conceptos.size());
+        nadaQueCopiar = conceptos.isEmpty();
+        return idConsorcio;
+    };
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("copia de conceptos de gastos"),
+                            .idRegistro = idConsorcio,
+                            .escribir = escribir});
+    // A copy that found nothing to copy records nothing either: its
+    // transaction, the key included, is rolled back.
+    if (nadaQueCopiar)
         return 0;
-    }
-    QSqlQuery q = c.Ejecutar(
-        QStringLiteral("SELECT E.concepto FROM CO_EgresosLiquidacion EL INNER JOIN CO_Egresos E ON (E.idEgreso = EL.idEgreso)"
-                       " WHERE EL.idEmpresa = :idEmpresa AND EL.idLiquidacion = (SELECT MAX(idLiquidacion)"
-                       " FROM CO_Liquidaciones WHERE idConsorcio = :idConsorcio AND idEmpresa = :idEmpresa)"
-                       " ORDER BY EL.idEgresoLiquidacion"),
-        p);
-    QStringList conceptos;
-    while (q.next())
-        conceptos << LeerTexto(q.value(0));
-    q.finish();
-    if (conceptos.isEmpty())
-        return 0;
-    for (const QString &concepto : conceptos)
-        c.Modificar(QStringLiteral("INSERT INTO CO_Egresos (idConsorcio, fecha, concepto, montoComunes, montoExtra,"
-                                   " montoFondo, montoOtros, fechaAlta, idUsuario, idEmpresa, estado)"
-                                   " VALUES (:idConsorcio, :hoy, :concepto, 0, 0, 0, 0, :hoy, :idUsuario, :idEmpresa, 'A')"),
-                    {{QStringLiteral("idConsorcio"), idConsorcio},
-                     {QStringLiteral("hoy"), hoy},
-                     {QStringLiteral("concepto"), concepto},
-                     {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                     {QStringLiteral("idEmpresa"), ctx.idEmpresa}});
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("copia de conceptos de gastos"), idConsorcio);
     t.Confirmar();
-    return int(conceptos.size());
+    return copiados;
 }
 
 Importe ImporteDeUnidad(const Importe &importe, const Importe &coeficiente)

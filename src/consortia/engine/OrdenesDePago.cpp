@@ -533,29 +533,38 @@ void exigirSupervisor(const ContextoDeTrabajo &ctx)
     if (ctx.parametros.manejaMovimientosExcluidos() && !ctx.usuario.supervisorConsorcios)
         throw ErrorVardelia(QStringLiteral("Solo un supervisor de consorcios puede realizar esta operación."));
 }
+
+// An action on the chosen order (`accion`), keyed, in one transaction. After
+// an attempt of unknown outcome of another action on it that had been
+// stored, it applies to the state that attempt left (its own checks read it).
+void accionSobreOrden(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUnica &grabacion,
+                      const std::function<void()> &accion)
+{
+    Transaccion t(c);
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("CO_OrdenesDePago"),
+                            .idRegistro = idOrden,
+                            .escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
+                                accion();
+                                return idOrden;
+                            }});
+    t.Confirmar();
+}
 } // namespace
 
 void Aprobar(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUnica &grabacion)
 {
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
-    Transaccion t(c);
-    // The action on this order: after an attempt of unknown outcome of
-    // another action on it that had been stored, it applies to the state that
-    // attempt left (its own checks read it).
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idOrden) == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    // Held in the order every closing takes its locks (the agency's closings
-    // first, then the orders): an approval never waits for a closing that
-    // waits for this order.
-    CierresCaja::BloquearCierres(c, ctx.idEmpresa);
-    if (!AprobarSiPendiente(c, ctx, idOrden))
-        throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no está pendiente: fue aprobada o modificada "
-                                               "desde otro puesto."));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_OrdenesDePago"), idOrden);
-    t.Confirmar();
+    accionSobreOrden(c, ctx, idOrden, grabacion, [&] {
+        // Held in the order every closing takes its locks (the agency's closings
+        // first, then the orders): an approval never waits for a closing that
+        // waits for this order.
+        CierresCaja::BloquearCierres(c, ctx.idEmpresa);
+        if (!AprobarSiPendiente(c, ctx, idOrden))
+            throw ErrorConcurrencia(QStringLiteral("La orden de pago ya no está pendiente: fue aprobada o modificada "
+                                                   "desde otro puesto."));
+    });
 }
 
 bool DevolverAPendienteSiLibre(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden)
@@ -578,67 +587,51 @@ void MarcarPendiente(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, Gra
 {
     ExigirModificacionConsorcios(ctx);
     exigirSupervisor(ctx);
-    Transaccion t(c);
-    // The action on this order: after an attempt of unknown outcome of
-    // another action on it that had been stored, it applies to the state that
-    // attempt left (its own checks read it).
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idOrden) == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    if (gastoLiquidado(c, ctx.idEmpresa, idOrden))
-        throw ErrorVardelia(QStringLiteral("El gasto de la orden de pago ya fue liquidado."));
-    if (!DevolverAPendienteSiLibre(c, ctx, idOrden))
-        throw ErrorConcurrencia(textoCambiada());
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_OrdenesDePago"), idOrden);
-    t.Confirmar();
+    accionSobreOrden(c, ctx, idOrden, grabacion, [&] {
+        if (gastoLiquidado(c, ctx.idEmpresa, idOrden))
+            throw ErrorVardelia(QStringLiteral("El gasto de la orden de pago ya fue liquidado."));
+        if (!DevolverAPendienteSiLibre(c, ctx, idOrden))
+            throw ErrorConcurrencia(textoCambiada());
+    });
 }
 
 void Anular(Conexion &c, const ContextoDeTrabajo &ctx, int idOrden, GrabacionUnica &grabacion)
 {
     ExigirModificacionConsorcios(ctx);
-    Transaccion t(c);
-    // The action on this order: after an attempt of unknown outcome of
-    // another action on it that had been stored, it applies to the state that
-    // attempt left (its own checks read it).
-    if (GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, idOrden) == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    const FilaOrden orden = leerFilaOrden(c, ctx.idEmpresa, idOrden, true);
-    if (orden.cerrada)
-        throw ErrorConcurrencia(QStringLiteral("No se permite anular una orden que pertenece a un cierre de caja"));
-    if (orden.idEstado != Aprobada)
-        throw ErrorConcurrencia(textoCambiada());
-    if (gastoLiquidado(c, ctx.idEmpresa, idOrden))
-        throw ErrorVardelia(QStringLiteral("El gasto de la orden de pago ya fue liquidado."));
-    QList<QPair<int, QString>> filas;
-    QSqlQuery gastos = c.Ejecutar(QStringLiteral("SELECT idEgreso, concepto FROM CO_Egresos "
-                                                 "WHERE idOrdenDePago = :idOrden AND idEmpresa = :idEmpresa "
-                                                 "AND idLiquidacion IS NULL"),
-                                  claveOrden(ctx.idEmpresa, idOrden));
-    while (gastos.next())
-        filas.append({gastos.value(0).toInt(), LeerTexto(gastos.value(1))});
-    gastos.finish();
-    for (const auto &[idEgreso, concepto] : filas)
-        c.ModificarUna(QStringLiteral("UPDATE CO_Egresos SET montoComunes = 0, montoExtra = 0, montoFondo = 0, "
-                                      "montoOtros = 0, concepto = :concepto, fechaMod = :hoy WHERE idEgreso = :id "
-                                      "AND idEmpresa = :idEmpresa AND idLiquidacion IS NULL"),
-                       {{QStringLiteral("concepto"), cortar(concepto + SufijoAnulada, 255)},
+    accionSobreOrden(c, ctx, idOrden, grabacion, [&] {
+        const FilaOrden orden = leerFilaOrden(c, ctx.idEmpresa, idOrden, true);
+        if (orden.cerrada)
+            throw ErrorConcurrencia(QStringLiteral("No se permite anular una orden que pertenece a un cierre de caja"));
+        if (orden.idEstado != Aprobada)
+            throw ErrorConcurrencia(textoCambiada());
+        if (gastoLiquidado(c, ctx.idEmpresa, idOrden))
+            throw ErrorVardelia(QStringLiteral("El gasto de la orden de pago ya fue liquidado."));
+        QList<QPair<int, QString>> filas;
+        QSqlQuery gastos = c.Ejecutar(QStringLiteral("SELECT idEgreso, concepto FROM CO_Egresos "
+                                                     "WHERE idOrdenDePago = :idOrden AND idEmpresa = :idEmpresa "
+                                                     "AND idLiquidacion IS NULL"),
+                                      claveOrden(ctx.idEmpresa, idOrden));
+        while (gastos.next())
+            filas.append({gastos.value(0).toInt(), LeerTexto(gastos.value(1))});
+        gastos.finish();
+        for (const auto &[idEgreso, concepto] : filas)
+            c.ModificarUna(QStringLiteral("UPDATE CO_Egresos SET montoComunes = 0, montoExtra = 0, montoFondo = 0, "
+                                          "montoOtros = 0, concepto = :concepto, fechaMod = :hoy WHERE idEgreso = :id "
+                                          "AND idEmpresa = :idEmpresa AND idLiquidacion IS NULL"),
+                           {{QStringLiteral("concepto"), cortar(concepto + SufijoAnulada, 255)},
+                            {QStringLiteral("hoy"), Reloj::Hoy()},
+                            {QStringLiteral("id"), idEgreso},
+                            {QStringLiteral("idEmpresa"), ctx.idEmpresa}},
+                           textoCambiada());
+        c.ModificarUna(QStringLiteral("UPDATE CO_OrdenesDePago SET idEstado = 3, total = 0, concepto = :concepto, "
+                                      "fechaMod = :hoy WHERE idOrden = :idOrden AND idEmpresa = :idEmpresa "
+                                      "AND idEstado = 2 AND idCierre IS NULL"),
+                       {{QStringLiteral("concepto"), cortar(orden.concepto + SufijoAnulada, 255)},
                         {QStringLiteral("hoy"), Reloj::Hoy()},
-                        {QStringLiteral("id"), idEgreso},
+                        {QStringLiteral("idOrden"), idOrden},
                         {QStringLiteral("idEmpresa"), ctx.idEmpresa}},
                        textoCambiada());
-    c.ModificarUna(QStringLiteral("UPDATE CO_OrdenesDePago SET idEstado = 3, total = 0, concepto = :concepto, "
-                                  "fechaMod = :hoy WHERE idOrden = :idOrden AND idEmpresa = :idEmpresa "
-                                  "AND idEstado = 2 AND idCierre IS NULL"),
-                   {{QStringLiteral("concepto"), cortar(orden.concepto + SufijoAnulada, 255)},
-                    {QStringLiteral("hoy"), Reloj::Hoy()},
-                    {QStringLiteral("idOrden"), idOrden},
-                    {QStringLiteral("idEmpresa"), ctx.idEmpresa}},
-                   textoCambiada());
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("CO_OrdenesDePago"), idOrden);
-    t.Confirmar();
+    });
 }
 
 int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor, const QString &nombreOriginal,
