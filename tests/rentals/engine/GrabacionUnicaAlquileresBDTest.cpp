@@ -401,6 +401,40 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnContratoNoEscritoSeGrabaUnaVezC
     EXPECT_FALSE(Recibo("Sellado").isEmpty());
 }
 
+// A mass adjustment of fixed expenses changed after one whose answer was
+// lost, to a kind with another number of expenses: the first kind's amount
+// goes back, the other kind's are adjusted once, and the change and its
+// repeat answer how many it changed.
+TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnAjusteDeGastosFijosCambiadoDeTipoDiceCuantosCambio)
+{
+    auto contrato = ContratoNuevo(Disponible("CT09"));
+    contrato->Grabar(UnaClave());
+    const int alquiler = contrato->IdGuardado();
+    GastoFijo(alquiler, {.monto = "1000", .idGenerico = 1});
+    GastoFijo(alquiler, {.descripcion = "Diferencia", .monto = "200", .idGenerico = 2});
+    GastoFijo(alquiler, {.descripcion = "Diferencia", .monto = "400", .idGenerico = 2});
+    GastosExtras::AjustesHechos hechos;
+    int modificados = -1;
+    const auto ajustar = [&](int tipo) {
+        return [&, tipo](GrabacionUnica &g) {
+            modificados = GastosExtras::AjustarGastosFijos(con(), ContextoDeTrabajo::Actual(), tipo, I("10"), g, &hechos);
+        };
+    };
+    GrabacionUnica g;
+    SinRespuesta(g, "tipo 1", ajustar(1));
+    SinRespuesta(g, "tipo 2", ajustar(2));
+    EXPECT_TRUE(g.CambioAplicado());
+    Grabar(g, "tipo 2", ajustar(2));
+    EXPECT_TRUE(g.YaHecha());
+    EXPECT_EQ(modificados, 2);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM GastosFijosDeInmueble WHERE idGastoFijoGenerico = 1 AND monto = :m",
+                     {{"m", Dinero("1000")}}),
+              1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM GastosFijosDeInmueble WHERE idGastoFijoGenerico = 2 AND monto IN (:a, :b)",
+                     {{"a", Dinero("220")}, {"b", Dinero("440")}}),
+              2);
+}
+
 // The property of a new contract changed after its answer was lost, once it
 // had been stored: refused in words, nothing written (the other property
 // stays available, no second contract); chosen back, the other changes are
