@@ -435,6 +435,27 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnAjusteDeGastosFijosCambiadoDeTi
               2);
 }
 
+// A renegotiation stored though its answer was lost, sent again once the
+// contract is no longer in force: the repeat is told it had been recorded,
+// not refused for the contract its first attempt found in force.
+TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnaRenegociacionRegistradaSeReconoceConElContratoYaTerminado)
+{
+    auto contrato = ContratoNuevo(Disponible("CT10"));
+    contrato->Grabar(UnaClave());
+    const int alquiler = contrato->IdGuardado();
+    TerminosAlquiler t = TerminosVigentes(con(), ContextoDeTrabajo::Actual(), alquiler);
+    t.precio = I("120000");
+    const auto renegociar = [&](GrabacionUnica &g) {
+        RegistrarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, QDate(2024, 6, 5), t, g);
+    };
+    GrabacionUnica g;
+    SinRespuesta(g, "120000", renegociar);
+    con().Modificar("UPDATE Alquileres SET activo = 0 WHERE idAlquiler = :a", {{"a", alquiler}});
+    EXPECT_NO_THROW(Grabar(g, "120000", renegociar));
+    EXPECT_TRUE(g.YaHecha());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM HistorialRenegociaciones WHERE idAlquiler = :a", {{"a", alquiler}}), 1);
+}
+
 // The property of a new contract changed after its answer was lost, once it
 // had been stored: refused in words, nothing written (the other property
 // stays available, no second contract); chosen back, the other changes are
