@@ -387,8 +387,13 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
         escribirPermisos(c, ctx, nombreExe, menu, base, nuevos);
         return qint64(nuevos.idGrupo);
     };
+    // The save acts on its profile: an earlier attempt on another one (the
+    // window went to another profile) is none of this save's.
     GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
-                           {.tipo = QStringLiteral("GruposEmpresa"), .escribir = escribir, .huella = huella});
+                           {.tipo = QStringLiteral("GruposEmpresa"),
+                            .idRegistro = nuevos.idGrupo,
+                            .escribir = escribir,
+                            .huella = huella});
     t.Confirmar();
 }
 
