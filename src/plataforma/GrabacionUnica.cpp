@@ -214,11 +214,15 @@ qint64 GrabacionUnica::Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, con
             e.deshacer(destino.id);
     }
     const qint64 id = e.escribir(destino);
-    exigirMismaFila(g, id);
+    // A save that prints its own state may name another id after a change
+    // (how many rows it changed, the first of the rows it wrote anew): its
+    // print, not its id, tells what it left.
     if (e.huella)
         Anotar(c, idEmpresa, g, e.tipo, id, e.huella(id));
-    else
+    else {
+        exigirMismaFila(g, id);
         Anotar(c, idEmpresa, g, e.tipo, id);
+    }
     return id;
 }
 

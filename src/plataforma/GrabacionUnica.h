@@ -131,7 +131,10 @@ public:
         // of what stands under the row `id` (Huella over its content). The
         // print of what the save leaves is recorded with the key; on a later
         // change, what is there is compared with the print recorded, and a
-        // difference is refused with TextoCambiadoDesdeOtroPuesto.
+        // difference is refused with TextoCambiadoDesdeOtroPuesto. Its id
+        // need not be a row, nor the same after a change (how many rows it
+        // changed, the first of the rows it wrote anew): the answer of a
+        // repeat (YaHecha) is the id the last attempt stored gave.
         std::function<QString(qint64 id)> huella = {};
     };
     // The one step of every keyed save, inside the save's transaction: reads

@@ -182,6 +182,56 @@ TEST_F(GrabacionUnicaRutinaBD, LaHuellaPropiaDetieneElCambioDeOtroPuesto)
     EXPECT_EQ(Nombre(102), QStringLiteral("Real brasileño"));
 }
 
+// A save that prints its own state and names how many rows it wrote: its
+// change, which takes back the rows the earlier attempt wrote and writes
+// others, is recorded with the new count, and a repeat answers it.
+TEST_F(GrabacionUnicaRutinaBD, UnaHuellaPropiaNombraCuantasFilasEscribio)
+{
+    const auto monedas = [&] {
+        QStringList nombres;
+        QSqlQuery q = con().Ejecutar("SELECT Nombre FROM Monedas WHERE idMoneda >= 100 ORDER BY idMoneda");
+        while (q.next())
+            nombres << q.value(0).toString();
+        return nombres;
+    };
+    // The currencies `nombres` saved under `g`, its COMMIT's answer lost
+    // (and written) when `perder`; the routine's answer.
+    const auto grabar = [&](GrabacionUnica &g, const QStringList &nombres, bool perder) {
+        g.Preparar(nombres.join(QLatin1Char('|')));
+        qint64 id = 0;
+        try {
+            Transaccion t(con());
+            GrabacionUnica::Escritura e;
+            e.tipo = QStringLiteral("monedas de prueba");
+            e.escribir = [&](const GrabacionUnica::Destino &) {
+                for (qsizetype i = 0; i < nombres.size(); ++i)
+                    con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (:id, :n)",
+                                    {{"id", 100 + i}, {"n", nombres.at(i)}});
+                return qint64(nombres.size());
+            };
+            e.deshacer = [&](qint64) { con().Modificar("DELETE FROM Monedas WHERE idMoneda >= 100"); };
+            e.huella = [&](qint64) { return GrabacionUnica::Huella(monedas().join(QLatin1Char('|'))); };
+            id = GrabacionUnica::Grabar(con(), Empresa, g, e);
+            if (perder)
+                con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+                    EXPECT_TRUE(enviar());
+                    return false;
+                });
+            t.Confirmar();
+        } catch (const ErrorConexionPerdida &e) {
+            g.NotarFallo(e);
+        }
+        return id;
+    };
+    GrabacionUnica g;
+    EXPECT_EQ(grabar(g, {"Peso", "Real"}, true), 2);
+    EXPECT_EQ(grabar(g, {"Peso", "Real", "Sol"}, true), 3);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(grabar(g, {"Peso", "Real", "Sol"}, false), 3);
+    EXPECT_TRUE(g.YaHecha());
+    EXPECT_EQ(monedas(), (QStringList{"Peso", "Real", "Sol"}));
+}
+
 // One list of columns gives the insert and the update: the columns of each
 // and the update's condition, bound by name; an update that finds no row
 // says so in the save's words.

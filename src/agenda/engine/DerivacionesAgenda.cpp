@@ -100,39 +100,14 @@ QStringList ValidarDerivacion(const QString &descripcion, const QList<int> &resp
     return r;
 }
 
-void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, const QDate &fecha, bool recibirRta,
-                   const QList<int> &responsables, GrabacionUnica &grabacion)
+namespace {
+
+// Derives the event, locked, to each of `responsables` once: the first
+// derivation added.
+qint64 agregarDerivaciones(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, const QDate &fecha,
+                           bool recibirRta, const QList<int> &responsables)
 {
-    DerechosAgenda::ExigirEscritura(ctx);
-    Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
     bloquearEvento(c, ctx, idEvento);
-    // The derivations of the event from the first one an attempt added, as
-    // they stand: what the attempt left, printed with its key.
-    const auto huella = [&](qint64 desde) {
-        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idDerivacion, fecha, idResponsable, idEstado, recibirRta"
-                                                " FROM DerivacionesEventos WHERE idEvento = :ev AND idEmpresa = :e"
-                                                " AND idDerivacion >= :desde ORDER BY idDerivacion"),
-                                 {{"ev", idEvento}, {"e", ctx.idEmpresa}, {"desde", desde}});
-        QVariantList filas;
-        while (q.next())
-            for (int i = 0; i < 5; ++i)
-                filas << q.value(i);
-        return GrabacionUnica::Huella(ContenidoDe(filas));
-    };
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // Changed after an attempt of unknown outcome that had derived the
-        // task: its derivations, untouched since, give way to these.
-        if (huella(grabacion.IdPrevio()) != grabacion.HuellaPrevia())
-            throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-        c.Modificar(QStringLiteral("DELETE FROM DerivacionesEventos WHERE idEvento = :ev AND idEmpresa = :e"
-                                   " AND idDerivacion >= :desde"),
-                    {{"ev", idEvento}, {"e", ctx.idEmpresa}, {"desde", grabacion.IdPrevio()}});
-    }
     const DatosEvento evento = LeerEvento(c, ctx, idEvento);
     const QStringList problemas = ValidarDerivacion(evento.descripcion, responsables);
     if (!problemas.isEmpty())
@@ -170,9 +145,47 @@ void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, cons
     }
     c.ModificarUna(QStringLiteral("UPDATE Eventos SET idEstado = 4 WHERE idEvento = :id AND idEmpresa = :e"),
                    {{"id", idEvento}, {"e", ctx.idEmpresa}});
+    return primera;
+}
+
+} // namespace
+
+void DerivarEvento(Conexion &c, const ContextoDeTrabajo &ctx, int idEvento, const QDate &fecha, bool recibirRta,
+                   const QList<int> &responsables, GrabacionUnica &grabacion)
+{
+    DerechosAgenda::ExigirEscritura(ctx);
+    Transaccion t(c);
+    // The derivations of the event from the first one an attempt added, as
+    // they stand, the event locked: what the attempt left, printed with its
+    // key.
+    const auto huella = [&](qint64 desde) {
+        bloquearEvento(c, ctx, idEvento);
+        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT idDerivacion, fecha, idResponsable, idEstado, recibirRta"
+                                                " FROM DerivacionesEventos WHERE idEvento = :ev AND idEmpresa = :e"
+                                                " AND idDerivacion >= :desde ORDER BY idDerivacion"),
+                                 {{"ev", idEvento}, {"e", ctx.idEmpresa}, {"desde", desde}});
+        QVariantList filas;
+        while (q.next())
+            for (int i = 0; i < 5; ++i)
+                filas << q.value(i);
+        return GrabacionUnica::Huella(ContenidoDe(filas));
+    };
+    // Changed after an attempt of unknown outcome that had derived the task:
+    // its derivations give way to these.
+    const auto deshacer = [&](qint64 desde) {
+        c.Modificar(QStringLiteral("DELETE FROM DerivacionesEventos WHERE idEvento = :ev AND idEmpresa = :e"
+                                   " AND idDerivacion >= :desde"),
+                    {{"ev", idEvento}, {"e", ctx.idEmpresa}, {"desde", desde}});
+    };
     // Recorded with the first derivation it added, and a print of them all.
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("derivación de tarea"), primera,
-                           huella(primera));
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("derivación de tarea"),
+                            .escribir =
+                                [&](const GrabacionUnica::Destino &) {
+                                    return agregarDerivaciones(c, ctx, idEvento, fecha, recibirRta, responsables);
+                                },
+                            .deshacer = deshacer,
+                            .huella = huella});
     t.Confirmar();
 }
 

@@ -128,34 +128,14 @@ void AplicarPorcentaje(Ajuste &a, const Importe &porcentaje, bool sobreFinal)
     a.final += delta;
 }
 
-int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<PrecioNuevo> &precios,
-                   GrabacionUnica &grabacion)
+namespace {
+
+// Writes the list's prices, each with the price read in its condition; over
+// the prices an earlier attempt wrote (`cambio`) without that condition, a
+// price left as read going back to it. Answers how many prices it changed.
+int escribirPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<PrecioNuevo> &precios, bool cambio)
 {
-    Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
     int modificados = 0;
-    Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    // The prices of the list's operations as they stand, printed with the
-    // save's key: a later change after a lost answer finds them as this
-    // save left them, or is refused.
-    const auto huella = [&] {
-        QVariantList filas;
-        for (const PrecioNuevo &p : precios)
-            filas << p.idInmueble << p.idOperacion
-                  << c.Escalar(QStringLiteral("SELECT precio FROM OperacionesDeInmueble WHERE idInmueble = :i"
-                                              " AND idOperacion = :o"),
-                               {{"i", p.idInmueble}, {"o", p.idOperacion}});
-        return GrabacionUnica::Huella(ContenidoDe(filas));
-    };
-    // Changed after an attempt of unknown outcome that had been stored: the
-    // prices go over what it wrote.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    if (cambio && huella() != grabacion.HuellaPrevia())
-        throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
     for (const PrecioNuevo &p : precios) {
         if (p.precio.isNull() || Importe::DesdeVariant(p.precio) == Importe::DesdeVariant(p.original)) {
             if (cambio && !p.original.isNull())
@@ -193,8 +173,38 @@ int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<Precio
                         {"idEmpresa", ctx.idEmpresa}});
         ++modificados;
     }
-    // Recorded with how many prices it changed, which a repeat answers.
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("ajuste de precios"), modificados, huella());
+    return modificados;
+}
+
+} // namespace
+
+int GuardarPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<PrecioNuevo> &precios,
+                   GrabacionUnica &grabacion)
+{
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Inmuebles);
+    Transaccion t(c);
+    // The prices of the list's operations as they stand, printed with the
+    // save's key: a later change after a lost answer finds them as this
+    // save left them, or is refused.
+    const auto huella = [&](qint64) {
+        QVariantList filas;
+        for (const PrecioNuevo &p : precios)
+            filas << p.idInmueble << p.idOperacion
+                  << c.Escalar(QStringLiteral("SELECT precio FROM OperacionesDeInmueble WHERE idInmueble = :i"
+                                              " AND idOperacion = :o"),
+                               {{"i", p.idInmueble}, {"o", p.idOperacion}});
+        return GrabacionUnica::Huella(ContenidoDe(filas));
+    };
+    // Changed after an attempt of unknown outcome that had been stored: the
+    // prices go over what it wrote. Recorded with how many prices it changed,
+    // which a repeat answers.
+    const int modificados = int(GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("ajuste de precios"),
+         .escribir = [&](const GrabacionUnica::Destino &destino) {
+             return escribirPrecios(c, ctx, precios, destino.cambio);
+         },
+         .huella = huella}));
     t.Confirmar();
     return modificados;
 }

@@ -42,53 +42,41 @@ TerminosAlquiler TerminosVigentes(Conexion &c, const ContextoDeTrabajo &ctx, int
     return leerTerminos(q);
 }
 
-void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha,
-                            const TerminosAlquiler &n, GrabacionUnica &grabacion)
+namespace {
+
+struct ContratoVigente {
+    TerminosAlquiler terminos;
+    int idInmueble = 0;
+};
+
+// The terms in force of a contract, its row locked while they are read and
+// replaced, so two desks never record the same terms in force twice; refused
+// when the contract is not found or not in force.
+ContratoVigente bloquearVigente(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler)
 {
-    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
-    Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    // The contract stays locked while its terms are read and replaced, so two
-    // desks never record the same terms in force twice.
     QSqlQuery q = c.EjecutarBloqueando(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
     if (!q.next())
         throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
     if (!LeerBooleano(q.value(QStringLiteral("activo")), false))
         throw ErrorVardelia(QStringLiteral("El contrato no está vigente: no se puede renegociar."));
-    const TerminosAlquiler vigentes = leerTerminos(q);
     const int idInmueble = LeerEntero(q.value(QStringLiteral("idInmueble")), 0);
-    q.finish();
+    return {leerTerminos(q), idInmueble};
+}
 
-    // What a renegotiation leaves: its history row and the contract's terms
-    // in force, printed with its key.
-    const auto huella = [&](qint64 idRenegociacion) {
-        QVariantList valores;
-        QSqlQuery h = c.Ejecutar(QStringLiteral("select * from HistorialRenegociaciones where idRenegociacion = :id"
-                                                " and idAlquiler = :idAlquiler"),
-                                 {{QStringLiteral("id"), idRenegociacion}, {QStringLiteral("idAlquiler"), idAlquiler}});
-        if (h.next())
-            for (int i = 0; i < h.record().count(); ++i)
-                valores << h.value(i);
-        h.finish();
-        QSqlQuery a = c.Ejecutar(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
-        if (a.next())
-            for (int i = 0; i < a.record().count(); ++i)
-                valores << a.value(i);
-        return GrabacionUnica::Huella(ContenidoDe(valores));
-    };
-
-    qint64 idRenegociacion = 0;
-    if (previo == GrabacionUnica::Previo::Cambio) {
+// Writes a renegotiation of the contract to `destino`: its history row keeps
+// the terms in force before it, and the contract and its property's rent
+// operation take the new ones. Answers the history row.
+qint64 escribirRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha,
+                             const TerminosAlquiler &n, const GrabacionUnica::Destino &destino)
+{
+    const ContratoVigente contrato = bloquearVigente(c, ctx, idAlquiler);
+    const TerminosAlquiler &vigentes = contrato.terminos;
+    const int idInmueble = contrato.idInmueble;
+    qint64 idRenegociacion = destino.id;
+    if (destino.cambio) {
         // Changed after an attempt of unknown outcome that had been stored:
         // its history row keeps the terms in force before it (the ones read
         // now are its own), and the new terms and date go over what it wrote.
-        idRenegociacion = grabacion.IdPrevio();
-        if (huella(idRenegociacion) != grabacion.HuellaPrevia())
-            throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
         c.ModificarUna(QStringLiteral("update HistorialRenegociaciones set fecha = :fecha"
                                       " where idRenegociacion = :id and idAlquiler = :idAlquiler"),
                        {{QStringLiteral("fecha"), fecha},
@@ -134,9 +122,44 @@ void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlq
                                " topeFacturable = :topeFacturable, porcComisionFacturable = :porcComisionFacturable"
                                " where idInmueble = :idInmueble and idOperacion = 1 and idEmpresa = :idEmpresa"),
                 po);
+    return idRenegociacion;
+}
+
+} // namespace
+
+void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlquiler, const QDate &fecha,
+                            const TerminosAlquiler &n, GrabacionUnica &grabacion)
+{
+    Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
+    Transaccion t(c);
+    // What a renegotiation leaves: its history row and the contract's terms
+    // in force (the contract locked and checked first, as the writing does),
+    // printed with its key.
+    const auto huella = [&](qint64 idRenegociacion) {
+        bloquearVigente(c, ctx, idAlquiler);
+        QVariantList valores;
+        QSqlQuery h = c.Ejecutar(QStringLiteral("select * from HistorialRenegociaciones where idRenegociacion = :id"
+                                                " and idAlquiler = :idAlquiler"),
+                                 {{QStringLiteral("id"), idRenegociacion}, {QStringLiteral("idAlquiler"), idAlquiler}});
+        if (h.next())
+            for (int i = 0; i < h.record().count(); ++i)
+                valores << h.value(i);
+        h.finish();
+        QSqlQuery a = c.Ejecutar(kTerminos, ConEmpresa({{QStringLiteral("idAlquiler"), idAlquiler}}, ctx));
+        if (a.next())
+            for (int i = 0; i < a.record().count(); ++i)
+                valores << a.value(i);
+        return GrabacionUnica::Huella(ContenidoDe(valores));
+    };
+
     // Recorded by its history row, with the print of what it left.
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("renegociación"), idRenegociacion,
-                           huella(idRenegociacion));
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("renegociación"),
+                            .escribir =
+                                [&](const GrabacionUnica::Destino &destino) {
+                                    return escribirRenegociacion(c, ctx, idAlquiler, fecha, n, destino);
+                                },
+                            .huella = huella});
     t.Confirmar();
 }
 

@@ -303,39 +303,13 @@ QString TextoPerfilSinEntradasDeMenu(const QString &perfil)
         .arg(perfil);
 }
 
-void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &nombreExe,
-                     const QList<NodoMenu> &menu, const PermisosDeGrupo &leidos, const PermisosDeGrupo &nuevos,
-                     GrabacionUnica &grabacion)
+namespace {
+
+// Writes the group's permissions `nuevos` over `base`, what is stored: its own
+// rights (the agency's row, added when it had none) and its menu entries.
+void escribirPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &nombreExe, const QList<NodoMenu> &menu,
+                      const PermisosDeGrupo &base, const PermisosDeGrupo &nuevos)
 {
-    if (nuevos.idGrupo == Derechos::GrupoAdministrador || leidos.idGrupo != nuevos.idGrupo)
-        throw ErrorVardelia(QStringLiteral("Los permisos del grupo de administradores no se modifican: "
-                                           "ve y puede hacer todo."));
-    Transaccion t(c);
-    exigirAdministrador(c, ctx, Derechos::Accion::Modificacion);
-    // Stored by the attempt whose answer was lost: its own change is not
-    // taken for another desk's.
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return;
-    }
-    const auto huella = [&] {
-        const PermisosDeGrupo p = LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe);
-        return GrabacionUnica::Huella(ContenidoDe(p.propios, p.derechos, p.items));
-    };
-    PermisosDeGrupo base = leidos;
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // Changed after an attempt of unknown outcome that had been stored:
-        // the change goes over what that attempt wrote, as long as no other
-        // desk changed it since.
-        if (huella() != grabacion.HuellaPrevia())
-            throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-        base = LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe);
-    } else if (!(LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe) == leidos)) {
-        // What the window read must still be what is stored.
-        throw ErrorConcurrencia(QStringLiteral("Los permisos de este perfil fueron modificados desde otro puesto. "
-                                               "Vuelva a abrir la ventana."));
-    }
     AccesoAlSistema::AgregarItemsFaltantes(c, nombreExe, menu);
     const int idModulo = AccesoAlSistema::IdModuloExe(c, nombreExe);
     const Parametros clave{{"e", ctx.idEmpresa}, {"g", nuevos.idGrupo}};
@@ -382,7 +356,44 @@ void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &n
         c.ModificarUna("delete from GruposEmpresa_Menu_Items where idEmpresa = :e and idGrupo = :g"
                        " and idModuloExe = :m and LOWER(MenuItemName) = :n",
                        delItem(item));
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("GruposEmpresa"), nuevos.idGrupo, huella());
+}
+
+} // namespace
+
+void GuardarPermisos(Conexion &c, const ContextoDeTrabajo &ctx, const QString &nombreExe,
+                     const QList<NodoMenu> &menu, const PermisosDeGrupo &leidos, const PermisosDeGrupo &nuevos,
+                     GrabacionUnica &grabacion)
+{
+    if (nuevos.idGrupo == Derechos::GrupoAdministrador || leidos.idGrupo != nuevos.idGrupo)
+        throw ErrorVardelia(QStringLiteral("Los permisos del grupo de administradores no se modifican: "
+                                           "ve y puede hacer todo."));
+    Transaccion t(c);
+    exigirAdministrador(c, ctx, Derechos::Accion::Modificacion);
+    // The group's permissions as they stand, printed with the save's key: an
+    // attempt whose answer was lost finds its own change there, not taken for
+    // another desk's.
+    const auto huella = [&](qint64) {
+        const PermisosDeGrupo p = LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe);
+        return GrabacionUnica::Huella(ContenidoDe(p.propios, p.derechos, p.items));
+    };
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) {
+        const PermisosDeGrupo base = LeerPermisos(c, ctx.idEmpresa, leidos.idGrupo, nombreExe);
+        // What the window read must still be what is stored; a change after
+        // an attempt of unknown outcome that had been stored goes over what
+        // that attempt wrote.
+        if (!destino.cambio && !(base == leidos))
+            throw ErrorConcurrencia(QStringLiteral("Los permisos de este perfil fueron modificados desde otro puesto. "
+                                                   "Vuelva a abrir la ventana."));
+        escribirPermisos(c, ctx, nombreExe, menu, base, nuevos);
+        return qint64(nuevos.idGrupo);
+    };
+    // The save acts on its profile: an earlier attempt on another one (the
+    // window went to another profile) is none of this save's.
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("GruposEmpresa"),
+                            .idRegistro = nuevos.idGrupo,
+                            .escribir = escribir,
+                            .huella = huella});
     t.Confirmar();
 }
 

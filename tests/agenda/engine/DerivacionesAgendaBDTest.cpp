@@ -182,3 +182,28 @@ TEST_F(DerivacionesAgendaBD, DosPuestosEliminanLasUltimasDerivaciones)
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM DerivacionesEventos").toInt(), 0);
     EXPECT_EQ(Estado(evento), EstadoEvento::Pendiente);
 }
+
+// A delegation stored though its answer was lost, sent again once the event
+// was deleted: the repeat is told it had been recorded, not refused for the
+// event its first attempt found.
+TEST_F(DerivacionesAgendaBD, UnaDerivacionRegistradaSeReconoceConElEventoYaEliminado)
+{
+    const int evento = Evento(ana, hoy, "10:00", "Llamar al cliente");
+    GrabacionUnica g;
+    g.Preparar(QStringLiteral("a Bruno"));
+    con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+        EXPECT_TRUE(enviar());
+        return false;
+    });
+    try {
+        DerivarEvento(con(), Contexto(ana), evento, hoy, true, {bruno}, g);
+        ADD_FAILURE() << "the answer was not lost";
+    } catch (const ErrorConexionPerdida &e) {
+        g.NotarFallo(e);
+    }
+    EliminarEvento(con(), Contexto(ana), evento);
+    g.Preparar(QStringLiteral("a Bruno"));
+    EXPECT_NO_THROW(DerivarEvento(con(), Contexto(ana), evento, hoy, true, {bruno}, g));
+    EXPECT_TRUE(g.YaHecha());
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM DerivacionesEventos").toInt(), 0);
+}

@@ -5,8 +5,10 @@
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/ImportesDePrueba.h"
+#include "properties/engine/PreciosInmuebles.h"
 #include "properties/windows/ListaDePreciosInmuebles.h"
 #include "properties/interface/RegistroPropiedades.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -186,6 +188,41 @@ TEST_F(ListaDePreciosBD, AjusteMasivoRepetidoTrasPerderseLaRespuestaSeAplicaUnaV
     ASSERT_FALSE(Textos().isEmpty());
     EXPECT_TRUE(Textos().last().startsWith(GrabacionUnica::Texto("El ajuste de precios ya había quedado registrado")))
         << Textos().join("|").toStdString();
+}
+
+// An adjustment changed after one whose answer was lost, to fewer prices:
+// the price it no longer changes goes back to the one read, the other takes
+// its new one, and the change and its repeat answer how many it changed.
+TEST_F(ListaDePreciosBD, AjusteCambiadoTrasPerderseLaRespuestaDiceCuantosCambio)
+{
+    const auto precios = [&](const char *deLibre, const char *deVenta) {
+        return QList<PreciosInmuebles::PrecioNuevo>{{libre, 1, I(deLibre).AVariant(), I("80000").AVariant()},
+                                                    {venta, 2, I(deVenta).AVariant(), I("150000.50").AVariant()}};
+    };
+    GrabacionUnica g;
+    // Each attempt written by the server, its answer lost when `perder`.
+    const auto guardar = [&](const QList<PreciosInmuebles::PrecioNuevo> &nuevos, bool perder) {
+        g.Preparar(QString::number(Importe::DesdeVariant(nuevos.first().precio).Crudo()));
+        if (perder)
+            con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+                EXPECT_TRUE(enviar());
+                return false;
+            });
+        try {
+            return PreciosInmuebles::GuardarPrecios(con(), ContextoDeTrabajo::Actual(), nuevos, g);
+        } catch (const ErrorConexionPerdida &e) {
+            EXPECT_TRUE(perder) << e.TextoCompleto().toStdString();
+            g.NotarFallo(e);
+            return -1;
+        }
+    };
+    EXPECT_EQ(guardar(precios("88000", "165000"), true), -1);
+    EXPECT_EQ(guardar(precios("90000", "150000.50"), true), -1);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(guardar(precios("90000", "150000.50"), false), 1);
+    EXPECT_TRUE(g.YaHecha());
+    EXPECT_EQ(Precio(libre, 1), I("90000"));
+    EXPECT_EQ(Precio(venta, 2), I("150000.50"));
 }
 
 // A confirmation that cannot write every price writes none: without the

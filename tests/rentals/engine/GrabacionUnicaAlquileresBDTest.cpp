@@ -401,6 +401,61 @@ TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnContratoNoEscritoSeGrabaUnaVezC
     EXPECT_FALSE(Recibo("Sellado").isEmpty());
 }
 
+// A mass adjustment of fixed expenses changed after one whose answer was
+// lost, to a kind with another number of expenses: the first kind's amount
+// goes back, the other kind's are adjusted once, and the change and its
+// repeat answer how many it changed.
+TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnAjusteDeGastosFijosCambiadoDeTipoDiceCuantosCambio)
+{
+    auto contrato = ContratoNuevo(Disponible("CT09"));
+    contrato->Grabar(UnaClave());
+    const int alquiler = contrato->IdGuardado();
+    GastoFijo(alquiler, {.monto = "1000", .idGenerico = 1});
+    GastoFijo(alquiler, {.descripcion = "Diferencia", .monto = "200", .idGenerico = 2});
+    GastoFijo(alquiler, {.descripcion = "Diferencia", .monto = "400", .idGenerico = 2});
+    GastosExtras::AjustesHechos hechos;
+    int modificados = -1;
+    const auto ajustar = [&](int tipo) {
+        return [&, tipo](GrabacionUnica &g) {
+            modificados = GastosExtras::AjustarGastosFijos(con(), ContextoDeTrabajo::Actual(), tipo, I("10"), g, &hechos);
+        };
+    };
+    GrabacionUnica g;
+    SinRespuesta(g, "tipo 1", ajustar(1));
+    SinRespuesta(g, "tipo 2", ajustar(2));
+    EXPECT_TRUE(g.CambioAplicado());
+    Grabar(g, "tipo 2", ajustar(2));
+    EXPECT_TRUE(g.YaHecha());
+    EXPECT_EQ(modificados, 2);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM GastosFijosDeInmueble WHERE idGastoFijoGenerico = 1 AND monto = :m",
+                     {{"m", Dinero("1000")}}),
+              1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM GastosFijosDeInmueble WHERE idGastoFijoGenerico = 2 AND monto IN (:a, :b)",
+                     {{"a", Dinero("220")}, {"b", Dinero("440")}}),
+              2);
+}
+
+// A renegotiation stored though its answer was lost, sent again once the
+// contract is no longer in force: the repeat is told it had been recorded,
+// not refused for the contract its first attempt found in force.
+TEST_F(CambioTrasRespuestaPerdidaAlquileresBD, UnaRenegociacionRegistradaSeReconoceConElContratoYaTerminado)
+{
+    auto contrato = ContratoNuevo(Disponible("CT10"));
+    contrato->Grabar(UnaClave());
+    const int alquiler = contrato->IdGuardado();
+    TerminosAlquiler t = TerminosVigentes(con(), ContextoDeTrabajo::Actual(), alquiler);
+    t.precio = I("120000");
+    const auto renegociar = [&](GrabacionUnica &g) {
+        RegistrarRenegociacion(con(), ContextoDeTrabajo::Actual(), alquiler, QDate(2024, 6, 5), t, g);
+    };
+    GrabacionUnica g;
+    SinRespuesta(g, "120000", renegociar);
+    con().Modificar("UPDATE Alquileres SET activo = 0 WHERE idAlquiler = :a", {{"a", alquiler}});
+    EXPECT_NO_THROW(Grabar(g, "120000", renegociar));
+    EXPECT_TRUE(g.YaHecha());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM HistorialRenegociaciones WHERE idAlquiler = :a", {{"a", alquiler}}), 1);
+}
+
 // The property of a new contract changed after its answer was lost, once it
 // had been stored: refused in words, nothing written (the other property
 // stays available, no second contract); chosen back, the other changes are

@@ -342,6 +342,45 @@ TEST_F(UsuariosEmpresaBD, DosAdministradoresNoSeQuitanAmbos)
     EXPECT_EQ(grupo(bea), Derechos::GrupoCaja);
 }
 
+// A profile's rights saved with the answer lost, then the window goes to
+// another profile and saves it: a first save over that profile, neither the
+// change of the first (which stays as that attempt left it) nor refused as
+// another desk's change.
+TEST_F(UsuariosEmpresaBD, PermisosDeOtroPerfilTrasUnaRespuestaPerdida)
+{
+    const QString exe = NombreModuloPrograma();
+    const auto propios = [&](int grupo, const QSet<QString> &items) {
+        PermisosDeGrupo p = LeerPermisos(con(), sur, grupo, exe);
+        const PermisosDeGrupo leidos = p;
+        p.propios = true;
+        p.items = items;
+        return std::make_pair(leidos, p);
+    };
+    constexpr int Otro = 20;
+    CrearGrupo(con(), Otro);
+    GrabacionUnica g;
+    const auto [leidosCaja, caja] = propios(Derechos::GrupoCaja, {"tiles1"});
+    g.Preparar(QStringLiteral("caja"));
+    con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+        EXPECT_TRUE(enviar()) << "the server commits it";
+        return false;
+    });
+    try {
+        GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), leidosCaja, caja, g);
+        ADD_FAILURE() << "the answer was not lost";
+    } catch (const ErrorBaseDatos &e) {
+        g.NotarFallo(e);
+    }
+    ASSERT_TRUE(g.Incierta());
+
+    const auto [leidosOtro, otro] = propios(Otro, {"alquileres2"});
+    g.Preparar(QStringLiteral("otro"));
+    EXPECT_NO_THROW(GuardarPermisos(con(), Contexto(ana), exe, CatalogoMenuPrincipal(), leidosOtro, otro, g));
+    EXPECT_FALSE(g.CambioAplicado());
+    EXPECT_EQ(LeerPermisos(con(), sur, Otro, exe).items, QSet<QString>{"alquileres2"});
+    EXPECT_EQ(LeerPermisos(con(), sur, Derechos::GrupoCaja, exe).items, QSet<QString>{"tiles1"});
+}
+
 // The shell's keyed saves sent twice under one key, the first committed with
 // its answer lost: a user, a profile's rights, a province and a property
 // attribute are stored once, and the repeat answers what the first stored
