@@ -237,28 +237,31 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
             numero = NumeroDeComprobante(nro);
         } else {
             if (cambio && anterior.estadoAFIP.isEmpty())
-                throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el comprobante %1 ya había quedado registrado "
-                                                   "cuando se perdió la conexión con el servidor, numerado en su punto de "
-                                                   "venta, tipo y letra. Un comprobante emitido conserva su número: "
-                                                   "vuelva a elegir ese punto de venta, tipo y cliente.")
-                                        .arg(NombreComprobante(anterior.enc.tipo, anterior.enc.nro)));
+                throw ErrorVardelia(
+                    QStringLiteral("No se grabó el cambio: el comprobante %1 ya había quedado registrado cuando se "
+                                   "perdió la conexión con el servidor, numerado en su punto de venta, tipo y letra. Un "
+                                   "comprobante emitido conserva su número: vuelva a elegir ese punto de venta, tipo y "
+                                   "cliente.")
+                        .arg(NombreComprobante(anterior.enc.tipo, anterior.enc.nro)));
             if (electronico) {
-                // The authority gives the final number; locally the voucher waits
-                // under the first number no other voucher of its kind holds.
-                numero = qMax(numero,
-                              UltimoNumeroGuardado(c, enc.idSucursal, enProduccion, tipo, enc.letra, nroPuntoVenta) + 1);
+                // The authority gives the final number; locally the voucher
+                // waits under the first number no other voucher of its kind
+                // holds.
+                numero = qMax(
+                    numero, UltimoNumeroGuardado(c, enc.idSucursal, enProduccion, tipo, enc.letra, nroPuntoVenta) + 1);
             }
             nro = NumeroComprobante(enc.letra, nroPuntoVenta, numero);
         }
         const int propio = cambio ? anterior.enc.idFactura : 0;
-        const QVariant usado = c.Escalar(QStringLiteral("SELECT idFactura FROM FacturasEnc WHERE idSucursal = :idSucursal"
-                                                        " AND EnProduccion = :produccion AND tipo = :tipo AND nro = :nro"
-                                                        " AND idFactura <> :propio"),
-                                         {{QStringLiteral("idSucursal"), enc.idSucursal},
-                                          {QStringLiteral("produccion"), enProduccion ? 1 : 0},
-                                          {QStringLiteral("tipo"), tipo},
-                                          {QStringLiteral("nro"), nro},
-                                          {QStringLiteral("propio"), propio}});
+        const QVariant usado =
+            c.Escalar(QStringLiteral("SELECT idFactura FROM FacturasEnc WHERE idSucursal = :idSucursal"
+                                     " AND EnProduccion = :produccion AND tipo = :tipo AND nro = :nro"
+                                     " AND idFactura <> :propio"),
+                      {{QStringLiteral("idSucursal"), enc.idSucursal},
+                       {QStringLiteral("produccion"), enProduccion ? 1 : 0},
+                       {QStringLiteral("tipo"), tipo},
+                       {QStringLiteral("nro"), nro},
+                       {QStringLiteral("propio"), propio}});
         if (!usado.isNull())
             throw ErrorVardelia(QStringLiteral("El número %1 ya fue usado en este punto de venta. Corrija el próximo "
                                                "número en el punto de venta y vuelva a intentarlo.")
@@ -311,7 +314,8 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
         for (const TItemFactura &item : items)
             c.Modificar(QStringLiteral("INSERT INTO FacturasDet (idFactura, codigo, descripcion, cantidad, netoUnit,"
                                        " porcIva, PcioUnit, PcioConIVA, importe) VALUES (:idFactura, :codigo,"
-                                       " :descripcion, :cantidad, :netoUnit, :porcIva, :PcioUnit, :PcioConIVA, :importe)"),
+                                       " :descripcion, :cantidad, :netoUnit, :porcIva, :PcioUnit, :PcioConIVA,"
+                                       " :importe)"),
                         {{QStringLiteral("idFactura"), idFactura},
                          {QStringLiteral("codigo"), textoONulo(item.codigo.left(4))},
                          {QStringLiteral("descripcion"), item.descripcion.trimmed().left(100)},
