@@ -5,6 +5,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "invoicing/engine/CalculosFactura.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Dataset.h"
@@ -74,6 +75,14 @@ DatosSucursal leerSucursal(Conexion &c, const Parametros &p)
 
 // `p`: :idFactura and :idEmpresa.
 ComprobanteGuardado leerComprobante(Conexion &c, int idFactura, const Parametros &p);
+
+// A voucher's lines, which its deletion deletes with it and a change of it
+// writes anew.
+void borrarLineas(Conexion &c, int idFactura)
+{
+    c.Modificar(QStringLiteral("DELETE FROM FacturasDet WHERE idFactura = :idFactura"),
+                {{QStringLiteral("idFactura"), idFactura}});
+}
 
 // A change of voucher idFactura, which an earlier attempt of unknown outcome
 // stored, refused when the voucher went to the tax authority since (from
@@ -187,21 +196,157 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
                             + problemas.join(QLatin1Char('\n')));
 
     Transaccion t(c);
-    GrabacionUnica::Previo previo = GrabacionUnica::Previo::Ninguno;
+    // Stored with other data by an attempt of unknown outcome: that voucher,
+    // found as it left it, is this one, never a second. It went nowhere since
+    // (its row is as that attempt wrote it): one of an electronic point of
+    // sale waits, unsent, under a number the authority has not given yet, and
+    // one of a point of sale that numbers its own vouchers was never handed
+    // over by this editor, which said its outcome was unknown. Its lines go,
+    // as its deletion deletes them, and the change is written over it: its
+    // lines written anew, its number kept while its point of sale, kind and
+    // letter stay.
+    const auto deshacer = [&](qint64 id) {
+        rechazarSiFueAAfip(c, ctx, int(id));
+        borrarLineas(c, int(id));
+    };
+    QString nro;
+    int nroPuntoVenta = 0;
+    bool enProduccion = false;
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        const bool cambio = destino.cambio;
+        ComprobanteGuardado anterior;
+        if (cambio)
+            anterior = LeerComprobante(c, ctx, int(destino.id));
+        QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT NroPuntoVenta, FacturaE, EnProduccion, %1"
+                                                          " FROM Sucursales WHERE idSucursal = :idSucursal"
+                                                          " AND idEmpresa = :idEmpresa")
+                                               .arg(columna),
+                                           clave(ctx, enc.idSucursal));
+        if (!q.next())
+            throw ErrorVardelia(QStringLiteral("No se encontró el punto de venta."));
+        nroPuntoVenta = LeerEntero(q.value(0), 0);
+        const bool electronico = LeerBooleano(q.value(1), false);
+        enProduccion = LeerBooleano(q.value(2), false);
+        qint64 numero = qMax<qint64>(1, LeerEnteroLargo(q.value(3), 1));
+        q.finish();
+        const bool mismaSerie = cambio && anterior.enc.idSucursal == enc.idSucursal && anterior.enc.tipo == tipo
+                                && anterior.enc.letra.compare(enc.letra, Qt::CaseInsensitive) == 0
+                                && anterior.enc.enProduccion == enProduccion;
+        if (mismaSerie) {
+            nro = anterior.enc.nro;
+            numero = NumeroDeComprobante(nro);
+        } else {
+            if (cambio && anterior.estadoAFIP.isEmpty())
+                throw ErrorVardelia(
+                    QStringLiteral("No se grabó el cambio: el comprobante %1 ya había quedado registrado cuando se "
+                                   "perdió la conexión con el servidor, numerado en su punto de venta, tipo y letra. Un "
+                                   "comprobante emitido conserva su número: vuelva a elegir ese punto de venta, tipo y "
+                                   "cliente.")
+                        .arg(NombreComprobante(anterior.enc.tipo, anterior.enc.nro)));
+            if (electronico) {
+                // The authority gives the final number; locally the voucher
+                // waits under the first number no other voucher of its kind
+                // holds.
+                numero = qMax(
+                    numero, UltimoNumeroGuardado(c, enc.idSucursal, enProduccion, tipo, enc.letra, nroPuntoVenta) + 1);
+            }
+            nro = NumeroComprobante(enc.letra, nroPuntoVenta, numero);
+        }
+        const int propio = cambio ? anterior.enc.idFactura : 0;
+        const QVariant usado =
+            c.Escalar(QStringLiteral("SELECT idFactura FROM FacturasEnc WHERE idSucursal = :idSucursal"
+                                     " AND EnProduccion = :produccion AND tipo = :tipo AND nro = :nro"
+                                     " AND idFactura <> :propio"),
+                      {{QStringLiteral("idSucursal"), enc.idSucursal},
+                       {QStringLiteral("produccion"), enProduccion ? 1 : 0},
+                       {QStringLiteral("tipo"), tipo},
+                       {QStringLiteral("nro"), nro},
+                       {QStringLiteral("propio"), propio}});
+        if (!usado.isNull())
+            throw ErrorVardelia(QStringLiteral("El número %1 ya fue usado en este punto de venta. Corrija el próximo "
+                                               "número en el punto de venta y vuelva a intentarlo.")
+                                    .arg(nro));
+
+        const QString cuitTercero = enc.terceros ? CuitMostrado(enc.cuitTercero) : QString();
+        const QVariant total = dinero(RedondearImporte(enc.total));
+        ColumnasDeFila fila(QStringLiteral("FacturasEnc"), QStringLiteral("idFactura"));
+        fila.Valor(QStringLiteral("tipo"), tipo)
+            .Valor(QStringLiteral("nro"), nro)
+            .Valor(QStringLiteral("fecha"), enc.fecha)
+            .Valor(QStringLiteral("idCliente"), qMax(0, enc.idCliente))
+            .Valor(QStringLiteral("NombreCliente"), enc.nombreCliente.trimmed().left(100))
+            .Valor(QStringLiteral("DomicilioCliente"), enc.domicilioCliente.trimmed().left(100))
+            .Valor(QStringLiteral("TelefonoCliente"), enc.telefonoCliente.trimmed().left(50))
+            .Valor(QStringLiteral("idCondIvaCliente"), textoONulo(enc.idCondIvaCliente))
+            .Valor(QStringLiteral("CUITCliente"), enc.cuitCliente.trimmed().left(13))
+            .Valor(QStringLiteral("DNICliente"), enc.dniCliente.trimmed().left(10))
+            .Valor(QStringLiteral("idPais"), idONulo(enc.idPais))
+            .Valor(QStringLiteral("idProvincia"), idONulo(enc.idProvincia))
+            .Valor(QStringLiteral("idLocalidad"), idONulo(enc.idLocalidad))
+            .Valor(QStringLiteral("neto"), dinero(RedondearImporte(enc.neto)))
+            .Valor(QStringLiteral("iva"), dinero(RedondearImporte(enc.iva)))
+            .Valor(QStringLiteral("neto2"), dinero(RedondearImporte(enc.neto2)))
+            .Valor(QStringLiteral("iva2"), dinero(RedondearImporte(enc.iva2)))
+            .Valor(QStringLiteral("exento"), dinero(RedondearImporte(enc.exento)))
+            .Valor(QStringLiteral("porcDesc"), dinero(enc.porcDesc))
+            .Valor(QStringLiteral("total"), total)
+            .Valor(QStringLiteral("Obs"), textoONulo(enc.obs.left(255)))
+            .Valor(QStringLiteral("nroCompAsoc"),
+                   tipo == QLatin1String("NC") ? textoONulo(enc.nroCompAsoc.left(15)) : QVariant())
+            .Valor(QStringLiteral("Pagos"), total)
+            .Valor(QStringLiteral("EnProduccion"), enProduccion ? 1 : 0)
+            .Valor(QStringLiteral("terceros"), enc.terceros ? 1 : 0)
+            .Valor(QStringLiteral("CUITTercero"), textoONulo(cuitTercero.left(13)))
+            .Valor(QStringLiteral("NombreTercero"), enc.terceros ? textoONulo(enc.nombreTercero.left(50)) : QVariant())
+            .Valor(QStringLiteral("idSucursal"), enc.idSucursal)
+            .Valor(QStringLiteral("estadoAFIP"), electronico ? QVariant(QStringLiteral("P")) : QVariant())
+            .AlAgregar(QStringLiteral("formaDePago"), QStringLiteral("CE"))
+            .AlAgregar(QStringLiteral("anul"), 0)
+            .AlAgregar(QStringLiteral("fechaAlta"), Reloj::Hoy())
+            .AlAgregar(QStringLiteral("idUsuario"), ctx.usuario.idUsuario)
+            .AlAgregar(QStringLiteral("idEmpresa"), ctx.idEmpresa)
+            .AlAgregar(QStringLiteral("estado"), QStringLiteral("A"))
+            .Donde(QStringLiteral("idEmpresa = :idEmpresa"), {{QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+        const int idFactura = int(fila.Escribir(c, destino, GrabacionUnica::TextoCambiadoDesdeOtroPuesto()));
+        if (idFactura <= 0)
+            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del comprobante guardado."));
+
+        for (const TItemFactura &item : items)
+            c.Modificar(QStringLiteral("INSERT INTO FacturasDet (idFactura, codigo, descripcion, cantidad, netoUnit,"
+                                       " porcIva, PcioUnit, PcioConIVA, importe) VALUES (:idFactura, :codigo,"
+                                       " :descripcion, :cantidad, :netoUnit, :porcIva, :PcioUnit, :PcioConIVA,"
+                                       " :importe)"),
+                        {{QStringLiteral("idFactura"), idFactura},
+                         {QStringLiteral("codigo"), textoONulo(item.codigo.left(4))},
+                         {QStringLiteral("descripcion"), item.descripcion.trimmed().left(100)},
+                         {QStringLiteral("cantidad"), item.cantidad},
+                         {QStringLiteral("netoUnit"), dinero(item.netoUnit)},
+                         {QStringLiteral("porcIva"), dinero(item.PorcIVA)},
+                         {QStringLiteral("PcioUnit"), dinero(item.PcioUnit)},
+                         {QStringLiteral("PcioConIVA"), dinero(item.PcioConIVA)},
+                         {QStringLiteral("importe"), dinero(item.Importe)}});
+
+        if (!electronico)
+            GrabarProximoNumero(c, ctx, enc.idSucursal, tipo, enc.letra, numero);
+        return idFactura;
+    };
+    int idFactura = 0;
     try {
-        previo = GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion);
+        idFactura = int(GrabacionUnica::Grabar(
+            c, ctx.idEmpresa, grabacion,
+            {.tipo = QStringLiteral("FacturasEnc"), .escribir = escribir, .deshacer = deshacer}));
     } catch (const ErrorConcurrencia &) {
-        // The voucher an earlier attempt stored (Previa names it when it
-        // finds it changed since) went to the tax authority from another
-        // desk: said in its own words.
-        if (grabacion.IdPrevio() > 0)
+        // The voucher an earlier attempt stored, found changed since (the
+        // key names it): when it went to the tax authority from another
+        // desk, said in its own words.
+        if (grabacion.IdPrevio() > 0 && !grabacion.CambioAplicado())
             rechazarSiFueAAfip(c, ctx, int(grabacion.IdPrevio()));
         throw;
     }
-    if (previo == GrabacionUnica::Previo::Hecho) {
+    if (grabacion.YaHecha()) {
         // Stored by the attempt whose confirmation was lost: the voucher as
         // it was written then.
-        const ComprobanteGuardado previa = LeerComprobante(c, ctx, int(grabacion.IdPrevio()));
+        const ComprobanteGuardado previa = LeerComprobante(c, ctx, idFactura);
         t.Confirmar();
         enc.idFactura = previa.enc.idFactura;
         enc.tipo = previa.enc.tipo;
@@ -211,158 +356,6 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
         enc.pagos = previa.enc.pagos;
         return;
     }
-    // Stored with other data by an attempt of unknown outcome: that voucher,
-    // found as it left it, is this one, never a second. It went nowhere since
-    // (its row is as that attempt wrote it): one of an electronic point of
-    // sale waits, unsent, under a number the authority has not given yet, and
-    // one of a point of sale that numbers its own vouchers was never handed
-    // over by this editor, which said its outcome was unknown. The change is
-    // written over it: its lines replaced, its number kept while its point of
-    // sale, kind and letter stay.
-    const bool cambio = previo == GrabacionUnica::Previo::Cambio;
-    ComprobanteGuardado anterior;
-    if (cambio) {
-        rechazarSiFueAAfip(c, ctx, int(grabacion.IdPrevio()));
-        anterior = LeerComprobante(c, ctx, int(grabacion.IdPrevio()));
-    }
-    QSqlQuery q = c.EjecutarBloqueando(QStringLiteral("SELECT NroPuntoVenta, FacturaE, EnProduccion, %1"
-                                                      " FROM Sucursales WHERE idSucursal = :idSucursal"
-                                                      " AND idEmpresa = :idEmpresa")
-                                           .arg(columna),
-                                       clave(ctx, enc.idSucursal));
-    if (!q.next())
-        throw ErrorVardelia(QStringLiteral("No se encontró el punto de venta."));
-    const int nroPuntoVenta = LeerEntero(q.value(0), 0);
-    const bool electronico = LeerBooleano(q.value(1), false);
-    const bool enProduccion = LeerBooleano(q.value(2), false);
-    qint64 numero = qMax<qint64>(1, LeerEnteroLargo(q.value(3), 1));
-    q.finish();
-    QString nro;
-    const bool mismaSerie = cambio && anterior.enc.idSucursal == enc.idSucursal && anterior.enc.tipo == tipo
-                            && anterior.enc.letra.compare(enc.letra, Qt::CaseInsensitive) == 0
-                            && anterior.enc.enProduccion == enProduccion;
-    if (mismaSerie) {
-        nro = anterior.enc.nro;
-        numero = NumeroDeComprobante(nro);
-    } else {
-        if (cambio && anterior.estadoAFIP.isEmpty())
-            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el comprobante %1 ya había quedado registrado "
-                                               "cuando se perdió la conexión con el servidor, numerado en su punto de "
-                                               "venta, tipo y letra. Un comprobante emitido conserva su número: "
-                                               "vuelva a elegir ese punto de venta, tipo y cliente.")
-                                    .arg(NombreComprobante(anterior.enc.tipo, anterior.enc.nro)));
-        if (electronico) {
-            // The authority gives the final number; locally the voucher waits
-            // under the first number no other voucher of its kind holds.
-            numero = qMax(numero,
-                          UltimoNumeroGuardado(c, enc.idSucursal, enProduccion, tipo, enc.letra, nroPuntoVenta) + 1);
-        }
-        nro = NumeroComprobante(enc.letra, nroPuntoVenta, numero);
-    }
-    const int propio = cambio ? anterior.enc.idFactura : 0;
-    const QVariant usado = c.Escalar(QStringLiteral("SELECT idFactura FROM FacturasEnc WHERE idSucursal = :idSucursal"
-                                                    " AND EnProduccion = :produccion AND tipo = :tipo AND nro = :nro"
-                                                    " AND idFactura <> :propio"),
-                                     {{QStringLiteral("idSucursal"), enc.idSucursal},
-                                      {QStringLiteral("produccion"), enProduccion ? 1 : 0},
-                                      {QStringLiteral("tipo"), tipo},
-                                      {QStringLiteral("nro"), nro},
-                                      {QStringLiteral("propio"), propio}});
-    if (!usado.isNull())
-        throw ErrorVardelia(QStringLiteral("El número %1 ya fue usado en este punto de venta. Corrija el próximo "
-                                           "número en el punto de venta y vuelva a intentarlo.")
-                                .arg(nro));
-
-    const QString cuitTercero = enc.terceros ? CuitMostrado(enc.cuitTercero) : QString();
-    Parametros p{
-        {QStringLiteral("tipo"), tipo},
-        {QStringLiteral("nro"), nro},
-        {QStringLiteral("fecha"), enc.fecha},
-        {QStringLiteral("idCliente"), qMax(0, enc.idCliente)},
-        {QStringLiteral("NombreCliente"), enc.nombreCliente.trimmed().left(100)},
-        {QStringLiteral("DomicilioCliente"), enc.domicilioCliente.trimmed().left(100)},
-        {QStringLiteral("TelefonoCliente"), enc.telefonoCliente.trimmed().left(50)},
-        {QStringLiteral("idCondIvaCliente"), textoONulo(enc.idCondIvaCliente)},
-        {QStringLiteral("CUITCliente"), enc.cuitCliente.trimmed().left(13)},
-        {QStringLiteral("DNICliente"), enc.dniCliente.trimmed().left(10)},
-        {QStringLiteral("idPais"), idONulo(enc.idPais)},
-        {QStringLiteral("idProvincia"), idONulo(enc.idProvincia)},
-        {QStringLiteral("idLocalidad"), idONulo(enc.idLocalidad)},
-        {QStringLiteral("neto"), dinero(RedondearImporte(enc.neto))},
-        {QStringLiteral("iva"), dinero(RedondearImporte(enc.iva))},
-        {QStringLiteral("neto2"), dinero(RedondearImporte(enc.neto2))},
-        {QStringLiteral("iva2"), dinero(RedondearImporte(enc.iva2))},
-        {QStringLiteral("exento"), dinero(RedondearImporte(enc.exento))},
-        {QStringLiteral("porcDesc"), dinero(enc.porcDesc)},
-        {QStringLiteral("total"), dinero(RedondearImporte(enc.total))},
-        {QStringLiteral("Obs"), textoONulo(enc.obs.left(255))},
-        {QStringLiteral("nroCompAsoc"), tipo == QLatin1String("NC") ? textoONulo(enc.nroCompAsoc.left(15)) : QVariant()},
-        {QStringLiteral("EnProduccion"), enProduccion ? 1 : 0},
-        {QStringLiteral("terceros"), enc.terceros ? 1 : 0},
-        {QStringLiteral("CUITTercero"), textoONulo(cuitTercero.left(13))},
-        {QStringLiteral("NombreTercero"), enc.terceros ? textoONulo(enc.nombreTercero.left(50)) : QVariant()},
-        {QStringLiteral("idSucursal"), enc.idSucursal},
-        {QStringLiteral("estadoAFIP"), electronico ? QVariant(QStringLiteral("P")) : QVariant()},
-    };
-    AsignarIdEmpresa(p, ctx);
-    int idFactura = 0;
-    if (cambio) {
-        idFactura = anterior.enc.idFactura;
-        p.Set(QStringLiteral("idFactura"), idFactura);
-        c.ModificarUna(QStringLiteral("UPDATE FacturasEnc SET tipo = :tipo, nro = :nro, fecha = :fecha,"
-                                      " idCliente = :idCliente, NombreCliente = :NombreCliente,"
-                                      " DomicilioCliente = :DomicilioCliente, TelefonoCliente = :TelefonoCliente,"
-                                      " idCondIvaCliente = :idCondIvaCliente, CUITCliente = :CUITCliente,"
-                                      " DNICliente = :DNICliente, idPais = :idPais, idProvincia = :idProvincia,"
-                                      " idLocalidad = :idLocalidad, neto = :neto, iva = :iva, neto2 = :neto2,"
-                                      " iva2 = :iva2, exento = :exento, porcDesc = :porcDesc, total = :total,"
-                                      " Obs = :Obs, nroCompAsoc = :nroCompAsoc, Pagos = :total,"
-                                      " EnProduccion = :EnProduccion, terceros = :terceros, CUITTercero = :CUITTercero,"
-                                      " NombreTercero = :NombreTercero, idSucursal = :idSucursal,"
-                                      " estadoAFIP = :estadoAFIP"
-                                      " WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"),
-                       p, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-        c.Modificar(QStringLiteral("DELETE FROM FacturasDet WHERE idFactura = :idFactura"),
-                    {{QStringLiteral("idFactura"), idFactura}});
-    } else {
-        p.Set(QStringLiteral("fechaAlta"), Reloj::Hoy());
-        p.Set(QStringLiteral("idUsuario"), ctx.usuario.idUsuario);
-        p.Set(QStringLiteral("estado"), QStringLiteral("A"));
-        idFactura =
-            c.Escalar(QStringLiteral(
-                          "INSERT INTO FacturasEnc (tipo, nro, fecha, idCliente, NombreCliente, DomicilioCliente,"
-                          " TelefonoCliente, idCondIvaCliente, CUITCliente, DNICliente, idPais, idProvincia,"
-                          " idLocalidad, neto, iva, neto2, iva2, exento, porcDesc, total, formaDePago, Obs, anul,"
-                          " nroCompAsoc, Pagos, EnProduccion, terceros, CUITTercero, NombreTercero, idSucursal,"
-                          " estadoAFIP, fechaAlta, idUsuario, idEmpresa, estado)"
-                          " VALUES (:tipo, :nro, :fecha, :idCliente, :NombreCliente, :DomicilioCliente,"
-                          " :TelefonoCliente, :idCondIvaCliente, :CUITCliente, :DNICliente, :idPais, :idProvincia,"
-                          " :idLocalidad, :neto, :iva, :neto2, :iva2, :exento, :porcDesc, :total, 'CE', :Obs, 0,"
-                          " :nroCompAsoc, :total, :EnProduccion, :terceros, :CUITTercero, :NombreTercero, :idSucursal,"
-                          " :estadoAFIP, :fechaAlta, :idUsuario, :idEmpresa, :estado) RETURNING idFactura"),
-                      p)
-                .toInt();
-        if (idFactura <= 0)
-            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del comprobante guardado."));
-    }
-
-    for (const TItemFactura &item : items)
-        c.Modificar(QStringLiteral("INSERT INTO FacturasDet (idFactura, codigo, descripcion, cantidad, netoUnit,"
-                                   " porcIva, PcioUnit, PcioConIVA, importe) VALUES (:idFactura, :codigo,"
-                                   " :descripcion, :cantidad, :netoUnit, :porcIva, :PcioUnit, :PcioConIVA, :importe)"),
-                    {{QStringLiteral("idFactura"), idFactura},
-                     {QStringLiteral("codigo"), textoONulo(item.codigo.left(4))},
-                     {QStringLiteral("descripcion"), item.descripcion.trimmed().left(100)},
-                     {QStringLiteral("cantidad"), item.cantidad},
-                     {QStringLiteral("netoUnit"), dinero(item.netoUnit)},
-                     {QStringLiteral("porcIva"), dinero(item.PorcIVA)},
-                     {QStringLiteral("PcioUnit"), dinero(item.PcioUnit)},
-                     {QStringLiteral("PcioConIVA"), dinero(item.PcioConIVA)},
-                     {QStringLiteral("importe"), dinero(item.Importe)}});
-
-    if (!electronico)
-        GrabarProximoNumero(c, ctx, enc.idSucursal, tipo, enc.letra, numero);
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("FacturasEnc"), idFactura);
     t.Confirmar();
 
     enc.idFactura = idFactura;
@@ -503,7 +496,7 @@ void BorrarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura)
                 clave);
     c.Modificar(
         QStringLiteral("UPDATE GastosNuevoAlquiler SET idFacturacion = NULL WHERE idFacturacion = :idFactura"), clave);
-    c.Modificar(QStringLiteral("DELETE FROM FacturasDet WHERE idFactura = :idFactura"), clave);
+    borrarLineas(c, idFactura);
     c.ModificarUna(QStringLiteral("DELETE FROM FacturasEnc WHERE idFactura = :idFactura AND idEmpresa = :idEmpresa"), p,
                    QStringLiteral("El comprobante ya no existe: fue eliminado desde otro puesto."));
     t.Confirmar();

@@ -8,6 +8,7 @@
 #include "collections/engine/MovimientosCtaCte.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "owners/engine/PagosDeInquilinos.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -771,47 +772,23 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
     Transaccion tr(c);
     const QDate hoy = Reloj::Hoy();
     NumeroReciboPropietario numero;
-    int idPago = 0;
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        // Stored by the attempt whose confirmation was lost: the same
-        // composition, under the number it took then.
-        idPago = int(grabacion.IdPrevio());
-        numero.numero = LeerTexto(c.Escalar("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :idPago"
-                                            " AND idEmpresa = :idEmpresa",
-                                            m_ctx.ConEmpresa({{"idPago", idPago}})));
-        tr.Confirmar();
-    } else {
-        const Parametros cabecera =
-            m_ctx.ConEmpresa({{"fecha", d.fecha.isValid() ? d.fecha : hoy},
-                              {"mes", mes},
-                              {"anio", anio},
-                              {"mesHasta", IdONulo(mesHasta)},
-                              {"anioHasta", IdONulo(mesHasta > 0 ? anioHasta : 0)},
-                              {"honorarios", Dinero(honorarios)},
-                              {"retenidos", Dinero(retenidos)},
-                              {"total", Dinero(a.pagar)},
-                              {"idPropietario", d.idPropietario},
-                              {"idMoneda", a.idMoneda},
-                              {"obs", textoONulo(d.obs.left(255))},
-                              {"idRecaudadora", IdONulo(a.idRecaudadora)},
-                              {"idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2))},
-                              {"porcIva", Dinero(a.porcIva)},
-                              {"ivaHonorarios", Dinero(ivaHonorarios)}});
+    // An owner payment is never changed in place once posted: a change of
+    // the payment an earlier attempt of unknown outcome stored undoes that
+    // attempt's hand-over as a settlement's deletion undoes it, and hands the
+    // composition over again in this one transaction: the payment keeps its
+    // key and its receipt number (the series is not advanced twice), its
+    // rents are stamped once and the cash book, which reads the payment
+    // itself, shows it once with the change.
+    const auto deshacer = [&](qint64 id) {
+        DevolverRentas(c, m_ctx, int(id), QStringLiteral("este pago al propietario"),
+                       QStringLiteral("no se grabó el cambio"));
+    };
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
         bool numeroNuevo = true;
-        if (previo == GrabacionUnica::Previo::Cambio) {
-            // A change made after an attempt of unknown outcome that had been
-            // stored: the payment that attempt wrote, found as it left it, is
-            // this one. An owner payment is never changed in place once
-            // posted, so what that attempt handed over is undone here and the
-            // composition handed over again, in this one transaction: the
-            // payment keeps its key and its receipt number (the series is not
-            // advanced twice), its rents are stamped once and the cash book,
-            // which reads the payment itself, shows it once with the change.
-            idPago = int(grabacion.IdPrevio());
+        if (destino.cambio) {
             QSqlQuery q = c.Ejecutar("SELECT numRecibo, idRecaudadora FROM PagosAlquilerPropEnc WHERE idPago = :idPago"
                                      " AND idEmpresa = :idEmpresa",
-                                     m_ctx.ConEmpresa({{"idPago", idPago}}));
+                                     m_ctx.ConEmpresa({{"idPago", destino.id}}));
             if (!q.next())
                 throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
             const QString numeroAntes = LeerTexto(q.value(0));
@@ -819,45 +796,52 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
             q.finish();
             numero = ConservarNumeroReciboPropietario(c, m_ctx, numeroAntes, recaudadoraAntes, a.idRecaudadora);
             numeroNuevo = numeroAntes.isEmpty();
-            DevolverRentas(c, m_ctx, idPago, QStringLiteral("este pago al propietario"),
-                           QStringLiteral("no se grabó el cambio"));
-            Parametros p = cabecera;
-            p.Set("idPago", idPago);
-            p.Set("numRecibo", textoONulo(numero.numero));
-            c.ModificarUna("UPDATE PagosAlquilerPropEnc SET fecha = :fecha, mesPagado = :mes, anioPagado = :anio, "
-                           "mesPagadoHasta = :mesHasta, anioPagadoHasta = :anioHasta, honorariosInmo = :honorarios, "
-                           "honorariosRetenidos = :retenidos, total = :total, idPropietario = :idPropietario, "
-                           "idMoneda = :idMoneda, obs = :obs, numRecibo = :numRecibo, idRecaudadora = :idRecaudadora, "
-                           "idCondIVA = :idCondIVA, porcIva = :porcIva, ivaHonorarios = :ivaHonorarios "
-                           "WHERE idPago = :idPago AND idEmpresa = :idEmpresa",
-                           p, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
         } else {
             numero = TomarNumeroReciboPropietario(c, m_ctx, a.idRecaudadora);
-            Parametros p = cabecera;
-            p.Set("numRecibo", textoONulo(numero.numero));
-            p.Set("hoy", hoy);
-            p.Set("idUsuario", m_ctx.usuario.idUsuario);
-            idPago = c.Escalar("INSERT INTO PagosAlquilerPropEnc (fecha, mesPagado, anioPagado, mesPagadoHasta, "
-                               "anioPagadoHasta, honorariosInmo, honorariosRetenidos, total, idPropietario, idMoneda, "
-                               "obs, numRecibo, idRecaudadora, idCondIVA, detalleLibre, porcIva, ivaHonorarios, "
-                               "fechaAlta, idUsuario, idEmpresa, estado) VALUES (:fecha, :mes, :anio, :mesHasta, "
-                               ":anioHasta, :honorarios, :retenidos, :total, :idPropietario, :idMoneda, :obs, "
-                               ":numRecibo, :idRecaudadora, :idCondIVA, 0, :porcIva, :ivaHonorarios, :hoy, "
-                               ":idUsuario, :idEmpresa, 'A') RETURNING idPago",
-                               p)
-                         .toInt();
         }
-
-        EntregarRentas(c, m_ctx, idPago, a.rentas);
+        ColumnasDeFila fila(QStringLiteral("PagosAlquilerPropEnc"), QStringLiteral("idPago"));
+        fila.Valor("fecha", d.fecha.isValid() ? d.fecha : hoy)
+            .Valor("mesPagado", mes)
+            .Valor("anioPagado", anio)
+            .Valor("mesPagadoHasta", IdONulo(mesHasta))
+            .Valor("anioPagadoHasta", IdONulo(mesHasta > 0 ? anioHasta : 0))
+            .Valor("honorariosInmo", Dinero(honorarios))
+            .Valor("honorariosRetenidos", Dinero(retenidos))
+            .Valor("total", Dinero(a.pagar))
+            .Valor("idPropietario", d.idPropietario)
+            .Valor("idMoneda", a.idMoneda)
+            .Valor("obs", textoONulo(d.obs.left(255)))
+            .Valor("numRecibo", textoONulo(numero.numero))
+            .Valor("idRecaudadora", IdONulo(a.idRecaudadora))
+            .Valor("idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2)))
+            .Valor("porcIva", Dinero(a.porcIva))
+            .Valor("ivaHonorarios", Dinero(ivaHonorarios))
+            .AlAgregar("detalleLibre", 0)
+            .AlAgregar("fechaAlta", hoy)
+            .AlAgregar("idUsuario", m_ctx.usuario.idUsuario)
+            .AlAgregar("idEmpresa", m_ctx.idEmpresa)
+            .AlAgregar("estado", QStringLiteral("A"))
+            .Donde("idEmpresa = :idEmpresa", m_ctx.ConEmpresa({}));
+        const int id = int(fila.Escribir(c, destino, GrabacionUnica::TextoCambiadoDesdeOtroPuesto()));
+        EntregarRentas(c, m_ctx, id, a.rentas);
         for (const ItemPagoPropietario &i : a.items)
             c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
                         "VALUES (:idPago, :descripcion, :monto)",
-                        {{"idPago", idPago}, {"descripcion", i.descripcion.left(250)}, {"monto", Dinero(i.monto)}});
+                        {{"idPago", id}, {"descripcion", i.descripcion.left(250)}, {"monto", Dinero(i.monto)}});
         if (numeroNuevo)
             AvanzarNumeroReciboPropietario(c, m_ctx, numero);
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosAlquilerPropEnc"), idPago);
-        tr.Confirmar();
-    }
+        return id;
+    };
+    const int idPago = int(GrabacionUnica::Grabar(
+        c, m_ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("PagosAlquilerPropEnc"), .escribir = escribir, .deshacer = deshacer}));
+    // Stored by the attempt whose confirmation was lost: the same
+    // composition, under the number it took then.
+    if (grabacion.YaHecha())
+        numero.numero = LeerTexto(c.Escalar("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :idPago"
+                                            " AND idEmpresa = :idEmpresa",
+                                            m_ctx.ConEmpresa({{"idPago", idPago}})));
+    tr.Confirmar();
 
     // Only now does the composition learn what was stored.
     m_enc.idPago = idPago;

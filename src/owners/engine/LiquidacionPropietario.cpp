@@ -412,204 +412,221 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
     m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     if (grabacion.Clave().isEmpty())
         throw ErrorVardelia("La liquidación se asienta con la clave que su ventana prepara antes de grabarla.");
+    exigirAsentable();
+    const int id = GrabarLiquidacionPropietario(
+        Base(), m_ctx, grabacion, [&](const GrabacionUnica::Destino &destino) { return Escribir(d, destino); });
+    m_idLiquidacion = id;
+    return id;
+}
+
+void TLiquidacionPropietario::exigirAsentable() const
+{
     if (!m_c.generada || m_c.facturas.isEmpty())
         throw ErrorVardelia("Debe generar la liquidación antes de asentarla.");
     if (m_idLiquidacion > 0)
         throw ErrorVardelia("La liquidación ya fue asentada.");
-    const Importe total = Total();
-    if (total < Importe() && !m_ctx.parametros.permitirLiquidacionNegativa)
+    if (Total() < Importe() && !m_ctx.parametros.permitirLiquidacionNegativa)
         throw ErrorVardelia("- No es posible generar una liquidación negativa, por favor verifique los alquileres y "
                             "conceptos liquidados.");
+}
 
+int TLiquidacionPropietario::Escribir(const DatosAsiento &d, const GrabacionUnica::Destino &destino)
+{
+    m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
+    exigirAsentable();
+    const Importe total = Total();
     Conexion &c = Base();
     const QDate hoy = Reloj::Hoy();
     const QDate fecha = d.fecha.isValid() ? d.fecha : hoy;
     const TPeriodoMeses &p = m_c.datos.periodo;
     const int idMoneda = m_rentas->GetIdMoneda() > 0 ? m_rentas->GetIdMoneda() : 1;
     const QString idCondIVA = m_c.datos.idCondIVA.trimmed().left(2);
+    const Parametros cabecera{{"idPropietario", m_c.datos.idPropietario},
+                              {"fecha", fecha},
+                              {"hora", Reloj::Ahora().time().toString("hh:mm")},
+                              {"total", Dinero(total)},
+                              {"mes", p.mes},
+                              {"anio", p.anio},
+                              {"mesHasta", IdONulo(p.mesHasta)},
+                              {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
+                              {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
+                              {"depositado", d.depositadoEnBanco ? 1 : 0},
+                              {"porcIva", Dinero(m_c.facturas.first().porcIva)},
+                              {"idRecaudadora", IdONulo(d.idRecaudadora)},
+                              {"idMoneda", idMoneda},
+                              {"idEmpresa", m_ctx.idEmpresa}};
+    // A change made after an attempt of unknown outcome that had been stored:
+    // the settlement that attempt wrote, found as it left it, is this one.
+    // What that attempt wrote under its header was undone before, and the
+    // settlement is written over it in the same transaction: it keeps its
+    // key, and each of its owner payments (one per invoice, which a
+    // generated settlement no longer changes) keeps its key and its receipt
+    // number.
+    const bool cambio = destino.cambio;
+    struct PagoAnterior {
+        int idPago = 0;
+        QString numRecibo;
+        int idRecaudadora = 0;
+    };
+    QHash<int, PagoAnterior> anteriores; // by invoice
+    int idLiquidacion = 0;
+    if (cambio) {
+        idLiquidacion = int(destino.id);
+        QSqlQuery q = c.Ejecutar("SELECT idFactura, idPago, numRecibo, idRecaudadora FROM PagosAlquilerPropEnc "
+                                 "WHERE idLiquidacion = :l AND idEmpresa = :e",
+                                 {{"l", idLiquidacion}, {"e", m_ctx.idEmpresa}});
+        while (q.next())
+            anteriores.insert(LeerEntero(q.value(0), 0),
+                              {LeerEntero(q.value(1), 0), LeerTexto(q.value(2)), LeerEntero(q.value(3), 0)});
+        q.finish();
+        QSet<int> facturas;
+        for (const FacturaLiquidacion &f : m_c.facturas)
+            facturas.insert(f.idFactura);
+        if (facturas != QSet<int>(anteriores.keyBegin(), anteriores.keyEnd()))
+            throw ErrorVardelia("No se grabó el cambio: la liquidación que había quedado registrada cuando se perdió "
+                                "la conexión con el servidor tiene otras facturas. Ciérrela y vuelva a abrirla.");
+        Parametros pc = cabecera;
+        pc.Set("idLiquidacion", idLiquidacion);
+        c.ModificarUna("UPDATE LiquidacionesPropietarios SET idPropietario = :idPropietario, fecha = :fecha, "
+                       "hora = :hora, total = :total, mesLiquidado = :mes, anioLiquidado = :anio, "
+                       "mesLiquidadoHasta = :mesHasta, anioLiquidadoHasta = :anioHasta, idCondIVA = :idCondIVA, "
+                       "depositadoEnBanco = :depositado, porcIva = :porcIva, idRecaudadora = :idRecaudadora, "
+                       "idMoneda = :idMoneda WHERE idLiquidacion = :idLiquidacion AND idEmpresa = :idEmpresa",
+                       pc, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+    } else {
+        Parametros pc = cabecera;
+        pc.Set("hoy", hoy);
+        pc.Set("idUsuario", m_ctx.usuario.idUsuario);
+        idLiquidacion =
+            c.Escalar("INSERT INTO LiquidacionesPropietarios (idPropietario, fecha, hora, total, mesLiquidado, "
+                      "anioLiquidado, mesLiquidadoHasta, anioLiquidadoHasta, idCondIVA, depositadoEnBanco, porcIva, "
+                      "idRecaudadora, idMoneda, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, "
+                      ":fecha, :hora, :total, :mes, :anio, :mesHasta, :anioHasta, :idCondIVA, :depositado, :porcIva, "
+                      ":idRecaudadora, :idMoneda, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idLiquidacion",
+                      pc)
+                .toInt();
+    }
+    for (const IngresoLiquidacion &i : m_c.ingresos)
+        c.Modificar("INSERT INTO IngresosLiquidacion (idLiquidacion, descripcion, monto, idFactura) "
+                    "VALUES (:idLiquidacion, :descripcion, :monto, :idFactura)",
+                    {{"idLiquidacion", idLiquidacion},
+                     {"descripcion", i.descripcion.left(150)},
+                     {"monto", Dinero(i.monto)},
+                     {"idFactura", IdONulo(i.idFactura)}});
+
+    for (const FacturaLiquidacion &f : m_c.facturas) {
+        // The header keeps the amount invoiced, the fees billed, the fees
+        // withheld and the complement paid with its rents; its items are its
+        // lines.
+        const Importe totalFactura = m_c.detalleManual ? m_c.totalLibre : f.total;
+        const Importe facturados = m_c.detalleManual ? m_c.honorariosLibre : f.honorarios;
+        const CifrasPagoPropietario cifras = CifrasDeFactura(f.idFactura);
+        Parametros pp{{"idPropietario", m_c.datos.idPropietario},
+                      {"fecha", fecha},
+                      {"mes", p.mes},
+                      {"mesHasta", IdONulo(p.mesHasta)},
+                      {"anio", p.anio},
+                      {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
+                      {"honorarios", Dinero(facturados)},
+                      {"retenidos", Dinero(cifras.honorarios)},
+                      {"total", Dinero(totalFactura)},
+                      {"complemento", Dinero(cifras.complemento)},
+                      {"libre", m_c.detalleManual ? 1 : 0},
+                      {"obs", m_c.detalleManual ? QVariant(m_c.textoLibre) : QVariant(QMetaType::fromType<QString>())},
+                      {"idMoneda", idMoneda},
+                      {"idRecaudadora", IdONulo(d.idRecaudadora)},
+                      {"idLiquidacion", idLiquidacion},
+                      {"idFactura", f.idFactura},
+                      {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
+                      {"porcIva", Dinero(f.porcIva)},
+                      {"ivaHonorarios", Dinero(f.ivaHonorarios)},
+                      {"idEmpresa", m_ctx.idEmpresa}};
+        int idPago = 0;
+        NumeroReciboPropietario numero;
+        bool numeroNuevo = true;
+        if (cambio) {
+            const PagoAnterior &anterior = anteriores[f.idFactura];
+            idPago = anterior.idPago;
+            numero = ConservarNumeroReciboPropietario(c, m_ctx, anterior.numRecibo, anterior.idRecaudadora,
+                                                      d.idRecaudadora);
+            numeroNuevo = anterior.numRecibo.isEmpty();
+            pp.Set("idPago", idPago);
+            pp.Set("numRecibo",
+                   numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(numero.numero));
+            c.ModificarUna("UPDATE PagosAlquilerPropEnc SET idPropietario = :idPropietario, fecha = :fecha, "
+                           "mesPagado = :mes, mesPagadoHasta = :mesHasta, anioPagado = :anio, "
+                           "anioPagadoHasta = :anioHasta, honorariosInmo = :honorarios, "
+                           "honorariosRetenidos = :retenidos, total = :total, complemento = :complemento, "
+                           "idMoneda = :idMoneda, numRecibo = :numRecibo, idRecaudadora = :idRecaudadora, "
+                           "idCondIVA = :idCondIVA, detalleLibre = :libre, obs = :obs, porcIva = :porcIva, "
+                           "ivaHonorarios = :ivaHonorarios WHERE idPago = :idPago AND idLiquidacion = :idLiquidacion "
+                           "AND idFactura = :idFactura AND idEmpresa = :idEmpresa",
+                           pp, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        } else {
+            numero = TomarNumeroReciboPropietario(c, m_ctx, d.idRecaudadora);
+            pp.Set("numRecibo",
+                   numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(numero.numero));
+            pp.Set("hoy", hoy);
+            pp.Set("idUsuario", m_ctx.usuario.idUsuario);
+            idPago = c.Escalar(
+                          "INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, "
+                          "anioPagado, anioPagadoHasta, honorariosInmo, honorariosRetenidos, total, complemento, "
+                          "idMoneda, numRecibo, idRecaudadora, idLiquidacion, idFactura, idCondIVA, detalleLibre, obs, "
+                          "porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, "
+                          ":fecha, :mes, :mesHasta, :anio, :anioHasta, :honorarios, :retenidos, :total, :complemento, "
+                          ":idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, :idFactura, :idCondIVA, :libre, "
+                          ":obs, :porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
+                          pp)
+                         .toInt();
+        }
+        if (numeroNuevo)
+            AvanzarNumeroReciboPropietario(c, m_ctx, numero);
+        for (const DeduccionLiquidacion &x : m_c.deducciones) {
+            if (x.idFactura != f.idFactura)
+                continue;
+            c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
+                        "VALUES (:idPago, :descripcion, :monto)",
+                        {{"idPago", idPago}, {"descripcion", x.descripcion.left(250)}, {"monto", Dinero(x.monto)}});
+            if (x.idConcepto > 0)
+                c.ModificarUna("UPDATE ConceptosProgramadosPropietarios SET idPagoAplicado = :idPago "
+                               "WHERE idConcepto = :idConcepto AND idPagoAplicado IS NULL AND idAlquiler IN "
+                               "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
+                               {{"idPago", idPago}, {"idConcepto", x.idConcepto}, {"idEmpresa", m_ctx.idEmpresa}},
+                               QString("El concepto \"%1\" ya fue aplicado desde otro puesto. Vuelva a generar la "
+                                       "liquidación.")
+                                   .arg(x.descripcion));
+        }
+        // Each rent with the complement paid with it.
+        QList<FilaRentaPropietario> rentas;
+        QList<Importe> complementos;
+        for (int i : f.rentas) {
+            rentas << Alquileres()[i];
+            complementos << ComplementoDeRenta(i);
+        }
+        EntregarRentas(c, m_ctx, idPago, rentas, complementos);
+    }
+    for (const EgresoLiquidacion &e : m_c.egresos)
+        c.Modificar(
+            "INSERT INTO EgresosLiquidacion (idLiquidacion, descripcion, monto) "
+            "VALUES (:idLiquidacion, :descripcion, :monto)",
+            {{"idLiquidacion", idLiquidacion}, {"descripcion", e.descripcion.left(50)}, {"monto", Dinero(e.monto)}});
+    return idLiquidacion;
+}
+
+int GrabarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, GrabacionUnica &grabacion,
+                                 const std::function<int(const GrabacionUnica::Destino &destino)> &escribir)
+{
     Transaccion t(c);
-    // A posted settlement is never changed in place: what an earlier attempt
+    // Stored by the attempt whose confirmation was lost: that settlement. A
+    // posted settlement is never changed in place: what an earlier attempt
     // of unknown outcome wrote under its header is undone, as its deletion
     // undoes it, before the change is written over it.
-    const auto deshacer = [&](qint64 id) { DevolverLiquidacionPropietario(c, m_ctx, int(id)); };
-    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-        const Parametros cabecera{{"idPropietario", m_c.datos.idPropietario},
-                                  {"fecha", fecha},
-                                  {"hora", Reloj::Ahora().time().toString("hh:mm")},
-                                  {"total", Dinero(total)},
-                                  {"mes", p.mes},
-                                  {"anio", p.anio},
-                                  {"mesHasta", IdONulo(p.mesHasta)},
-                                  {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
-                                  {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
-                                  {"depositado", d.depositadoEnBanco ? 1 : 0},
-                                  {"porcIva", Dinero(m_c.facturas.first().porcIva)},
-                                  {"idRecaudadora", IdONulo(d.idRecaudadora)},
-                                  {"idMoneda", idMoneda},
-                                  {"idEmpresa", m_ctx.idEmpresa}};
-        // A change made after an attempt of unknown outcome that had been stored:
-        // the settlement that attempt wrote, found as it left it, is this one.
-        // A posted settlement is never changed in place, so what that attempt
-        // wrote under its header is undone here and the settlement written over
-        // it in this one transaction: it keeps its key, and each of its owner
-        // payments (one per invoice, which a generated settlement no longer
-        // changes) keeps its key and its receipt number.
-        const bool cambio = destino.cambio;
-        struct PagoAnterior {
-            int idPago = 0;
-            QString numRecibo;
-            int idRecaudadora = 0;
-        };
-        QHash<int, PagoAnterior> anteriores; // by invoice
-        int idLiquidacion = 0;
-        if (cambio) {
-            idLiquidacion = int(destino.id);
-            QSqlQuery q = c.Ejecutar("SELECT idFactura, idPago, numRecibo, idRecaudadora FROM PagosAlquilerPropEnc "
-                                     "WHERE idLiquidacion = :l AND idEmpresa = :e",
-                                     {{"l", idLiquidacion}, {"e", m_ctx.idEmpresa}});
-            while (q.next())
-                anteriores.insert(LeerEntero(q.value(0), 0),
-                                  {LeerEntero(q.value(1), 0), LeerTexto(q.value(2)), LeerEntero(q.value(3), 0)});
-            q.finish();
-            QSet<int> facturas;
-            for (const FacturaLiquidacion &f : m_c.facturas)
-                facturas.insert(f.idFactura);
-            if (facturas != QSet<int>(anteriores.keyBegin(), anteriores.keyEnd()))
-                throw ErrorVardelia("No se grabó el cambio: la liquidación que había quedado registrada cuando se perdió "
-                                    "la conexión con el servidor tiene otras facturas. Ciérrela y vuelva a abrirla.");
-            Parametros pc = cabecera;
-            pc.Set("idLiquidacion", idLiquidacion);
-            c.ModificarUna("UPDATE LiquidacionesPropietarios SET idPropietario = :idPropietario, fecha = :fecha, "
-                           "hora = :hora, total = :total, mesLiquidado = :mes, anioLiquidado = :anio, "
-                           "mesLiquidadoHasta = :mesHasta, anioLiquidadoHasta = :anioHasta, idCondIVA = :idCondIVA, "
-                           "depositadoEnBanco = :depositado, porcIva = :porcIva, idRecaudadora = :idRecaudadora, "
-                           "idMoneda = :idMoneda WHERE idLiquidacion = :idLiquidacion AND idEmpresa = :idEmpresa",
-                           pc, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-        } else {
-            Parametros pc = cabecera;
-            pc.Set("hoy", hoy);
-            pc.Set("idUsuario", m_ctx.usuario.idUsuario);
-            idLiquidacion =
-                c.Escalar("INSERT INTO LiquidacionesPropietarios (idPropietario, fecha, hora, total, mesLiquidado, "
-                          "anioLiquidado, mesLiquidadoHasta, anioLiquidadoHasta, idCondIVA, depositadoEnBanco, porcIva, "
-                          "idRecaudadora, idMoneda, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, "
-                          ":fecha, :hora, :total, :mes, :anio, :mesHasta, :anioHasta, :idCondIVA, :depositado, :porcIva, "
-                          ":idRecaudadora, :idMoneda, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idLiquidacion",
-                          pc)
-                    .toInt();
-        }
-        for (const IngresoLiquidacion &i : m_c.ingresos)
-            c.Modificar("INSERT INTO IngresosLiquidacion (idLiquidacion, descripcion, monto, idFactura) "
-                        "VALUES (:idLiquidacion, :descripcion, :monto, :idFactura)",
-                        {{"idLiquidacion", idLiquidacion},
-                         {"descripcion", i.descripcion.left(150)},
-                         {"monto", Dinero(i.monto)},
-                         {"idFactura", IdONulo(i.idFactura)}});
-
-        for (const FacturaLiquidacion &f : m_c.facturas) {
-            // The header keeps the amount invoiced, the fees billed, the fees
-            // withheld and the complement paid with its rents; its items are its
-            // lines.
-            const Importe totalFactura = m_c.detalleManual ? m_c.totalLibre : f.total;
-            const Importe facturados = m_c.detalleManual ? m_c.honorariosLibre : f.honorarios;
-            const CifrasPagoPropietario cifras = CifrasDeFactura(f.idFactura);
-            Parametros pp{{"idPropietario", m_c.datos.idPropietario},
-                          {"fecha", fecha},
-                          {"mes", p.mes},
-                          {"mesHasta", IdONulo(p.mesHasta)},
-                          {"anio", p.anio},
-                          {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
-                          {"honorarios", Dinero(facturados)},
-                          {"retenidos", Dinero(cifras.honorarios)},
-                          {"total", Dinero(totalFactura)},
-                          {"complemento", Dinero(cifras.complemento)},
-                          {"libre", m_c.detalleManual ? 1 : 0},
-                          {"obs", m_c.detalleManual ? QVariant(m_c.textoLibre) : QVariant(QMetaType::fromType<QString>())},
-                          {"idMoneda", idMoneda},
-                          {"idRecaudadora", IdONulo(d.idRecaudadora)},
-                          {"idLiquidacion", idLiquidacion},
-                          {"idFactura", f.idFactura},
-                          {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
-                          {"porcIva", Dinero(f.porcIva)},
-                          {"ivaHonorarios", Dinero(f.ivaHonorarios)},
-                          {"idEmpresa", m_ctx.idEmpresa}};
-            int idPago = 0;
-            NumeroReciboPropietario numero;
-            bool numeroNuevo = true;
-            if (cambio) {
-                const PagoAnterior &anterior = anteriores[f.idFactura];
-                idPago = anterior.idPago;
-                numero = ConservarNumeroReciboPropietario(c, m_ctx, anterior.numRecibo, anterior.idRecaudadora,
-                                                          d.idRecaudadora);
-                numeroNuevo = anterior.numRecibo.isEmpty();
-                pp.Set("idPago", idPago);
-                pp.Set("numRecibo",
-                       numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(numero.numero));
-                c.ModificarUna("UPDATE PagosAlquilerPropEnc SET idPropietario = :idPropietario, fecha = :fecha, "
-                               "mesPagado = :mes, mesPagadoHasta = :mesHasta, anioPagado = :anio, "
-                               "anioPagadoHasta = :anioHasta, honorariosInmo = :honorarios, "
-                               "honorariosRetenidos = :retenidos, total = :total, complemento = :complemento, "
-                               "idMoneda = :idMoneda, numRecibo = :numRecibo, idRecaudadora = :idRecaudadora, "
-                               "idCondIVA = :idCondIVA, detalleLibre = :libre, obs = :obs, porcIva = :porcIva, "
-                               "ivaHonorarios = :ivaHonorarios WHERE idPago = :idPago AND idLiquidacion = :idLiquidacion "
-                               "AND idFactura = :idFactura AND idEmpresa = :idEmpresa",
-                               pp, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-            } else {
-                numero = TomarNumeroReciboPropietario(c, m_ctx, d.idRecaudadora);
-                pp.Set("numRecibo",
-                       numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(numero.numero));
-                pp.Set("hoy", hoy);
-                pp.Set("idUsuario", m_ctx.usuario.idUsuario);
-                idPago = c.Escalar(
-                              "INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, "
-                              "anioPagado, anioPagadoHasta, honorariosInmo, honorariosRetenidos, total, complemento, "
-                              "idMoneda, numRecibo, idRecaudadora, idLiquidacion, idFactura, idCondIVA, detalleLibre, obs, "
-                              "porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, "
-                              ":fecha, :mes, :mesHasta, :anio, :anioHasta, :honorarios, :retenidos, :total, :complemento, "
-                              ":idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, :idFactura, :idCondIVA, :libre, "
-                              ":obs, :porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
-                              pp)
-                             .toInt();
-            }
-            if (numeroNuevo)
-                AvanzarNumeroReciboPropietario(c, m_ctx, numero);
-            for (const DeduccionLiquidacion &x : m_c.deducciones) {
-                if (x.idFactura != f.idFactura)
-                    continue;
-                c.Modificar("INSERT INTO PagosAlquilerPropDet (idPagoAlquilerProp, descripcion, monto) "
-                            "VALUES (:idPago, :descripcion, :monto)",
-                            {{"idPago", idPago}, {"descripcion", x.descripcion.left(250)}, {"monto", Dinero(x.monto)}});
-                if (x.idConcepto > 0)
-                    c.ModificarUna("UPDATE ConceptosProgramadosPropietarios SET idPagoAplicado = :idPago "
-                                   "WHERE idConcepto = :idConcepto AND idPagoAplicado IS NULL AND idAlquiler IN "
-                                   "(SELECT idAlquiler FROM Alquileres WHERE idEmpresa = :idEmpresa)",
-                                   {{"idPago", idPago}, {"idConcepto", x.idConcepto}, {"idEmpresa", m_ctx.idEmpresa}},
-                                   QString("El concepto \"%1\" ya fue aplicado desde otro puesto. Vuelva a generar la "
-                                           "liquidación.")
-                                       .arg(x.descripcion));
-            }
-            // Each rent with the complement paid with it.
-            QList<FilaRentaPropietario> rentas;
-            QList<Importe> complementos;
-            for (int i : f.rentas) {
-                rentas << Alquileres()[i];
-                complementos << ComplementoDeRenta(i);
-            }
-            EntregarRentas(c, m_ctx, idPago, rentas, complementos);
-        }
-        for (const EgresoLiquidacion &e : m_c.egresos)
-            c.Modificar(
-                "INSERT INTO EgresosLiquidacion (idLiquidacion, descripcion, monto) "
-                "VALUES (:idLiquidacion, :descripcion, :monto)",
-                {{"idLiquidacion", idLiquidacion}, {"descripcion", e.descripcion.left(50)}, {"monto", Dinero(e.monto)}});
-        return idLiquidacion;
-    };
-    // Stored by the attempt whose confirmation was lost: that settlement.
     const int id = int(GrabacionUnica::Grabar(
-        c, m_ctx.idEmpresa, grabacion,
-        {.tipo = QStringLiteral("LiquidacionesPropietarios"), .escribir = escribir, .deshacer = deshacer}));
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("LiquidacionesPropietarios"),
+         .escribir = escribir,
+         .deshacer = [&](qint64 idLiquidacion) { DevolverLiquidacionPropietario(c, ctx, int(idLiquidacion)); }}));
     t.Confirmar();
-    m_idLiquidacion = id;
     return id;
 }
 

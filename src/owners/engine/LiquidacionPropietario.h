@@ -1,5 +1,6 @@
 #pragma once
 #include "owners/engine/DMPagoAPropietario.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/RegistrosCompartidos.h"
 
@@ -8,11 +9,11 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Conexion;
 class ContenidoDeGrabacion;
-class GrabacionUnica;
 
 // Whether month mes/anio lies in the period, both ends included.
 bool MesEnPeriodo(int mes, int anio, const TPeriodoMeses &periodo);
@@ -201,6 +202,12 @@ public:
     // written again, the settlement and its owner payments keeping their
     // keys and receipt numbers.
     int Asentar(const DatosAsiento &d, GrabacionUnica &grabacion);
+    // Posting's writing, inside a keyed save of a settlement
+    // (GrabarLiquidacionPropietario), which takes no key of its own: the same
+    // checks, then the settlement written to `destino` (a new one, or the
+    // one an earlier attempt of unknown outcome wrote, already undone).
+    // Returns the settlement's key.
+    int Escribir(const DatosAsiento &d, const GrabacionUnica::Destino &destino);
     int IdLiquidacion() const { return m_idLiquidacion; }
 
     // What posting stores (Asentar), as the content of a save-once key
@@ -209,6 +216,9 @@ public:
     friend void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TLiquidacionPropietario &liquidacion);
 
 private:
+    // Posting's checks: something generated, not posted yet, and a total
+    // that is not negative unless the agency allows it.
+    void exigirAsentable() const;
     // An owner's programmed concept not applied yet.
     struct ConceptoPendiente {
         int idConcepto = 0;
@@ -250,6 +260,15 @@ private:
     Encabezado m_guardada;
 };
 void AgregarAlContenido(ContenidoDeGrabacion &contenido, const TLiquidacionPropietario &liquidacion);
+
+// The keyed save of a settlement, in one transaction (GrabacionUnica::Grabar
+// with `grabacion`): `escribir` writes it (TLiquidacionPropietario::Escribir)
+// where the key points; a change of the settlement an earlier attempt of
+// unknown outcome wrote first undoes what that attempt wrote under its
+// header, as its deletion does (DevolverLiquidacionPropietario). Returns the
+// settlement's key.
+int GrabarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, GrabacionUnica &grabacion,
+                                 const std::function<int(const GrabacionUnica::Destino &destino)> &escribir);
 
 // Deletes a settlement with everything it generated, in one transaction:
 // its owner payments with their lines and rent figures, the guaranteed

@@ -248,6 +248,61 @@ TEST_F(GrabacionComprobantesBD, CambiadoTrasUnaRespuestaPerdidaEsElMismoComproba
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM FacturasEnc WHERE idSucursal = :s", {{"s", s}}).toInt(), 1);
 }
 
+// A voucher whose answer was lost once the server stored it, then sent to
+// the authority or authorised from another desk, is not changed by the
+// editor's next save: each said in its own words (sent: it may have been
+// authorised, see "Verificar autorización AFIP"; a CAE: authorised), the
+// voucher left as it was.
+TEST_F(GrabacionComprobantesBD, EnviadoOAutorizadoDesdeOtroPuestoNoSeCambia)
+{
+    struct Caso {
+        const char *que;
+        int sucursal;
+        const char *desdeOtroPuesto;
+        QStringList dice;
+    };
+    const Caso casos[] = {
+        {"enviado", 11, "UPDATE FacturasEnc SET fechaEnvioAFIP = :ahora WHERE idFactura = :f",
+         {"Factura B 0011-00000001", "se envió a AFIP desde otro puesto", "Verificar autorización AFIP"}},
+        {"autorizado", 12,
+         "UPDATE FacturasEnc SET estadoAFIP = 'A', CAE = '74123456789012', fechaEnvioAFIP = :ahora "
+         "WHERE idFactura = :f",
+         {"Factura B 0012-00000001", "AFIP lo autorizó desde otro puesto (CAE 74123456789012)",
+          "no se puede cambiar"}},
+        {"con CAE y aún pendiente", 13,
+         "UPDATE FacturasEnc SET CAE = '74123456789013', fechaEnvioAFIP = :ahora WHERE idFactura = :f",
+         {"Factura B 0013-00000001", "AFIP lo autorizó desde otro puesto (CAE 74123456789013)"}},
+    };
+    const QList<TItemFactura> una = ComoLetra(Lineas(), "B");
+    const QList<TItemFactura> dos = ComoLetra(Lineas() + Lineas("242"), "B");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.que);
+        const int s = Sucursal(caso.sucursal, true);
+        GrabacionUnica g;
+        GrabarSinRespuesta(g, "una línea", ConTotales(Encabezado(s), una), una);
+        const int id =
+            con().Escalar("SELECT MAX(idFactura) FROM FacturasEnc WHERE idSucursal = :s", {{"s", s}}).toInt();
+        ASSERT_GT(id, 0);
+        con().Modificar(caso.desdeOtroPuesto, {{"f", id}, {"ahora", QDateTime(QDate(2024, 6, 5), QTime(10, 5))}});
+        TDatosEncFac e = ConTotales(Encabezado(s), dos);
+        e.obs = QStringLiteral("Entregado en mano");
+        g.Preparar("dos líneas");
+        try {
+            GrabarComprobante(con(), ContextoDeTrabajo::Actual(), e, dos, g);
+            ADD_FAILURE() << "a voucher that went to the authority changed";
+        } catch (const ErrorConcurrencia &ex) {
+            for (const QString &parte : caso.dice)
+                EXPECT_TRUE(ex.Mensaje().contains(parte)) << ex.Mensaje().toStdString() << "\nlacks: "
+                                                          << parte.toStdString();
+        }
+        const ComprobanteGuardado guardado = LeerComprobante(con(), id);
+        EXPECT_EQ(guardado.items.size(), 1) << "its lines as they were";
+        EXPECT_EQ(guardado.enc.total, ConTotales(Encabezado(s), una).total);
+        EXPECT_TRUE(guardado.enc.obs.isEmpty());
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM FacturasEnc WHERE idSucursal = :s", {{"s", s}}).toInt(), 1);
+    }
+}
+
 // Issuing needs the cash module's right to add; another agency's point of
 // sale is not found; a failure leaves nothing.
 TEST_F(GrabacionComprobantesBD, DerechosYAgencia)

@@ -328,6 +328,70 @@ TEST_F(PagoAPropietarioBD, CambiadoTrasUnaRespuestaPerdidaEsElMismoPago)
     EXPECT_EQ(caja.Valor(0, "numRecibo").toString(), "0001-00000008");
 }
 
+// A posting whose answer was lost once the server stored it, changed to
+// leave rents and its item out: what the change leaves out is given back as
+// a settlement's deletion gives it back (the tenant payment is free again
+// and can be handed over by another owner payment, the guaranteed month
+// stored goes with the tenant's credit it used, the item goes), and the
+// payment keeps its key and its receipt number.
+TEST_F(PagoAPropietarioBD, CambiadoTrasUnaRespuestaPerdidaDevuelveLoQueDejaFuera)
+{
+    SerieAgencia(1, 7);
+    const int a = ContratoDe("A1");
+    const int mayo = Cobrado(a, 5);
+    const int junio = Cobrado(a, 6);
+    const int g = ContratoDe("G1", "2000", true);
+    PagoInquilino garantizado = CopiaGarantizada(g);
+    garantizado.saldoUsadoCtaCte = I("100");
+    const int movimientosAntes = Valor("SELECT COUNT(*) FROM MovimientosCtaCte").toInt();
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+    dm.AbrirEncabezado(0);
+    ASSERT_EQ(dm.AgregarPagosElegidos({mayo, junio}), 2);
+    dm.AgregarAlquilerGarantizado(garantizado);
+    dm.AgregarDeduccion("Arreglo de canilla", I("-50"));
+    GrabacionUnica clave;
+    AsentarSinRespuesta(clave, "mayo, junio, el garantizado y un item",
+                        [&](GrabacionUnica &k) { dm.Asentar(Asiento(), k); });
+    const int id = Valor("SELECT MAX(idPago) FROM PagosAlquilerPropEnc").toInt();
+    ASSERT_GT(id, 0);
+    const Parametros delPago{{"p", id}};
+    ASSERT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idPagoApropietario = :p", delPago).toInt(), 3);
+    ASSERT_EQ(Valor("SELECT COUNT(*) FROM MovimientosCtaCte").toInt(), movimientosAntes + 1);
+
+    for (qsizetype fila = dm.Alquileres().size() - 1; fila >= 0; --fila)
+        if (dm.Alquileres().at(fila).pago.idPago != mayo)
+            dm.QuitarAlquiler(int(fila));
+    dm.QuitarDeduccion(0);
+    ASSERT_EQ(dm.Alquileres().size(), 1);
+    const TDMPagoAPropietario::Totales t = dm.CalcularTotales();
+    clave.Preparar("mayo solo");
+    EXPECT_EQ(dm.Asentar(Asiento(), clave), id);
+    EXPECT_TRUE(clave.CambioAplicado());
+
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 1) << "one owner payment";
+    EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", delPago).toString(),
+              "0001-00000008");
+    EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 8);
+    EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerPropEnc WHERE idPago = :p", delPago), t.pagar);
+    EXPECT_EQ(t.pagar, t.alquileres - t.honorarios);
+    EXPECT_EQ(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", mayo}}).toInt(), id);
+    EXPECT_TRUE(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", junio}}).isNull())
+        << "June is free again";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :g", {{"g", g}}).toInt(), 0)
+        << "the guaranteed month left out is gone";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM MovimientosCtaCte").toInt(), movimientosAntes)
+        << "with the tenant's credit it used";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p", delPago).toInt(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropDet").toInt(), 0) << "the item left out is gone";
+
+    TDMPagoAPropietario otro(ContextoDeTrabajo::Actual(), &con());
+    otro.AbrirEncabezado(0);
+    ASSERT_EQ(otro.AgregarPagosElegidos({junio}), 1);
+    const int otroPago = otro.Asentar(Asiento(), UnaClave());
+    EXPECT_EQ(Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", junio}}).toInt(),
+              otroPago);
+}
+
 // The receipt comes from the collecting entity's owner series when the
 // entity has one, else from the agency's; with neither set up the payment
 // has no number and no counter moves.
