@@ -561,6 +561,10 @@ private:
     void registrarUsoSaldo(int idPago, const DatosAsiento &d, const QString &numRecibo);
     int asentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
                            const PropuestaPagoACuenta &propuesta, GrabacionUnica &grabacion);
+    // The change of payment on account idDetalle of payment idPago, which an
+    // earlier attempt of unknown outcome stored.
+    int cambiarPagoACuenta(int idPago, int idDetalle, bool depositadoEnBanco, const QDate &fecha,
+                           const PropuestaPagoACuenta &propuesta);
     void paso(PasoAsiento p);
     void marcar(const char *tabla, const char *campoMarca, const char *campoClave, const char *campoLinea, int idPago,
                 const QString &extra = {}, const Parametros &extraParametros = {});
