@@ -1255,7 +1255,8 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
         const int idAlquiler = contratoDelPago(c, m_ctx, idPago);
         const Importe saldo = SaldosDePagosDeAlquiler(c, m_ctx, idAlquiler, fecha).value(idPago).sinMora;
         if (saldo != propuesta.saldo)
-            throw ErrorConcurrencia(QStringLiteral("El saldo de este mes cambió. Vuelva a ingresar el pago a cuenta."));
+            throw ErrorConcurrencia(
+                QStringLiteral("El saldo de este mes cambió. Vuelva a ingresar el pago a cuenta."));
         const Importe unificado = SaldoUnificadoDelPagoACuenta(saldo, propuesta.mora, propuesta.aCuenta);
         const QStringList motivos = MotivosContraPagoACuenta(propuesta.aCuenta, unificado);
         if (!motivos.isEmpty())
