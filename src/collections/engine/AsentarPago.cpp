@@ -6,6 +6,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/MovimientosCtaCte.h"
+#include "collections/engine/ReglasConsola.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -90,22 +91,6 @@ void TFDMPagoAlquiler::paso(PasoAsiento p)
 {
     if (GanchoAsiento)
         GanchoAsiento(p);
-}
-
-void TFDMPagoAlquiler::desmarcar(int idPago)
-{
-    Conexion &c = Base();
-    const Parametros p = m_ctx.ConEmpresa({{"idPago", idPago}});
-    c.Modificar(QString("UPDATE GastosNuevoAlquiler SET idPagoCobrado = NULL, fechaPago = NULL, montoPagado = NULL "
-                        "WHERE idPagoCobrado = :idPago%1")
-                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                p);
-    c.Modificar(QString("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago%1")
-                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                p);
-    c.Modificar(QString("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago%1")
-                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                p);
 }
 
 void TFDMPagoAlquiler::registrarUsoSaldo(int idPago, const DatosAsiento &d, const QString &numRecibo)
@@ -355,7 +340,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             // A change, or the tenant's payment of a guaranteed month, takes the
             // marks of its payment again from the lines it keeps now.
             if (!nuevo)
-                desmarcar(idPago);
+                DesmarcarPagoDeAlquiler(c, m_ctx, idPago);
             MarcarGastosContratoPagados(idPago, d.fecha);
             paso(PasoAsiento::GastosMarcados);
             MarcarConceptosProgramadosAplicados(idPago);

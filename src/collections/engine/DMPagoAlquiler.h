@@ -557,7 +557,6 @@ private:
     int idGenerico(const QString &codigo) const;
     QString codigoDe(int idGastoFijoGenerico) const;
     void escribirNuevas(Dataset &q, const char *campo, int idPago);
-    void desmarcar(int idPago);
     void registrarUsoSaldo(int idPago, const DatosAsiento &d, const QString &numRecibo);
     int asentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
                            const PropuestaPagoACuenta &propuesta, GrabacionUnica &grabacion);

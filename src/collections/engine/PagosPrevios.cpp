@@ -5,6 +5,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/ReglasConsola.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Errores.h"
@@ -194,27 +195,20 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados(GrabacionUnica &grabacio
         return GrabacionUnica::Huella(ContenidoDe(valores));
     };
     // The months generated again after an attempt of unknown outcome that
-    // had been stored: the payments it wrote are taken back, so that the
-    // months written now are each stored once.
+    // had been stored: the payments it wrote are taken back as their
+    // deletion takes them (what each wrote beyond its header, then the
+    // header), so that the months written now are each stored once.
     const auto deshacer = [&](qint64) {
         bloquearContrato();
         for (int idPago : escritosDelIntento()) {
             const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idPago);
             if (!motivo.isEmpty())
                 throw ErrorVardelia(QStringLiteral("No se grabó el cambio. ") + motivo);
-            const Parametros p = m_ctx.ConEmpresa({{"idPago", idPago}});
-            c.Modificar(QString("UPDATE GastosNuevoAlquiler SET idPagoCobrado = NULL, fechaPago = NULL, "
-                                "montoPagado = NULL WHERE idPagoCobrado = :idPago%1")
-                            .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                        p);
-            for (const char *tabla : {"PagosAlquilerDet", "PagosAlquilerDetMes"})
-                c.Modificar(QString("DELETE FROM %1 WHERE idPagoAlquiler = :idPago%2")
-                                .arg(QLatin1String(tabla), QLatin1String(kPagoDeLaEmpresa)),
-                            p);
+            DeshacerPagoDeAlquiler(c, m_ctx, idPago);
             c.ModificarUna(QString("DELETE FROM PagosAlquilerEnc WHERE idPago = :idPago AND generado = 1 "
                                    "AND idPagoApropietario IS NULL AND idCierre IS NULL%1")
                                .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                           p, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+                           m_ctx.ConEmpresa({{"idPago", idPago}}), GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
         }
     };
     const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
