@@ -183,9 +183,23 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     };
     try {
         Transaccion t(c);
-        // A refusal before the writing starts comes from reading the key's
-        // earlier attempts.
+        // A refusal before the undoing or the writing starts comes from
+        // reading the key's earlier attempts.
         bool escribiendo = false;
+        // Before a change goes to the payment an earlier attempt stored: it
+        // is refused in words where that payment can no longer be changed.
+        // A new payment's effects beyond its header (marks, credit, lines,
+        // month rows, vouchers) are taken back as its deletion takes them and
+        // written again whole; a modification, or the tenant's payment of a
+        // guaranteed month, writes its lines over what that attempt left.
+        const auto deshacer = [&](qint64 id) {
+            escribiendo = true;
+            const QString motivo = motivoContraElCambio(c, m_ctx, int(id), asiento);
+            if (!motivo.isEmpty())
+                throw ErrorVardelia(cambioRechazado(motivo));
+            if (asiento.PideUnPagoNuevo())
+                DeshacerPagoDeAlquiler(c, m_ctx, int(id));
+        };
         const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
             escribiendo = true;
             // A change made after an attempt of unknown outcome that had been
@@ -198,9 +212,6 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             const bool cambio = asiento.CambiaElDeUnIntento();
             const int idPrevio = asiento.IdPrevio();
             if (cambio) {
-                const QString motivo = motivoContraElCambio(c, m_ctx, idPrevio, asiento);
-                if (!motivo.isEmpty())
-                    throw ErrorVardelia(cambioRechazado(motivo));
                 GrabacionUnica::Reanudar(qPagoEnc, grabacion);
                 if (asiento.NuevoSobreUnIntento())
                     m_cambioSinConfirmar = asiento;
@@ -208,15 +219,11 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
                     throw ErrorVardelia(cambioRechazado(
                         QStringLiteral("La ventana ya no tiene el pago que se grabó cuando se perdió la conexión "
                                        "con el servidor. Ciérrela y vuelva a abrir el pago.")));
-                // Lines and vouchers: a list that recorded nothing then (read
-                // again since) no longer knows what that attempt wrote for a
-                // new payment; those rows go, and the list is stored whole.
-                for (auto [q, tabla] : {std::pair<Dataset *, const char *>{&qPagoDet, "PagosAlquilerDet"},
-                                        {&qComprobantes, "ComprobantesPagoAlquiler"}})
-                    if (q->Abierto() && !q->Reanudar(grabacion.ClaveReanudada()) && asiento.PideUnPagoNuevo())
-                        c.Modificar(QString("DELETE FROM %1 WHERE idPagoAlquiler = :idPago%2")
-                                        .arg(QLatin1String(tabla), QLatin1String(kPagoDeLaEmpresa)),
-                                    m_ctx.ConEmpresa({{"idPago", idPrevio}}));
+                // Lines and vouchers of a stored payment: what that attempt
+                // wrote is what the database holds.
+                for (Dataset *q : {&qPagoDet, &qComprobantes})
+                    if (q->Abierto() && !asiento.PideUnPagoNuevo())
+                        q->Reanudar(grabacion.ClaveReanudada());
             }
             const bool nuevo = asiento.InsertaElPago();
             const int idModificado = asiento.IdQueModifica();
@@ -275,11 +282,12 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             sentencias.condicion = nuevo ? QString() : sinSellos;
             qPagoEnc.SetSentencias(sentencias);
 
-            // The credit of the tenant's account that earlier attempt used goes
-            // back to the account: the payment uses what it says now.
+            // The credit of the tenant's account that earlier attempt of the
+            // tenant's payment of a guaranteed month used goes back to the
+            // account: the payment uses what it says now.
             const Importe creditoPrevio =
-                cambio ? LeerImporte(qPagoEnc.ValorOriginal("saldoUsadoCtaCte")) : Importe();
-            if (cobroDelInquilino && creditoPrevio > Importe())
+                cambio && asiento.MarcaPagado() ? LeerImporte(qPagoEnc.ValorOriginal("saldoUsadoCtaCte")) : Importe();
+            if (creditoPrevio > Importe())
                 c.ModificarUna("DELETE FROM MovimientosCtaCte WHERE idMovimiento = (SELECT MAX(M.idMovimiento) FROM "
                                "MovimientosCtaCte M WHERE M.idPagoAlquiler = :idPago AND M.idEmpresa = :idEmpresa AND "
                                "M.tipo = 'S' AND M.monto = :monto) AND idCierre IS NULL AND idCierreCO IS NULL",
@@ -362,7 +370,8 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             r.idPago = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion,
                                                   {.tipo = QStringLiteral("PagosAlquilerEnc"),
                                                    .idRegistro = asiento.IdGuardado(),
-                                                   .escribir = escribir}));
+                                                   .escribir = escribir,
+                                                   .deshacer = deshacer}));
         } catch (const ErrorConcurrencia &) {
             // The payment an earlier attempt stored was changed since:
             // where it can no longer be changed at all, that is the reason.
