@@ -348,9 +348,9 @@ public:
     // stored one, or mark paid the tenant's payment of a guaranteed month
     // (the window's mode "A", "M" or "P"), and whether it changes the
     // payment an earlier attempt of unknown outcome had stored under its key
-    // (what GrabacionUnica::Previa calls a Cambio). AsentarPago decides it,
-    // the request on entry and the change once the key's earlier attempts
-    // are read, and every rule of the posting reads it here.
+    // (the change GrabacionUnica::Grabar points its write at). AsentarPago
+    // decides it, the request on entry and the change once the key's earlier
+    // attempts are read, and every rule of the posting reads it here.
     class QueHaceElAsiento
     {
     public:
