@@ -6,6 +6,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/MovimientosCtaCte.h"
+#include "collections/engine/ReglasConsola.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -90,22 +91,6 @@ void TFDMPagoAlquiler::paso(PasoAsiento p)
 {
     if (GanchoAsiento)
         GanchoAsiento(p);
-}
-
-void TFDMPagoAlquiler::desmarcar(int idPago)
-{
-    Conexion &c = Base();
-    const Parametros p = m_ctx.ConEmpresa({{"idPago", idPago}});
-    c.Modificar(QString("UPDATE GastosNuevoAlquiler SET idPagoCobrado = NULL, fechaPago = NULL, montoPagado = NULL "
-                        "WHERE idPagoCobrado = :idPago%1")
-                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                p);
-    c.Modificar(QString("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago%1")
-                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                p);
-    c.Modificar(QString("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago%1")
-                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                p);
 }
 
 void TFDMPagoAlquiler::registrarUsoSaldo(int idPago, const DatosAsiento &d, const QString &numRecibo)
@@ -198,23 +183,208 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     };
     try {
         Transaccion t(c);
-        GrabacionUnica::Previo previo = GrabacionUnica::Previo::Ninguno;
+        // A refusal before the undoing or the writing starts comes from
+        // reading the key's earlier attempts.
+        bool escribiendo = false;
+        // Before a change goes to the payment an earlier attempt stored: it
+        // is refused in words where that payment can no longer be changed.
+        // A new payment's effects beyond its header (marks, credit, lines,
+        // month rows, vouchers) are taken back as its deletion takes them and
+        // written again whole; a modification, or the tenant's payment of a
+        // guaranteed month, writes its lines over what that attempt left.
+        const auto deshacer = [&](qint64 id) {
+            escribiendo = true;
+            const QString motivo = motivoContraElCambio(c, m_ctx, int(id), asiento);
+            if (!motivo.isEmpty())
+                throw ErrorVardelia(cambioRechazado(motivo));
+            if (asiento.PideUnPagoNuevo())
+                DeshacerPagoDeAlquiler(c, m_ctx, int(id));
+        };
+        const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+            escribiendo = true;
+            // A change made after an attempt of unknown outcome that had been
+            // stored goes to the payment that attempt wrote, as it left it: a
+            // new payment becomes the modification of that one (its receipt
+            // number kept, its credit, marks and month rows taken again from
+            // what it holds now).
+            if (destino.cambio)
+                asiento.CambiarElDeUnIntento(int(destino.id));
+            const bool cambio = asiento.CambiaElDeUnIntento();
+            const int idPrevio = asiento.IdPrevio();
+            if (cambio) {
+                GrabacionUnica::Reanudar(qPagoEnc, grabacion);
+                if (asiento.NuevoSobreUnIntento())
+                    m_cambioSinConfirmar = asiento;
+                if (LeerEntero(qPagoEnc.Valor("idPago"), 0) != idPrevio)
+                    throw ErrorVardelia(cambioRechazado(
+                        QStringLiteral("La ventana ya no tiene el pago que se grabó cuando se perdió la conexión "
+                                       "con el servidor. Ciérrela y vuelva a abrir el pago.")));
+                // Lines and vouchers of a stored payment: what that attempt
+                // wrote is what the database holds.
+                for (Dataset *q : {&qPagoDet, &qComprobantes})
+                    if (q->Abierto() && !asiento.PideUnPagoNuevo())
+                        q->Reanudar(grabacion.ClaveReanudada());
+            }
+            const bool nuevo = asiento.InsertaElPago();
+            const int idModificado = asiento.IdQueModifica();
+
+            QSqlQuery q = c.EjecutarBloqueando("SELECT activo FROM Alquileres WHERE idAlquiler = :idAlquiler "
+                                               "AND idEmpresa = :idEmpresa",
+                                               m_ctx.ConEmpresa({{"idAlquiler", a.idAlquiler}}));
+            if (!q.next())
+                throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
+            const bool activoGuardado = LeerBooleano(q.value(0), true);
+            q.finish();
+            paso(PasoAsiento::ContratoBloqueado);
+
+            // Checked again with the contract locked: another desk may have
+            // posted the same months, or changed the stored payment, meanwhile.
+            // A change of a new payment stored by an earlier attempt may move
+            // its months: no other payment may cover them.
+            if (asiento.PideUnPagoNuevo()
+                && ExistePagoDelPeriodo(c, m_ctx, a.idAlquiler, d.mes, d.anio, d.multiple ? d.mesHasta : 0,
+                                        d.multiple ? d.anioHasta : 0, idModificado))
+                throw ErrorVardelia(QStringLiteral("Está intentando asentar un mes que ya fue previamente generado, "
+                                                   "por favor verifique el historial de pagos del contrato."));
+            // A stored payment is locked too, with the lock the hand-over to the
+            // owner and the cash closing take to stamp it: whichever of them
+            // comes second finds the other's work. A change is written only
+            // while neither stamp is there (QueHaceElAsiento::SinSellos).
+            const QString sinSellos = asiento.SinSellos();
+            if (!nuevo) {
+                QSqlQuery p = c.EjecutarBloqueando(
+                    QString("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :idPago AND P.%1%2")
+                        .arg(QString(sinSellos).replace(" AND id", " AND P.id"),
+                             AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler"))),
+                    m_ctx.ConEmpresa({{"idPago", idModificado}}));
+                const bool bloqueado = p.next();
+                p.finish();
+                if (asiento.Modifica()) {
+                    const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idModificado);
+                    if (!motivo.isEmpty())
+                        throw ErrorVardelia(motivo);
+                }
+                if (!bloqueado)
+                    throw ErrorConcurrencia(ErrorConcurrencia::TextoPorDefecto());
+            }
+            // The contract ended by the payment that earlier attempt stored stays
+            // ended only by a payment that still ends it.
+            const ReglasDeCobro reglas = Reglas();
+            const bool ultimoMes = reglas.EsUltimoMesDelContrato(d.mes, d.anio);
+            const bool ultimoPagado =
+                d.multiple ? reglas.EsUltimoMesDelContrato(d.mesHasta, d.anioHasta) : ultimoMes;
+            const bool finaliza = cobroDelInquilino && (d.rescisionEfectivizada || ultimoPagado);
+            if (cambio && cobroDelInquilino && activoAntes && !activoGuardado && !finaliza)
+                throw ErrorVardelia(cambioRechazado(
+                    QStringLiteral("El pago que había quedado registrado finalizó el contrato, y con el cambio ya no "
+                                   "lo finaliza. Verifique el historial de pagos del contrato.")));
+            SentenciasActualizacion sentencias = qPagoEnc.Sentencias();
+            sentencias.condicion = nuevo ? QString() : sinSellos;
+            qPagoEnc.SetSentencias(sentencias);
+
+            // The credit of the tenant's account that earlier attempt of the
+            // tenant's payment of a guaranteed month used goes back to the
+            // account: the payment uses what it says now.
+            const Importe creditoPrevio =
+                cambio && asiento.MarcaPagado() ? LeerImporte(qPagoEnc.ValorOriginal("saldoUsadoCtaCte")) : Importe();
+            if (creditoPrevio > Importe())
+                c.ModificarUna("DELETE FROM MovimientosCtaCte WHERE idMovimiento = (SELECT MAX(M.idMovimiento) FROM "
+                               "MovimientosCtaCte M WHERE M.idPagoAlquiler = :idPago AND M.idEmpresa = :idEmpresa AND "
+                               "M.tipo = 'S' AND M.monto = :monto) AND idCierre IS NULL AND idCierreCO IS NULL",
+                               m_ctx.ConEmpresa({{"idPago", idPrevio}, {"monto", QVariant::fromValue(creditoPrevio)}}),
+                               cambioRechazado(QStringLiteral("El saldo a favor que usó el pago que había quedado "
+                                                              "registrado ya pertenece a una caja cerrada.")));
+
+            if (!encabezadoEnEdicion())
+                qPagoEnc.Editar();
+            qPagoEnc.SetValor("aCuenta", Dinero(ImporteRecibidoAGrabar(recibido, total)));
+            // The number an earlier attempt took is the payment's: the counter
+            // is not advanced twice.
+            const QString numeroPrevio = cambio ? LeerTexto(qPagoEnc.ValorOriginal("numRecibo")) : QString();
+            const bool numeroNuevo = numerar && numeroPrevio.isEmpty();
+            if (numeroNuevo)
+                ArmarNumeroRecibo();
+            else if (cobroDelInquilino)
+                qPagoEnc.SetValor("numRecibo", numeroPrevio.isEmpty() ? QVariant() : QVariant(numeroPrevio));
+            const QString numero = LeerTexto(qPagoEnc.Valor("numRecibo"));
+            paso(PasoAsiento::NumeroTomado);
+
+            // The month after the contract's last whole month is one payment more.
+            const int nroPago = NroPagoAGrabar(a, d.nroPago, ultimoMes);
+
+            DatosEncabezado e;
+            e.modo = asiento.Modo();
+            e.idAlquiler = a.idAlquiler;
+            e.saldoUsadoCtaCte = d.saldoUsadoCtaCte;
+            e.total = total;
+            e.multiple = d.multiple;
+            e.nroPago = nroPago;
+            e.mesPagado = d.mes;
+            e.anioPagado = d.anio;
+            e.nroPagoHasta = d.nroPagoHasta;
+            e.mesPagadoHasta = d.mesHasta;
+            e.anioPagadoHasta = d.anioHasta;
+            // A new payment leaves as next due date the one after its last month.
+            e.fechaProxVto = asiento.PideUnPagoNuevo()
+                                 ? CalcularAlquilerDelPago(a, d.nroPago, d.multiple ? d.nroPagoHasta : 0, d.mes, d.anio)
+                                       .fechaProxVto
+                                 : d.fechaProxVto;
+            e.fecha = d.fecha;
+            const int idPago = CargarEncabezado(e);
+            paso(PasoAsiento::EncabezadoGrabado);
+            GrabarDetalle(idPago);
+            GrabarLineasPorMes(idPago, d.nroPago, nroPagoHasta);
+            paso(PasoAsiento::LineasGrabadas);
+            if (m_ctx.parametros.permiteGastoFijoPorcetaje)
+                GrabarComprobantes(idPago);
+            paso(PasoAsiento::ComprobantesGrabados);
+            if (cobroDelInquilino && d.saldoUsadoCtaCte > Importe())
+                registrarUsoSaldo(idPago, d, numero);
+            paso(PasoAsiento::CreditoUsado);
+            if (numeroNuevo && !numero.isEmpty())
+                IncrementarNumeroRecibo();
+            paso(PasoAsiento::ContadorAvanzado);
+
+            // A change, or the tenant's payment of a guaranteed month, takes the
+            // marks of its payment again from the lines it keeps now.
+            if (!nuevo)
+                DesmarcarPagoDeAlquiler(c, m_ctx, idPago);
+            MarcarGastosContratoPagados(idPago, d.fecha);
+            paso(PasoAsiento::GastosMarcados);
+            MarcarConceptosProgramadosAplicados(idPago);
+            paso(PasoAsiento::ConceptosMarcados);
+            MarcarAdelantosAplicados(idPago);
+            paso(PasoAsiento::AdelantosMarcados);
+
+            // The contract ends with its payment: the rescission month, or its
+            // last month (the last one a range covers).
+            if (finaliza) {
+                FinalizarAlquiler();
+                r.rescisionEfectivizada = d.rescisionEfectivizada;
+                r.contratoFinalizado = !d.rescisionEfectivizada;
+                paso(PasoAsiento::ContratoFinalizado);
+            }
+            return idPago;
+        };
         try {
-            previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion, asiento.IdGuardado());
+            r.idPago = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion,
+                                                  {.tipo = QStringLiteral("PagosAlquilerEnc"),
+                                                   .idRegistro = asiento.IdGuardado(),
+                                                   .escribir = escribir,
+                                                   .deshacer = deshacer}));
         } catch (const ErrorConcurrencia &) {
             // The payment an earlier attempt stored was changed since:
             // where it can no longer be changed at all, that is the reason.
-            const QString motivo = grabacion.IdPrevio() > 0
+            const QString motivo = !escribiendo && grabacion.IdPrevio() > 0
                                        ? motivoContraElCambio(c, m_ctx, int(grabacion.IdPrevio()), asiento)
                                        : QString();
             if (!motivo.isEmpty())
                 throw ErrorConcurrencia(cambioRechazado(motivo));
             throw;
         }
-        if (previo == GrabacionUnica::Previo::Hecho) {
+        if (grabacion.YaHecha()) {
             // Stored by the attempt whose confirmation was lost: that
             // payment, and the contract as that posting left it.
-            r.idPago = int(grabacion.IdPrevio());
             const QVariant activo = c.Escalar("SELECT activo FROM Alquileres WHERE idAlquiler = :idAlquiler "
                                               "AND idEmpresa = :idEmpresa",
                                               m_ctx.ConEmpresa({{"idAlquiler", a.idAlquiler}}));
@@ -226,182 +396,12 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             }
             return terminar();
         }
-        // A change made after an attempt of unknown outcome that had been
-        // stored goes to the payment that attempt wrote, as it left it: a
-        // new payment becomes the modification of that one (its receipt
-        // number kept, its credit, marks and month rows taken again from
-        // what it holds now).
-        if (previo == GrabacionUnica::Previo::Cambio)
-            asiento.CambiarElDeUnIntento(int(grabacion.IdPrevio()));
-        const bool cambio = asiento.CambiaElDeUnIntento();
-        const int idPrevio = asiento.IdPrevio();
-        if (cambio) {
-            const QString motivo = motivoContraElCambio(c, m_ctx, idPrevio, asiento);
-            if (!motivo.isEmpty())
-                throw ErrorVardelia(cambioRechazado(motivo));
-            GrabacionUnica::Reanudar(qPagoEnc, grabacion);
-            if (asiento.NuevoSobreUnIntento())
-                m_cambioSinConfirmar = asiento;
-            if (LeerEntero(qPagoEnc.Valor("idPago"), 0) != idPrevio)
-                throw ErrorVardelia(cambioRechazado(
-                    QStringLiteral("La ventana ya no tiene el pago que se grabó cuando se perdió la conexión con el "
-                                   "servidor. Ciérrela y vuelva a abrir el pago.")));
-            // Lines and vouchers: a list that recorded nothing then (read
-            // again since) no longer knows what that attempt wrote for a
-            // new payment; those rows go, and the list is stored whole.
-            for (auto [q, tabla] : {std::pair<Dataset *, const char *>{&qPagoDet, "PagosAlquilerDet"},
-                                    {&qComprobantes, "ComprobantesPagoAlquiler"}})
-                if (q->Abierto() && !q->Reanudar(grabacion.ClaveReanudada()) && asiento.PideUnPagoNuevo())
-                    c.Modificar(QString("DELETE FROM %1 WHERE idPagoAlquiler = :idPago%2")
-                                    .arg(QLatin1String(tabla), QLatin1String(kPagoDeLaEmpresa)),
-                                m_ctx.ConEmpresa({{"idPago", idPrevio}}));
-        }
-        const bool nuevo = asiento.InsertaElPago();
-        const int idModificado = asiento.IdQueModifica();
-
-        QSqlQuery q = c.EjecutarBloqueando("SELECT activo FROM Alquileres WHERE idAlquiler = :idAlquiler "
-                                           "AND idEmpresa = :idEmpresa",
-                                           m_ctx.ConEmpresa({{"idAlquiler", a.idAlquiler}}));
-        if (!q.next())
-            throw ErrorVardelia(QStringLiteral("No se encontró el contrato de alquiler."));
-        const bool activoGuardado = LeerBooleano(q.value(0), true);
-        q.finish();
-        paso(PasoAsiento::ContratoBloqueado);
-
-        // Checked again with the contract locked: another desk may have
-        // posted the same months, or changed the stored payment, meanwhile.
-        // A change of a new payment stored by an earlier attempt may move
-        // its months: no other payment may cover them.
-        if (asiento.PideUnPagoNuevo()
-            && ExistePagoDelPeriodo(c, m_ctx, a.idAlquiler, d.mes, d.anio, d.multiple ? d.mesHasta : 0,
-                                    d.multiple ? d.anioHasta : 0, idModificado))
-            throw ErrorVardelia(QStringLiteral("Está intentando asentar un mes que ya fue previamente generado, por "
-                                               "favor verifique el historial de pagos del contrato."));
-        // A stored payment is locked too, with the lock the hand-over to the
-        // owner and the cash closing take to stamp it: whichever of them
-        // comes second finds the other's work. A change is written only
-        // while neither stamp is there (QueHaceElAsiento::SinSellos).
-        const QString sinSellos = asiento.SinSellos();
-        if (!nuevo) {
-            QSqlQuery p = c.EjecutarBloqueando(
-                QString("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :idPago AND P.%1%2")
-                    .arg(QString(sinSellos).replace(" AND id", " AND P.id"),
-                         AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler"))),
-                m_ctx.ConEmpresa({{"idPago", idModificado}}));
-            const bool bloqueado = p.next();
-            p.finish();
-            if (asiento.Modifica()) {
-                const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idModificado);
-                if (!motivo.isEmpty())
-                    throw ErrorVardelia(motivo);
-            }
-            if (!bloqueado)
-                throw ErrorConcurrencia(
-                    ErrorConcurrencia::TextoPorDefecto());
-        }
-        // The contract ended by the payment that earlier attempt stored stays
-        // ended only by a payment that still ends it.
-        const ReglasDeCobro reglas = Reglas();
-        const bool ultimoMes = reglas.EsUltimoMesDelContrato(d.mes, d.anio);
-        const bool ultimoPagado =
-            d.multiple ? reglas.EsUltimoMesDelContrato(d.mesHasta, d.anioHasta) : ultimoMes;
-        const bool finaliza = cobroDelInquilino && (d.rescisionEfectivizada || ultimoPagado);
-        if (cambio && cobroDelInquilino && activoAntes && !activoGuardado && !finaliza)
-            throw ErrorVardelia(cambioRechazado(
-                QStringLiteral("El pago que había quedado registrado finalizó el contrato, y con el cambio ya no lo "
-                               "finaliza. Verifique el historial de pagos del contrato.")));
-        SentenciasActualizacion sentencias = qPagoEnc.Sentencias();
-        sentencias.condicion = nuevo ? QString() : sinSellos;
-        qPagoEnc.SetSentencias(sentencias);
-
-        // The credit of the tenant's account that earlier attempt used goes
-        // back to the account: the payment uses what it says now.
-        const Importe creditoPrevio = cambio ? LeerImporte(qPagoEnc.ValorOriginal("saldoUsadoCtaCte")) : Importe();
-        if (cobroDelInquilino && creditoPrevio > Importe())
-            c.ModificarUna("DELETE FROM MovimientosCtaCte WHERE idMovimiento = (SELECT MAX(M.idMovimiento) FROM "
-                           "MovimientosCtaCte M WHERE M.idPagoAlquiler = :idPago AND M.idEmpresa = :idEmpresa AND "
-                           "M.tipo = 'S' AND M.monto = :monto) AND idCierre IS NULL AND idCierreCO IS NULL",
-                           m_ctx.ConEmpresa({{"idPago", idPrevio}, {"monto", QVariant::fromValue(creditoPrevio)}}),
-                           cambioRechazado(QStringLiteral("El saldo a favor que usó el pago que había quedado "
-                                                          "registrado ya pertenece a una caja cerrada.")));
-
-        if (!encabezadoEnEdicion())
-            qPagoEnc.Editar();
-        qPagoEnc.SetValor("aCuenta", Dinero(ImporteRecibidoAGrabar(recibido, total)));
-        // The number an earlier attempt took is the payment's: the counter
-        // is not advanced twice.
-        const QString numeroPrevio = cambio ? LeerTexto(qPagoEnc.ValorOriginal("numRecibo")) : QString();
-        const bool numeroNuevo = numerar && numeroPrevio.isEmpty();
-        if (numeroNuevo)
-            ArmarNumeroRecibo();
-        else if (cobroDelInquilino)
-            qPagoEnc.SetValor("numRecibo", numeroPrevio.isEmpty() ? QVariant() : QVariant(numeroPrevio));
-        const QString numero = LeerTexto(qPagoEnc.Valor("numRecibo"));
-        paso(PasoAsiento::NumeroTomado);
-
-        // The month after the contract's last whole month is one payment more.
-        const int nroPago = NroPagoAGrabar(a, d.nroPago, ultimoMes);
-
-        DatosEncabezado e;
-        e.modo = asiento.Modo();
-        e.idAlquiler = a.idAlquiler;
-        e.saldoUsadoCtaCte = d.saldoUsadoCtaCte;
-        e.total = total;
-        e.multiple = d.multiple;
-        e.nroPago = nroPago;
-        e.mesPagado = d.mes;
-        e.anioPagado = d.anio;
-        e.nroPagoHasta = d.nroPagoHasta;
-        e.mesPagadoHasta = d.mesHasta;
-        e.anioPagadoHasta = d.anioHasta;
-        // A new payment leaves as next due date the one after its last month.
-        e.fechaProxVto = asiento.PideUnPagoNuevo()
-                             ? CalcularAlquilerDelPago(a, d.nroPago, d.multiple ? d.nroPagoHasta : 0, d.mes, d.anio)
-                                   .fechaProxVto
-                             : d.fechaProxVto;
-        e.fecha = d.fecha;
-        const int idPago = CargarEncabezado(e);
-        paso(PasoAsiento::EncabezadoGrabado);
-        GrabarDetalle(idPago);
-        GrabarLineasPorMes(idPago, d.nroPago, nroPagoHasta);
-        paso(PasoAsiento::LineasGrabadas);
-        if (m_ctx.parametros.permiteGastoFijoPorcetaje)
-            GrabarComprobantes(idPago);
-        paso(PasoAsiento::ComprobantesGrabados);
-        if (cobroDelInquilino && d.saldoUsadoCtaCte > Importe())
-            registrarUsoSaldo(idPago, d, numero);
-        paso(PasoAsiento::CreditoUsado);
-        if (numeroNuevo && !numero.isEmpty())
-            IncrementarNumeroRecibo();
-        paso(PasoAsiento::ContadorAvanzado);
-
-        // A change, or the tenant's payment of a guaranteed month, takes the
-        // marks of its payment again from the lines it keeps now.
-        if (!nuevo)
-            desmarcar(idPago);
-        MarcarGastosContratoPagados(idPago, d.fecha);
-        paso(PasoAsiento::GastosMarcados);
-        MarcarConceptosProgramadosAplicados(idPago);
-        paso(PasoAsiento::ConceptosMarcados);
-        MarcarAdelantosAplicados(idPago);
-        paso(PasoAsiento::AdelantosMarcados);
-
-        // The contract ends with its payment: the rescission month, or its
-        // last month (the last one a range covers).
-        if (finaliza) {
-            FinalizarAlquiler();
-            r.rescisionEfectivizada = d.rescisionEfectivizada;
-            r.contratoFinalizado = !d.rescisionEfectivizada;
-            paso(PasoAsiento::ContratoFinalizado);
-        }
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosAlquilerEnc"), idPago);
         QPointer<TFDMPagoAlquiler> self(this);
         c.AlConfirmar([self] {
             if (self)
                 self->m_cambioSinConfirmar.reset();
         });
         t.Confirmar();
-        r.idPago = idPago;
     } catch (...) {
         // Nothing was stored: the contract keeps its state and the header
         // goes back to pending, without the key of the lost attempt (a

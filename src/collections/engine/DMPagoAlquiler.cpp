@@ -1234,83 +1234,86 @@ int TFDMPagoAlquiler::asentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
 {
     Conexion &c = Base();
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
-    if (previo == GrabacionUnica::Previo::Hecho) {
-        t.Confirmar();
-        return int(grabacion.IdPrevio());
-    }
-    // The payment stays locked until the commit: another desk's partial
-    // payment since the balance was proposed changes it, so it is proposed
-    // again instead.
-    QSqlQuery q = c.EjecutarBloqueando("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :p"
-                                           + AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler")),
-                                       {{"p", idPago}, {"idEmpresa", m_ctx.idEmpresa}});
-    if (!q.next())
-        throw ErrorConcurrencia();
-    q.finish();
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // A change made after an attempt of unknown outcome that had been
-        // stored goes to the payment on account that attempt wrote: the
-        // balance it found stays its balance, its receipt number stays its
-        // number (the series is not advanced again), and what stays owed is
-        // computed again from the late fee and amount given now.
-        const int idDetalle = int(grabacion.IdPrevio());
-        QSqlQuery previa = c.Ejecutar("SELECT C.saldoAlaFecha, C.idCierre FROM PagosACuentaDePagoAlquiler C "
-                                      "WHERE C.idDetalle = :d AND C.idPagoAlquiler = :p"
-                                          + PagoDeLaEmpresa(QStringLiteral("C.idPagoAlquiler")),
-                                      {{"d", idDetalle}, {"p", idPago}, {"idEmpresa", m_ctx.idEmpresa}});
-        if (!previa.next())
-            throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-        const Importe saldo = LeerImporte(previa.value(0));
-        const bool cerrado = !previa.value(1).isNull();
-        previa.finish();
-        if (cerrado)
-            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el pago a cuenta ya pertenece a un cierre de "
-                                               "caja."));
-        if (UltimoIdPagoACuenta(idPago) != idDetalle)
-            throw ErrorConcurrencia(QStringLiteral("No se grabó el cambio: desde otro puesto se registró un pago a "
-                                                   "cuenta de este mes después de ese. Vuelva a ingresarlo."));
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        // The payment stays locked until the commit: another desk's partial
+        // payment since the balance was proposed changes it, so it is
+        // proposed again instead.
+        QSqlQuery q = c.EjecutarBloqueando("SELECT P.idPago FROM PagosAlquilerEnc P WHERE P.idPago = :p"
+                                               + AlquilerDeLaEmpresa(QStringLiteral("P.idAlquiler")),
+                                           {{"p", idPago}, {"idEmpresa", m_ctx.idEmpresa}});
+        if (!q.next())
+            throw ErrorConcurrencia();
+        q.finish();
+        if (destino.cambio)
+            return cambiarPagoACuenta(idPago, int(destino.id), depositadoEnBanco, fecha, propuesta);
+        if (UltimoIdPagoACuenta(idPago) != ultimoAlProponer)
+            throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un pago a cuenta de este mes. "
+                                                   "Vuelva a ingresarlo."));
+        // The balance is the month's own, read again; what stays owed is
+        // computed here from it, the late fee and the amount, never taken as
+        // given.
+        const int idAlquiler = contratoDelPago(c, m_ctx, idPago);
+        const Importe saldo = SaldosDePagosDeAlquiler(c, m_ctx, idAlquiler, fecha).value(idPago).sinMora;
+        if (saldo != propuesta.saldo)
+            throw ErrorConcurrencia(
+                QStringLiteral("El saldo de este mes cambió. Vuelva a ingresar el pago a cuenta."));
         const Importe unificado = SaldoUnificadoDelPagoACuenta(saldo, propuesta.mora, propuesta.aCuenta);
         const QStringList motivos = MotivosContraPagoACuenta(propuesta.aCuenta, unificado);
         if (!motivos.isEmpty())
             throw ErrorVardelia(motivos.join('\n'));
-        c.ModificarUna("UPDATE PagosACuentaDePagoAlquiler SET fecha = :fecha, hora = :hora, moraAlaFecha = :mora, "
-                       "aCuenta = :aCuenta, saldoUnificado = :unificado, depositadoEnBanco = :banco, fechaMod = :hoy, "
-                       "idUsuario = :usuario, estado = 'M' WHERE idDetalle = :d AND idPagoAlquiler = :p "
-                       "AND idCierre IS NULL",
-                       {{"fecha", fecha},
-                        {"hora", HoraActual()},
-                        {"mora", Dinero(propuesta.mora)},
-                        {"aCuenta", Dinero(propuesta.aCuenta)},
-                        {"unificado", Dinero(unificado)},
-                        {"banco", depositadoEnBanco},
-                        {"hoy", Reloj::Hoy()},
-                        {"usuario", m_ctx.usuario.idUsuario},
-                        {"d", idDetalle},
-                        {"p", idPago}});
-        GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosACuentaDePagoAlquiler"), idDetalle);
-        t.Confirmar();
-        return idDetalle;
-    }
-    if (UltimoIdPagoACuenta(idPago) != ultimoAlProponer)
-        throw ErrorConcurrencia(QStringLiteral("Desde otro puesto se registró un pago a cuenta de este mes. Vuelva a "
-                                               "ingresarlo."));
-    // The balance is the month's own, read again; what stays owed is
-    // computed here from it, the late fee and the amount, never taken as given.
-    const int idAlquiler = contratoDelPago(c, m_ctx, idPago);
-    const Importe saldo = SaldosDePagosDeAlquiler(c, m_ctx, idAlquiler, fecha).value(idPago).sinMora;
-    if (saldo != propuesta.saldo)
-        throw ErrorConcurrencia(QStringLiteral("El saldo de este mes cambió. Vuelva a ingresar el pago a cuenta."));
+        AgregarPagoACuenta(depositadoEnBanco, fecha, saldo, propuesta.mora, propuesta.aCuenta, unificado);
+        GrabarPagosACuenta(idPago, true);
+        // The payment is locked: the last row is this one.
+        return UltimoIdPagoACuenta(idPago);
+    };
+    const int idDetalle = int(GrabacionUnica::Grabar(
+        c, m_ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("PagosACuentaDePagoAlquiler"), .escribir = escribir}));
+    t.Confirmar();
+    return idDetalle;
+}
+
+int TFDMPagoAlquiler::cambiarPagoACuenta(int idPago, int idDetalle, bool depositadoEnBanco, const QDate &fecha,
+                                         const PropuestaPagoACuenta &propuesta)
+{
+    // A change made after an attempt of unknown outcome that had been stored
+    // goes to the payment on account that attempt wrote: the balance it
+    // found stays its balance, its receipt number stays its number (the
+    // series is not advanced again), and what stays owed is computed again
+    // from the late fee and amount given now.
+    Conexion &c = Base();
+    QSqlQuery previa = c.Ejecutar("SELECT C.saldoAlaFecha, C.idCierre FROM PagosACuentaDePagoAlquiler C "
+                                  "WHERE C.idDetalle = :d AND C.idPagoAlquiler = :p"
+                                      + PagoDeLaEmpresa(QStringLiteral("C.idPagoAlquiler")),
+                                  {{"d", idDetalle}, {"p", idPago}, {"idEmpresa", m_ctx.idEmpresa}});
+    if (!previa.next())
+        throw ErrorConcurrencia(GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+    const Importe saldo = LeerImporte(previa.value(0));
+    const bool cerrado = !previa.value(1).isNull();
+    previa.finish();
+    if (cerrado)
+        throw ErrorVardelia(QStringLiteral("No se grabó el cambio: el pago a cuenta ya pertenece a un cierre de "
+                                           "caja."));
+    if (UltimoIdPagoACuenta(idPago) != idDetalle)
+        throw ErrorConcurrencia(QStringLiteral("No se grabó el cambio: desde otro puesto se registró un pago a "
+                                               "cuenta de este mes después de ese. Vuelva a ingresarlo."));
     const Importe unificado = SaldoUnificadoDelPagoACuenta(saldo, propuesta.mora, propuesta.aCuenta);
     const QStringList motivos = MotivosContraPagoACuenta(propuesta.aCuenta, unificado);
     if (!motivos.isEmpty())
         throw ErrorVardelia(motivos.join('\n'));
-    AgregarPagoACuenta(depositadoEnBanco, fecha, saldo, propuesta.mora, propuesta.aCuenta, unificado);
-    GrabarPagosACuenta(idPago, true);
-    // The payment is locked: the last row is this one.
-    const int idDetalle = UltimoIdPagoACuenta(idPago);
-    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosACuentaDePagoAlquiler"), idDetalle);
-    t.Confirmar();
+    c.ModificarUna("UPDATE PagosACuentaDePagoAlquiler SET fecha = :fecha, hora = :hora, moraAlaFecha = :mora, "
+                   "aCuenta = :aCuenta, saldoUnificado = :unificado, depositadoEnBanco = :banco, fechaMod = :hoy, "
+                   "idUsuario = :usuario, estado = 'M' WHERE idDetalle = :d AND idPagoAlquiler = :p "
+                   "AND idCierre IS NULL",
+                   {{"fecha", fecha},
+                    {"hora", HoraActual()},
+                    {"mora", Dinero(propuesta.mora)},
+                    {"aCuenta", Dinero(propuesta.aCuenta)},
+                    {"unificado", Dinero(unificado)},
+                    {"banco", depositadoEnBanco},
+                    {"hoy", Reloj::Hoy()},
+                    {"usuario", m_ctx.usuario.idUsuario},
+                    {"d", idDetalle},
+                    {"p", idPago}});
     return idDetalle;
 }
 

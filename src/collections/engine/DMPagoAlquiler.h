@@ -348,9 +348,9 @@ public:
     // stored one, or mark paid the tenant's payment of a guaranteed month
     // (the window's mode "A", "M" or "P"), and whether it changes the
     // payment an earlier attempt of unknown outcome had stored under its key
-    // (what GrabacionUnica::Previa calls a Cambio). AsentarPago decides it,
-    // the request on entry and the change once the key's earlier attempts
-    // are read, and every rule of the posting reads it here.
+    // (the change GrabacionUnica::Grabar points its write at). AsentarPago
+    // decides it, the request on entry and the change once the key's earlier
+    // attempts are read, and every rule of the posting reads it here.
     class QueHaceElAsiento
     {
     public:
@@ -557,10 +557,13 @@ private:
     int idGenerico(const QString &codigo) const;
     QString codigoDe(int idGastoFijoGenerico) const;
     void escribirNuevas(Dataset &q, const char *campo, int idPago);
-    void desmarcar(int idPago);
     void registrarUsoSaldo(int idPago, const DatosAsiento &d, const QString &numRecibo);
     int asentarPagoACuenta(int idPago, int ultimoAlProponer, bool depositadoEnBanco, const QDate &fecha,
                            const PropuestaPagoACuenta &propuesta, GrabacionUnica &grabacion);
+    // The change of payment on account idDetalle of payment idPago, which an
+    // earlier attempt of unknown outcome stored.
+    int cambiarPagoACuenta(int idPago, int idDetalle, bool depositadoEnBanco, const QDate &fecha,
+                           const PropuestaPagoACuenta &propuesta);
     void paso(PasoAsiento p);
     void marcar(const char *tabla, const char *campoMarca, const char *campoClave, const char *campoLinea, int idPago,
                 const QString &extra = {}, const Parametros &extraParametros = {});

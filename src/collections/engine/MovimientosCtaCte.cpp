@@ -115,56 +115,55 @@ QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, Movimien
     if (!problemas.isEmpty())
         return problemas;
     Transaccion t(c);
-    const GrabacionUnica::Previo previo =
-        GrabacionUnica::Previa(c, ctx.idEmpresa, grabacion, m.modo == 'A' ? 0 : m.idMovimiento);
-    if (previo == GrabacionUnica::Previo::Hecho) {
+    // `m` learns what was stored only once it is committed.
+    MovimientoCtaCte grabado = m;
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        if (destino.cambio) {
+            // A change made after an attempt of unknown outcome that had
+            // been stored goes to the movement that attempt wrote, as it left
+            // it: a new movement becomes its modification, with the receipt
+            // number it took (the series not advanced again) and its cash
+            // rows written again from what it holds now.
+            grabado.modo = 'M';
+            grabado.idMovimiento = int(destino.id);
+            const QString numero = LeerTexto(c.Escalar("SELECT nroRecibo FROM MovimientosCtaCte WHERE idMovimiento = "
+                                                       ":id AND idEmpresa = :empresa",
+                                                       {{"id", grabado.idMovimiento}, {"empresa", ctx.idEmpresa}}));
+            if (m.modo == 'A' && numero.isEmpty()) {
+                // None taken then, one asked for now.
+                MovimientoCtaCte nuevo = m;
+                nuevo.nroRecibo.clear();
+                const QString n = numerar(c, ctx, nuevo);
+                if (!n.isEmpty())
+                    c.ModificarUna("UPDATE MovimientosCtaCte SET nroRecibo = :nro WHERE idMovimiento = :id "
+                                   "AND idEmpresa = :empresa",
+                                   {{"nro", n}, {"id", grabado.idMovimiento}, {"empresa", ctx.idEmpresa}});
+            }
+            BorrarFilasDeCajaDeMovimientos(c, QStringLiteral("M.idMovimiento = :id AND M.idEmpresa = :empresa"),
+                                           {{"id", grabado.idMovimiento}, {"empresa", ctx.idEmpresa}},
+                                           QStringLiteral("No se grabó el cambio: el movimiento ya ") + kCajaCerrada);
+        }
+        // Checked above: the movement is valid.
+        const QStringList rechazos = GrabarMovimientoDeOperacion(c, ctx, grabado);
+        if (!rechazos.isEmpty())
+            throw ErrorVardelia(rechazos.join('\n'));
+        return grabado.idMovimiento;
+    };
+    const int id = int(GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                                              {.tipo = QStringLiteral("MovimientosCtaCte"),
+                                               .idRegistro = m.modo == 'A' ? 0 : m.idMovimiento,
+                                               .escribir = escribir}));
+    if (grabacion.YaHecha()) {
         // Written by the attempt whose confirmation was lost.
-        const int id = int(grabacion.IdPrevio());
         QSqlQuery q = c.Ejecutar("SELECT nroRecibo, fecha FROM MovimientosCtaCte WHERE idMovimiento = :id "
                                  "AND idEmpresa = :empresa",
                                  {{"id", id}, {"empresa", ctx.idEmpresa}});
         if (!q.next())
             throw ErrorConcurrencia(QStringLiteral("El movimiento ya registrado fue eliminado desde otro puesto."));
-        m.idMovimiento = id;
-        m.nroRecibo = LeerTexto(q.value(0));
-        m.fecha = LeerFecha(q.value(1), m.fecha);
-        q.finish();
-        t.Confirmar();
-        return {};
+        grabado.idMovimiento = id;
+        grabado.nroRecibo = LeerTexto(q.value(0));
+        grabado.fecha = LeerFecha(q.value(1), m.fecha);
     }
-    // `m` learns what was stored only once it is committed.
-    MovimientoCtaCte grabado = m;
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // A change made after an attempt of unknown outcome that had been
-        // stored goes to the movement that attempt wrote, as it left it: a
-        // new movement becomes its modification, with the receipt number it
-        // took (the series not advanced again) and its cash rows written
-        // again from what it holds now.
-        grabado.modo = 'M';
-        grabado.idMovimiento = int(grabacion.IdPrevio());
-        const QString numero = LeerTexto(c.Escalar("SELECT nroRecibo FROM MovimientosCtaCte WHERE idMovimiento = :id "
-                                                   "AND idEmpresa = :empresa",
-                                                   {{"id", grabado.idMovimiento}, {"empresa", ctx.idEmpresa}}));
-        if (m.modo == 'A' && numero.isEmpty()) {
-            // None taken then, one asked for now.
-            MovimientoCtaCte nuevo = m;
-            nuevo.nroRecibo.clear();
-            const QString n = numerar(c, ctx, nuevo);
-            if (!n.isEmpty())
-                c.ModificarUna("UPDATE MovimientosCtaCte SET nroRecibo = :nro WHERE idMovimiento = :id "
-                               "AND idEmpresa = :empresa",
-                               {{"nro", n}, {"id", grabado.idMovimiento}, {"empresa", ctx.idEmpresa}});
-        }
-        BorrarFilasDeCajaDeMovimientos(c, QStringLiteral("M.idMovimiento = :id AND M.idEmpresa = :empresa"),
-                                       {{"id", grabado.idMovimiento}, {"empresa", ctx.idEmpresa}},
-                                       QStringLiteral("No se grabó el cambio: el movimiento ya ") + kCajaCerrada);
-    }
-    const QStringList rechazos = GrabarMovimientoDeOperacion(c, ctx, grabado);
-    if (!rechazos.isEmpty()) {
-        t.Confirmar(); // nothing was written
-        return rechazos;
-    }
-    GrabacionUnica::Anotar(c, ctx.idEmpresa, grabacion, QStringLiteral("MovimientosCtaCte"), grabado.idMovimiento);
     t.Confirmar();
     grabado.modo = m.modo;
     m = grabado;

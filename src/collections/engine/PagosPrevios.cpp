@@ -5,13 +5,18 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/ReglasConsola.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/Funciones_Proyecto.h"
 #include "shell/domain/MesesCubiertos.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 Importe sumaDeFilas(const Dataset &q, const std::function<bool(int)> &incluir)
@@ -157,10 +162,89 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados(GrabacionUnica &grabacio
 
     QList<int> ids;
     Transaccion t(c);
-    const GrabacionUnica::Previo previo = GrabacionUnica::Previa(c, m_ctx.idEmpresa, grabacion);
-    if (previo != GrabacionUnica::Previo::Cambio)
+    // The contract row is locked so that two desks never store the same
+    // months twice.
+    const auto bloquearContrato = [&] {
+        QSqlQuery bloqueo = c.EjecutarBloqueando(
+            "SELECT idAlquiler FROM Alquileres WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
+            {{"idAlquiler", m_alquiler.idAlquiler}, {"idEmpresa", m_ctx.idEmpresa}});
+        if (!bloqueo.next())
+            throw ErrorVardelia(QStringLiteral("El contrato no existe o pertenece a otra empresa."));
+    };
+    // The payments an earlier attempt of unknown outcome wrote, when this
+    // save changes them.
+    const auto escritosDelIntento = [&]() -> const QList<int> & {
+        const auto escritos = m_escritos.constFind(grabacion.ClaveReanudada());
+        if (escritos == m_escritos.constEnd())
+            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: la ventana ya no tiene los pagos que se "
+                                               "grabaron cuando se perdió la conexión con el servidor. Ciérrela y "
+                                               "vuelva a abrir el contrato."));
+        return *escritos;
+    };
+    // What the key is recorded with: the header of the first payment
+    // written (before a change, the first one that earlier attempt wrote).
+    const auto huella = [&](qint64) {
+        const int primero = ids.isEmpty() ? escritosDelIntento().value(0) : ids.value(0);
+        QVariantList valores;
+        QSqlQuery q = c.Ejecutar(QString("SELECT * FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
+                                     .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                                 m_ctx.ConEmpresa({{"idPago", primero}}));
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                valores << q.value(i);
+        return GrabacionUnica::Huella(ContenidoDe(valores));
+    };
+    // The months generated again after an attempt of unknown outcome that
+    // had been stored: the payments it wrote are taken back as their
+    // deletion takes them (what each wrote beyond its header, then the
+    // header), so that the months written now are each stored once.
+    const auto deshacer = [&](qint64) {
+        bloquearContrato();
+        for (int idPago : escritosDelIntento()) {
+            const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idPago);
+            if (!motivo.isEmpty())
+                throw ErrorVardelia(QStringLiteral("No se grabó el cambio. ") + motivo);
+            DeshacerPagoDeAlquiler(c, m_ctx, idPago);
+            c.ModificarUna(QString("DELETE FROM PagosAlquilerEnc WHERE idPago = :idPago AND generado = 1 "
+                                   "AND idPagoApropietario IS NULL AND idCierre IS NULL%1")
+                               .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                           m_ctx.ConEmpresa({{"idPago", idPago}}), GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+        }
+    };
+    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
+        bloquearContrato();
+        const int repetidos = LeerEntero(
+            c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler "
+                      "AND nroPago <= :hasta AND " + SqlUltimoNroCubierto() + " >= :desde",
+                      {{"idAlquiler", m_alquiler.idAlquiler}, {"desde", desde}, {"hasta", hasta}}),
+            0);
+        if (repetidos > 0 || m_pagos.front()->ExistePagoDelMes(mes, anio, ultimo.month(), ultimo.year()))
+            throw ErrorVardelia(
+                QStringLiteral("El contrato ya tiene pagos registrados con esos números de pago o meses."));
+        for (auto &dm : m_pagos) {
+            Dataset &q = dm->qPagoEnc;
+            if (q.Estado() == EstadoDataset::Insertando || q.Estado() == EstadoDataset::Editando) {
+                CompletarAuditoria(q, 'A', m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
+                q.Publicar();
+            }
+            q.AplicarActualizaciones(c);
+            const int idPago = LeerEntero(q.Valor("idPago"), 0);
+            dm->GrabarDetalle(idPago);
+            dm->MarcarGastosContratoPagados(idPago, LeerFecha(q.Valor("fecha")));
+            ids << idPago;
+        }
+        // A change is recorded under the payment the earlier attempt named
+        // (its payments were written anew); the print says what stands now.
+        return destino.cambio ? destino.id : ids.value(0);
+    };
+    GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("PagosAlquilerEnc"),
+                            .escribir = escribir,
+                            .deshacer = deshacer,
+                            .huella = huella});
+    if (!grabacion.CambioAplicado())
         m_escritos.clear(); // no earlier attempt of unknown outcome was stored
-    if (previo == GrabacionUnica::Previo::Hecho) {
+    if (grabacion.YaHecha()) {
         // Stored by the attempt whose confirmation was lost: its payments.
         QSqlQuery q = c.Ejecutar("SELECT P.idPago FROM PagosAlquilerEnc P INNER JOIN Alquileres A "
                                  "ON (A.idAlquiler = P.idAlquiler) WHERE P.idAlquiler = :idAlquiler "
@@ -172,67 +256,9 @@ QList<int> TGeneradorPagosPrevios::GrabarPagosGenerados(GrabacionUnica &grabacio
                                   {"hasta", hasta}});
         while (q.next())
             ids << q.value(0).toInt();
-        q.finish();
-        t.Confirmar();
-        return ids;
+    } else {
+        m_escritos.insert(grabacion.Clave(), ids);
     }
-    // The contract row is locked so that two desks never store the same
-    // months twice.
-    QSqlQuery bloqueo = c.EjecutarBloqueando(
-        "SELECT idAlquiler FROM Alquileres WHERE idAlquiler = :idAlquiler AND idEmpresa = :idEmpresa",
-        {{"idAlquiler", m_alquiler.idAlquiler}, {"idEmpresa", m_ctx.idEmpresa}});
-    if (!bloqueo.next())
-        throw ErrorVardelia(QStringLiteral("El contrato no existe o pertenece a otra empresa."));
-    bloqueo.finish();
-    if (previo == GrabacionUnica::Previo::Cambio) {
-        // The months generated again after an attempt of unknown outcome
-        // that had been stored: the payments it wrote are taken back, so
-        // that the months written now are each stored once.
-        const auto escritos = m_escritos.constFind(grabacion.ClaveReanudada());
-        if (escritos == m_escritos.constEnd())
-            throw ErrorVardelia(QStringLiteral("No se grabó el cambio: la ventana ya no tiene los pagos que se "
-                                               "grabaron cuando se perdió la conexión con el servidor. Ciérrela y "
-                                               "vuelva a abrir el contrato."));
-        for (int idPago : *escritos) {
-            const QString motivo = MotivoParaNoModificarPago(c, m_ctx, idPago);
-            if (!motivo.isEmpty())
-                throw ErrorVardelia(QStringLiteral("No se grabó el cambio. ") + motivo);
-            const Parametros p = m_ctx.ConEmpresa({{"idPago", idPago}});
-            c.Modificar(QString("UPDATE GastosNuevoAlquiler SET idPagoCobrado = NULL, fechaPago = NULL, "
-                                "montoPagado = NULL WHERE idPagoCobrado = :idPago%1")
-                            .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                        p);
-            for (const char *tabla : {"PagosAlquilerDet", "PagosAlquilerDetMes"})
-                c.Modificar(QString("DELETE FROM %1 WHERE idPagoAlquiler = :idPago%2")
-                                .arg(QLatin1String(tabla), QLatin1String(kPagoDeLaEmpresa)),
-                            p);
-            c.ModificarUna(QString("DELETE FROM PagosAlquilerEnc WHERE idPago = :idPago AND generado = 1 "
-                                   "AND idPagoApropietario IS NULL AND idCierre IS NULL%1")
-                               .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                           p, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-        }
-    }
-    const int repetidos = LeerEntero(
-        c.Escalar("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :idAlquiler "
-                  "AND nroPago <= :hasta AND " + SqlUltimoNroCubierto() + " >= :desde",
-                  {{"idAlquiler", m_alquiler.idAlquiler}, {"desde", desde}, {"hasta", hasta}}),
-        0);
-    if (repetidos > 0 || m_pagos.front()->ExistePagoDelMes(mes, anio, ultimo.month(), ultimo.year()))
-        throw ErrorVardelia(QStringLiteral("El contrato ya tiene pagos registrados con esos números de pago o meses."));
-    for (auto &dm : m_pagos) {
-        Dataset &q = dm->qPagoEnc;
-        if (q.Estado() == EstadoDataset::Insertando || q.Estado() == EstadoDataset::Editando) {
-            CompletarAuditoria(q, 'A', m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
-            q.Publicar();
-        }
-        q.AplicarActualizaciones(c);
-        const int idPago = LeerEntero(q.Valor("idPago"), 0);
-        dm->GrabarDetalle(idPago);
-        dm->MarcarGastosContratoPagados(idPago, LeerFecha(q.Valor("fecha")));
-        ids << idPago;
-    }
-    GrabacionUnica::Anotar(c, m_ctx.idEmpresa, grabacion, QStringLiteral("PagosAlquilerEnc"), ids.value(0));
-    m_escritos.insert(grabacion.Clave(), ids);
     t.Confirmar();
     return ids;
 }

@@ -72,6 +72,44 @@ QStringList MotivosParaNoEliminarPago(const FilaDePagoConsola &fila, int nroSigu
     return motivos;
 }
 
+void DesmarcarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago)
+{
+    const Parametros p = ctx.ConEmpresa({{"idPago", idPago}});
+    c.Modificar(QString("UPDATE GastosNuevoAlquiler SET idPagoCobrado = NULL, fechaPago = NULL, montoPagado = NULL "
+                        "WHERE idPagoCobrado = :idPago%1")
+                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                p);
+    c.Modificar(QString("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL "
+                        "WHERE idPagoAplicado = :idPago%1")
+                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                p);
+    c.Modificar(QString("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago%1")
+                    .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                p);
+}
+
+void DeshacerPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago)
+{
+    c.ExigirTransaccion(QStringLiteral("deshacer lo que grabó un pago de alquiler"));
+    DesmarcarPagoDeAlquiler(c, ctx, idPago);
+    const Parametros p = ctx.ConEmpresa({{"idPago", idPago}});
+    // The credit the payment used goes back to the tenant, cash rows first;
+    // a row of a closed cash stops everything.
+    const QString delPago = QStringLiteral(" WHERE idPagoAlquiler = :idPago") + QLatin1String(kPagoDeLaEmpresa);
+    const QString movimientos = "SELECT idMovimiento FROM MovimientosCtaCte" + delPago;
+    if (c.Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idMovCtaCte IN (" + movimientos
+                      + ") AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)",
+                  p)
+            .toInt() > 0)
+        throw ErrorVardelia(QStringLiteral("No se puede eliminar un pago de alquiler que pertenece a una caja cerrada."));
+    c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idMovCtaCte IN (" + movimientos + ")", p);
+    // Then what hangs from the payment: the credit movements, lines, month
+    // rows, vouchers and payments on account.
+    for (const char *tabla : {"MovimientosCtaCte", "PagosAlquilerDet", "PagosAlquilerDetMes",
+                              "ComprobantesPagoAlquiler", "PagosACuentaDePagoAlquiler"})
+        c.Modificar("DELETE FROM " + QLatin1String(tabla) + delPago, p);
+}
+
 void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago)
 {
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
@@ -91,28 +129,9 @@ void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPag
     if (!q.value(1).isNull() || q.value(2).toInt() > 0)
         throw ErrorVardelia(QStringLiteral("No se puede eliminar un pago de alquiler que pertenece a una caja cerrada."));
     q.finish();
-    const Parametros solo{{"idPago", idPago}};
-    c.Modificar("UPDATE GastosNuevoAlquiler SET fechaPago = NULL, montoPagado = NULL, idPagoCobrado = NULL "
-                "WHERE idPagoCobrado = :idPago",
-                solo);
-    c.Modificar("UPDATE ConceptosProgramadosInquilinos SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago", solo);
-    c.Modificar("UPDATE AdelantosAlquiler SET idPagoAplicado = NULL WHERE idPagoAplicado = :idPago", solo);
-    // The credit the payment used goes back to the tenant, cash rows first;
-    // a row of a closed cash stops everything.
-    if (c.Escalar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idMovCtaCte IN (SELECT idMovimiento FROM "
-                  "MovimientosCtaCte WHERE idPagoAlquiler = :idPago) AND (idCierre IS NOT NULL OR idCierreCO IS NOT NULL)",
-                  solo)
-            .toInt() > 0)
-        throw ErrorVardelia(QStringLiteral("No se puede eliminar un pago de alquiler que pertenece a una caja cerrada."));
-    c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idMovCtaCte IN (SELECT idMovimiento FROM MovimientosCtaCte "
-                "WHERE idPagoAlquiler = :idPago)",
-                solo);
-    c.Modificar("DELETE FROM MovimientosCtaCte WHERE idPagoAlquiler = :idPago", solo);
-    c.Modificar("DELETE FROM PagosAlquilerDet WHERE idPagoAlquiler = :idPago", solo);
-    c.Modificar("DELETE FROM ComprobantesPagoAlquiler WHERE idPagoAlquiler = :idPago", solo);
-    c.Modificar("DELETE FROM PagosACuentaDePagoAlquiler WHERE idPagoAlquiler = :idPago", solo);
+    DeshacerPagoDeAlquiler(c, ctx, idPago);
     c.ModificarUna("DELETE FROM PagosAlquilerEnc WHERE idPago = :idPago AND idCierre IS NULL AND idPagoApropietario IS NULL",
-                   solo);
+                   {{"idPago", idPago}});
     t.Confirmar();
 }
 

@@ -35,13 +35,22 @@ QStringList MotivosParaNoAsentarPagoInquilino(const QList<FilaDePagoConsola> &fi
 // closed cash. nroSiguiente is the number a new payment would take.
 QStringList MotivosParaNoEliminarPago(const FilaDePagoConsola &fila, int nroSiguiente);
 
-// Deletes one tenant payment in one transaction, children first: its
-// contract expenses, programmed concepts and advances become pending again,
-// the credit movement it wrote goes (the credit returns to the tenant), then
-// its lines, vouchers, payments on account (with their cash rows) and the
-// header. Refused (ErrorVardelia) when the payment or one of its payments on
-// account is inside a cash closing or it was handed to the owner.
+// Deletes one tenant payment in one transaction: what it wrote beyond its
+// header (DeshacerPagoDeAlquiler), then the header. Refused (ErrorVardelia)
+// when the payment or one of its payments on account is inside a cash
+// closing or it was handed to the owner.
 void EliminarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
+// Undoes, inside the caller's transaction, what tenant payment idPago wrote
+// beyond its header row: its marks (DesmarcarPagoDeAlquiler), the credit
+// movement it wrote with its cash rows (the credit returns to the tenant;
+// refused, ErrorVardelia, when one of those rows is inside a cash closing),
+// then its lines, month rows, vouchers and payments on account. The
+// deletion runs it before deleting the header; a save that writes the
+// payment's content anew runs it on the payment it takes back.
+void DeshacerPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
+// The marks tenant payment idPago left: its contract expenses, programmed
+// concepts and advances become pending again.
+void DesmarcarPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPago);
 
 // The months of a tenant payment as the console names them:
 // TextoMesesDelPago (FrameWork/functions/FuncionesFecha.h).

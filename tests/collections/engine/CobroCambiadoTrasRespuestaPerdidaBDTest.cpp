@@ -3,8 +3,10 @@
 // first attempt stored. One payment, with the receipt number the first
 // attempt took and the counter advanced once; the credit it used, its lines,
 // its month rows and the marks of what it charged follow the new content
-// once; the cash book counts the payment once, at its new amount. A change
-// that can no longer be applied is refused in words and writes nothing.
+// once; the cash book counts the payment once, at its new amount. Earlier
+// payments generated again take back the ones the first attempt wrote. A
+// change that can no longer be applied is refused in words and writes
+// nothing.
 #include "apoyo/ClaveDeGrabacion.h"
 #include "collections/DatosDeCobro.h"
 
@@ -12,6 +14,7 @@
 #include "cash_sales/engine/MovimientosCaja.h"
 #include "collections/engine/DMPagoAlquiler.h"
 #include "collections/engine/MovimientosCtaCte.h"
+#include "collections/engine/PagosPrevios.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -422,4 +425,51 @@ TEST_F(CobroCambiadoBD, UnaModificacionCambiadaNoCulpaAOtroPuesto)
                     {{"p", idPago}}),
               "Segunda corrección|1|0003-00000042");
     EXPECT_EQ(Contador(), "42");
+}
+
+// Earlier payments 1 to 3 generated in one go, charging a contract expense
+// of payment 2, their answer lost; then payment 1 alone, its answer lost
+// too: one payment, the expense free again and no line of the payments
+// taken back. Payment 1 then changed on another desk: generating 1 and 2
+// again is refused in words, and nothing is written.
+TEST_F(CobroCambiadoBD, UnosPagosPreviosCambiadosSeGrabanUnaVez)
+{
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    const int idAlquiler = Contrato("CC07");
+    const int sellado = GastoDeContrato(idAlquiler, "Sellado", "80", 2);
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(idAlquiler);
+    TGeneradorPagosPrevios generador(ctx, a, &con());
+    const Parametros delContrato{{"a", idAlquiler}};
+    const QString pagos = QStringLiteral("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a");
+    const QString cobrado = QStringLiteral("SELECT idPagoCobrado FROM GastosNuevoAlquiler WHERE idGasto = :g");
+
+    GrabacionUnica g;
+    generador.GenerarPagos(1, 3, 2024, 1);
+    GrabarSinRespuesta(g, "1 a 3", [&] { generador.GrabarPagosGenerados(g); });
+    ASSERT_EQ(Cuenta(pagos, delContrato), 3) << "the first attempt was stored";
+    ASSERT_GT(Cuenta(cobrado, {{"g", sellado}}), 0);
+
+    generador.GenerarPagos(1, 1, 2024, 1);
+    GrabarSinRespuesta(g, "1", [&] { generador.GrabarPagosGenerados(g); });
+    EXPECT_EQ(Cuenta(pagos, delContrato), 1) << "the change was stored over the first attempt";
+    EXPECT_TRUE(con().Escalar(cobrado, {{"g", sellado}}).isNull()) << "payment 2 no longer charges it";
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM PagosAlquilerDet D INNER JOIN PagosAlquilerEnc P "
+                     "ON (P.idPago = D.idPagoAlquiler) WHERE P.idAlquiler = :a AND P.nroPago > 1",
+                     delContrato),
+              0);
+    const int idPago = Cuenta("SELECT MAX(idPago) FROM PagosAlquilerEnc WHERE idAlquiler = :a", delContrato);
+    con().Modificar("UPDATE PagosAlquilerEnc SET obs = 'Otro puesto' WHERE idPago = :p", {{"p", idPago}});
+
+    generador.GenerarPagos(1, 2, 2024, 1);
+    g.Preparar("1 y 2");
+    try {
+        generador.GrabarPagosGenerados(g);
+        ADD_FAILURE() << "another desk's change was written over";
+    } catch (const ErrorVardelia &e) {
+        EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
+    }
+    EXPECT_EQ(Cuenta(pagos, delContrato), 1);
+    EXPECT_EQ(Valor("SELECT obs FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), "Otro puesto");
+    EXPECT_TRUE(con().Escalar(cobrado, {{"g", sellado}}).isNull());
 }
