@@ -12,7 +12,9 @@
 #    engines read, whatever window asks);
 #  - no engine, collection rule, domain or platform file names a global of
 #    the session (declared by hand, it would compile and link), includes the
-#    session's headers or claims to be the session.
+#    session's headers or claims to be the session;
+#  - no source file names the class the keyed save's header befriends for
+#    its own tests (a save reaches its steps only through Grabar).
 # Prints each offending place and exits 1 when there is any.
 #
 #   comprobar-capas.sh [carpeta]   checks carpeta/src (the checkout by default)
@@ -158,6 +160,15 @@ if globales:
 else:
     fallos_motores.append('FrameWork/sesion: no se encontraron las variables globales de la sesión')
 
+# The keyed save's own steps are private to its routine (Grabar); only the
+# platform's tests reach them, through a class of theirs the header befriends.
+fallos_claves = []
+for r in archivos(lambda r: r != os.path.join('plataforma', 'GrabacionUnica.h')):
+    texto = open(os.path.join(raiz, r), encoding='utf-8', errors='replace').read()
+    for n, l in enumerate(texto.split('\n'), 1):
+        if re.search(r'\bGrabacionUnicaPrueba\b', l):
+            fallos_claves.append(f'{r}:{n}: {l.strip()}')
+
 for f in fallos_ventanas:
     print(f)
 if fallos_ventanas:
@@ -170,5 +181,10 @@ for f in fallos_motores:
     print(f)
 if fallos_motores:
     print('Estos motores leen el estado de la sesión: reciben el ContextoDeTrabajo de quien los llama.', file=sys.stderr)
-sys.exit(1 if fallos_ventanas or fallos_motores or fallos_impresos else 0)
+for f in fallos_claves:
+    print(f)
+if fallos_claves:
+    print('Estos archivos usan los pasos internos de la grabación única: cada grabación pasa por GrabacionUnica::Grabar.',
+          file=sys.stderr)
+sys.exit(1 if fallos_ventanas or fallos_motores or fallos_impresos or fallos_claves else 0)
 EOF

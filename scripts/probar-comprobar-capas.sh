@@ -87,6 +87,8 @@ plantar "$motor" "un motor que incluye la sesión" \
   '#include "FrameWork/sesion/VarGlobales_Proyecto.h"'
 plantar "$motor" "un motor que se hace pasar por la sesión" \
   '#define VARDELIA_SESION'
+plantar "$motor" "un motor que se da acceso a los pasos internos de la grabación única" \
+  'class GrabacionUnicaPrueba { public: static void a(); };'
 
 if [ "$fallos" -eq 0 ]; then
   echo "comprobar-capas.sh detecta cada falta plantada."

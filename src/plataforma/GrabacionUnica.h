@@ -147,34 +147,6 @@ public:
     // answers it.
     static qint64 Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, const Escritura &e);
 
-    // For the engines, inside the save's transaction (both throw
-    // ErrorBaseDatos outside one, and ErrorVardelia, TextoSinClave, for a key
-    // never prepared).
-    // What the editor's attempts left, noted in `g`. On Cambio the row the
-    // earlier attempt recorded is read and compared with its print: another
-    // desk's change or delete since throws ErrorConcurrencia, writing
-    // nothing (IdPrevio() then names that row, for the editor's words). An earlier key found unrecorded is fenced in this
-    // transaction: an attempt still on its way to the server can no longer
-    // be committed (its own record of the key would clash).
-    // `idRegistro`, when the save acts on a row it knows (an update, an
-    // action on a chosen row), is that row: an earlier attempt stored on
-    // another row is none of this save's (Ninguno), whatever the editor
-    // did in between.
-    [[nodiscard]] static Previo Previa(Conexion &c, int idEmpresa, GrabacionUnica &g, qint64 idRegistro = 0);
-    // Records the key of this attempt, the kind of thing saved and the id of
-    // the row it wrote (0 when it has none to name). When `tipo` is a table
-    // with a key of one column, the row `id` is printed with it, for a
-    // later Cambio's check.
-    // On a change of an earlier attempt (Cambio), the key is recorded with
-    // the row that attempt wrote: a save that wrote another one (a second
-    // record, its change forgotten) is refused, writing nothing.
-    static void Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id);
-    // The same for a save whose state is not one row of such a table: the
-    // engine prints what it left itself (Huella over its content), and on a
-    // later Cambio compares HuellaPrevia() with the print of what is there
-    // now, refusing with TextoCambiadoDesdeOtroPuesto when they differ.
-    static void Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id,
-                       const QString &huella);
     // A print of `contenido` (a save's state as ContenidoDe gives it).
     static QString Huella(const QString &contenido);
     // On Cambio, the print the engine recorded with the earlier attempt
@@ -194,6 +166,38 @@ public:
     static QString TextoCambiadoDesdeOtroPuesto();
 
 private:
+    // The platform's tests of these steps (tests/plataforma).
+    friend class GrabacionUnicaPrueba;
+    // Grabar's own steps, inside the save's transaction (both throw
+    // ErrorBaseDatos outside one, and ErrorVardelia, TextoSinClave, for a key
+    // never prepared). Private: an engine's save goes through Grabar, so that
+    // none can read its earlier attempts and forget to handle a changed one.
+    // What the editor's attempts left, noted in `g`. On Cambio the row the
+    // earlier attempt recorded is read and compared with its print: another
+    // desk's change or delete since throws ErrorConcurrencia, writing
+    // nothing (IdPrevio() then names that row, for the editor's words). An
+    // earlier key found unrecorded is fenced in this transaction: an attempt
+    // still on its way to the server can no longer be committed (its own
+    // record of the key would clash).
+    // `idRegistro`, when the save acts on a row it knows (an update, an
+    // action on a chosen row), is that row: an earlier attempt stored on
+    // another row is none of this save's (Ninguno), whatever the editor
+    // did in between.
+    [[nodiscard]] static Previo Previa(Conexion &c, int idEmpresa, GrabacionUnica &g, qint64 idRegistro = 0);
+    // Records the key of this attempt, the kind of thing saved and the id of
+    // the row it wrote (0 when it has none to name). When `tipo` is a table
+    // with a key of one column, the row `id` is printed with it, for a
+    // later Cambio's check.
+    // On a change of an earlier attempt (Cambio), the key is recorded with
+    // the row that attempt wrote: a save that wrote another one (a second
+    // record, its change forgotten) is refused, writing nothing.
+    static void Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id);
+    // The same for a save whose state is not one row of such a table: the
+    // engine prints what it left itself (Huella over its content), and on a
+    // later Cambio compares HuellaPrevia() with the print of what is there
+    // now, refusing with TextoCambiadoDesdeOtroPuesto when they differ.
+    static void Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id,
+                       const QString &huella);
     static void exigirMismaFila(const GrabacionUnica &g, qint64 id);
     struct Atada {
         QString clave;

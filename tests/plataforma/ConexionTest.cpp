@@ -1,3 +1,4 @@
+#include "apoyo/GrabacionUnicaPrueba.h"
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/CorteDeSesion.h"
 #include "plataforma/Alias.h"
@@ -545,13 +546,13 @@ TEST_F(ConexionBD, UnaConfirmacionCortadaConElServidorEnMarchaNoSabeSiSeGraboYRe
         const auto grabar = [&] {
             g.Preparar(QString::number(id));
             Transaccion t(puesto);
-            if (GrabacionUnica::Previa(puesto, empresa, g) == GrabacionUnica::Previo::Hecho) {
+            if (GrabacionUnicaPrueba::Previa(puesto, empresa, g) == GrabacionUnica::Previo::Hecho) {
                 t.Confirmar();
                 return;
             }
             puesto.Modificar("INSERT INTO PruebaCorteEspera VALUES (:id, :espera)",
                              {{"id", id}, {"espera", QString::fromLatin1(caso.marca)}});
-            GrabacionUnica::Anotar(puesto, empresa, g, QStringLiteral("prueba"), id);
+            GrabacionUnicaPrueba::Anotar(puesto, empresa, g, QStringLiteral("prueba"), id);
             t.Confirmar();
         };
         const qint64 sesion = CorteDeSesion::Sesion(puesto);

@@ -3,6 +3,7 @@
 // not, with the same content or another, on the same row or another; and a
 // dataset that takes what it wrote in an attempt stored as the database's
 // state (Dataset::Reanudar).
+#include "apoyo/GrabacionUnicaPrueba.h"
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -39,7 +40,7 @@ protected:
         Previo previo = Previo::Ninguno;
         try {
             Transaccion t(con());
-            previo = GrabacionUnica::Previa(con(), Empresa, g, idRegistro);
+            previo = GrabacionUnicaPrueba::Previa(con(), Empresa, g, idRegistro);
             if (previo == Previo::Hecho) {
                 t.Confirmar();
                 return previo;
@@ -51,7 +52,7 @@ protected:
                 con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (:id, :n)", {{"id", id}, {"n", nombre}});
             else
                 con().ModificarUna("UPDATE Monedas SET Nombre = :n WHERE idMoneda = :id", {{"id", id}, {"n", nombre}});
-            GrabacionUnica::Anotar(con(), Empresa, g, QStringLiteral("Monedas"),
+            GrabacionUnicaPrueba::Anotar(con(), Empresa, g, QStringLiteral("Monedas"),
                                    previo == Previo::Cambio ? g.IdPrevio() : id);
             // The session ended before the COMMIT went out: undone, and the
             // desk told that the outcome is unknown.
@@ -151,7 +152,7 @@ TEST_F(GrabacionAtadaBD, UnIntentoCerradoQueLlegaTardeSeRechaza)
     std::optional<Transaccion> t;
     const auto empezar = [&] {
         t.emplace(suSesion);
-        EXPECT_EQ(GrabacionUnica::Previa(suSesion, Empresa, tarde), Previo::Ninguno);
+        EXPECT_EQ(GrabacionUnicaPrueba::Previa(suSesion, Empresa, tarde), Previo::Ninguno);
         suSesion.Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (102, 'Peso tardío')");
     };
     // Two sessions write at once on a server only; the embedded database
@@ -163,7 +164,7 @@ TEST_F(GrabacionAtadaBD, UnIntentoCerradoQueLlegaTardeSeRechaza)
         empezar();
     bool confirmada = false;
     try {
-        GrabacionUnica::Anotar(suSesion, Empresa, tarde, QStringLiteral("Monedas"), 102);
+        GrabacionUnicaPrueba::Anotar(suSesion, Empresa, tarde, QStringLiteral("Monedas"), 102);
         t->Confirmar();
         confirmada = true;
     } catch (const ErrorBaseDatos &) {
@@ -263,11 +264,11 @@ TEST_F(GrabacionAtadaBD, UnDatasetSeReanudaSobreLoQueEscribio)
         g.Preparar(QString::number(q.CantidadFilas()) + q.Valor("Nombre").toString());
         try {
             Transaccion t(con());
-            const Previo previo = GrabacionUnica::Previa(con(), Empresa, g);
+            const Previo previo = GrabacionUnicaPrueba::Previa(con(), Empresa, g);
             if (previo == Previo::Cambio)
                 GrabacionUnica::Reanudar(q, g);
             q.AplicarActualizaciones(con());
-            GrabacionUnica::Anotar(con(), Empresa, g, QStringLiteral("lista de monedas"), 0);
+            GrabacionUnicaPrueba::Anotar(con(), Empresa, g, QStringLiteral("lista de monedas"), 0);
             if (perder)
                 con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
                     EXPECT_TRUE(enviar());

@@ -3,6 +3,7 @@
 // was lost is answered, changed or written anew as what became of it says,
 // its effects undone once before a change is written, and a save that would
 // write a second record instead of the change is refused.
+#include "apoyo/GrabacionUnicaPrueba.h"
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Errores.h"
@@ -143,18 +144,18 @@ TEST_F(GrabacionUnicaRutinaBD, UnCambioOlvidadoNoGrabaUnSegundoRegistro)
     }
     {
         Transaccion t(con());
-        ASSERT_EQ(GrabacionUnica::Previa(con(), Empresa, g), GrabacionUnica::Previo::Cambio);
+        ASSERT_EQ(GrabacionUnicaPrueba::Previa(con(), Empresa, g), GrabacionUnica::Previo::Cambio);
         con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (102, 'Peso uruguayo')");
-        EXPECT_THROW(GrabacionUnica::Anotar(con(), Empresa, g, QStringLiteral("Monedas"), 102), ErrorVardelia);
+        EXPECT_THROW(GrabacionUnicaPrueba::Anotar(con(), Empresa, g, QStringLiteral("Monedas"), 102), ErrorVardelia);
     }
     EXPECT_EQ(Monedas(), 1);
     EXPECT_EQ(Nombre(101), QStringLiteral("Peso"));
 
     Transaccion t(con());
-    ASSERT_EQ(GrabacionUnica::Previa(con(), Empresa, g), GrabacionUnica::Previo::Cambio);
+    ASSERT_EQ(GrabacionUnicaPrueba::Previa(con(), Empresa, g), GrabacionUnica::Previo::Cambio);
     con().Modificar("DELETE FROM Monedas WHERE idMoneda = 101");
     con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (102, 'Peso uruguayo')");
-    EXPECT_NO_THROW(GrabacionUnica::Anotar(con(), Empresa, g, QStringLiteral("Monedas"), 102));
+    EXPECT_NO_THROW(GrabacionUnicaPrueba::Anotar(con(), Empresa, g, QStringLiteral("Monedas"), 102));
 }
 
 // A save that prints its own state: the change of what an earlier attempt

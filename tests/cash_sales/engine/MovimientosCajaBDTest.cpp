@@ -1,5 +1,6 @@
 // The cash movements: one definition per kind, used by the listing, the
 // closing stamps, the closing totals and the closing detail.
+#include "apoyo/GrabacionUnicaPrueba.h"
 #include "apoyo/CarreraEntrePuestos.h"
 #include "apoyo/GrabacionRepetida.h"
 #include "apoyo/ClaveDeGrabacion.h"
@@ -401,9 +402,9 @@ TEST_F(GrabacionUnicaBD, UnaGrabacionQueFallaNoAnotaSuClaveYCadaAgenciaVeLasSuya
 
     const int otra = OtraEmpresa();
     Transaccion t(con());
-    EXPECT_EQ(GrabacionUnica::Previa(con(), otra, g), GrabacionUnica::Previo::Ninguno);
+    EXPECT_EQ(GrabacionUnicaPrueba::Previa(con(), otra, g), GrabacionUnica::Previo::Ninguno);
     EXPECT_FALSE(g.YaHecha());
-    EXPECT_EQ(GrabacionUnica::Previa(con(), idEmpresa, g), GrabacionUnica::Previo::Hecho);
+    EXPECT_EQ(GrabacionUnicaPrueba::Previa(con(), idEmpresa, g), GrabacionUnica::Previo::Hecho);
 }
 
 // Every keyed save of the cash, twice under one key: stored once, the
@@ -474,16 +475,16 @@ TEST_F(GrabacionUnicaBD, FueraDeUnaTransaccionSeRechaza)
 {
     GrabacionUnica g;
     g.Preparar(QStringLiteral("x"));
-    EXPECT_THROW(static_cast<void>(GrabacionUnica::Previa(con(), idEmpresa, g)), ErrorBaseDatos);
-    EXPECT_THROW(GrabacionUnica::Anotar(con(), idEmpresa, g, QStringLiteral("x"), 1), ErrorBaseDatos);
+    EXPECT_THROW(static_cast<void>(GrabacionUnicaPrueba::Previa(con(), idEmpresa, g)), ErrorBaseDatos);
+    EXPECT_THROW(GrabacionUnicaPrueba::Anotar(con(), idEmpresa, g, QStringLiteral("x"), 1), ErrorBaseDatos);
     // A key never prepared is refused inside a transaction too.
     GrabacionUnica sin;
     Transaccion t(con());
     try {
-        static_cast<void>(GrabacionUnica::Previa(con(), idEmpresa, sin));
+        static_cast<void>(GrabacionUnicaPrueba::Previa(con(), idEmpresa, sin));
         ADD_FAILURE() << "a key never prepared was taken";
     } catch (const ErrorVardelia &e) {
         EXPECT_EQ(e.Mensaje(), GrabacionUnica::TextoSinClave());
     }
-    EXPECT_THROW(GrabacionUnica::Anotar(con(), idEmpresa, sin, QStringLiteral("x"), 1), ErrorVardelia);
+    EXPECT_THROW(GrabacionUnicaPrueba::Anotar(con(), idEmpresa, sin, QStringLiteral("x"), 1), ErrorVardelia);
 }
