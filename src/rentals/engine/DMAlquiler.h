@@ -237,7 +237,7 @@ private:
     void comprobarGastosBloqueados();
     void numerarRecibos(Conexion &c);
     // After an attempt of unknown outcome that had been stored
-    // (GrabacionUnica::Previo::Cambio): the datasets take what it wrote, and
+    // (a change that GrabacionUnica::Grabar points at it): the datasets take what it wrote, and
     // a new contract becomes the modification of the one it registered.
     void reanudarIntento(Conexion &c, const GrabacionUnica &grabacion);
     int grabarContrato(Conexion &c);
