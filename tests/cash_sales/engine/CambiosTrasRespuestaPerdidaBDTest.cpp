@@ -329,78 +329,71 @@ TEST_F(CambiosTrasRespuestaPerdidaBD, UnaVentaCambiadaDeshaceLoQueHizoYLoVuelveA
     }
 }
 
-// A new sale of two instalments stored though its answer was lost, then the
-// initial payment of 600,00 of its first instalment recorded from another
-// desk: the sale changed to another buyer is refused, and the sale, its
-// buyer's ownership and the payment stay as they were.
-TEST_F(CambiosTrasRespuestaPerdidaBD, UnaVentaCambiadaTrasUnPagoDeOtroPuestoSeRechaza)
+// A new sale of two instalments stored though its answer was lost, then,
+// from another desk, the initial payment of 600,00 of its first instalment
+// or a price adjustment to 2 200,00: the sale changed to another buyer is
+// refused (taking the sale back as its deletion does would delete what the
+// other desk recorded), and the sale, its buyer's ownership, its instalments
+// and what the other desk recorded stay as they were.
+TEST_F(CambiosTrasRespuestaPerdidaBD, UnaVentaCambiadaTrasOtroPuestoSeRechaza)
 {
-    const int inmueble = InmuebleEnVenta();
-    const int otroComprador = Persona("Otra compradora");
-    auto v = Venta(inmueble);
-    auto cuotas = DosCuotas();
-    GrabacionUnica g;
-    SinRespuesta(g, "primero", true, [&](GrabacionUnica &g) { Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, g); });
-    const int idVenta = Valor("SELECT idVenta FROM Ventas WHERE idInmueble = :i", {{"i", inmueble}}).toInt();
-    ASSERT_GT(idVenta, 0);
+    struct Caso {
+        const char *que;
+        std::function<void(TFDMSeguimientoDePagosVenta &)> otroPuesto;
+        const char *queda; // what the other desk recorded
+        std::function<bool(const QVariant &)> esta; // ... is there
+    };
+    const Caso casos[] = {
+        {"pago de una cuota",
+         [](TFDMSeguimientoDePagosVenta &m) {
+             m.qFormasDePago->IrA(0);
+             CuotasVenta::Cuota pago = m.CuotaActual();
+             pago.fechaPago = QDate(2024, 8, 10);
+             pago.pagado = P("600");
+             m.GrabarPagoCuota(pago, UnaClave());
+         },
+         "SELECT SUM(pagado) FROM FormasDePagoVentas WHERE idVenta = :v AND fechaPago IS NOT NULL",
+         [](const QVariant &v) { return LeerImporte(v) == P("600"); }},
+        {"ajuste de precio",
+         [](TFDMSeguimientoDePagosVenta &m) {
+             m.AbrirAjustePrecio(-1);
+             m.AbrirAjustePrecioDet(-1);
+             m.AgregarPasoAjuste(QStringLiteral("Inflación"), P("2000"), P("10"), P("2200"));
+             m.ConfirmarAjustePrecio({QDate(2024, 9, 9), P("2000"), 2, P("0"), P("2200"), QString()}, UnaClave());
+         },
+         "SELECT COUNT(*) FROM AjustesPrecioVentaDet D INNER JOIN AjustesPrecioVenta A ON A.idAjuste = D.idAjuste"
+         " WHERE A.idVenta = :v",
+         [](const QVariant &v) { return v.toInt() == 1; }},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.que);
+        const int inmueble = InmuebleEnVenta();
+        const int otroComprador = Persona("Otra compradora");
+        auto v = Venta(inmueble);
+        auto cuotas = DosCuotas();
+        GrabacionUnica g;
+        SinRespuesta(g, "primero", true,
+                     [&](GrabacionUnica &g) { Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, g); });
+        const int idVenta = Valor("SELECT idVenta FROM Ventas WHERE idInmueble = :i", {{"i", inmueble}}).toInt();
+        ASSERT_GT(idVenta, 0);
+        const Parametros venta{{"v", idVenta}};
 
-    TFDMSeguimientoDePagosVenta otroPuesto(Contexto(), &con());
-    otroPuesto.Inicializar(idVenta);
-    otroPuesto.qFormasDePago->IrA(0);
-    CuotasVenta::Cuota pago = otroPuesto.CuotaActual();
-    pago.fechaPago = QDate(2024, 8, 10);
-    pago.pagado = P("600");
-    otroPuesto.GrabarPagoCuota(pago, UnaClave());
+        TFDMSeguimientoDePagosVenta otroPuesto(Contexto(), &con());
+        otroPuesto.Inicializar(idVenta);
+        caso.otroPuesto(otroPuesto);
+        ASSERT_TRUE(caso.esta(Valor(caso.queda, venta)));
+        const QVariant saldo = Valor("SELECT saldo FROM V_SaldosVentas WHERE idVenta = :v", venta);
 
-    v.idComprador = otroComprador;
-    g.Preparar("otro");
-    EXPECT_THROW(Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, g), ErrorConcurrencia);
+        v.idComprador = otroComprador;
+        g.Preparar("otro");
+        EXPECT_THROW(Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, g), ErrorConcurrencia);
 
-    const Parametros venta{{"v", idVenta}};
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM Ventas").toInt(), 1);
-    EXPECT_EQ(Valor("SELECT idComprador FROM Ventas WHERE idVenta = :v", venta).toInt(), idComprador);
-    EXPECT_EQ(DuenioDe(inmueble), idComprador);
-    EXPECT_EQ(EstadoDe(inmueble), Ventas::Vendido);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FormasDePagoVentas WHERE idVenta = :v", venta).toInt(), 2);
-    EXPECT_EQ(LeerImporte(Valor("SELECT SUM(pagado) FROM FormasDePagoVentas WHERE idVenta = :v AND fechaPago IS NOT NULL",
-                                venta)),
-              P("600"));
-}
-
-// The same sale adjusted from another desk to 2 200,00 instead: the change
-// is refused as well, and the adjustment with its step, the buyer and the
-// instalments stay (taking the sale back as its deletion does would delete
-// the other desk's adjustment).
-TEST_F(CambiosTrasRespuestaPerdidaBD, UnaVentaCambiadaTrasUnAjusteDeOtroPuestoSeRechaza)
-{
-    const int inmueble = InmuebleEnVenta();
-    const int otroComprador = Persona("Otra compradora");
-    auto v = Venta(inmueble);
-    auto cuotas = DosCuotas();
-    GrabacionUnica g;
-    SinRespuesta(g, "primero", true, [&](GrabacionUnica &g) { Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, g); });
-    const int idVenta = Valor("SELECT idVenta FROM Ventas WHERE idInmueble = :i", {{"i", inmueble}}).toInt();
-    ASSERT_GT(idVenta, 0);
-
-    TFDMSeguimientoDePagosVenta otroPuesto(Contexto(), &con());
-    otroPuesto.Inicializar(idVenta);
-    otroPuesto.AbrirAjustePrecio(-1);
-    otroPuesto.AbrirAjustePrecioDet(-1);
-    otroPuesto.AgregarPasoAjuste(QStringLiteral("Inflación"), P("2000"), P("10"), P("2200"));
-    otroPuesto.ConfirmarAjustePrecio({QDate(2024, 9, 9), P("2000"), 2, P("0"), P("2200"), QString()}, UnaClave());
-    ASSERT_EQ(Valor("SELECT COUNT(*) FROM AjustesPrecioVenta WHERE idVenta = :v", {{"v", idVenta}}).toInt(), 1);
-    const QVariant saldo = Valor("SELECT saldo FROM V_SaldosVentas WHERE idVenta = :v", {{"v", idVenta}});
-
-    v.idComprador = otroComprador;
-    g.Preparar("otro");
-    EXPECT_THROW(Ventas::GrabarVenta(con(), Contexto(), v, cuotas, {}, g), ErrorConcurrencia);
-
-    const Parametros venta{{"v", idVenta}};
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM Ventas").toInt(), 1);
-    EXPECT_EQ(Valor("SELECT idComprador FROM Ventas WHERE idVenta = :v", venta).toInt(), idComprador);
-    EXPECT_EQ(DuenioDe(inmueble), idComprador);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM AjustesPrecioVenta WHERE idVenta = :v", venta).toInt(), 1);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM AjustesPrecioVentaDet").toInt(), 1);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM FormasDePagoVentas WHERE idVenta = :v", venta).toInt(), 2);
-    EXPECT_EQ(Valor("SELECT saldo FROM V_SaldosVentas WHERE idVenta = :v", venta), saldo);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM Ventas WHERE idInmueble = :i", {{"i", inmueble}}).toInt(), 1);
+        EXPECT_EQ(Valor("SELECT idComprador FROM Ventas WHERE idVenta = :v", venta).toInt(), idComprador);
+        EXPECT_EQ(DuenioDe(inmueble), idComprador);
+        EXPECT_EQ(EstadoDe(inmueble), Ventas::Vendido);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM FormasDePagoVentas WHERE idVenta = :v", venta).toInt(), 2);
+        EXPECT_TRUE(caso.esta(Valor(caso.queda, venta)));
+        EXPECT_EQ(Valor("SELECT saldo FROM V_SaldosVentas WHERE idVenta = :v", venta), saldo);
+    }
 }
