@@ -71,6 +71,11 @@ public:
     // (IdPrevio()).
     bool CambioAplicado() const { return m_previo == Previo::Cambio; }
     qint64 IdPrevio() const { return m_idPrevio; }
+    // The save was refused while its earlier attempts were read, before
+    // anything was undone or written: the row an earlier attempt wrote
+    // (IdPrevio()) was changed or deleted by another desk since. An engine
+    // that can say why in words of its own catches the refusal and asks.
+    bool PrevioCambiadoDesdeOtroPuesto() const { return m_previo == Previo::Ninguno && m_idPrevio > 0; }
     // The key of the earlier attempt whose writing this save changes
     // (Cambio); empty otherwise. A dataset that recorded what it wrote under
     // that key takes it as its original (Dataset::Reanudar).

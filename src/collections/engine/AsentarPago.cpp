@@ -183,9 +183,6 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
     };
     try {
         Transaccion t(c);
-        // A refusal before the undoing or the writing starts comes from
-        // reading the key's earlier attempts.
-        bool escribiendo = false;
         // Before a change goes to the payment an earlier attempt stored: it
         // is refused in words where that payment can no longer be changed.
         // A new payment's effects beyond its header (marks, credit, lines,
@@ -193,7 +190,6 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         // written again whole; a modification, or the tenant's payment of a
         // guaranteed month, writes its lines over what that attempt left.
         const auto deshacer = [&](qint64 id) {
-            escribiendo = true;
             const QString motivo = motivoContraElCambio(c, m_ctx, int(id), asiento);
             if (!motivo.isEmpty())
                 throw ErrorVardelia(cambioRechazado(motivo));
@@ -201,7 +197,6 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
                 DeshacerPagoDeAlquiler(c, m_ctx, int(id));
         };
         const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-            escribiendo = true;
             // A change made after an attempt of unknown outcome that had been
             // stored goes to the payment that attempt wrote, as it left it: a
             // new payment becomes the modification of that one (its receipt
@@ -375,7 +370,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         } catch (const ErrorConcurrencia &) {
             // The payment an earlier attempt stored was changed since:
             // where it can no longer be changed at all, that is the reason.
-            const QString motivo = !escribiendo && grabacion.IdPrevio() > 0
+            const QString motivo = grabacion.PrevioCambiadoDesdeOtroPuesto()
                                        ? motivoContraElCambio(c, m_ctx, int(grabacion.IdPrevio()), asiento)
                                        : QString();
             if (!motivo.isEmpty())

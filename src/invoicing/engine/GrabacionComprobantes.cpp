@@ -339,7 +339,7 @@ void GrabarComprobante(Conexion &c, const ContextoDeTrabajo &ctx, TDatosEncFac &
         // The voucher an earlier attempt stored, found changed since (the
         // key names it): when it went to the tax authority from another
         // desk, said in its own words.
-        if (grabacion.IdPrevio() > 0 && !grabacion.CambioAplicado())
+        if (grabacion.PrevioCambiadoDesdeOtroPuesto())
             rechazarSiFueAAfip(c, ctx, int(grabacion.IdPrevio()));
         throw;
     }
