@@ -13,6 +13,8 @@
 
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace PreciosInmuebles {
 
 QString Consulta(bool conBusqueda)
@@ -135,42 +137,38 @@ namespace {
 // price left as read going back to it. Answers how many prices it changed.
 int escribirPrecios(Conexion &c, const ContextoDeTrabajo &ctx, const QList<PrecioNuevo> &precios, bool cambio)
 {
+    // The statement that sets the price of one operation of one of the
+    // agency's properties; `comoSeLeyo`, only while it still is the price
+    // read (a first save: a price another desk changed meanwhile stops the
+    // whole adjustment).
+    const auto poner = [&](const PrecioNuevo &p, const QVariant &precio, bool comoSeLeyo) {
+        Parametros valores{{"precio", precio},
+                           {"idInmueble", p.idInmueble},
+                           {"idOperacion", p.idOperacion},
+                           {"idEmpresa", ctx.idEmpresa}};
+        if (comoSeLeyo)
+            valores.Set("original", p.original);
+        const QString sql =
+            QStringLiteral("UPDATE OperacionesDeInmueble SET precio = :precio"
+                           " WHERE idInmueble = :idInmueble AND idOperacion = :idOperacion%1"
+                           " AND idInmueble IN (SELECT idInmueble FROM Inmuebles WHERE idEmpresa = :idEmpresa)")
+                .arg(comoSeLeyo ? QStringLiteral(" AND precio = :original") : QString());
+        return std::make_pair(sql, valores);
+    };
     int modificados = 0;
     for (const PrecioNuevo &p : precios) {
         if (p.precio.isNull() || Importe::DesdeVariant(p.precio) == Importe::DesdeVariant(p.original)) {
-            if (cambio && !p.original.isNull())
-                c.Modificar(QStringLiteral("UPDATE OperacionesDeInmueble SET precio = :precio"
-                                           " WHERE idInmueble = :idInmueble AND idOperacion = :idOperacion"
-                                           " AND idInmueble IN (SELECT idInmueble FROM Inmuebles"
-                                           " WHERE idEmpresa = :idEmpresa)"),
-                            {{"precio", p.original},
-                             {"idInmueble", p.idInmueble},
-                             {"idOperacion", p.idOperacion},
-                             {"idEmpresa", ctx.idEmpresa}});
+            // Left as read: after an earlier attempt stored, it goes back to
+            // what it was read as.
+            if (cambio && !p.original.isNull()) {
+                const auto [sql, valores] = poner(p, p.original, false);
+                c.Modificar(sql, valores);
+            }
             continue;
         }
-        if (cambio) {
-            c.ModificarUna(QStringLiteral("UPDATE OperacionesDeInmueble SET precio = :precio"
-                                          " WHERE idInmueble = :idInmueble AND idOperacion = :idOperacion"
-                                          " AND idInmueble IN (SELECT idInmueble FROM Inmuebles"
-                                          " WHERE idEmpresa = :idEmpresa)"),
-                           {{"precio", p.precio},
-                            {"idInmueble", p.idInmueble},
-                            {"idOperacion", p.idOperacion},
-                            {"idEmpresa", ctx.idEmpresa}});
-            ++modificados;
-            continue;
-        }
-        // The price as it was read: a price another desk changed meanwhile stops the whole adjustment.
-        c.ModificarUna(QStringLiteral("UPDATE OperacionesDeInmueble SET precio = :precio"
-                                      " WHERE idInmueble = :idInmueble AND idOperacion = :idOperacion"
-                                      " AND precio = :original AND idInmueble IN"
-                                      " (SELECT idInmueble FROM Inmuebles WHERE idEmpresa = :idEmpresa)"),
-                       {{"precio", p.precio},
-                        {"idInmueble", p.idInmueble},
-                        {"idOperacion", p.idOperacion},
-                        {"original", p.original},
-                        {"idEmpresa", ctx.idEmpresa}});
+        // After an earlier attempt stored, over what that attempt wrote.
+        const auto [sql, valores] = poner(p, p.precio, !cambio);
+        c.ModificarUna(sql, valores);
         ++modificados;
     }
     return modificados;
