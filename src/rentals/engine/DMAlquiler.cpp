@@ -637,24 +637,20 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
         GrabacionUnica::Grabar(
             c, m_ctx.idEmpresa, grabacion,
             {.tipo = QStringLiteral("GastosNuevoAlquiler"), .idRegistro = idGasto, .escribir = escribir});
-        if (grabacion.YaHecha()) {
+        if (grabacion.YaHecha())
             numero = numeroDelIntento();
-            t.Confirmar();
-            qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
-            qGastos.SetValorGuardado(QStringLiteral("montoPagado"), montoPagado.AVariant());
-            qGastos.SetValorGuardado(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
-            qGastos.SetValorGuardado(QStringLiteral("numRecibo"), numero.isEmpty() ? QVariant() : QVariant(numero));
-            return numero == numeroActual ? QString() : numero;
-        }
         t.Confirmar();
     }
     qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
     qGastos.SetValorGuardado(QStringLiteral("montoPagado"), montoPagado.AVariant());
     qGastos.SetValorGuardado(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
     qGastos.SetValorGuardado(QStringLiteral("numRecibo"), numero.isEmpty() ? QVariant() : QVariant(numero));
-    qGastos.SetValorGuardado(QStringLiteral("fechaMod"), hoy);
-    qGastos.SetValorGuardado(QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario);
-    qGastos.SetValorGuardado(QStringLiteral("estado"), QStringLiteral("M"));
+    // A repeat wrote nothing: the row keeps who changed it then.
+    if (!grabacion.YaHecha()) {
+        qGastos.SetValorGuardado(QStringLiteral("fechaMod"), hoy);
+        qGastos.SetValorGuardado(QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario);
+        qGastos.SetValorGuardado(QStringLiteral("estado"), QStringLiteral("M"));
+    }
     return numero == numeroActual ? QString() : numero;
 }
 
