@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds one of the two build folders:
+# Installs the Debian packages that are missing, then configures and builds
+# one of the two build folders:
 #   compilar.sh programa [ninja arguments]   build/: the program and the
 #       measurements, optimised, with debug information;
 #   compilar.sh pruebas [ninja arguments]    build-pruebas/: the library and the
@@ -31,6 +32,9 @@ case "$tipo" in
     exit 2
     ;;
 esac
+# A fresh machine gets what the build needs first, as the README's two
+# commands do.
+"$RAIZ/scripts/instalar-dependencias.sh"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_BASEDIR="$RAIZ"
 if [ ! -f "$BUILD/build.ninja" ]; then

@@ -4,6 +4,5 @@
 set -euo pipefail
 RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${VARDELIA_BUILD_DIR:-$RAIZ/build}"
-"$RAIZ/scripts/instalar-dependencias.sh"
 "$RAIZ/scripts/compilar.sh" programa --target vardelia
 exec "$BUILD/vardelia" "$@"
