@@ -48,6 +48,13 @@ ColumnasDeFila &ColumnasDeFila::Donde(const QString &condicion, const Parametros
     return *this;
 }
 
+ColumnasDeFila &ColumnasDeFila::ComoSeLeyo(const QString &condicion, const Parametros &valores)
+{
+    m_condicionLeida = condicion;
+    m_valoresLeidos = valores;
+    return *this;
+}
+
 QString ColumnasDeFila::TextoInsertar() const
 {
     QStringList nombres, valores;
@@ -75,7 +82,7 @@ Parametros ColumnasDeFila::ValoresInsertar() const
     return p;
 }
 
-QString ColumnasDeFila::TextoModificar() const
+QString ColumnasDeFila::TextoModificar(bool comoSeLeyo) const
 {
     QStringList asignaciones;
     for (const Columna &col : m_columnas)
@@ -85,12 +92,16 @@ QString ColumnasDeFila::TextoModificar() const
                       .arg(m_tabla, asignaciones.join(QStringLiteral(", ")), m_clave);
     if (!m_condicion.isEmpty())
         sql += QStringLiteral(" AND ") + m_condicion;
+    if (comoSeLeyo && !m_condicionLeida.isEmpty())
+        sql += QStringLiteral(" AND ") + m_condicionLeida;
     return sql;
 }
 
-Parametros ColumnasDeFila::ValoresModificar(qint64 id) const
+Parametros ColumnasDeFila::ValoresModificar(qint64 id, bool comoSeLeyo) const
 {
     Parametros p = m_valoresCondicion;
+    if (comoSeLeyo)
+        p.Unir(m_valoresLeidos);
     for (const Columna &col : m_columnas)
         if (col.cuando != Cuando::AlAgregar)
             p.Set(col.nombre, col.valor);
@@ -117,6 +128,6 @@ qint64 ColumnasDeFila::Escribir(Conexion &c, const GrabacionUnica::Destino &dest
 {
     if (destino.Nuevo())
         return Agregar(c);
-    Modificar(c, destino.id, mensaje);
+    c.ModificarUna(TextoModificar(!destino.cambio), ValoresModificar(destino.id, !destino.cambio), mensaje);
     return destino.id;
 }

@@ -16,6 +16,10 @@
 //   f.Valor("nombre", nombre).AlAgregar("fechaAlta", hoy).Donde("idEmpresa = :idEmpresa", {{"idEmpresa", e}});
 //   const qint64 id = f.Escribir(c, destino);
 //
+// An update of a first save checks the values the editor read
+// (ComoSeLeyo); the change of what an earlier attempt wrote does not, as
+// that attempt changed them itself: Escribir chooses as `destino` says.
+//
 // Each column is bound under its own name. Table, key and column names are
 // the code's own (checked as identifiers); values are always bound.
 class ColumnasDeFila
@@ -35,20 +39,28 @@ public:
     // The update's condition besides the key ("idEmpresa = :idEmpresa AND
     // idCierre IS NULL"), with the values it binds.
     ColumnasDeFila &Donde(const QString &condicion, const Parametros &valores = {});
+    // The values the editor read, as a further condition of the update
+    // ("nombre = :nombreLeido"), with the values it binds: another desk's
+    // change since is not overwritten. Left out of the change of the row an
+    // earlier attempt of unknown outcome wrote (Destino::cambio).
+    ColumnasDeFila &ComoSeLeyo(const QString &condicion, const Parametros &valores = {});
 
-    // The statements and their values.
+    // The statements and their values; the update's with the values the
+    // editor read, or without them (`comoSeLeyo` false).
     QString TextoInsertar() const;
     Parametros ValoresInsertar() const;
-    QString TextoModificar() const;
-    Parametros ValoresModificar(qint64 id) const;
+    QString TextoModificar(bool comoSeLeyo = true) const;
+    Parametros ValoresModificar(qint64 id, bool comoSeLeyo = true) const;
 
     // Adds the row, answering its id (the key given, or the one the table
     // gave it).
     qint64 Agregar(Conexion &c) const;
-    // Changes the row `id`: exactly one row, or ErrorConcurrencia with
-    // `mensaje` (Conexion::ModificarUna).
+    // Changes the row `id`, checking the values the editor read: exactly one
+    // row, or ErrorConcurrencia with `mensaje` (Conexion::ModificarUna).
     void Modificar(Conexion &c, qint64 id, const QString &mensaje = {}) const;
-    // Adds or changes, as `destino` says; answers the row written.
+    // Adds or changes, as `destino` says (the change of what an earlier
+    // attempt wrote without the values the editor read); answers the row
+    // written.
     qint64 Escribir(Conexion &c, const GrabacionUnica::Destino &destino, const QString &mensaje = {}) const;
 
 private:
@@ -64,4 +76,6 @@ private:
     QList<Columna> m_columnas;
     QString m_condicion;
     Parametros m_valoresCondicion;
+    QString m_condicionLeida;
+    Parametros m_valoresLeidos;
 };

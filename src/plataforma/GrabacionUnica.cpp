@@ -212,6 +212,10 @@ qint64 GrabacionUnica::Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, con
             throw ErrorConcurrencia(TextoCambiadoDesdeOtroPuesto());
         if (e.deshacer)
             e.deshacer(destino.id);
+        for (Dataset *q : e.reanudar)
+            Reanudar(*q, g);
+        for (Dataset *q : e.reanudarListas)
+            q->Reanudar(g.m_claveReanudada);
     }
     const qint64 id = e.escribir(destino);
     // A save that prints its own state may name another id after a change

@@ -141,15 +141,26 @@ public:
         // changed, the first of the rows it wrote anew): the answer of a
         // repeat (YaHecha) is the id the last attempt stored gave.
         std::function<QString(qint64 id)> huella = {};
+        // For a save that writes datasets' cached changes: on a change,
+        // before `escribir`, each takes what it wrote in the earlier attempt
+        // as what the database holds. `reanudar` holds the record saved
+        // (GrabacionUnica::Reanudar: refused, writing nothing, when it
+        // recorded nothing then); `reanudarListas`, lists that may have
+        // written nothing in that attempt (Dataset::Reanudar).
+        QList<Dataset *> reanudar = {};
+        QList<Dataset *> reanudarListas = {};
     };
     // The one step of every keyed save, inside the save's transaction: reads
     // the editor's earlier attempts (a row another desk changed since is
     // refused, writing nothing; an attempt not stored is fenced); when this
     // very content was stored writes nothing and answers the row it wrote
-    // (YaHecha); when another content was stored, undoes its effects and
-    // writes the change to its row (CambioAplicado); otherwise writes to
-    // `idRegistro` or a new row. Records the key with the row written and
-    // answers it.
+    // (YaHecha); when another content was stored, undoes its effects,
+    // resumes the datasets from what that attempt wrote and writes the
+    // change to its row (CambioAplicado); otherwise writes to `idRegistro` or
+    // a new row. Records the key with the row written and answers it. The
+    // Destino it hands `escribir` chooses for a row written with one column
+    // list (ColumnasDeFila::Escribir): an insert or an update, and whether
+    // the update checks the values the editor read.
     static qint64 Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, const Escritura &e);
 
     // A print of `contenido` (a save's state as ContenidoDe gives it).

@@ -6,6 +6,7 @@
 #include "apoyo/GrabacionUnicaPrueba.h"
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/ColumnasDeFila.h"
+#include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
 
@@ -263,5 +264,136 @@ TEST_F(GrabacionUnicaRutinaBD, UnaListaDeColumnasParaAgregarYModificar)
         ADD_FAILURE() << "no row changed";
     } catch (const ErrorConcurrencia &e) {
         EXPECT_EQ(e.Mensaje(), QStringLiteral("No está."));
+    }
+}
+
+// A save whose datasets hold what it writes: on a change, the routine makes
+// each take what it wrote in the earlier attempt as what the database holds,
+// before the save writes (the record's new row is modified, a list's row is
+// checked against what that attempt wrote, not against what was read). A
+// list read again since is written as read now; a record read again since
+// is refused, writing nothing: its rows would be written a second time.
+TEST_F(GrabacionUnicaRutinaBD, UnCambioReanudaLosDatasetsDeLaGrabacion)
+{
+    con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (301, 'Leída')");
+    const auto abrir = [&](Dataset &q, int desde) {
+        q.SetSQL(QStringLiteral("SELECT idMoneda, Nombre FROM Monedas WHERE idMoneda >= %1 AND idMoneda < %2"
+                                " ORDER BY idMoneda")
+                     .arg(desde)
+                     .arg(desde + 100));
+        SentenciasActualizacion s;
+        s.tabla = QStringLiteral("Monedas");
+        s.campoClave = QStringLiteral("idMoneda");
+        s.insertar = QStringLiteral("INSERT INTO Monedas (idMoneda, Nombre) VALUES (:idMoneda, :Nombre)");
+        q.SetSentencias(s);
+        q.Abrir(con());
+    };
+    Dataset registro, lista;
+    abrir(registro, 200);
+    abrir(lista, 300);
+    const auto poner = [](Dataset &q, const QString &nombre) {
+        if (q.Vacio()) {
+            q.Agregar();
+            q.SetValor("idMoneda", 201);
+        }
+        q.SetValor("Nombre", nombre);
+        q.Publicar();
+    };
+    // The record and the list saved under `g`, its COMMIT's answer lost (and
+    // written) when `perder`.
+    const auto grabar = [&](GrabacionUnica &g, bool perder) {
+        g.Preparar(registro.Valor("Nombre").toString() + QLatin1Char('|') + lista.Valor("Nombre").toString());
+        try {
+            Transaccion t(con());
+            GrabacionUnica::Escritura e;
+            e.tipo = QStringLiteral("Monedas");
+            e.escribir = [&](const GrabacionUnica::Destino &) {
+                registro.AplicarActualizaciones(con());
+                lista.AplicarActualizaciones(con());
+                return registro.Valor("idMoneda").toLongLong();
+            };
+            e.reanudar = {&registro};
+            e.reanudarListas = {&lista};
+            GrabacionUnica::Grabar(con(), Empresa, g, e);
+            if (perder)
+                con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+                    EXPECT_TRUE(enviar());
+                    return false;
+                });
+            t.Confirmar();
+        } catch (const ErrorConexionPerdida &e) {
+            g.NotarFallo(e);
+        }
+    };
+    const auto guardados = [&] { return Nombre(201) + QLatin1Char('|') + Nombre(301); };
+
+    GrabacionUnica g;
+    poner(registro, QStringLiteral("Peso"));
+    poner(lista, QStringLiteral("Escrita"));
+    grabar(g, true);
+    ASSERT_TRUE(g.Incierta());
+    poner(registro, QStringLiteral("Peso uruguayo"));
+    poner(lista, QStringLiteral("Cambiada"));
+    grabar(g, false);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(guardados(), QStringLiteral("Peso uruguayo|Cambiada"));
+    EXPECT_EQ(Monedas(), 2) << "one record";
+    EXPECT_FALSE(registro.HayCambios() || lista.HayCambios());
+
+    GrabacionUnica h;
+    poner(registro, QStringLiteral("Real"));
+    poner(lista, QStringLiteral("Otra"));
+    grabar(h, true);
+    lista.Abrir(con());
+    poner(registro, QStringLiteral("Real brasileño"));
+    poner(lista, QStringLiteral("Otra cambiada"));
+    grabar(h, false);
+    EXPECT_TRUE(h.CambioAplicado());
+    EXPECT_EQ(guardados(), QStringLiteral("Real brasileño|Otra cambiada"));
+
+    GrabacionUnica k;
+    poner(registro, QStringLiteral("Dólar"));
+    grabar(k, true);
+    registro.Abrir(con());
+    poner(registro, QStringLiteral("Dólar billete"));
+    EXPECT_THROW(grabar(k, false), ErrorVardelia);
+    EXPECT_EQ(guardados(), QStringLiteral("Dólar|Otra cambiada"));
+}
+
+// The values the editor read, checked by the update of a first save (another
+// desk's change since is refused in the save's words) and left out of the
+// change of the row an earlier attempt wrote, which that attempt changed
+// itself.
+TEST_F(GrabacionUnicaRutinaBD, SoloUnaPrimeraGrabacionCompruebaLoLeido)
+{
+    struct Caso {
+        const char *que;
+        const char *guardado; // what the row holds
+        bool cambio;          // the row an earlier attempt of the editor wrote
+        bool escrita;
+    };
+    const Caso casos[] = {
+        {"primera, como se leyó", "Peso", false, true},
+        {"primera, cambiada desde otro puesto", "Sol", false, false},
+        {"cambio de lo que escribió un intento", "Peso uruguayo", true, true},
+    };
+    con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (101, 'Peso')");
+    ColumnasDeFila f(QStringLiteral("Monedas"), QStringLiteral("idMoneda"));
+    f.Valor(QStringLiteral("Nombre"), QStringLiteral("Peso chileno"))
+        .ComoSeLeyo(QStringLiteral("Nombre = :leido"), {{QStringLiteral("leido"), QStringLiteral("Peso")}});
+    EXPECT_EQ(f.TextoModificar(),
+              QStringLiteral("UPDATE Monedas SET Nombre = :Nombre WHERE idMoneda = :idMoneda AND Nombre = :leido"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        con().Modificar("UPDATE Monedas SET Nombre = :n WHERE idMoneda = 101", {{"n", QString::fromUtf8(c.guardado)}});
+        Transaccion t(con());
+        try {
+            EXPECT_EQ(f.Escribir(con(), {101, c.cambio}, QStringLiteral("Cambiada desde otro puesto.")), 101);
+            EXPECT_TRUE(c.escrita);
+        } catch (const ErrorConcurrencia &e) {
+            EXPECT_FALSE(c.escrita);
+            EXPECT_EQ(e.Mensaje(), QStringLiteral("Cambiada desde otro puesto."));
+        }
+        EXPECT_EQ(Nombre(101), c.escrita ? QStringLiteral("Peso chileno") : QString::fromUtf8(c.guardado));
     }
 }

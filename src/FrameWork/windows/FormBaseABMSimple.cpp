@@ -330,15 +330,16 @@ void TFFormBaseABMSimple::AAceptarPanelABMExecute()
         Conexion &c = ConexionDatos();
         Transaccion t(c);
         const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-            // A change made after an attempt of unknown outcome that had been
-            // stored is written over the row that attempt wrote.
-            if (destino.cambio)
-                GrabacionUnica::Reanudar(*QTabla, grabacion);
+            // A row an earlier attempt added is no longer new (a catalogue
+            // row's id is not recorded: the change is told by the flag).
             AntesDeAplicar(c, esAlta && !destino.cambio);
             QTabla->AplicarActualizaciones(c);
             return 0;
         };
-        GrabacionUnica::Grabar(c, empresa, grabacion, {.tipo = QStringLiteral("catálogo"), .escribir = escribir});
+        // A change made after an attempt of unknown outcome that had been
+        // stored is written over the row that attempt wrote.
+        GrabacionUnica::Grabar(c, empresa, grabacion,
+                               {.tipo = QStringLiteral("catálogo"), .escribir = escribir, .reanudar = {QTabla}});
         t.Confirmar();
     });
     if (guardado && m_grabacion.YaHecha()) {

@@ -414,15 +414,7 @@ int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precio
     int id = 0;
     {
         Transaccion t(c);
-        const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-            // Changed after an attempt of unknown outcome that had been
-            // stored: the request and its lists as it wrote them take the
-            // change.
-            if (destino.cambio) {
-                GrabacionUnica::Reanudar(qSolicitud, grabacion);
-                for (Dataset *q : {&qAtributos, &qSeguimientos})
-                    q->Reanudar(grabacion.ClaveReanudada());
-            }
+        const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
             qSolicitud.AplicarActualizaciones(c);
             const int escrita = nueva ? LeerEntero(qSolicitud, QStringLiteral("idSolicitud"), 0) : m_idSolicitud;
             if (escrita <= 0)
@@ -433,8 +425,13 @@ int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precio
             }
             return escrita;
         };
+        // Changed after an attempt of unknown outcome that had been stored:
+        // the request and its lists as it wrote them take the change.
         id = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion,
-                                        {.tipo = QStringLiteral("SL_Solicitudes"), .escribir = escribir}));
+                                        {.tipo = QStringLiteral("SL_Solicitudes"),
+                                         .escribir = escribir,
+                                         .reanudar = {&qSolicitud},
+                                         .reanudarListas = {&qAtributos, &qSeguimientos}}));
         t.Confirmar();
     }
     m_modo = QStringLiteral("M");

@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -22,15 +23,40 @@ const char *const ColumnasParametrosEntidad[] = {
     "recaudadoraUnidadEC",         "recaudadoraUnidadIAP",            "recaudadoraUnidadGF",
     "recaudadoraUnidadSE",         "idRecaudadoraMovInversos"};
 
-Parametros valoresEntidad(const Entidad &e, const QString &prefijo)
+// The entity's row: what an insert and a change of it write, and the
+// change's check of the row as the editor read it (`leida`).
+ColumnasDeFila filaEntidad(const ContextoDeTrabajo &ctx, const Entidad &e, const Entidad &leida)
 {
-    return {{prefijo + "Nombre", prefijo.isEmpty() ? e.nombre.trimmed().left(100) : e.nombre},
-            {prefijo + "suma", e.sumaComoEntrada ? 1 : 0},
-            {prefijo + "resta", e.restaComoSalida ? 1 : 0},
-            {prefijo + "divide", e.divideGanancias ? 1 : 0},
-            {prefijo + "porc", e.porcentajeGanancias.AVariant()},
-            {prefijo + "fiscal", e.enteFiscal ? 1 : 0},
-            {prefijo + "excl", e.exclusivoConsorcios ? 1 : 0}};
+    const QDate hoy = Reloj::Hoy();
+    ColumnasDeFila f(QStringLiteral("EntidadesRecaudadoras"), QStringLiteral("idRecaudadora"));
+    f.Valor("Nombre", e.nombre.trimmed().left(100))
+        .Valor("sumaComoEntrada", e.sumaComoEntrada ? 1 : 0)
+        .Valor("restaComoSalida", e.restaComoSalida ? 1 : 0)
+        .Valor("divideGanancias", e.divideGanancias ? 1 : 0)
+        .Valor("porcentajeGanancias", e.porcentajeGanancias.AVariant())
+        .Valor("enteFiscal", e.enteFiscal ? 1 : 0)
+        .Valor("exclusivoConsorcios", e.exclusivoConsorcios ? 1 : 0)
+        .Valor("idUsuario", ctx.usuario.idUsuario)
+        .AlAgregar("fechaAlta", hoy)
+        .AlAgregar("idEmpresa", ctx.idEmpresa)
+        .AlAgregar("estado", QStringLiteral("A"))
+        .AlModificar("fechaMod", hoy)
+        .AlModificar("estado", QStringLiteral("M"))
+        .Donde("idEmpresa = :e", {{"e", ctx.idEmpresa}})
+        .ComoSeLeyo("Nombre = :o_Nombre AND COALESCE(sumaComoEntrada, 0) = :o_suma "
+                    "AND COALESCE(restaComoSalida, 0) = :o_resta "
+                    "AND COALESCE(divideGanancias, 0) = :o_divide "
+                    "AND COALESCE(porcentajeGanancias, 0) = :o_porc "
+                    "AND COALESCE(enteFiscal, 0) = :o_fiscal "
+                    "AND COALESCE(exclusivoConsorcios, 0) = :o_excl",
+                    {{"o_Nombre", leida.nombre},
+                     {"o_suma", leida.sumaComoEntrada ? 1 : 0},
+                     {"o_resta", leida.restaComoSalida ? 1 : 0},
+                     {"o_divide", leida.divideGanancias ? 1 : 0},
+                     {"o_porc", leida.porcentajeGanancias.AVariant()},
+                     {"o_fiscal", leida.enteFiscal ? 1 : 0},
+                     {"o_excl", leida.exclusivoConsorcios ? 1 : 0}});
+    return f;
 }
 }
 
@@ -53,52 +79,24 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, int idRecaudadora, const 
     // goes to the row that attempt wrote, found as it left it: the values
     // the editor read are not this row's any more.
     const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
-        if (d.Nuevo()) {
-            Parametros p = valoresEntidad(entidad, QString());
-            p.Set("hoy", Reloj::Hoy()).Set("u", ctx.usuario.idUsuario).Set("e", ctx.idEmpresa);
-            return c.Escalar(QStringLiteral("INSERT INTO EntidadesRecaudadoras (Nombre, sumaComoEntrada, "
-                                                    "restaComoSalida, divideGanancias, porcentajeGanancias, enteFiscal, "
-                                                    "exclusivoConsorcios, fechaAlta, idUsuario, idEmpresa, estado) VALUES "
-                                                    "(:Nombre, :suma, :resta, :divide, :porc, :fiscal, :excl, :hoy, :u, "
-                                                    ":e, 'A') RETURNING idRecaudadora"),
-                                     p)
-                               .toInt();
+        if (!d.Nuevo()) {
+            // The cash book the entity belongs to as it is stored (after a
+            // change, as the earlier attempt left it).
+            const bool exclusivoGuardado =
+                d.cambio ? LeerBooleano(c.Escalar(QStringLiteral("SELECT exclusivoConsorcios FROM EntidadesRecaudadoras "
+                                                               "WHERE idRecaudadora = :id AND idEmpresa = :e"),
+                                                {{"id", d.id}, {"e", ctx.idEmpresa}}),
+                                      false)
+                         : original.exclusivoConsorcios;
+            // The entries and exits stay in the cash book they were written in.
+            if (entidad.exclusivoConsorcios != exclusivoGuardado &&
+                c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idRecaudadora = :id "
+                                         "AND idEmpresa = :e"),
+                          {{"id", d.id}, {"e", ctx.idEmpresa}})
+                        .toInt() > 0)
+                throw ErrorVardelia(MensajeExclusivoConMovimientos());
         }
-        // The cash book the entity belongs to as it is stored (after a change,
-        // as the earlier attempt left it).
-        const bool exclusivoGuardado =
-            d.cambio ? LeerBooleano(c.Escalar(QStringLiteral("SELECT exclusivoConsorcios FROM EntidadesRecaudadoras "
-                                                           "WHERE idRecaudadora = :id AND idEmpresa = :e"),
-                                            {{"id", d.id}, {"e", ctx.idEmpresa}}),
-                                  false)
-                   : original.exclusivoConsorcios;
-        // The entries and exits stay in the cash book they were written in.
-        if (entidad.exclusivoConsorcios != exclusivoGuardado &&
-            c.Escalar(QStringLiteral("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE idRecaudadora = :id "
-                                     "AND idEmpresa = :e"),
-                      {{"id", d.id}, {"e", ctx.idEmpresa}})
-                    .toInt() > 0)
-            throw ErrorVardelia(MensajeExclusivoConMovimientos());
-        Parametros p = valoresEntidad(entidad, QString());
-        QString condicion;
-        if (!d.cambio) {
-            // The row as the editor read it.
-            p.Unir(valoresEntidad(original, QStringLiteral("o_")));
-            condicion = QStringLiteral(" AND Nombre = :o_Nombre AND COALESCE(sumaComoEntrada, 0) = :o_suma "
-                                       "AND COALESCE(restaComoSalida, 0) = :o_resta "
-                                       "AND COALESCE(divideGanancias, 0) = :o_divide "
-                                       "AND COALESCE(porcentajeGanancias, 0) = :o_porc "
-                                       "AND COALESCE(enteFiscal, 0) = :o_fiscal "
-                                       "AND COALESCE(exclusivoConsorcios, 0) = :o_excl");
-        }
-        p.Set("hoy", Reloj::Hoy()).Set("u", ctx.usuario.idUsuario).Set("e", ctx.idEmpresa).Set("id", d.id);
-        c.ModificarUna(QStringLiteral("UPDATE EntidadesRecaudadoras SET Nombre = :Nombre, sumaComoEntrada = :suma, "
-                                      "restaComoSalida = :resta, divideGanancias = :divide, porcentajeGanancias = :porc, "
-                                      "enteFiscal = :fiscal, exclusivoConsorcios = :excl, fechaMod = :hoy, idUsuario = :u, "
-                                      "estado = 'M' WHERE idRecaudadora = :id AND idEmpresa = :e")
-                           + condicion,
-                       p);
-        return d.id;
+        return filaEntidad(ctx, entidad, original).Escribir(c, d);
     };
     const int id = int(GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
                                               {.tipo = QStringLiteral("EntidadesRecaudadoras"),

@@ -3,6 +3,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Usuario.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -1013,58 +1014,47 @@ int GrabarEscritura(Conexion &c, const ContextoDeTrabajo &ctx, int idVenta, cons
 {
     exigir(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
+    // The deed as the editor read it, which a change of it checks. A change
+    // made after an attempt of unknown outcome that had been stored goes to
+    // the deed that attempt stored, as it left it (the values the editor read
+    // are not its own any more).
+    Parametros leida{{"oMc", original.multaComprador.AVariant()},
+                     {"oMv", original.multaVendedor.AVariant()},
+                     {"oObs", original.obs.isNull() ? QStringLiteral("") : original.obs}}; // Null is read as empty
+    QString comoSeLeyo = QStringLiteral("COALESCE(multaComprador, 0) = :oMc AND COALESCE(multaVendedor, 0) = :oMv "
+                                        "AND COALESCE(obs, '') = :oObs");
+    if (original.fecha.isValid()) {
+        comoSeLeyo += QStringLiteral(" AND fecha = :oF");
+        leida.Set("oF", original.fecha);
+    } else {
+        comoSeLeyo += QStringLiteral(" AND fecha IS NULL");
+    }
     const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
         const VentaDelInmueble venta = leerVentaBloqueada(c, ctx.idEmpresa, idVenta);
         if (venta.cancelada)
             throw ErrorVardelia(QStringLiteral("La venta está cancelada: no se puede escriturar."));
-        Parametros p{{"v", idVenta},
-                     {"f", fecha(nueva.fecha)},
-                     {"mc", nueva.multaComprador.AVariant()},
-                     {"mv", nueva.multaVendedor.AVariant()},
-                     {"obs", texto(nueva.obs, 200)}};
-        int id = original.idEscriturizacion;
-        if (destino.cambio) {
-            // The deed an attempt of unknown outcome stored, as it left it (the
-            // values the editor read are not its own any more).
-            id = int(destino.id);
-            if (venta.idEscriturizacion != id)
-                throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta cambió desde otro puesto. Vuelva a "
-                                                       "abrir el listado."));
-            p.Set("d", id);
-            c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
-                           "obs = :obs WHERE idEscriturizacion = :d AND idVenta = :v",
-                           p);
-        } else if (id <= 0) {
-            if (venta.idEscriturizacion > 0)
-                throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta se asentó desde otro puesto. Vuelva a "
-                                                       "abrir el listado."));
-            id = c.Escalar("INSERT INTO EscriturizacionesVentas (idVenta, fecha, multaComprador, multaVendedor, obs) "
-                           "VALUES (:v, :f, :mc, :mv, :obs) RETURNING idEscriturizacion",
-                           p)
-                     .toInt();
+        if (destino.Nuevo() && venta.idEscriturizacion > 0)
+            throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta se asentó desde otro puesto. Vuelva a "
+                                                   "abrir el listado."));
+        if (!destino.Nuevo() && venta.idEscriturizacion != destino.id)
+            throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta cambió desde otro puesto. Vuelva a "
+                                                   "abrir el listado."));
+        const int id = int(
+            ColumnasDeFila(QStringLiteral("EscriturizacionesVentas"), QStringLiteral("idEscriturizacion"))
+                .Valor("fecha", fecha(nueva.fecha))
+                .Valor("multaComprador", nueva.multaComprador.AVariant())
+                .Valor("multaVendedor", nueva.multaVendedor.AVariant())
+                .Valor("obs", texto(nueva.obs, 200))
+                .AlAgregar("idVenta", idVenta)
+                .Donde("idVenta = :v", {{"v", idVenta}})
+                .ComoSeLeyo(comoSeLeyo, leida)
+                .Escribir(c, destino,
+                          QStringLiteral("La escriturización de esta venta fue modificada desde otro puesto. Vuelva a "
+                                         "abrirla.")));
+        if (destino.Nuevo())
             c.ModificarUna("UPDATE Ventas SET idEscriturizacion = :d WHERE idVenta = :v AND idEmpresa = :e "
                            "AND idEscriturizacion IS NULL",
                            {{"d", id}, {"v", idVenta}, {"e", ctx.idEmpresa}});
-        } else {
-            if (venta.idEscriturizacion != id)
-                throw ErrorConcurrencia(QStringLiteral("La escriturización de esta venta cambió desde otro puesto. Vuelva a "
-                                                       "abrir el listado."));
-            p.Set("d", id).Set("oMc", original.multaComprador.AVariant()).Set("oMv", original.multaVendedor.AVariant());
-            p.Set("oObs", original.obs.isNull() ? QStringLiteral("") : original.obs); // Null is read as empty
-            QString where = QStringLiteral("idEscriturizacion = :d AND idVenta = :v AND COALESCE(multaComprador, 0) = :oMc "
-                                           "AND COALESCE(multaVendedor, 0) = :oMv AND COALESCE(obs, '') = :oObs");
-            if (original.fecha.isValid()) {
-                where += QStringLiteral(" AND fecha = :oF");
-                p.Set("oF", original.fecha);
-            } else {
-                where += QStringLiteral(" AND fecha IS NULL");
-            }
-            c.ModificarUna("UPDATE EscriturizacionesVentas SET fecha = :f, multaComprador = :mc, multaVendedor = :mv, "
-                           "obs = :obs WHERE "
-                               + where,
-                           p,
-                           QStringLiteral("La escriturización de esta venta fue modificada desde otro puesto. Vuelva a abrirla."));
-        }
         return id;
     };
     const qint64 id = GrabacionUnica::Grabar(

@@ -93,16 +93,15 @@ void AplicarCambiosAdelantos(Conexion &c, const ContextoDeTrabajo &ctx, Dataset 
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Baja);
     adelantos.ParametrosActualizacion().Set(QStringLiteral("idEmpresa"), ctx.idEmpresa);
     Transaccion t(c);
-    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
-        // After an attempt of unknown outcome that had been stored, what it
-        // deleted is gone: the list deletes what was deleted since.
-        if (d.cambio)
-            adelantos.Reanudar(grabacion.ClaveReanudada());
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
         adelantos.AplicarActualizaciones(c);
         return 0;
     };
-    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
-                           {.tipo = QStringLiteral("AdelantosAlquiler"), .escribir = escribir});
+    // After an attempt of unknown outcome that had been stored, what it
+    // deleted is gone: the list deletes what was deleted since.
+    GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("AdelantosAlquiler"), .escribir = escribir, .reanudarListas = {&adelantos}});
     t.Confirmar();
 }
 
@@ -319,47 +318,37 @@ void GrabarNumerosDeRecibos(Conexion &c, const ContextoDeTrabajo &ctx, int idRec
                             GrabacionUnica &grabacion)
 {
     ctx.ExigirEscritura(Derechos::ModuloGeneral, Derechos::Accion::Modificacion);
-    Parametros p{{"si", nuevos.sucursalInq},
-                 {"ri", nuevos.reciboInq},
-                 {"sp", nuevos.sucursalProp},
-                 {"rp", nuevos.reciboProp},
-                 {"idEmpresa", ctx.idEmpresa}};
-    Transaccion t(c);
     // The counters as the window read them: a receipt issued meanwhile moved
     // one, and the save would hand its number out again. After an attempt
     // of unknown outcome that had been stored they hold what it wrote (found
     // as it left them, or the routine refuses): the change goes over them.
-    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
-        QStringList condiciones{QStringLiteral("1 = 1")};
-        const std::pair<const char *, QVariant> originales[] = {{"NumSucursalInq", leidos.sucursalInq},
-                                                                {"NumReciboInq", leidos.reciboInq},
-                                                                {"NumSucursalProp", leidos.sucursalProp},
-                                                                {"NumReciboProp", leidos.reciboProp}};
-        int n = 0;
-        for (const auto &[columna, valor] : originales) {
-            if (d.cambio)
-                break;
-            if (valor.isNull()) {
-                condiciones << QString("%1 IS NULL").arg(QLatin1String(columna));
-            } else {
-                const QString nombre = QString("o%1").arg(++n);
-                condiciones << QString("%1 = :%2").arg(QLatin1String(columna), nombre);
-                p.Set(nombre, valor);
-            }
+    QStringList condiciones;
+    Parametros valoresLeidos;
+    const std::pair<const char *, QVariant> originales[] = {{"NumSucursalInq", leidos.sucursalInq},
+                                                            {"NumReciboInq", leidos.reciboInq},
+                                                            {"NumSucursalProp", leidos.sucursalProp},
+                                                            {"NumReciboProp", leidos.reciboProp}};
+    int n = 0;
+    for (const auto &[columna, valor] : originales) {
+        if (valor.isNull()) {
+            condiciones << QString("%1 IS NULL").arg(QLatin1String(columna));
+        } else {
+            const QString nombre = QString("o%1").arg(++n);
+            condiciones << QString("%1 = :%2").arg(QLatin1String(columna), nombre);
+            valoresLeidos.Set(nombre, valor);
         }
-        p.Set("id", d.id);
-        if (idRecaudadora > 0)
-            c.ModificarUna("UPDATE EntidadesRecaudadoras SET NumSucursalInq = :si, NumReciboInq = :ri, "
-                           "NumSucursalProp = :sp, NumReciboProp = :rp WHERE idRecaudadora = :id "
-                           "AND idEmpresa = :idEmpresa AND " +
-                               condiciones.join(" AND "),
-                           p);
-        else
-            c.ModificarUna("UPDATE Parametros SET NumSucursalInq = :si, NumReciboInq = :ri, NumSucursalProp = :sp, "
-                           "NumReciboProp = :rp WHERE idParametro = :id AND idEmpresa = :idEmpresa AND " +
-                               condiciones.join(" AND "),
-                           p);
-        return d.id;
+    }
+    Transaccion t(c);
+    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
+        return ColumnasDeFila(idRecaudadora > 0 ? QStringLiteral("EntidadesRecaudadoras") : QStringLiteral("Parametros"),
+                              idRecaudadora > 0 ? QStringLiteral("idRecaudadora") : QStringLiteral("idParametro"))
+            .AlModificar("NumSucursalInq", nuevos.sucursalInq)
+            .AlModificar("NumReciboInq", nuevos.reciboInq)
+            .AlModificar("NumSucursalProp", nuevos.sucursalProp)
+            .AlModificar("NumReciboProp", nuevos.reciboProp)
+            .Donde("idEmpresa = :idEmpresa", {{"idEmpresa", ctx.idEmpresa}})
+            .ComoSeLeyo(condiciones.join(" AND "), valoresLeidos)
+            .Escribir(c, d);
     };
     GrabacionUnica::Grabar(
         c, ctx.idEmpresa, grabacion,

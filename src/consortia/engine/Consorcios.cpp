@@ -76,19 +76,13 @@ int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorc
     std::vector<int> resueltas;
     try {
         Transaccion t(c);
+        // A change made after an attempt of unknown outcome that had been
+        // stored is written over what that attempt wrote: the consortium it
+        // inserted is modified, its units too, checked against what it wrote.
         const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-            // A change made after an attempt of unknown outcome that had been
-            // stored is written over what that attempt wrote: the consortium it
-            // inserted is modified, its units too, checked against what it wrote.
             const bool cambio = destino.cambio;
-            if (cambio) {
-                GrabacionUnica::Reanudar(consorcio, grabacion);
-                unidades.Reanudar(grabacion.ClaveReanudada());
-            }
             consorcio.AplicarActualizaciones(c);
-            const int id = cambio ? int(destino.id)
-                           : nuevo ? LeerEntero(consorcio, QStringLiteral("idConsorcio"), 0)
-                                   : idConsorcio;
+            const int id = destino.Nuevo() ? LeerEntero(consorcio, QStringLiteral("idConsorcio"), 0) : int(destino.id);
             if (id <= 0)
                 throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del consorcio grabado."));
             PosicionGuardada posicion(unidades);
@@ -125,7 +119,11 @@ int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorc
         };
         const int id = int(GrabacionUnica::Grabar(
             c, ctx.idEmpresa, grabacion,
-            {.tipo = QStringLiteral("CO_Consorcios"), .idRegistro = nuevo ? 0 : idConsorcio, .escribir = escribir}));
+            {.tipo = QStringLiteral("CO_Consorcios"),
+             .idRegistro = nuevo ? 0 : idConsorcio,
+             .escribir = escribir,
+             .reanudar = {&consorcio},
+             .reanudarListas = {&unidades}}));
         t.Confirmar();
         return id;
     } catch (...) {

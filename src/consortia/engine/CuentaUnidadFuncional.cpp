@@ -4,6 +4,7 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -269,26 +270,26 @@ void CambiarCalculoIntereses(Conexion &c, const ContextoDeTrabajo &ctx, int idMo
 {
     ExigirEscrituraConsorcios(ctx, Derechos::Accion::Modificacion);
     Transaccion t(c);
+    // Written while the debit still computes interest as the account showed;
+    // after an attempt of unknown outcome on this debit that had been stored,
+    // the flag is the one that attempt wrote (found as it left it), not the
+    // one the account showed.
     const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-        // After an attempt of unknown outcome on this debit that had been stored,
-        // the flag is the one that attempt wrote (Previa found the debit as it
-        // left it), not the one the account showed.
-        const bool cambio = destino.cambio;
-        c.ModificarUna(QStringLiteral("UPDATE CO_Movimientos SET calculaIntereses = :calcula,"
-                                      " montoCalculoInteres = CASE WHEN :calcula = 1 THEN :capital ELSE montoCalculoInteres END,"
-                                      " fechaMod = :hoy, idUsuario = :idUsuario, estado = 'M'"
-                                      " WHERE idMovimiento = :id AND idEmpresa = :idEmpresa AND saldado = 0")
-                           + (cambio ? QString() : QStringLiteral(" AND COALESCE(calculaIntereses, 1) = :calculaba")),
-                       {{QStringLiteral("calcula"), calcula ? 1 : 0},
-                        {QStringLiteral("capital"), Dinero(capital)},
-                        {QStringLiteral("hoy"), Reloj::Hoy()},
-                        {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                        {QStringLiteral("id"), idMovimiento},
-                        {QStringLiteral("idEmpresa"), ctx.idEmpresa},
-                        {QStringLiteral("calculaba"), calculaba ? 1 : 0}},
-                       QStringLiteral("El movimiento fue modificado o saldado desde otro puesto mientras tanto. Vuelva a abrir la "
-                                      "cuenta de la unidad."));
-        return idMovimiento;
+        ColumnasDeFila debito(QStringLiteral("CO_Movimientos"), QStringLiteral("idMovimiento"));
+        debito.AlModificar(QStringLiteral("calculaIntereses"), calcula ? 1 : 0);
+        // The capital it is computed on, when it is computed; kept otherwise.
+        if (calcula)
+            debito.AlModificar(QStringLiteral("montoCalculoInteres"), Dinero(capital));
+        return debito.AlModificar(QStringLiteral("fechaMod"), Reloj::Hoy())
+            .AlModificar(QStringLiteral("idUsuario"), ctx.usuario.idUsuario)
+            .AlModificar(QStringLiteral("estado"), QStringLiteral("M"))
+            .Donde(QStringLiteral("idEmpresa = :idEmpresa AND saldado = 0"),
+                   {{QStringLiteral("idEmpresa"), ctx.idEmpresa}})
+            .ComoSeLeyo(QStringLiteral("COALESCE(calculaIntereses, 1) = :calculaba"),
+                        {{QStringLiteral("calculaba"), calculaba ? 1 : 0}})
+            .Escribir(c, destino,
+                      QStringLiteral("El movimiento fue modificado o saldado desde otro puesto mientras tanto. Vuelva "
+                                     "a abrir la cuenta de la unidad."));
     };
     GrabacionUnica::Grabar(
         c, ctx.idEmpresa, grabacion,

@@ -3,6 +3,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "cash_sales/engine/CierresCaja.h"
 #include "consortia/engine/DerechosConsorcios.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -30,38 +31,25 @@ void exigirValido(const DatosGastoExtra &d)
     throw ErrorVardelia(lineas.join(QLatin1Char('\n')));
 }
 
-Parametros datosGasto(const ContextoDeTrabajo &ctx, const DatosGastoExtra &d)
+// The movement's row: what an insert and a change of it write, and while
+// what it may be changed (no closing stamped it).
+ColumnasDeFila filaGasto(const ContextoDeTrabajo &ctx, const DatosGastoExtra &d)
 {
-    return {{QStringLiteral("fecha"), d.fecha},
-            {QStringLiteral("hora"), HoraActual()},
-            {QStringLiteral("descripcion"), d.descripcion.trimmed()},
-            {QStringLiteral("monto"), d.monto.AVariant()},
-            {QStringLiteral("hoy"), Reloj::Hoy()},
-            {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-            {QStringLiteral("idEmpresa"), ctx.idEmpresa}};
-}
-
-// Writes `d` over the movement `id` while no closing stamped it and, when
-// `original` is given, while it still holds what the editor read.
-void escribir(Conexion &c, const ContextoDeTrabajo &ctx, int id, const DatosGastoExtra &d,
-              const DatosGastoExtra *original)
-{
-    Parametros p = datosGasto(ctx, d);
-    p.Set(QStringLiteral("id"), id);
-    QString condicion;
-    if (original) {
-        p.Set(QStringLiteral("fechaOriginal"), original->fecha);
-        p.Set(QStringLiteral("descripcionOriginal"), original->descripcion);
-        p.Set(QStringLiteral("montoOriginal"), original->monto.AVariant());
-        condicion = QStringLiteral(" AND fecha = :fechaOriginal AND descripcion = :descripcionOriginal"
-                                   " AND COALESCE(monto, 0) = :montoOriginal");
-    }
-    c.ModificarUna(QStringLiteral("UPDATE CO_GastosExtrasConsorcio SET fecha = :fecha, hora = :hora, "
-                                  "descripcion = :descripcion, monto = :monto, fechaMod = :hoy, idUsuario = :idUsuario, "
-                                  "estado = 'M' WHERE idGastoExtra = :id AND idEmpresa = :idEmpresa "
-                                  "AND idCierre IS NULL")
-                       + condicion,
-                   p, textoCerrado());
+    const QDate hoy = Reloj::Hoy();
+    ColumnasDeFila f(QStringLiteral("CO_GastosExtrasConsorcio"), QStringLiteral("idGastoExtra"));
+    f.Valor(QStringLiteral("fecha"), d.fecha)
+        .Valor(QStringLiteral("hora"), HoraActual())
+        .Valor(QStringLiteral("descripcion"), d.descripcion.trimmed())
+        .Valor(QStringLiteral("monto"), d.monto.AVariant())
+        .Valor(QStringLiteral("idUsuario"), ctx.usuario.idUsuario)
+        .AlAgregar(QStringLiteral("fechaAlta"), hoy)
+        .AlAgregar(QStringLiteral("idEmpresa"), ctx.idEmpresa)
+        .AlAgregar(QStringLiteral("estado"), QStringLiteral("A"))
+        .AlModificar(QStringLiteral("fechaMod"), hoy)
+        .AlModificar(QStringLiteral("estado"), QStringLiteral("M"))
+        .Donde(QStringLiteral("idEmpresa = :idEmpresa AND idCierre IS NULL"),
+               {{QStringLiteral("idEmpresa"), ctx.idEmpresa}});
+    return f;
 }
 
 } // namespace
@@ -106,28 +94,18 @@ int Agregar(Conexion &c, const ContextoDeTrabajo &ctx, int idConsorcio, const Da
     ExigirAltaConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
+    // A change made after an attempt of unknown outcome that had been stored
+    // goes to the movement that attempt wrote, found as it left it.
     const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-        // A change made after an attempt of unknown outcome that had been stored
-        // goes to the movement that attempt wrote, found as it left it.
-        if (destino.cambio) {
-            const int id = int(destino.id);
-            escribir(c, ctx, id, d, nullptr);
-            return id;
-        }
-        if (c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
-                      {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), ctx.idEmpresa}})
-                .toInt()
-            == 0)
+        if (destino.Nuevo()
+            && c.Escalar(QStringLiteral("SELECT COUNT(*) FROM CO_Consorcios WHERE idConsorcio = :c AND idEmpresa = :e"),
+                         {{QStringLiteral("c"), idConsorcio}, {QStringLiteral("e"), ctx.idEmpresa}})
+                       .toInt()
+                   == 0)
             throw ErrorVardelia(QStringLiteral("No se encontró el consorcio %1.").arg(idConsorcio));
-        Parametros p = datosGasto(ctx, d);
-        p.Set(QStringLiteral("idConsorcio"), idConsorcio);
-        const int id = c.Escalar(QStringLiteral("INSERT INTO CO_GastosExtrasConsorcio (idConsorcio, fecha, hora, "
-                                                "descripcion, monto, fechaAlta, idUsuario, idEmpresa, estado) VALUES "
-                                                "(:idConsorcio, :fecha, :hora, :descripcion, :monto, :hoy, :idUsuario, "
-                                                ":idEmpresa, 'A') RETURNING idGastoExtra"),
-                                 p)
-                           .toInt();
-        return id;
+        return filaGasto(ctx, d)
+            .AlAgregar(QStringLiteral("idConsorcio"), idConsorcio)
+            .Escribir(c, destino, textoCerrado());
     };
     const qint64 id = GrabacionUnica::Grabar(
         c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("CO_GastosExtrasConsorcio"), .escribir = escribirEn});
@@ -141,12 +119,17 @@ void Modificar(Conexion &c, const ContextoDeTrabajo &ctx, int idGastoExtra, cons
     ExigirModificacionConsorcios(ctx);
     exigirValido(d);
     Transaccion t(c);
+    // Written while the movement still holds what the editor read; after an
+    // attempt of unknown outcome that had been stored it holds what that
+    // attempt wrote (found as it left it), not what the editor read.
     const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-        // After an attempt of unknown outcome that had been stored the movement
-        // holds what that attempt wrote (Previa found it as it left it), not what
-        // the editor read.
-        escribir(c, ctx, idGastoExtra, d, destino.cambio ? nullptr : &original);
-        return idGastoExtra;
+        return filaGasto(ctx, d)
+            .ComoSeLeyo(QStringLiteral("fecha = :fechaOriginal AND descripcion = :descripcionOriginal"
+                                       " AND COALESCE(monto, 0) = :montoOriginal"),
+                        {{QStringLiteral("fechaOriginal"), original.fecha},
+                         {QStringLiteral("descripcionOriginal"), original.descripcion},
+                         {QStringLiteral("montoOriginal"), original.monto.AVariant()}})
+            .Escribir(c, destino, textoCerrado());
     };
     GrabacionUnica::Grabar(
         c, ctx.idEmpresa, grabacion,

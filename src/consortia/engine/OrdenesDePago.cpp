@@ -4,6 +4,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "cash_sales/engine/CierresCaja.h"
 #include "consortia/engine/DerechosConsorcios.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -648,33 +649,26 @@ int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor,
     if (limpio.size() > 100)
         throw ErrorVardelia(QStringLiteral("El nombre del proveedor no puede superar los 100 caracteres."));
     Transaccion t(c);
+    // A change made after an attempt of unknown outcome that had been stored
+    // goes to the supplier that attempt wrote, found as it left it (not as the
+    // editor read it).
     const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-        // A change made after an attempt of unknown outcome that had been stored
-        // goes to the supplier that attempt wrote, found as it left it.
-        const bool cambio = destino.cambio;
-        int id = cambio ? int(destino.id) : idProveedor;
-        if (nuevo && !cambio) {
-            id = c.Escalar(QStringLiteral("INSERT INTO Proveedores (nombre, fechaAlta, idUsuario, idEmpresa, estado) "
-                                          "VALUES (:nombre, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idProveedor"),
-                           {{QStringLiteral("nombre"), limpio},
-                            {QStringLiteral("hoy"), Reloj::Hoy()},
-                            {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                            {QStringLiteral("idEmpresa"), ctx.idEmpresa}})
-                     .toInt();
-            if (id <= 0)
-                throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del proveedor grabado."));
-        } else {
-            c.ModificarUna(QStringLiteral("UPDATE Proveedores SET nombre = :nombre, fechaMod = :hoy, idUsuario = :idUsuario, "
-                                          "estado = 'M' WHERE idProveedor = :id AND idEmpresa = :idEmpresa")
-                               + (cambio ? QString() : QStringLiteral(" AND nombre = :original")),
-                           {{QStringLiteral("nombre"), limpio},
-                            {QStringLiteral("hoy"), Reloj::Hoy()},
-                            {QStringLiteral("idUsuario"), ctx.usuario.idUsuario},
-                            {QStringLiteral("id"), id},
-                            {QStringLiteral("idEmpresa"), ctx.idEmpresa},
-                            {QStringLiteral("original"), nombreOriginal}},
-                           QStringLiteral("Este proveedor fue modificado o eliminado desde otro puesto. Vuelva a abrirlo."));
-        }
+        const QDate hoy = Reloj::Hoy();
+        const qint64 id =
+            ColumnasDeFila(QStringLiteral("Proveedores"), QStringLiteral("idProveedor"))
+                .Valor(QStringLiteral("nombre"), limpio)
+                .Valor(QStringLiteral("idUsuario"), ctx.usuario.idUsuario)
+                .AlAgregar(QStringLiteral("fechaAlta"), hoy)
+                .AlAgregar(QStringLiteral("idEmpresa"), ctx.idEmpresa)
+                .AlAgregar(QStringLiteral("estado"), QStringLiteral("A"))
+                .AlModificar(QStringLiteral("fechaMod"), hoy)
+                .AlModificar(QStringLiteral("estado"), QStringLiteral("M"))
+                .Donde(QStringLiteral("idEmpresa = :idEmpresa"), {{QStringLiteral("idEmpresa"), ctx.idEmpresa}})
+                .ComoSeLeyo(QStringLiteral("nombre = :original"), {{QStringLiteral("original"), nombreOriginal}})
+                .Escribir(c, destino,
+                          QStringLiteral("Este proveedor fue modificado o eliminado desde otro puesto. Vuelva a abrirlo."));
+        if (id <= 0)
+            throw ErrorBaseDatos(QStringLiteral("No se pudo obtener el código del proveedor grabado."));
         return id;
     };
     const qint64 id = GrabacionUnica::Grabar(

@@ -596,23 +596,21 @@ int GuardarSucursal(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, bool 
     CompletarAuditoria(q, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
     q.Publicar();
     Transaccion t(c);
+    // A change made after an attempt of unknown outcome that had been stored
+    // is written over the point of sale that attempt wrote, checked against
+    // what it wrote.
     const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-        // A change made after an attempt of unknown outcome that had been stored
-        // is written over the point of sale that attempt wrote, checked against
-        // what it wrote.
-        if (destino.cambio) {
-            GrabacionUnica::Reanudar(q, grabacion);
-            nueva = false;
-            idSucursal = int(destino.id);
-        }
-        if (!nueva)
-            ComprobarCambioDeAmbiente(c, ctx, idSucursal, LeerBooleano(q.Valor(QStringLiteral("EnProduccion")), false));
+        if (!destino.Nuevo())
+            ComprobarCambioDeAmbiente(c, ctx, int(destino.id),
+                                      LeerBooleano(q.Valor(QStringLiteral("EnProduccion")), false));
         q.AplicarActualizaciones(c);
-        const int id = nueva ? LeerEntero(q.Valor(QStringLiteral("idSucursal")), 0) : idSucursal;
-        return id;
+        return destino.Nuevo() ? LeerEntero(q.Valor(QStringLiteral("idSucursal")), 0) : int(destino.id);
     };
-    const qint64 id = GrabacionUnica::Grabar(
-        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("Sucursales"), .idRegistro = nueva ? 0 : idSucursal, .escribir = escribirEn});
+    const qint64 id = GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                                             {.tipo = QStringLiteral("Sucursales"),
+                                              .idRegistro = nueva ? 0 : idSucursal,
+                                              .escribir = escribirEn,
+                                              .reanudar = {&q}});
     t.Confirmar();
     return int(id);
 }

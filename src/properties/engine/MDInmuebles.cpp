@@ -782,12 +782,6 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
         };
         const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
             if (destino.cambio) {
-                // Changed after an attempt of unknown outcome that had been
-                // stored: the property and its lists as it wrote them take
-                // the change.
-                GrabacionUnica::Reanudar(qInmueble, grabacion);
-                for (const FilasAGrabar &hijo : hijosAGrabar(atributos, comparables))
-                    hijo.dataset.Reanudar(grabacion.ClaveReanudada());
                 codigoDelIntento();
             } else if (nuevo) {
                 const QString codigo = AsignarCodigo(LeerEntero(qInmueble, QStringLiteral("idTipoInmueble"), 0));
@@ -811,8 +805,16 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
             }
             return nuevoId;
         };
+        // Changed after an attempt of unknown outcome that had been stored:
+        // the property and its lists as it wrote them take the change.
+        QList<Dataset *> listas;
+        for (const FilasAGrabar &hijo : hijosAGrabar(atributos, comparables))
+            listas << &hijo.dataset;
         id = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion,
-                                        {.tipo = QStringLiteral("Inmuebles"), .escribir = escribir}));
+                                        {.tipo = QStringLiteral("Inmuebles"),
+                                         .escribir = escribir,
+                                         .reanudar = {&qInmueble},
+                                         .reanudarListas = listas}));
         if (grabacion.YaHecha()) {
             codigoDelIntento();
             t.Confirmar();

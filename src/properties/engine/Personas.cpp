@@ -78,13 +78,7 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qPersona, Datase
     CompletarAuditoria(qPersona, nueva ? QLatin1Char('A') : QLatin1Char('M'), ctx);
 
     Transaccion t(c);
-    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-        // A change made after an attempt of unknown outcome that had been
-        // stored is written over what that attempt wrote.
-        if (destino.cambio) {
-            GrabacionUnica::Reanudar(qPersona, grabacion);
-            qSeguimientos.Reanudar(grabacion.ClaveReanudada());
-        }
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
         qPersona.AplicarActualizaciones(c);
         const int id = nueva ? LeerEntero(qPersona.Valor(QStringLiteral("idPersona")), 0) : idPersona;
         if (id <= 0)
@@ -93,8 +87,13 @@ int Guardar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qPersona, Datase
         qSeguimientos.AplicarActualizaciones(c);
         return id;
     };
-    const qint64 id = GrabacionUnica::Grabar(
-        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("Personas"), .escribir = escribir});
+    // A change made after an attempt of unknown outcome that had been stored
+    // is written over what that attempt wrote.
+    const qint64 id = GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                                             {.tipo = QStringLiteral("Personas"),
+                                              .escribir = escribir,
+                                              .reanudar = {&qPersona},
+                                              .reanudarListas = {&qSeguimientos}});
     t.Confirmar();
     return int(id);
 }

@@ -65,16 +65,15 @@ void Aplicar(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &q, int modulo, 
     if (huboBajas)
         Derechos::ExigirBaja(ctx, modulo);
     Transaccion t(c);
-    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
-        // Changed after an attempt of unknown outcome that had been stored:
-        // the notes as it wrote them take the change.
-        if (d.cambio)
-            q.Reanudar(grabacion.ClaveReanudada());
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
         q.AplicarActualizaciones(c);
         return 0;
     };
-    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
-                           {.tipo = QStringLiteral("SeguimientosDeInmueble"), .escribir = escribir});
+    // Changed after an attempt of unknown outcome that had been stored: the
+    // notes as it wrote them take the change.
+    GrabacionUnica::Grabar(
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("SeguimientosDeInmueble"), .escribir = escribir, .reanudarListas = {&q}});
     t.Confirmar();
 }
 

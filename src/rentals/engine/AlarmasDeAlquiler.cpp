@@ -43,13 +43,7 @@ void GuardarAlarmasDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idA
     Derechos::ExigirModificacion(ctx, ModulosSistema.Alquileres);
     q.Publicar();
     Transaccion t(c);
-    const auto escribir = [&](const GrabacionUnica::Destino &d) -> qint64 {
-        // Changed after an attempt of unknown outcome that had been stored:
-        // the alarms as it wrote them take the change (each row checked
-        // against what it wrote, so another desk's change of one is not
-        // overwritten).
-        if (d.cambio)
-            GrabacionUnica::Reanudar(q, grabacion);
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
         exigirContrato(c, ctx, idAlquiler);
         for (int i = 0; i < q.CantidadFilas(); ++i) {
             if (q.EstadoDeFila(i) == EstadoFila::SinCambios)
@@ -68,10 +62,15 @@ void GuardarAlarmasDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idA
         return idAlquiler;
     };
     // Recorded by the contract whose alarms it saved (many rows, each
-    // guarded by its own check).
-    GrabacionUnica::Grabar(
-        c, ctx.idEmpresa, grabacion,
-        {.tipo = QStringLiteral("alarmas del contrato"), .idRegistro = idAlquiler, .escribir = escribir});
+    // guarded by its own check). Changed after an attempt of unknown outcome
+    // that had been stored: the alarms as it wrote them take the change (each
+    // row checked against what it wrote, so another desk's change of one is
+    // not overwritten).
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("alarmas del contrato"),
+                            .idRegistro = idAlquiler,
+                            .escribir = escribir,
+                            .reanudar = {&q}});
     t.Confirmar();
 }
 

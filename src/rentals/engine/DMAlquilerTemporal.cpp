@@ -537,18 +537,13 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
         const ValoresDeLaGrabacion valores = valoresDeLaGrabacion();
         // Changed after an attempt of unknown outcome that had been stored, the
         // stay found as it left it: the stay and its lists as it wrote them
-        // take the change, and a new stay is now the modification of the one it
-        // registered (whose nights are its own, and whose state that attempt
-        // changed itself).
+        // take the change (Grabar resumes them), and a new stay is now the
+        // modification of the one it registered (whose nights are its own, and
+        // whose state that attempt changed itself).
         const bool cambio = destino.cambio;
-        if (cambio) {
-            GrabacionUnica::Reanudar(qAlquiler, grabacion);
-            for (Dataset *q : hijosAGrabar())
-                q->Reanudar(grabacion.ClaveReanudada());
-            if (alta) {
-                m_modo = ModoEdicion::Modificacion;
-                m_idAlquiler = int(destino.id);
-            }
+        if (cambio && alta) {
+            m_modo = ModoEdicion::Modificacion;
+            m_idAlquiler = int(destino.id);
         }
         const QStringList lineas = Validar();
         if (!lineas.isEmpty())
@@ -590,8 +585,11 @@ void TDMAlquilerTemporal::Grabar(GrabacionUnica &grabacion)
     };
     // Stored by the attempt whose confirmation was lost (whose nights the
     // checks would find taken): that stay.
-    m_idGuardado = int(GrabacionUnica::Grabar(
-        c, idEmpresa, grabacion, {.tipo = QStringLiteral("AlquilerTemporalEnc"), .escribir = escribirEn}));
+    m_idGuardado = int(GrabacionUnica::Grabar(c, idEmpresa, grabacion,
+                                              {.tipo = QStringLiteral("AlquilerTemporalEnc"),
+                                               .escribir = escribirEn,
+                                               .reanudar = {&qAlquiler},
+                                               .reanudarListas = hijosAGrabar()}));
     m_pagosBorrados.clear();
     t.Confirmar();
 }

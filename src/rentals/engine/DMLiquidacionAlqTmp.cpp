@@ -334,17 +334,12 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
     Conexion &c = ConexionDatos();
     const int idEmpresa = m_ctx.idEmpresa;
     Transaccion t(c);
+    // Changed after an attempt of unknown outcome that had been stored (the
+    // settlement found as it left it, in no cash closing): the settlement, its
+    // lines and extras as it wrote them take the change (Grabar resumes them),
+    // and the payments it took are taken again as the lines are now.
     const auto escribirEn = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-        // Changed after an attempt of unknown outcome that had been stored (the
-        // settlement found as it left it, in no cash closing): the settlement,
-        // its lines and extras as it wrote them take the change, and the
-        // payments it took are taken again as the lines are now.
         const bool cambio = destino.cambio;
-        if (cambio) {
-            GrabacionUnica::Reanudar(qLiquidacion, grabacion);
-            for (Dataset *q : hijosAGrabar())
-                q->Reanudar(grabacion.ClaveReanudada());
-        }
         if (qLiquidacion.Estado() == EstadoDataset::Navegando)
             qLiquidacion.Editar();
         // Its hour is the one it was registered at.
@@ -386,8 +381,11 @@ void TDMLiquidacionAlqTmp::Grabar(GrabacionUnica &grabacion)
         return id;
     };
     // Stored by the attempt whose confirmation was lost: that settlement.
-    m_idLiquidacion = int(GrabacionUnica::Grabar(
-        c, idEmpresa, grabacion, {.tipo = QStringLiteral("LiquidacionAlqTmpEnc"), .escribir = escribirEn}));
+    m_idLiquidacion = int(GrabacionUnica::Grabar(c, idEmpresa, grabacion,
+                                                 {.tipo = QStringLiteral("LiquidacionAlqTmpEnc"),
+                                                  .escribir = escribirEn,
+                                                  .reanudar = {&qLiquidacion},
+                                                  .reanudarListas = hijosAGrabar()}));
     t.Confirmar();
 }
 

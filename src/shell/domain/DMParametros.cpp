@@ -115,21 +115,18 @@ void TFDMParametros::Grabar(GrabacionUnica &grabacion)
     Derechos::ExigirModificacion(m_ctx, Derechos::ModuloGeneral);
     Conexion &c = *m_conexion;
     Transaccion t(c);
-    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-        if (destino.cambio) {
-            // Changed after an attempt of unknown outcome that had been
-            // stored: the changes go over what it wrote, checked against
-            // that.
-            for (Dataset *d : {&qEmpresa, &qParametros})
-                d->Reanudar(grabacion.ClaveReanudada());
-            ReanudarAdicionales(grabacion.ClaveReanudada());
-        }
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
         GrabarEmpresa();
         GrabarParametros();
         GrabarAdicionales();
         return 0;
     };
-    GrabacionUnica::Grabar(c, m_idEmpresa, grabacion, {.tipo = QStringLiteral("Parametros"), .escribir = escribir});
+    // Changed after an attempt of unknown outcome that had been stored: the
+    // changes go over what it wrote, checked against that.
+    GrabacionUnica::Grabar(c, m_idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("Parametros"),
+                            .escribir = escribir,
+                            .reanudarListas = QList<Dataset *>{&qEmpresa, &qParametros} + DatasetsAdicionales()});
     t.Confirmar();
 }
 

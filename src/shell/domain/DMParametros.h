@@ -65,11 +65,11 @@ public:
 protected:
     // Run inside Grabar's transaction after the base rows.
     virtual void GrabarAdicionales() {}
-    // Inside Grabar's transaction, before anything is written, when the
-    // changes go over what an earlier attempt of unknown outcome had stored
-    // under `clave`: the derived module's datasets take what they wrote then
-    // as their originals (Dataset::Reanudar).
-    virtual void ReanudarAdicionales(const QString &) {}
+    // The derived module's datasets that GrabarAdicionales writes: when the
+    // changes go over what an earlier attempt of unknown outcome had stored,
+    // they take what they wrote then as their originals (Dataset::Reanudar)
+    // before anything is written.
+    virtual QList<Dataset *> DatasetsAdicionales() { return {}; }
     // What the save writes itself into the agency's row.
     ValoresDeLaGrabacion valoresDeLaEmpresa() const;
     static void Publicar(Dataset &d);

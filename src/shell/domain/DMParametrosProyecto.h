@@ -68,7 +68,7 @@ public:
 protected:
     // The settings of this module, in the base module's save.
     void GrabarAdicionales() override { GrabarParametrosProyecto(); }
-    void ReanudarAdicionales(const QString &clave) override { qParametrosProyecto.Reanudar(clave); }
+    QList<Dataset *> DatasetsAdicionales() override { return {&qParametrosProyecto}; }
 
 private:
     // What the save writes itself into the settings' row: the passwords

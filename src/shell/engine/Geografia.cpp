@@ -76,17 +76,16 @@ int GuardarBarrio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &qBarrios, 
     CompletarAuditoria(qBarrios, QLatin1Char('A'), ctx);
     qBarrios.Publicar();
     Transaccion t(c);
-    const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-        // Changed after an attempt of unknown outcome that had been stored: the
-        // row it added takes the change.
-        if (destino.cambio)
-            GrabacionUnica::Reanudar(qBarrios, grabacion);
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
         qBarrios.AplicarActualizaciones(c);
         const int id = LeerEntero(qBarrios.Valor(QStringLiteral("idBarrio")), 0);
         return id;
     };
+    // Changed after an attempt of unknown outcome that had been stored: the
+    // row it added takes the change.
     const qint64 id = GrabacionUnica::Grabar(
-        c, ctx.idEmpresa, grabacion, {.tipo = QStringLiteral("Barrios"), .escribir = escribir});
+        c, ctx.idEmpresa, grabacion,
+        {.tipo = QStringLiteral("Barrios"), .escribir = escribir, .reanudar = {&qBarrios}});
     t.Confirmar();
     return int(id);
 }

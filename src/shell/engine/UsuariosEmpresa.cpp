@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Usuario.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Errores.h"
@@ -169,48 +170,33 @@ UsuarioCreado AgregarUsuario(Conexion &c, const ContextoDeTrabajo &ctx, const Da
     Transaccion t(c);
     exigirAdministrador(c, ctx, Derechos::Accion::Alta);
     UsuarioCreado r;
+    // Changed after an attempt of unknown outcome that had added the user:
+    // that user (destino.id) takes the change, a temporary password anew, as
+    // the one made then never reached the desk.
     const auto escribir = [&](const GrabacionUnica::Destino &destino) -> qint64 {
-        const int idPrevio = destino.cambio ? int(destino.id) : 0;
         // Checked again inside the transaction; two desks adding the same
         // e-mail at once are stopped by the unique index on the alias.
-        const QStringList problemas = validarNuevo(c, d, idPrevio);
+        const QStringList problemas = validarNuevo(c, d, int(destino.id));
         if (!problemas.isEmpty())
             throw ErrorVardelia(problemas.join("\n"));
         const UsuarioAGrabar u = LoQueSeGraba(d);
         const QString clave = u.claveTemporal ? Cuentas::ClaveTemporal() : u.clave.texto;
-        if (idPrevio > 0) {
-            // Changed after an attempt of unknown outcome that had added the
-            // user: that user takes the change (a temporary password anew,
-            // as the one made then never reached the desk).
-            c.ModificarUna("update Usuarios set Nombre = :nombre, Alias = :alias, Password = :password,"
-                           " idGrupo = :grupo, cambiarClave = :cambiar where idUsuario = :id"
-                           " and idEmpresa = :idEmpresa",
-                           {{"nombre", u.nombre},
-                            {"alias", u.email},
-                            {"password", HashearClave(clave)},
-                            {"grupo", u.idGrupo},
-                            {"cambiar", u.claveTemporal ? 1 : 0},
-                            {"id", idPrevio},
-                            {"idEmpresa", ctx.idEmpresa}});
-            if (u.claveTemporal)
-                r.claveTemporal = clave;
-            return idPrevio;
-        }
-        const QVariant id = c.Escalar(
-            "insert into Usuarios (Nombre, Alias, Password, idGrupo, idEmpresa, fechaAlta, estado, cambiarClave)"
-            " values (:nombre, :alias, :password, :grupo, :idEmpresa, :fecha, 'A', :cambiar) returning idUsuario",
-            {{"nombre", u.nombre},
-             {"alias", u.email},
-             {"password", HashearClave(clave)},
-             {"grupo", u.idGrupo},
-             {"idEmpresa", ctx.idEmpresa},
-             {"fecha", Reloj::Hoy()},
-             {"cambiar", u.claveTemporal ? 1 : 0}});
-        if (id.isNull())
+        const qint64 id = ColumnasDeFila(QStringLiteral("Usuarios"), QStringLiteral("idUsuario"))
+                              .Valor("Nombre", u.nombre)
+                              .Valor("Alias", u.email)
+                              .Valor("Password", HashearClave(clave))
+                              .Valor("idGrupo", u.idGrupo)
+                              .Valor("cambiarClave", u.claveTemporal ? 1 : 0)
+                              .AlAgregar("idEmpresa", ctx.idEmpresa)
+                              .AlAgregar("fechaAlta", Reloj::Hoy())
+                              .AlAgregar("estado", QStringLiteral("A"))
+                              .Donde("idEmpresa = :idEmpresa", {{"idEmpresa", ctx.idEmpresa}})
+                              .Escribir(c, destino);
+        if (id <= 0)
             throw ErrorBaseDatos(QStringLiteral("No se pudo leer la clave del nuevo usuario."));
-        if (d.claveTemporal)
+        if (u.claveTemporal)
             r.claveTemporal = clave;
-        return id.toLongLong();
+        return id;
     };
     r.idUsuario = int(GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
                                              {.tipo = QStringLiteral("Usuarios"), .escribir = escribir}));
