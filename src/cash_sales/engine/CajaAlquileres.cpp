@@ -83,6 +83,31 @@ void abrirCajaAlquileres(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, 
     d.Abrir(c);
 }
 
+// The owner payments read into `d` with their stored total ("total"), fees
+// withheld ("Honorarios") and what they handed over ("Monto"), put in cents
+// as each payment's window, receipts and settlement show them
+// (CifrasEnCentavos): the total and what was handed over each rounded, the
+// fees the total less what was paid, so that a row adds up and a total of
+// the rows is the sum of what is shown.
+void ponerEnCentavos(Dataset &d)
+{
+    const int cTotal = d.IndiceCampo(QStringLiteral("total"));
+    const int cHonorarios = d.IndiceCampo(QStringLiteral("Honorarios"));
+    const int cMonto = d.IndiceCampo(QStringLiteral("Monto"));
+    QList<QVariantList> filas;
+    filas.reserve(d.CantidadFilas());
+    for (int i = 0; i < d.CantidadFilas(); ++i) {
+        QVariantList v = d.ValoresEn(i);
+        const Importe total = LeerImporte(v.at(cTotal)), retenidos = LeerImporte(v.at(cHonorarios));
+        const CifrasPagoPropietario c = CifrasEnCentavos({total, retenidos, total - retenidos});
+        v[cTotal] = c.total.AVariant();
+        v[cHonorarios] = c.honorarios.AVariant();
+        v[cMonto] = LeerImporte(v.at(cMonto)).Redondear(2, ModoRedondeo::MitadLejosDeCero).AVariant();
+        filas << v;
+    }
+    d.CargarFilas(filas);
+}
+
 }
 
 void AbrirPagosInquilinos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
@@ -117,7 +142,7 @@ void AbrirPagosInquilinos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx,
 void AbrirPagosAPropietarios(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
 {
     // An owner payment's total and what it handed over read alike whichever
-    // writer stored it (the editor or a settlement).
+    // writer stored it (the editor or a settlement), then in cents.
     static const QString sql =
         QStringLiteral("SELECT PP.idPago, PP.fecha, COALESCE(PP.numRecibo, '') AS numRecibo,"
                        " COALESCE(O.Nombre, '') AS Propietario, ")
@@ -131,6 +156,7 @@ void AbrirPagosAPropietarios(Dataset &d, Conexion &c, const ContextoDeTrabajo &c
         + condicionCajaAlquileres(QStringLiteral("PP.fecha"), QStringLiteral("PP.idRecaudadora"))
         + QStringLiteral("\nORDER BY PP.fecha, PP.idPago");
     abrirCajaAlquileres(d, c, ctx, f, sql);
+    ponerEnCentavos(d);
 }
 
 void AbrirLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
@@ -164,20 +190,25 @@ void AbrirMovimientos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, con
     abrirCajaAlquileres(d, c, ctx, f, sql, p);
 }
 
-void AbrirHonorariosPagos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
+void HonorariosDePagos(const Dataset &pagos, Dataset &honorarios)
 {
-    // The fees each owner payment withheld from the owner.
-    static const QString sql =
-        QStringLiteral("SELECT PP.idPago, PP.fecha, COALESCE(O.Nombre, '') AS Propietario, ")
-        + SqlHonorariosRetenidos(QStringLiteral("PP"))
-        + QStringLiteral(" AS Honorarios, COALESCE(M.Nombre, '') AS Moneda\n"
-                         "FROM PagosAlquilerPropEnc PP LEFT JOIN Personas O ON (O.idPersona = PP.idPropietario)\n"
-                         "LEFT JOIN Monedas M ON (M.idMoneda = PP.idMoneda)\n"
-                         "WHERE PP.idEmpresa = :idEmpresa AND ")
-        + SqlHonorariosRetenidos(QStringLiteral("PP")) + QStringLiteral(" > 0")
-        + condicionCajaAlquileres(QStringLiteral("PP.fecha"), QStringLiteral("PP.idRecaudadora"))
-        + QStringLiteral("\nORDER BY PP.fecha, PP.idPago");
-    abrirCajaAlquileres(d, c, ctx, f, sql);
+    const QStringList campos{QStringLiteral("idPago"), QStringLiteral("fecha"), QStringLiteral("Propietario"),
+                             QStringLiteral("Honorarios"), QStringLiteral("Moneda")};
+    QList<int> indices;
+    for (const QString &campo : campos)
+        indices << pagos.IndiceCampo(campo);
+    const int cHonorarios = indices.at(3);
+    QList<QVariantList> filas;
+    for (int i = 0; i < pagos.CantidadFilas(); ++i) {
+        if (LeerImporte(pagos.ValorEn(i, cHonorarios)) <= Importe())
+            continue;
+        QVariantList fila;
+        for (int c : indices)
+            fila << pagos.ValorEn(i, c);
+        filas << fila;
+    }
+    honorarios.DefinirCampos(campos);
+    honorarios.CargarFilas(filas);
 }
 
 void AbrirHonorariosLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)

@@ -28,7 +28,12 @@ struct Filtro {
 // type En address"), Inquilino, Propietario, ACuenta, Moneda.
 void AbrirPagosInquilinos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
 // Owner payments: idPago, fecha, numRecibo, Propietario, total, Honorarios,
-// Monto (total less the agency's fees), Moneda.
+// Monto (total less the agency's fees, with the expenses a settlement
+// transferred with it apart), Moneda; each in cents as the payment's window,
+// its receipts and its settlement show them (CifrasEnCentavos): the fees
+// are the total less what was paid, so that the row adds up. The rows are
+// put in cents once read: read them again through this function, not by
+// refreshing the dataset.
 void AbrirPagosAPropietarios(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
 // Owner settlements: idLiquidacion, fecha, Propietario, Monto, Moneda.
 void AbrirLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
@@ -37,9 +42,10 @@ void AbrirLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, c
 // collecting entity: they are listed only for every entity (-1). The
 // consortium movements belong to the consortium cash and are left out.
 void AbrirMovimientos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f, const QString &tipo);
-// The agency's fees of the owner payments (those above 0): idPago, fecha,
-// Propietario, Honorarios, Moneda.
-void AbrirHonorariosPagos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
+// The agency's fees of the owner payments `pagos` (read by
+// AbrirPagosAPropietarios) whose fees are above 0, as that list shows them:
+// idPago, fecha, Propietario, Honorarios, Moneda, in its order.
+void HonorariosDePagos(const Dataset &pagos, Dataset &honorarios);
 // The settlements' fee rows (EsFilaDeHonorarios): idLiquidacion, fecha,
 // Propietario, Honorarios, Moneda.
 void AbrirHonorariosLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);

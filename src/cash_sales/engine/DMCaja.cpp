@@ -295,7 +295,7 @@ void TFDMCaja::ProcesarCajaAlquileres(const ContextoDeTrabajo &ctx, const CajaAl
     CajaAlquileres::AbrirLiquidaciones(*qLiquidacionesAProp, Con(), ctx, filtro);
     CajaAlquileres::AbrirMovimientos(*qMovimientosE, Con(), ctx, filtro, QStringLiteral("E"));
     CajaAlquileres::AbrirMovimientos(*qMovimientosS, Con(), ctx, filtro, QStringLiteral("S"));
-    CajaAlquileres::AbrirHonorariosPagos(*qHonorariosAlq, Con(), ctx, filtro);
+    CajaAlquileres::HonorariosDePagos(*qpagosAProp, *qHonorariosAlq);
     CajaAlquileres::AbrirHonorariosLiquidaciones(*qHonorariosLiquidacion, Con(), ctx, filtro);
     const auto totales = [](const Dataset *d, const char *campo) {
         return CajaVentas::TotalesPorMoneda(*d, QString::fromLatin1(campo));

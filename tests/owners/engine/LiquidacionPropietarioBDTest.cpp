@@ -992,8 +992,9 @@ TEST_F(LiquidacionPropietarioBD, LosPagosGuardadosAntesLeenLoQueRetuvoSuLiquidac
             pago.AbrirDeducciones(pagos[i]);
             const CifrasPagoPropietario cifras = pago.CifrasGuardadas();
             EXPECT_EQ(cifras.honorarios, I(c.retenidos[i]));
-            EXPECT_EQ(enCaja(pagos[i], "Honorarios"), cifras.honorarios);
-            EXPECT_EQ(enCaja(pagos[i], "Monto"), cifras.pagar);
+            // The cash book in cents, as the payment shows them.
+            EXPECT_EQ(enCaja(pagos[i], "Honorarios"), CifrasEnCentavos(cifras).honorarios);
+            EXPECT_EQ(enCaja(pagos[i], "Monto"), CifrasEnCentavos(cifras).pagar);
             entregado += cifras.pagar;
         }
         EXPECT_EQ(entregado, ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l",

@@ -369,7 +369,8 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
         // Nothing paid before the range and no cap: "Pagarle al Propietario"
         // pays what is handed less the fees and stores what is handed, and
         // "Caja Alquileres" › "Pagos a propietarios" reads both ("Monto",
-        // what reached the owner), all as worked by hand.
+        // what reached the owner), all as worked by hand (the cash book in
+        // cents).
         if (c.pagadosAntes == 0 && *aMano.entregado && *aMano.comision && QLatin1String(c.tope) == "0") {
             Dataset caja;
             CajaAlquileres::AbrirPagosAPropietarios(caja, con(), ContextoDeTrabajo::Actual(),
@@ -384,8 +385,9 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
                 for (int f = 0; f < caja.CantidadFilas(); ++f)
                     if (LeerEntero(caja.Valor(f, "idPago"), 0) == idPagoProp[i]) {
                         visto = true;
-                        EXPECT_EQ(LeerImporte(caja.Valor(f, "total")), I(aMano.entregado));
-                        EXPECT_EQ(LeerImporte(caja.Valor(f, "Monto")), I(aMano.entregado) - I(aMano.comision));
+                        EXPECT_EQ(LeerImporte(caja.Valor(f, "total")), ACentavos(I(aMano.entregado)));
+                        EXPECT_EQ(LeerImporte(caja.Valor(f, "Monto")),
+                                  ACentavos(I(aMano.entregado) - I(aMano.comision)));
                     }
                 EXPECT_TRUE(visto);
             }

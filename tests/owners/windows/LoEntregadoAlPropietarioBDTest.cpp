@@ -131,7 +131,8 @@ protected:
 // payment with that, not 4 000 less. With an invoice a rent, each owner
 // payment is listed with its own transferred expenses. Either way the owner
 // payments add up to the settlement, and the net rental cash by either list
-// is the same.
+// is the same. The book lists each owner payment in cents (2 714,29 and
+// 1 285,71 apart).
 TEST_F(LoEntregadoAlPropietarioBD, LaCajaLeeLoQueEntregoLaLiquidacion)
 {
     const CasoDeRango caso{"", QDate(2027, 2, 10), 12, CasoDeRango::Todos, false, "0", 0, 0, {}, 1, 2, 13, "", "", ""};
@@ -156,7 +157,7 @@ TEST_F(LoEntregadoAlPropietarioBD, LaCajaLeeLoQueEntregoLaLiquidacion)
         const QList<int> pagos = PagosDeLaLiquidacion(l.id);
         ASSERT_EQ(pagos.size(), l.id == liquidadas[0].id ? 1 : 13);
         EXPECT_EQ(Suma(*caja.qLiquidacionesAProp, "idLiquidacion", {l.id}, "Monto"), total);
-        EXPECT_EQ(Suma(*caja.qpagosAProp, "idPago", pagos, "Monto"), total);
+        EXPECT_EQ(Suma(*caja.qpagosAProp, "idPago", pagos, "Monto"), ACentavos(total)) << "listed in cents";
     }
     // The months' settlement: each owner payment its rows less its fees,
     // with its own transferred expenses.
@@ -165,9 +166,9 @@ TEST_F(LoEntregadoAlPropietarioBD, LaCajaLeeLoQueEntregoLaLiquidacion)
         return Suma(*caja.qpagosAProp, "idPago", id, "Monto") - Suma(*caja.qpagosAProp, "idPago", id, "total") +
                Suma(*caja.qpagosAProp, "idPago", id, "Honorarios");
     };
-    EXPECT_EQ(aparte(g.meses.first()), I("2714.2857"));
+    EXPECT_EQ(aparte(g.meses.first()), I("2714.29"));
     EXPECT_EQ(aparte(g.meses.at(1)), Importe());
-    EXPECT_EQ(aparte(g.meses.last()), I("1285.7143"));
+    EXPECT_EQ(aparte(g.meses.last()), I("1285.71"));
     EXPECT_EQ(Totales(*caja.qTotalesAlq), Totales(*caja.qTotalesLiquidacion));
 }
 
