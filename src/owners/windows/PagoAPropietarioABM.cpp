@@ -589,6 +589,10 @@ void TFPagoAPropietarioABM::SetFecha(const QDate &fecha)
 void TFPagoAPropietarioABM::PermitirCambiarPeriodo(bool valor)
 {
     PPeriodo->setEnabled(valor);
+    // The button follows its action: disabling only the button would come
+    // undone the next time the action's text changes (SetRangoPeriodos), and
+    // the range could then be dropped from a period the caller locked.
+    ARango->setEnabled(valor);
     BRango->setEnabled(valor);
 }
 

@@ -11,9 +11,11 @@
 #include "owners/windows/PagoAPropietarioABM.h"
 #include "plataforma/Reloj.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QToolButton>
 
 namespace {
 
@@ -138,6 +140,10 @@ TEST_F(RangoEnPagarleAlPropietarioBD, LaConsolaMuestraElRangoComoSeGuarda)
             EXPECT_EQ(Rentas(v), c.rentas);
             EXPECT_EQ(Periodo(v), c.periodo);
             EXPECT_EQ(v.TextoPeriodo().toStdString(), c.texto);
+            // The period is the tenant payment's: "Pagar Solo un mes" cannot drop its range.
+            EXPECT_FALSE(v.BRango->isEnabled());
+            v.ARango->trigger();
+            EXPECT_EQ(Periodo(v), c.periodo);
             numero = v.LNroRecibo->text().toStdString();
             v.AAceptarExecute();
             idPagoProp = v.Datos().Encabezado().idPago;
