@@ -23,10 +23,15 @@ QString NombreMes(int mes);
 // Agosto"; a range that ends in another year names both years, "Mayo 2027
 // a Abril 2028". conAnio: a payment within one year is followed by its year
 // ("Mayo 2027", "Mayo a Agosto 2027"), for a text that stands alone. Every
-// list that names a payment's months takes them from here.
+// list of a contract's payments, and the cash book's, takes them from here;
+// the receipts and the owners' side join a range's months with " ... "
+// (TextosDelPeriodoDelPago of the collection rules), the first month first
+// too.
 QString TextoMesesDelPago(int mes, int mesHasta, int anio, int anioHasta, bool conAnio);
-// The month name of the period texts of the receipts: as NombreMes, except
-// "junio" in lower case.
+// As NombreMes, except "junio" in lower case. No receipt names its months
+// with it any more: a range's months ("junio ... Agosto") read in two
+// capitalisations; the receipts and the coupon take NombreMes through
+// TextosDelPeriodoDelPago.
 QString MesEnLetras(int mes);
 
 // Day name, ", ", day without leading zero, " de ", month name, " de ", year:

@@ -188,6 +188,7 @@ ReglasDeCobro TFDMPagoAlquiler::Reglas() const
 void TFDMPagoAlquiler::AbrirEncabezado(int idPago)
 {
     m_cambioSinConfirmar.reset();
+    m_notaDelPeriodo.clear();
     abrirDelPago(qPagoEnc, Base(), m_ctx.idEmpresa, idPago);
 }
 
@@ -912,8 +913,13 @@ void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPag
     m_lineasPorMes = c.lineasPorMes;
     if (encabezadoEnEdicion()) {
         SetMontoConDescuentos(c.montoAlquilerConDescuentos);
-        if (!c.obs.isEmpty())
-            SetObs(c.obs);
+        // The note of a rent step's days follows the months composed; what
+        // was written besides stays.
+        const QString obs = LeerTexto(qPagoEnc.Valor("obs"));
+        const QString conNota = ObservacionesConNota(obs, m_notaDelPeriodo, c.obs);
+        if (conNota != obs)
+            SetObs(conNota);
+        m_notaDelPeriodo = c.obs;
     }
     if (propuesta) {
         propuesta->fechaVto = c.fechaVto;

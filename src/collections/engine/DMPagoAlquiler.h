@@ -167,6 +167,12 @@ public:
     Importe GetMontoMora() const;
     void SetMontoMora(const Importe &monto);
     void SetMontoConDescuentos(const Importe &monto);
+    // The header's observations (at most 255 characters). Each composition
+    // of the period while the header is inserted or edited puts in them the
+    // note of the days a rent step's month charges at each rent, in place of
+    // the note it put before, and keeps what was written besides
+    // (ObservacionesConNota): a window hands its text here before the period
+    // is composed again and shows the header's after it.
     void SetObs(const QString &texto);
 
     struct SiguientePago {
@@ -589,6 +595,9 @@ private:
     int m_compuestoDesde = 0;
     int m_compuestoHasta = 0;
     QList<LineaDeUnMes> m_lineasPorMes;
+    // The note of a rent step's days the last composition put in the
+    // header's observations (ObservacionesConNota), since it was opened.
+    QString m_notaDelPeriodo;
     DeudaDeAlquiler m_deuda;
     // What the posting that changes the payment an earlier posting of
     // unknown outcome had stored does, from when it takes that payment on the

@@ -670,20 +670,6 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
 
 } // namespace
 
-TextosDelPeriodoPago TextosDelPeriodoDelPago(int nroMes, int nroMesHasta, int mes, int anio, int mesHasta,
-                                             int anioHasta)
-{
-    const bool rango = mesHasta > 0 && nroMesHasta > nroMes;
-    if (!rango)
-        mesHasta = anioHasta = 0;
-    TextosDelPeriodoPago t;
-    t.periodo = TextoDeMeses(mes, mesHasta, anio, anioHasta, &MesEnLetras, QStringLiteral(" de "));
-    t.meses = DescripcionPeriodo(mes, mesHasta, anio, anioHasta);
-    t.numeros = rango ? QString::number(nroMes) + QStringLiteral(" ... ") + QString::number(nroMesHasta)
-                      : QString::number(nroMes);
-    return t;
-}
-
 QString CortadoParaCorreo(const QString &texto)
 {
     return texto.size() > 45 ? texto.left(45) + QStringLiteral(" ...") : texto;

@@ -1,5 +1,6 @@
 #pragma once
 #include "collections/prints/ImpresionPagoInq.h"
+#include "collections/rules/TextosDelPeriodo.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -24,25 +25,6 @@ struct OpcionesReciboInquilino {
     // The window's option "Imprimir observaciones".
     bool imprimirObservaciones = true;
 };
-
-// The texts every tenant receipt layout names the months of a payment with:
-// one month, or the first and last of a range joined by " ... ".
-struct TextosDelPeriodoPago {
-    // The period: "Marzo de 2024", "Marzo ... Mayo de 2024",
-    // "Diciembre ... Enero de 2024 ... 2025" (the month names of
-    // MesEnLetras).
-    QString periodo;
-    // The months of the stubs' rent row ("Alq. [...]"): "Marzo 2024",
-    // "Marzo ... Mayo 2024", "Diciembre ... Enero 2024 ... 2025".
-    QString meses;
-    // The contract months ("Cuota Nro.", "Pago:", "Mes n de"): "3", "3 ... 5".
-    QString numeros;
-};
-// nroMes to nroMesHasta are the contract months, mes/anio to
-// mesHasta/anioHasta the calendar months; a payment of one month gives
-// mesHasta 0 (or nroMesHasta not above nroMes).
-TextosDelPeriodoPago TextosDelPeriodoDelPago(int nroMes, int nroMesHasta, int mes, int anio, int mesHasta,
-                                             int anioHasta);
 
 // The receipt of the agency's layout (idFormatoImpPagoInq) filled from the
 // stored payment; `paraMail` takes the layout of the mailed PDF. The generic

@@ -363,6 +363,25 @@ void agregarDiferenciaPorAjuste(ComposicionDelPeriodo &r, const ReglasDeCobro &r
 
 } // namespace
 
+QString ObservacionesConNota(const QString &observaciones, const QString &notaAnterior, const QString &notaNueva)
+{
+    if (notaAnterior == notaNueva)
+        return observaciones;
+    QString resto = observaciones;
+    const qsizetype donde = notaAnterior.isEmpty() ? -1 : resto.indexOf(notaAnterior);
+    if (donde >= 0) {
+        resto.remove(donde, notaAnterior.size());
+        // The line break that kept the rest apart from the note goes with it.
+        if (donde < resto.size() && resto.at(donde) == QLatin1Char('\n'))
+            resto.remove(donde, 1);
+        else if (donde > 0 && resto.at(donde - 1) == QLatin1Char('\n'))
+            resto.remove(donde - 1, 1);
+    }
+    if (notaNueva.isEmpty())
+        return resto;
+    return resto.isEmpty() ? notaNueva : notaNueva + QLatin1Char('\n') + resto;
+}
+
 ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDelPeriodo &v, const PeriodoDeCobro &p)
 {
     TAlquiler a = alquiler;

@@ -313,6 +313,16 @@ QList<LineaDelPeriodo> LineasDeAdelantos(const QList<AdelantoPendiente> &adelant
 ComposicionDelPeriodo ComponerPeriodo(const TAlquiler &alquiler, const ValoresDelPeriodo &valores,
                                       const PeriodoDeCobro &periodo);
 
+// A payment's observations once its period is composed again: the note of
+// the days a rent step's month charges at each rent (ComposicionDelPeriodo's
+// obs) is the composition's, what the user wrote besides is the user's. The
+// note composed before (`notaAnterior`) is taken out where it stands and the
+// new one (`notaNueva`) put first, the rest kept after it on a line of its
+// own: "Se cobran 15 días a … . Se cobran 16 días a …\nPagó con transferencia".
+// The same note again leaves the text as it is (the user may have edited it);
+// a note the user changed is no longer the composition's and stays as text.
+QString ObservacionesConNota(const QString &observaciones, const QString &notaAnterior, const QString &notaNueva);
+
 // A payment of several months stored without each month's lines (as the
 // versions before they were kept stored them): its first month, payment
 // nroPago in calendar month `mes` of `anio`, its last one nroPagoHasta, and

@@ -349,7 +349,8 @@ std::unique_ptr<TFImpresionCuponDePagoInqGenerico> ArmarCuponDePago(Conexion &c,
     const Importe monto = p.total;
     const QString moneda = NombreMoneda(alquiler.GetIdMoneda(), &c);
     cupon->SetDatosPago(moneda + QLatin1Char(' ') + ImporteEnLetras(monto) + QStringLiteral(" . _____"),
-                        QStringLiteral("ALQUILER"), MesEnLetras(p.mes) + QStringLiteral(" de ") + QString::number(p.anio), alquiler.GetNombrePropietario());
+                        QStringLiteral("ALQUILER"), TextosDelPeriodoDelPago(p.nroPago, 0, p.mes, p.anio, 0, 0).periodo,
+                        alquiler.GetNombrePropietario());
     cupon->SetTotalRecibo(monto);
     cupon->SetDetalle(dm, alquiler, p.nroPagoActual, p.mes, p.anio,
                       FormatearImporte(alquiler.MontoAlquilerDelMes(dm.NroMesDeRenta(p.nroPago)), 2));

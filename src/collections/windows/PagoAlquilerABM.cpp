@@ -584,6 +584,7 @@ void TFPagoAlquilerABM::prepararNuevo()
     Panel3->setText(QStringLiteral("Nuevo Pago"));
     const QDate hoy = Reloj::Hoy();
     const TFDMPagoAlquiler::PropuestaDePago p = m_dm->ProponerPagoNuevo(hoy);
+    mostrarObservaciones();
     if (!m_garantizado)
         proponerNumero();
     DTPFechaPago->setDate(hoy);
@@ -734,6 +735,15 @@ void TFPagoAlquilerABM::cargarGuardado()
     }
 }
 
+// The header's observations as the composition leaves them: the note of
+// the days a rent step's month charges at each rent, and what the user wrote.
+void TFPagoAlquilerABM::mostrarObservaciones()
+{
+    const QString texto = LeerTexto(m_dm->qPagoEnc.Valor("obs"));
+    if (MObs->toPlainText() != texto)
+        MObs->setPlainText(texto);
+}
+
 // ----------------------------------------------------------- recalculation
 
 int TFPagoAlquilerABM::nroPago() const
@@ -783,9 +793,13 @@ void TFPagoAlquilerABM::recalcular(Cambio cambio)
             m_fechaProxVto =
                 CalcularAlquilerDelPago(m_dm->Reglas().Alquiler(), nroPago(), nroPagoHasta(), mes, anio).fechaProxVto;
             // The rescission takes effect with the payment whose months
-            // carry its discount, a range that ends on it included.
+            // carry its discount, a range that ends on it included. The
+            // note of a rent step's days follows the months; what the user
+            // wrote in "Observaciones" stays.
+            m_dm->SetObs(MObs->toPlainText());
             const bool rescision =
                 m_dm->ArmarLineasDelPeriodo(nroPago(), mes, anio, nroPagoHasta()).rescisionEfectivizada;
+            mostrarObservaciones();
             if (rescision && !m_rescision)
                 MensajeInformacion(QStringLiteral("¡Atención! Este mes se efectiviza la rescisión del contrato"));
             m_rescision = rescision;

@@ -192,6 +192,7 @@ private:
     void cargarGuardado();
     void mostrarEncabezado();
     void mostrarTope();
+    void mostrarObservaciones();
     void proponerNumero();
     void recalcular(Cambio cambio);
     void mostrarTotales();

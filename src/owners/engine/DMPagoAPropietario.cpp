@@ -29,10 +29,29 @@ QVariant textoONulo(const QString &t)
     return t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t);
 }
 
-// "4", or for a range the later number first: "6 ... 4".
-QString textoNroPago(const PagoInquilino &p)
+// The months of `rentas`, the first month of the earliest to the last month
+// of the latest (mesHasta 0: one month; mes 0: no rents).
+TPeriodoMeses periodoDeRentas(const QList<FilaRentaPropietario> &rentas)
 {
-    return p.EsRango() ? QString("%1 ... %2").arg(p.nroPagoHasta).arg(p.nroPago) : QString::number(p.nroPago);
+    int primero = -1, ultimo = -1;
+    for (const FilaRentaPropietario &f : rentas) {
+        const int desde = IndiceMes(f.pago.anioPagado, f.pago.nroMesPagado);
+        const int hasta = f.pago.EsRango() && f.pago.nroMesPagadoHasta > 0
+                              ? IndiceMes(f.pago.anioPagadoHasta, f.pago.nroMesPagadoHasta)
+                              : desde;
+        primero = primero < 0 ? desde : std::min(primero, desde);
+        ultimo = std::max(ultimo, hasta);
+    }
+    TPeriodoMeses p;
+    if (primero < 0)
+        return p;
+    p.mes = primero % 12 + 1;
+    p.anio = primero / 12;
+    if (ultimo > primero) {
+        p.mesHasta = ultimo % 12 + 1;
+        p.anioHasta = ultimo / 12;
+    }
+    return p;
 }
 
 QString descripcionRenta(const FilaRentaPropietario &f)
@@ -226,6 +245,10 @@ void TDMPagoAPropietario::AbrirAlquileres(int idPago)
             const auto it = guardadas.constFind(l.pago.idPago);
             if (it != guardadas.cend()) {
                 f.renta = it->renta;
+                // The months are named from the payment's, as every reader
+                // names them (a payment stored by an earlier version kept
+                // them the last month first).
+                f.renta.periodo = PeriodoDePago(l.pago);
                 f.renta.meses = l.pago.Meses();
                 f.renta.mora = l.pago.montoMora;
                 f.datos.ordenLiquidacion = it->orden;
@@ -479,7 +502,7 @@ void TDMPagoAPropietario::refrescarAlquileres()
                               Dinero(alquilerDelPago(f.pago)),
                               Dinero(f.renta.comisionFacturable),
                               Dinero(f.renta.comision),
-                              textoNroPago(f.pago),
+                              TextosDePago(f.pago).numeros,
                               f.renta.periodo,
                               Dinero(f.pago.porcComisionInmo),
                               Dinero(f.pago.montoMora),
@@ -707,6 +730,11 @@ void DevolverRentas(Conexion &c, const ContextoDeTrabajo &ctx, int idPago, const
     c.Modificar("DELETE FROM PagosAlquilerPropDet WHERE idPagoAlquilerProp = :p", {{"p", idPago}});
 }
 
+TPeriodoMeses TDMPagoAPropietario::PeriodoDeLasRentas() const
+{
+    return periodoDeRentas(m_filas);
+}
+
 QStringList TDMPagoAPropietario::Validar(const DatosAsiento &d) const
 {
     QStringList lineas;
@@ -746,22 +774,11 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
     // Without a month chosen the payment takes the months of its rents.
     int mes = d.mes, anio = d.anio, mesHasta = d.mesHasta, anioHasta = d.anioHasta;
     if (mes < 1 || mes > 12) {
-        int primero = -1, ultimo = -1;
-        for (const FilaRentaPropietario &f : a.rentas) {
-            const int desde = IndiceMes(f.pago.anioPagado, f.pago.nroMesPagado);
-            const int hasta = f.pago.EsRango() && f.pago.nroMesPagadoHasta > 0
-                                  ? IndiceMes(f.pago.anioPagadoHasta, f.pago.nroMesPagadoHasta)
-                                  : desde;
-            primero = primero < 0 ? desde : std::min(primero, desde);
-            ultimo = std::max(ultimo, hasta);
-        }
-        mes = primero % 12 + 1;
-        anio = primero / 12;
-        mesHasta = anioHasta = 0;
-        if (ultimo > primero) {
-            mesHasta = ultimo % 12 + 1;
-            anioHasta = ultimo / 12;
-        }
+        const TPeriodoMeses p = periodoDeRentas(a.rentas);
+        mes = p.mes;
+        anio = p.anio;
+        mesHasta = p.mesHasta;
+        anioHasta = p.anioHasta;
     }
 
     const Importe honorarios = a.honorarios;
@@ -799,6 +816,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
         } else {
             numero = TomarNumeroReciboPropietario(c, m_ctx, a.idRecaudadora);
         }
+        m_numeroIntentado = numero;
         ColumnasDeFila fila(QStringLiteral("PagosAlquilerPropEnc"), QStringLiteral("idPago"));
         fila.Valor("fecha", d.fecha.isValid() ? d.fecha : hoy)
             .Valor("mesPagado", mes)
@@ -842,6 +860,7 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
                                             " AND idEmpresa = :idEmpresa",
                                             m_ctx.ConEmpresa({{"idPago", idPago}})));
     tr.Confirmar();
+    m_numeroIntentado = {};
 
     // Only now does the composition learn what was stored.
     m_enc.idPago = idPago;
@@ -863,12 +882,15 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
     return idPago;
 }
 
-QString TDMPagoAPropietario::NumeroReciboProvisorio()
+QString TDMPagoAPropietario::NumeroReciboProvisorio(bool trasIntentoIncierto)
 {
     // Read in a transaction of its own that is never committed.
     Conexion &c = Base();
     Transaccion t(c);
-    return TomarNumeroReciboPropietario(c, m_ctx, m_enc.idRecaudadora).numero;
+    const NumeroReciboPropietario ahora = TomarNumeroReciboPropietario(c, m_ctx, m_enc.idRecaudadora);
+    if (trasIntentoIncierto && m_numeroIntentado.Emitido() && ahora.idRecaudadora == m_numeroIntentado.idRecaudadora)
+        return m_numeroIntentado.numero;
+    return ahora.numero;
 }
 
 // ------------------------------------------------------------ after posting

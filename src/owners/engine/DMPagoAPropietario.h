@@ -1,6 +1,7 @@
 #pragma once
 #include "owners/engine/PagosDeInquilinos.h"
 #include "owners/engine/RentaPropietario.h"
+#include "shell/domain/RegistrosCompartidos.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "shell/domain/CifrasPagoPropietario.h"
@@ -269,6 +270,11 @@ public:
     AsientoPagoPropietario LoQueSeAsienta() const;
     // The lines that stop a posting ("- Debe indicar el propietario." ...).
     QStringList Validar(const DatosAsiento &d) const;
+    // The months of the rents chosen, the first month of the earliest to the
+    // last month of the latest (mesHasta 0 when they are all one month; mes 0
+    // without rents): what a payment posted without a month chosen stores,
+    // and what the editor shows once the rents are chosen.
+    TPeriodoMeses PeriodoDeLasRentas() const;
     // Stores the payment in one transaction: receipt number, header, unpaid
     // guaranteed rents, the stamp of every tenant payment (refused, and
     // everything undone, when another payment took one of them meanwhile),
@@ -286,8 +292,13 @@ public:
     // rents over through EntregarRentas instead.
     int Asentar(const DatosAsiento &d, GrabacionUnica &grabacion);
 
-    // The number the next receipt would get now (nothing is reserved).
-    QString NumeroReciboProvisorio();
+    // The number the posting would give the receipt now (nothing is
+    // reserved): the next one of the series of the collecting entity chosen.
+    // After an attempt of unknown outcome (trasIntentoIncierto), the number
+    // that attempt took while the entity chosen numbers from the same series:
+    // the posting keeps it when that attempt was stored, and takes it again
+    // from the counter, not advanced, when it was not.
+    QString NumeroReciboProvisorio(bool trasIntentoIncierto = false);
 
     // ------------------------------------------------- after posting
     // Links the electronic voucher of the fees, only while the payment has
@@ -321,6 +332,9 @@ private:
     Importe m_porcIva;
     Importe m_honorarios;
     bool m_honorariosIngresados = false;
+    // The receipt number the last posting that failed had taken (and its
+    // series), for the number shown after an attempt of unknown outcome.
+    NumeroReciboPropietario m_numeroIntentado;
 };
 
 // What posting the composed rents stores besides the header's values handed,

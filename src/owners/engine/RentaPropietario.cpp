@@ -136,14 +136,16 @@ Importe GenericosPorContrato(const QList<LineaPagoInquilino> &lineas, const QDat
 }
 }
 
+TextosDelPeriodoPago TextosDePago(const PagoInquilino &pago)
+{
+    return pago.EsRango() ? TextosDelPeriodoDelPago(pago.nroPago, pago.nroPagoHasta, pago.nroMesPagado,
+                                                    pago.anioPagado, pago.nroMesPagadoHasta, pago.anioPagadoHasta)
+                          : TextosDelPeriodoDelPago(pago.nroPago, 0, pago.nroMesPagado, pago.anioPagado, 0, 0);
+}
+
 QString PeriodoDePago(const PagoInquilino &pago)
 {
-    if (!pago.EsRango())
-        return NombreMes(pago.nroMesPagado) + " de " + QString::number(pago.anioPagado);
-    QString texto = NombreMes(pago.nroMesPagadoHasta) + " ... " + NombreMes(pago.nroMesPagado);
-    if (pago.anioPagadoHasta == pago.anioPagado || pago.anioPagadoHasta == 0)
-        return texto + " de " + QString::number(pago.anioPagado);
-    return texto + " de " + QString::number(pago.anioPagadoHasta) + " ... " + QString::number(pago.anioPagado);
+    return TextosDePago(pago).periodo;
 }
 
 Importe ProporcionalDelTope(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio)

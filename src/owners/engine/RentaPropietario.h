@@ -1,6 +1,7 @@
 #pragma once
 #include "collections/rules/ComposicionDelPeriodo.h"
 #include "collections/rules/ReglasDeCobro.h"
+#include "collections/rules/TextosDelPeriodo.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -121,12 +122,16 @@ struct RentaPropietario {
     Importe gastosTrasladados;
     Importe mora;
     int meses = 1;
-    // "Abril de 2024", or for a range the later month first:
-    // "Junio ... Abril de 2024", "Enero ... Diciembre de 2024 ... 2023".
+    // PeriodoDePago: "Abril de 2024", "Abril ... Junio de 2024",
+    // "Diciembre ... Enero de 2023 ... 2024".
     QString periodo;
 };
 
-// The month text of a tenant payment as owner payments and settlements show it.
+// The texts that name the months of a tenant payment (TextosDelPeriodoDelPago),
+// the first month first.
+TextosDelPeriodoPago TextosDePago(const PagoInquilino &pago);
+// Its period as owner payments and settlements show it ("Abril ... Junio de
+// 2024").
 QString PeriodoDePago(const PagoInquilino &pago);
 
 // The part of the month's billable cap of contract month nroPago (calendar

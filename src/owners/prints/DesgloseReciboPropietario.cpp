@@ -48,10 +48,9 @@ QString RentaDeRecibo::Periodo(bool conNroPago) const
 {
     const TAlquiler &a = contrato->alquiler;
     QString texto = DiasProporcionales(a, contrato->datos, pago.nroPago, pago.nroMesPagado, pago.anioPagado) +
-                    DescripcionPeriodo(pago.nroMesPagado, pago.EsRango() ? pago.nroMesPagadoHasta : 0,
-                                       pago.anioPagado, pago.EsRango() ? pago.anioPagadoHasta : 0);
+                    TextosDePago(pago).meses;
     if (conNroPago)
-        texto += DescripcionNroPago(pago.nroPago, a.duracionContrato);
+        texto += DescripcionNroPago(pago.nroPago, a.duracionContrato, pago.EsRango() ? pago.nroPagoHasta : 0);
     return texto;
 }
 

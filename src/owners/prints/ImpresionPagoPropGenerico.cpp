@@ -7,6 +7,7 @@
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/rules/ReglasDeCobro.h"
+#include "collections/rules/TextosDelPeriodo.h"
 #include "owners/engine/DMPagoAPropietario.h"
 #include "plataforma/Conexion.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -27,11 +28,12 @@ QString DiasProporcionales(const TAlquiler &alquiler, const DatosDeCobro &datos,
     return dias > 0 ? QString("%1 días de ").arg(dias) : QString();
 }
 
-QString DescripcionNroPago(int nroPago, int duracion)
+QString DescripcionNroPago(int nroPago, int duracion, int nroPagoHasta)
 {
+    const QString numeros = NumerosDelPago(nroPago, nroPagoHasta);
     if (duracion == 0)
-        return QString(" [ pago %1 ] ").arg(nroPago);
-    return QString(" [ pago %1 / %2 ] ").arg(nroPago).arg(duracion);
+        return QString(" [ pago %1 ] ").arg(numeros);
+    return QString(" [ pago %1 / %2 ] ").arg(numeros).arg(duracion);
 }
 
 // ------------------------------------------------------------------ layout
@@ -235,9 +237,8 @@ void TFImpresionPagoPropGenerico::CargarPago(int idPago, bool sinHonorarios, Con
         FilaReciboPropietario fila;
         fila.inmueble = a.Inmueble.GetDireccionCompleta();
         fila.periodo = DiasProporcionales(a, contrato.datos, pago.nroPago, pago.nroMesPagado, pago.anioPagado) +
-                       DescripcionPeriodo(pago.nroMesPagado, pago.EsRango() ? pago.nroMesPagadoHasta : 0,
-                                          pago.anioPagado, pago.EsRango() ? pago.anioPagadoHasta : 0) +
-                       DescripcionNroPago(pago.nroPago, a.duracionContrato);
+                       TextosDePago(pago).meses +
+                       DescripcionNroPago(pago.nroPago, a.duracionContrato, pago.EsRango() ? pago.nroPagoHasta : 0);
         // The expenses transferred to the owner with the rent: positive ones
         // are named in the period, negative ones get rows of their own.
         QString gastos;

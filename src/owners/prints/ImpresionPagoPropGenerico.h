@@ -17,8 +17,10 @@ struct DatosDeCobro;
 // the 1st, the month it ends in, the month its rescission takes effect in;
 // empty otherwise.
 QString DiasProporcionales(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio);
-// " [ pago 3 / 24 ] ", or " [ pago 7 ] " for a contract without a length.
-QString DescripcionNroPago(int nroPago, int duracion);
+// " [ pago 3 / 24 ] ", or " [ pago 7 ] " for a contract without a length; a
+// payment of several months (nroPagoHasta above nroPago) names its first and
+// last: " [ pago 3 ... 5 / 24 ] " (NumerosDelPago).
+QString DescripcionNroPago(int nroPago, int duracion, int nroPagoHasta = 0);
 
 // One printed row: a rent, an expense transferred with a rent, a
 // complement above the billable cap, or an item line of the payment.

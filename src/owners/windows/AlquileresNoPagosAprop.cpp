@@ -6,6 +6,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "collections/rules/ReglasDeCobro.h"
+#include "collections/rules/TextosDelPeriodo.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -19,15 +20,14 @@
 
 namespace {
 
-// The later number or month first, as the agency reads them: "6 ... 4".
-QVariant textoRango(const Dataset &q, const char *campo, const char *campoHasta, bool meses)
+// The texts that name the months of the row's payment, the first month first.
+TextosDelPeriodoPago textosDeLaFila(const Dataset &q, int fila)
 {
-    const int desde = LeerEntero(q.Valor(QString::fromLatin1(campo)), 0);
-    const QVariant hasta = q.Valor(QString::fromLatin1(campoHasta));
-    const auto texto = [meses](int n) { return meses ? NombreMes(n) : QString::number(n); };
-    if (LeerEntero(q.Valor("nroPagoHasta"), 0) < 1 || hasta.isNull())
-        return texto(desde);
-    return texto(LeerEntero(hasta, 0)) + " ... " + texto(desde);
+    const auto entero = [&](const char *campo) { return LeerEntero(q.Valor(fila, QString::fromLatin1(campo)), 0); };
+    const bool rango = entero("nroPagoHasta") >= 1 && !q.Valor(fila, "nroMesPagadoHasta").isNull();
+    return TextosDelPeriodoDelPago(entero("nroPago"), rango ? entero("nroPagoHasta") : 0, entero("nroMesPagado"),
+                                   entero("AnioPagado"), rango ? entero("nroMesPagadoHasta") : 0,
+                                   rango ? entero("AnioPagadoHasta") : 0);
 }
 
 QString textoPropietario(const TPersona &p)
@@ -61,17 +61,13 @@ TFAlquileresNoPagosAprop::TFAlquileresNoPagosAprop(QWidget *parent) : TFDialogoB
     v->addWidget(LInfo);
 
     qAlquileres.AgregarCampoCalculado("nrosPago", [](const Dataset &q) {
-        return textoRango(q, "nroPago", "nroPagoHasta", false);
+        return QVariant(textosDeLaFila(q, q.FilaActual()).numeros);
     });
     qAlquileres.AgregarCampoCalculado("mesesPago", [](const Dataset &q) {
-        return textoRango(q, "nroMesPagado", "nroMesPagadoHasta", true);
+        return QVariant(textosDeLaFila(q, q.FilaActual()).nombresMeses);
     });
-    qAlquileres.AgregarCampoCalculado("aniosPago", [](const Dataset &q) -> QVariant {
-        const int anio = LeerEntero(q.Valor("AnioPagado"), 0);
-        const QVariant hasta = q.Valor("AnioPagadoHasta");
-        if (LeerEntero(q.Valor("nroPagoHasta"), 0) < 1 || hasta.isNull() || LeerEntero(hasta, 0) == anio)
-            return QString::number(anio);
-        return QString("%1 ... %2").arg(LeerEntero(hasta, 0)).arg(anio);
+    qAlquileres.AgregarCampoCalculado("aniosPago", [](const Dataset &q) {
+        return QVariant(textosDeLaFila(q, q.FilaActual()).anios);
     });
     // What the tenant still owes on it, shown only when it is at least a cent.
     qAlquileres.AgregarCampoCalculado("saldoPendiente", [](const Dataset &q) -> QVariant {
@@ -220,11 +216,9 @@ void TFAlquileresNoPagosAprop::AAceptarExecute()
     for (int f : filas) {
         const Importe saldo = LeerImporte(qAlquileres.Valor(f, "saldo"));
         if (HaySaldo(saldo))
-            conSaldo << QString("%1 - %2 %3: saldo %4")
-                            .arg(LeerTexto(qAlquileres.Valor(f, "Inmueble")),
-                                 NombreMes(LeerEntero(qAlquileres.Valor(f, "nroMesPagado"), 0)))
-                            .arg(LeerEntero(qAlquileres.Valor(f, "AnioPagado"), 0))
-                            .arg(FormatearImporte(saldo, 2));
+            conSaldo << QString("%1 - %2: saldo %3")
+                            .arg(LeerTexto(qAlquileres.Valor(f, "Inmueble")), textosDeLaFila(qAlquileres, f).meses,
+                                 FormatearImporte(saldo, 2));
     }
     if (!conSaldo.isEmpty() &&
         MensajeConfirmacion("Los siguientes alquileres tienen saldo pendiente del inquilino:\n" +

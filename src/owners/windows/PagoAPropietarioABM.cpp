@@ -589,6 +589,10 @@ void TFPagoAPropietarioABM::SetFecha(const QDate &fecha)
 void TFPagoAPropietarioABM::PermitirCambiarPeriodo(bool valor)
 {
     PPeriodo->setEnabled(valor);
+    // The button follows its action: disabling only the button would come
+    // undone the next time the action's text changes (SetRangoPeriodos), and
+    // the range could then be dropped from a period the caller locked.
+    ARango->setEnabled(valor);
     BRango->setEnabled(valor);
 }
 
@@ -755,12 +759,23 @@ QString TFPagoAPropietarioABM::TextoPeriodo() const
                         rango ? SEAnioHasta->value() : 0, &NombreMes, QStringLiteral(" de "));
 }
 
-void TFPagoAPropietarioABM::llenarPeriodoDesdeElegidos(int cantidad, int mes, int anio)
+// The months of the rents chosen, as the payment stores them: the first
+// month of the earliest and, when they reach a later month, the range to the
+// last month of the latest. Without rents, no month.
+void TFPagoAPropietarioABM::mostrarPeriodoDeLasRentas()
 {
-    CBMes->setCurrentIndex(-1);
-    SEAnio->setValue(Reloj::Hoy().year());
-    if (cantidad == 1)
-        SetPeriodo(mes, anio);
+    const TPeriodoMeses p = m_dm->PeriodoDeLasRentas();
+    if (p.mes == 0) {
+        CBMes->setCurrentIndex(-1);
+        return;
+    }
+    if (p.mesHasta > 0) {
+        SetRangoPeriodos(p.mes, p.mesHasta, p.anio, p.anioHasta);
+        return;
+    }
+    if (RangoVisible())
+        mostrarRango(false);
+    SetPeriodo(p.mes, p.anio);
 }
 
 // ------------------------------------------------------------------ rents
@@ -799,14 +814,7 @@ void TFPagoAPropietarioABM::ASeleccionarAlquileresExecute()
     }
     SetMoneda(elegir.GetIdMoneda());
     bloquearPropietario(true);
-    int mes = 0, anio = 0;
-    if (elegir.Elegidos().size() == 1)
-        for (const FilaRentaPropietario &f : m_dm->Alquileres())
-            if (f.pago.idPago == elegir.Elegidos().first()) {
-                mes = f.pago.nroMesPagado;
-                anio = f.pago.anioPagado;
-            }
-    llenarPeriodoDesdeElegidos(int(elegir.Elegidos().size()), mes, anio);
+    mostrarPeriodoDeLasRentas();
     actualizarTotales();
 }
 
@@ -837,7 +845,7 @@ void TFPagoAPropietarioABM::AEliminarAlquilerExecute()
     if (m_modo != QLatin1String("A") || !filaActualDeAlquiler(fila))
         return;
     m_dm->QuitarAlquiler(fila);
-    CBMes->setCurrentIndex(-1);
+    mostrarPeriodoDeLasRentas();
     if (m_dm->SinAlquileres())
         bloquearPropietario(false);
     mostrarMoneda();
@@ -881,6 +889,7 @@ void TFPagoAPropietarioABM::AGarantizadoImpagoExecute()
     }
     SetMoneda(entrada->GetIdMoneda());
     bloquearPropietario(true);
+    mostrarPeriodoDeLasRentas();
     actualizarTotales();
 }
 
@@ -1036,7 +1045,8 @@ void TFPagoAPropietarioABM::actualizarNumero()
     if (m_modo != QLatin1String("A"))
         return;
     try {
-        LNroRecibo->setText(m_dm->NumeroReciboProvisorio());
+        // After an attempt of unknown outcome, the number that attempt took.
+        LNroRecibo->setText(m_dm->NumeroReciboProvisorio(m_grabacion.Incierta()));
     } catch (const std::exception &) {
         LNroRecibo->clear();
     }

@@ -198,7 +198,7 @@ private:
     void actualizarNumero();
     void alCambiarHonorarios();
     void mostrarMoneda();
-    void llenarPeriodoDesdeElegidos(int cantidad, int mes, int anio);
+    void mostrarPeriodoDeLasRentas();
     void aplicarDerechos();
     void preguntarFacturar();
     void llenarGenerico(class TFImpresionPagoPropGenerico &impresion);

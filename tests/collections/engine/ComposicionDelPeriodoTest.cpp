@@ -236,6 +236,31 @@ TEST(ComposicionDelPeriodo, UnRangoConDosEscalonesCobraLaDiferenciaDeCadaUno)
                                    "735,48. Se cobran 16 días a 887,74");
 }
 
+// The observations as a new composition of the period leaves them: the
+// note of the step's days replaced, what the user wrote kept after it.
+TEST(ComposicionDelPeriodo, LaNotaDelEscalonSeReemplazaYLoEscritoQueda)
+{
+    const QString a = "Se cobran 15 días a 638,71. Se cobran 16 días a 784,52";
+    const QString b = "Se cobran 15 días a 735,48. Se cobran 16 días a 887,74";
+    struct Caso {
+        const char *nombre;
+        QString obs, anterior, nueva, resultado;
+    };
+    const Caso casos[] = {
+        {"la primera nota", "", "", a, a},
+        {"sobre lo escrito", "Pagó en efectivo", "", a, a + "\nPagó en efectivo"},
+        {"otra nota", a + "\nPagó en efectivo", a, a + ". " + b, a + ". " + b + "\nPagó en efectivo"},
+        {"sin nota", a + "\nPagó en efectivo", a, "", "Pagó en efectivo"},
+        {"sin nota ni texto", a, a, "", ""},
+        {"escrito antes de la nota", "Pagó en efectivo\n" + a, a, b, b + "\nPagó en efectivo"},
+        {"la misma nota, editada", "Se cobran 15 días", a, a, "Se cobran 15 días"},
+        {"una nota editada queda como texto", "Se cobran 15 días", a, b, b + "\nSe cobran 15 días"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(ObservacionesConNota(c.obs, c.anterior, c.nueva).toStdString(), c.resultado.toStdString())
+            << c.nombre;
+}
+
 // A range stored before its months' lines were kept gets no month's
 // adjustment difference from the upgrade, whatever the agency's setting: it
 // kept that line with its first month. September to November 2024, the step

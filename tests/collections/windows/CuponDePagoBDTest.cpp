@@ -79,6 +79,19 @@ TEST_F(CuponDePagoBD, PrimerMesConDescuentoProporcional)
     EXPECT_EQ(Contador(), 41);
 }
 
+// The coupon names its month as the receipts do, June with a capital
+// letter like the others: May 2026 paid, June is next.
+TEST_F(CuponDePagoBD, ElMesDeJunioSeNombraComoLosDemas)
+{
+    Reloj::Fijar(QDateTime(QDate(2026, 6, 5), QTime(10, 0)));
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(ContratoDesdeMayo2026("JUN", 24, 1));
+    DatosCupon d;
+    auto cupon = ArmarCuponDePago(con(), a, &d);
+    EXPECT_EQ(d.nroPago, 2);
+    EXPECT_EQ(cupon->Texto("QRperiodo").toStdString(), "Junio de 2026");
+}
+
 // A month without lines prints no "Otros conceptos:" block; too many lines
 // for the upper half end in one row "Otros conceptos" that sums the rest,
 // so the printed rows still add up to the lines' total.

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTest>
@@ -920,6 +921,85 @@ TEST_F(PagoAlquilerABMBD, VariosMesesConEscalonDesdeLaConsola)
     EXPECT_EQ(enero.LProxVto->text(), QString("10/02/2027"));
     enero.ANuevoPagoExecute();
     EXPECT_TRUE(febrero);
+}
+
+// The note of a rent step's month: with the agency's price adjustments on,
+// the month a step starts in charges the days before the contract day at the
+// previous rent, and its note names both parts. "Nuevo Pago" shows it in
+// "Observaciones" before posting, for the month alone and for a range with
+// one step or two (each step month's note, in order), follows the months
+// chosen ("Pagar varios meses" off again gives the first month's), keeps
+// what the user typed there, and stores what it shows. Rent 100 000 and
+// 15 000 of expenses from May 16, 2026, 120 000 from August (payment 4):
+// 115 000 x 15 / 31 = 55 645,16 and 135 000 x 16 / 31 = 69 677,42; with
+// 140 000 from October (payment 6): 135 000 x 15 / 31 = 65 322,58 and
+// 155 000 x 16 / 31 = 80 000.
+TEST_F(PagoAlquilerABMBD, LaNotaDelMesDeUnEscalonSeMuestraYSeGuarda)
+{
+    const QString agosto = "Se cobran 15 días a 55.645,16. Se cobran 16 días a 69.677,42";
+    const QString octubre = "Se cobran 15 días a 65.322,58. Se cobran 16 días a 80.000,00";
+    const QString tecleado = "Pago con transferencia";
+    struct Caso {
+        const char *nombre;
+        int pagados;           // the months paid before: the next one is proposed
+        bool dosEscalones;     // another step, to 140 000 from October
+        int hasta;             // the range's last payment (0: the month alone)
+        QString notaPropuesta; // the note of the month proposed
+        QString nota;          // the note of the months posted
+    };
+    const Caso casos[] = {
+        {"agosto solo", 3, false, 0, agosto, agosto},
+        {"julio a septiembre, un escalón", 2, false, 5, "", agosto},
+        {"agosto a octubre, dos escalones", 3, true, 6, agosto, agosto + ". " + octubre},
+    };
+    const auto conTecleado = [&](const QString &nota) {
+        return (nota.isEmpty() ? tecleado : nota + "\n" + tecleado).toStdString();
+    };
+    const bool ajustes = ParametrosEmpresa.activarCalculosAjusteDePrecios;
+    ParametrosEmpresa.activarCalculosAjusteDePrecios = true;
+    RegistrarImpresionReciboInquilino([](QWidget *, TFDMPagoAlquiler &, int, bool) {});
+    Responder(ServicioMensajes::No);
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int contrato = ContratoDesdeMayo2026(QString("NE%1").arg(++n), 24, c.pagados);
+        if (c.dosEscalones) {
+            con().Modificar("UPDATE AjustesDeAlquiler SET NroMesHasta = 5 WHERE idAlquiler = :a", {{"a", contrato}});
+            Ajuste(contrato, 6, 24, "40000");
+        }
+        Reloj::Fijar(QDateTime(QDate(2026, 5 + c.pagados, 10), QTime(10, 0)));
+        TAlquiler a(&con(), idEmpresa);
+        a.Cargar(contrato);
+        TFPagoAlquilerABM v;
+        v.SetConexion(&con());
+        v.Inicializar('A', 0, &a);
+        ASSERT_EQ(v.SENroPago->value(), c.pagados + 1);
+        EXPECT_EQ(v.MObs->toPlainText().toStdString(), c.notaPropuesta.toStdString());
+        // Typed after the note, on a line of its own.
+        v.MObs->moveCursor(QTextCursor::End);
+        if (!c.notaPropuesta.isEmpty())
+            QTest::keyClick(v.MObs, Qt::Key_Return);
+        QTest::keyClicks(v.MObs, tecleado);
+        if (c.hasta > 0) {
+            v.CBVariosMeses->setChecked(true);
+            v.CBNroPagoHasta->setCurrentIndex(v.CBNroPagoHasta->findData(c.hasta));
+            EXPECT_EQ(v.MObs->toPlainText().toStdString(), conTecleado(c.nota));
+            v.CBVariosMeses->setChecked(false);
+            EXPECT_EQ(v.MObs->toPlainText().toStdString(), conTecleado(c.notaPropuesta));
+            v.CBVariosMeses->setChecked(true);
+            ASSERT_EQ(v.CBNroPagoHasta->currentData().toInt(), c.hasta);
+        }
+        EXPECT_EQ(v.MObs->toPlainText().toStdString(), conTecleado(c.nota));
+        v.AAceptarExecute();
+        EXPECT_EQ(v.result(), int(QDialog::Accepted)) << Textos().join('\n').toStdString();
+        EXPECT_EQ(con()
+                      .Escalar("SELECT obs FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago = :n",
+                               {{"a", contrato}, {"n", c.pagados + 1}})
+                      .toString()
+                      .toStdString(),
+                  conTecleado(c.nota));
+    }
+    ParametrosEmpresa.activarCalculosAjusteDePrecios = ajustes;
 }
 
 // A month charged for a few days, paid alone with its whole total: the

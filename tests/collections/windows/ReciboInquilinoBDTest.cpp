@@ -1397,8 +1397,9 @@ TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
 // one month alone; several by their first and last month joined by " ... "
 // ("Marzo ... Mayo de 2024", both years when they differ), the stubs' rent
 // row the same without "de", and the contract months that name them
-// ("Pago:", "Cuota Nro.", "Mes n de") as "3 ... 5". The longest range
-// (September 2024 to December 2025) fits every layout.
+// ("Pago:", "Cuota Nro.", "Mes n de") as "3 ... 5", every month named with
+// the same capital letter. The longest range (September 2024 to December
+// 2025) fits every layout.
 TEST_F(ReciboInquilinoBD, MesesDeUnPagoEnCadaFormato)
 {
     struct Caso {
@@ -1414,6 +1415,9 @@ TEST_F(ReciboInquilinoBD, MesesDeUnPagoEnCadaFormato)
          "12 ... 13"},
         {"el más largo", 9, 24, 9, 2024, "Septiembre ... Diciembre de 2024 ... 2025",
          "Septiembre ... Diciembre 2024 ... 2025", "9 ... 24"},
+        // Every month is named alike, June too: never "junio ... Agosto".
+        {"junio", 18, 0, 6, 2025, "Junio de 2025", "Junio 2025", "18"},
+        {"de junio a agosto", 18, 20, 6, 2025, "Junio ... Agosto de 2025", "Junio ... Agosto 2025", "18 ... 20"},
     };
     const QString direccion =
         con()

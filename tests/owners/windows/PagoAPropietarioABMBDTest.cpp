@@ -99,8 +99,8 @@ protected:
 };
 
 // A new payment from the main window: the owner, two collected rents chosen
-// in the pick list, the proposed month replaced by the rents', posted and
-// numbered; the print question answered No.
+// in the pick list, the proposed month replaced by the rents' months, posted
+// and numbered; the print question answered No.
 TEST_F(PagoAPropietarioABMBD, NuevoPagoDeDosAlquileresElegidos)
 {
     const int a = ContratoDe("A1");
@@ -119,7 +119,11 @@ TEST_F(PagoAPropietarioABMBD, NuevoPagoDeDosAlquileresElegidos)
     ElegirFilas({0, 1});
     v.ASeleccionarAlquileresExecute();
     ASSERT_EQ(v.Datos().Alquileres().size(), 2);
-    EXPECT_EQ(v.CBMes->currentIndex(), -1) << "two rents chosen: no month";
+    // Two rents chosen: the months they cover, May to June.
+    EXPECT_EQ(v.CBMes->currentIndex(), 4);
+    EXPECT_TRUE(v.RangoVisible());
+    EXPECT_EQ(v.CBMesHasta->currentIndex(), 5);
+    EXPECT_EQ(v.TextoPeriodo(), "Mayo ... Junio de 2024");
     EXPECT_FALSE(v.ABuscarPropietario->isEnabled());
     EXPECT_EQ(v.LTotal->text(), "2.000,00");
     EXPECT_EQ(v.LPagar->text(), "1.950,00");
