@@ -331,7 +331,10 @@ QList<EditorConClave> EditoresDeAlquileres()
          "Se registró el pago del gasto",
          {"UPDATE GastosNuevoAlquiler SET descripcion = 'Sellado de otro puesto' WHERE idGasto = (SELECT "
           "MAX(idGasto) FROM GastosNuevoAlquiler WHERE numRecibo IS NOT NULL)",
-          "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Sellado de otro puesto'"}},
+          "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Sellado de otro puesto'"},
+         // After a change, the receipt of the payment changed, with the
+         // number it took then.
+         "Se registró el pago del gasto"},
 
         // "Nueva negociación" of a contract's renegotiation history: the new
         // rent typed in its dialog.
