@@ -14,6 +14,10 @@ public:
     // was lost may be stored, one refused may have met another desk's
     // change. The list behind it may not show what is stored.
     bool IntentoSinConfirmar() const { return m_grabacion.Preparada(); }
+    // What the editor's last save found (YaHecha, CambioAplicado), for what
+    // the window that opened it says or offers once it closed
+    // (GrabadaPorUnIntentoAnterior, PreguntaDeImpresion).
+    const GrabacionUnica &Grabacion() const { return m_grabacion; }
 
 protected:
     // The save-once key of the record the editor saves (GrabarConClave).

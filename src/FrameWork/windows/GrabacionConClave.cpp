@@ -80,3 +80,8 @@ QString PreguntaDeImpresion(const GrabacionUnica &grabacion, const ImpresionTras
                  impresion.registro);
     return impresion.nuevo;
 }
+
+bool GrabadaPorUnIntentoAnterior(const GrabacionUnica &grabacion)
+{
+    return grabacion.YaHecha() || grabacion.CambioAplicado();
+}

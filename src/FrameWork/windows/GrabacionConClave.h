@@ -115,6 +115,15 @@ struct ImpresionTrasGrabar {
 };
 QString PreguntaDeImpresion(const GrabacionUnica &grabacion, const ImpresionTrasGrabar &impresion);
 
+// Whether a keyed save done had been recorded by an earlier attempt of
+// unknown outcome, as it was (YaHecha) or with the change made since applied
+// to it (CambioAplicado). The step has then said so in its own words, and
+// what a window says of a save done now ("Se generó correctamente la nueva
+// reserva.", what the list that opened an editor says after it, told by the
+// editor's GrabadoAntes) is said only when this is false; a print is offered
+// through PreguntaDeImpresion.
+bool GrabadaPorUnIntentoAnterior(const GrabacionUnica &grabacion);
+
 // The key's part of that step, for a run that says its outcomes itself (a
 // bulk run's summary): `grabacion` prepared for `contenido`, or for the
 // content of `datos`,

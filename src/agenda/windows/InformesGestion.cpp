@@ -61,11 +61,14 @@ bool abrirPersonaEnSeguimientos(QWidget *padre, int idPersona)
     return Modal::Ejecutar(*ventana) == QDialog::Accepted;
 }
 
-// The property editor on a property in a mode; its modal result. The editor
+// The property editor on a property in a mode; its modal result, and in
+// `grabadoAntes`, when given, whether an earlier attempt of unknown outcome
+// had stored its save (the editor said so). The editor
 // takes a while to build: the report's progress strip shows its four steps
 // (the window built, the property loaded, its look applied, laid out) and
 // is gone before the editor shows or an error goes up.
-int abrirInmuebleDeInforme(TFFormBaseInforme *informe, const QString &modo, int idInmueble)
+int abrirInmuebleDeInforme(TFFormBaseInforme *informe, const QString &modo, int idInmueble,
+                           bool *grabadoAntes = nullptr)
 {
     std::unique_ptr<QDialog> ventana;
     {
@@ -83,7 +86,10 @@ int abrirInmuebleDeInforme(TFFormBaseInforme *informe, const QString &modo, int 
             capa->activate();
         progreso.Avanzar();
     }
-    return Modal::Ejecutar(*ventana);
+    const int resultado = Modal::Ejecutar(*ventana);
+    if (grabadoAntes)
+        *grabadoAntes = resultado == QDialog::Accepted && dynamic_cast<ITFInmuebleABM &>(*ventana).GrabadoAntes();
+    return resultado;
 }
 
 // The print of a report: its grid's visible columns, each as wide as its
@@ -307,14 +313,16 @@ void TFInformeSeguimientosInmuebles::AModificarInmuebleExecute()
     if (!qInforme->Abierto() || qInforme->Vacio())
         return;
     bool ok = false;
+    bool antes = false;
     {
         PosicionGuardada posicion(*qInforme);
-        ok = abrirInmuebleDeInforme(this, QStringLiteral("M"), LeerEntero(qInforme->Valor("idInmueble"), 0))
+        ok = abrirInmuebleDeInforme(this, QStringLiteral("M"), LeerEntero(qInforme->Valor("idInmueble"), 0), &antes)
              == QDialog::Accepted;
         if (ok)
             AProcesarExecute();
     }
-    if (ok)
+    // A change stored by an earlier attempt was said so by the editor.
+    if (ok && !antes)
         MostrarInformacion(QStringLiteral("Se modificó correctamente el Inmueble."));
 }
 

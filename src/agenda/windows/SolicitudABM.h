@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/GrabacionUnica.h"
 #include "agenda/engine/SolicitudDatos.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -49,7 +50,7 @@ public:
 
     // IVentanaEdicion: the id is ignored in mode "A".
     void Inicializar(const QString &modo, int idSolicitud) override;
-    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
+    bool GrabadoAntes() const override { return GrabadaPorUnIntentoAnterior(m_grabacion); }
     // Opens on the follow-up page and, once shown, starts a new follow-up
     // (the list's "Nuevo Seguimiento").
     void SetNuevoSeguimiento();

@@ -336,7 +336,8 @@ void TFSolicitudesABM::AAgregarExecute()
     TFSolicitudABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("A"), -1);
-    if (AgregarConEditor(editor))
+    // One stored by an earlier attempt was said so by the editor.
+    if (AgregarConEditor(editor) && !editor.GrabadoAntes())
         MensajeInformacion(QStringLiteral("Se agregó correctamente la nueva solicitud de inmueble."));
 }
 

@@ -394,32 +394,36 @@ void TFSeguimientoDePagosVenta::AAsentarPagoExecute()
     TFFormaDePagoVentaABM dialogo(this);
     dialogo.Inicializar(QLatin1Char('M'), cuota);
     dialogo.ModoAsentarPago();
-    bool intentado = false;
-    bool yaHecho = false;
-    dialogo.SetGrabar([&](const CuotasVenta::Cuota &valores, GrabacionUnica &grabacion) {
-        intentado = true;
+    // The dialog's key, once it tried a save.
+    const GrabacionUnica *grabacion = nullptr;
+    dialogo.SetGrabar([&](const CuotasVenta::Cuota &valores, GrabacionUnica &clave) {
+        grabacion = &clave;
         CuotasVenta::Cuota pago = valores;
         pago.fechaVto = cuota.fechaVto; // the stored due date (none when it had none)
         // The instalment saved is the current one, named by its key.
-        const bool hecho = GrabarConClave(
-            grabacion,
+        return GrabarConClave(
+            clave,
             {.queNoSeHizo = QStringLiteral("el pago no se registró"),
              .yaRegistrado = QStringLiteral("El pago ya había quedado registrado")},
             [&](int, const CuotasVenta::Cuota &p, GrabacionUnica &g) { m_dm->GrabarPagoCuota(p, g); },
             cuota.idFormaDePago, pago);
-        yaHecho = hecho && grabacion.YaHecha();
-        return hecho;
     });
     if (Modal::Ejecutar(dialogo) != QDialog::Accepted) {
         // A save that failed may have left the list behind.
-        if (intentado)
+        if (grabacion)
             refrescar();
         return;
     }
     refrescar();
-    // A payment found done was said so, and nothing more.
-    if (!yaHecho
-        && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, desea imprimir un comprobante?"))
+    // A payment found done is the one written then (its receipt number as
+    // stored), one whose change went over it is that payment changed: its
+    // voucher is offered as what it is, never as a payment generated now.
+    if (grabacion
+        && MensajeConfirmacion(PreguntaDeImpresion(
+               *grabacion,
+               {.documento = QStringLiteral("el comprobante"),
+                .registro = QStringLiteral("pago"),
+                .nuevo = QStringLiteral("Se generó correctamente el pago, desea imprimir un comprobante?")}))
                == ServicioMensajes::Si)
         imprimirReciboComprador();
 }

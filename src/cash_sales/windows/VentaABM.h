@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "cash_sales/engine/Ventas.h"
 #include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -77,7 +78,7 @@ public:
     // Puts the person of that id as the party (none when not found).
     void PonerParte(Parte &p, int idPersona);
     QString Modo() const { return m_modo; }
-    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
+    bool GrabadoAntes() const override { return GrabadaPorUnIntentoAnterior(m_grabacion); }
     // What the editor says once its save is done now ("Se generó
     // correctamente la nueva venta.", from the list that opened it); a save
     // found done by an earlier attempt says only that.

@@ -463,7 +463,7 @@ void TFPagosAlquiler::AConceptosPropietarioExecute()
     Modal::Ejecutar(v);
 }
 
-bool TFPagosAlquiler::abrirContrato(const QString &modo, bool bloquear)
+bool TFPagosAlquiler::abrirContrato(const QString &modo, bool bloquear, bool *grabadoAntes)
 {
     auto [v, contrato] = registrada<ITFAlquilerABM>(Ventanas::TFAlquilerABM, this);
     if (!contrato)
@@ -471,7 +471,10 @@ bool TFPagosAlquiler::abrirContrato(const QString &modo, bool bloquear)
     contrato->Inicializar(modo, m_idAlquiler);
     if (bloquear)
         contrato->BloquearInmuebleEInquilino();
-    return Modal::Ejecutar(*v) == ResultadoModal::OK && modo != QLatin1String("D");
+    const bool grabado = Modal::Ejecutar(*v) == ResultadoModal::OK && modo != QLatin1String("D");
+    if (grabadoAntes)
+        *grabadoAntes = grabado && contrato->GrabadoAntes();
+    return grabado;
 }
 
 void TFPagosAlquiler::AGastosContratoExecute()
@@ -501,10 +504,13 @@ void TFPagosAlquiler::AModificarContratoExecute()
 {
     if (!sigueSuEntrada("AModificarContrato"))
         return;
-    if (!abrirContrato(QStringLiteral("M"), true))
+    bool antes = false;
+    if (!abrirContrato(QStringLiteral("M"), true, &antes))
         return;
     recargar();
-    MensajeInformacion(QStringLiteral("Se modificó correctamente el contrato de alquiler."));
+    // A change found stored by an earlier attempt was said so by the editor.
+    if (!antes)
+        MensajeInformacion(QStringLiteral("Se modificó correctamente el contrato de alquiler."));
 }
 
 bool TFPagosAlquiler::abrirInmueble(const QString &modo, int solapa)

@@ -183,7 +183,10 @@ private:
     QAction *nuevaAccion(const QString &texto, const QString &nombre, void (TFPagosAlquiler::*slot)());
     void construirMenus();
     void mostrarPopup(const QPoint &p);
-    bool abrirContrato(const QString &modo, bool bloquear = false);
+    // True once the contract was saved; `grabadoAntes`, when given, tells
+    // whether an earlier attempt of unknown outcome had stored it (the
+    // editor said so).
+    bool abrirContrato(const QString &modo, bool bloquear = false, bool *grabadoAntes = nullptr);
     bool abrirInmueble(const QString &modo, int solapa = -1);
     void abrirPersona(int idPersona, const QString &rotulo);
     QString textoDeuda();

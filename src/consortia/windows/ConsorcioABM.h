@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "plataforma/GrabacionUnica.h"
@@ -47,6 +48,10 @@ public:
     void PermitirEditarUnidades(bool permitir);
     // After OK: the consortium saved.
     int IdConsorcio() const { return m_idConsorcio; }
+    // After OK: the save had been recorded by an earlier attempt whose answer
+    // was lost, as it was or changed since; the editor said so, and the list
+    // says nothing more.
+    bool GrabadoAntes() const { return GrabadaPorUnIntentoAnterior(m_grabacion); }
     QString Modo() const { return m_modo; }
 
     // The validation lines ("- ..."); empty when it can be saved.

@@ -116,7 +116,8 @@ void TFConsorciosABM::AAgregarExecute()
     TFConsorcioABM editor(this);
     editor.SetConexion(&ConexionDatos());
     editor.Inicializar(QStringLiteral("A"), -1);
-    if (AgregarConEditor(editor))
+    // One stored by an earlier attempt was said so by the editor.
+    if (AgregarConEditor(editor) && !editor.GrabadoAntes())
         MensajeInformacion(QStringLiteral("Se agregó correctamente el Consorcio."));
 }
 
@@ -130,7 +131,8 @@ bool TFConsorciosABM::modificar()
     editor.PermitirEditarUnidades(LeerEntero(QTabla->Valor(QStringLiteral("CantLiq")), 0) == 0);
     if (!ModificarConEditor(editor))
         return false;
-    MensajeInformacion(QStringLiteral("Se modificó correctamente el Consorcio."));
+    if (!editor.GrabadoAntes())
+        MensajeInformacion(QStringLiteral("Se modificó correctamente el Consorcio."));
     return true;
 }
 

@@ -344,7 +344,7 @@ void TFEgresosConsorciosABM::ACargarUltimaExecute()
                         },
                         m_idConsorcio))
         return;
-    if (copiados == 0 && !m_grabacionCopia.YaHecha() && !m_grabacionCopia.CambioAplicado()) {
+    if (copiados == 0 && !GrabadaPorUnIntentoAnterior(m_grabacionCopia)) {
         MensajeInformacion(QStringLiteral("No se registran liquidaciones anteriores"));
         return;
     }

@@ -364,8 +364,15 @@ void TFMovimientosUFABM::AsentarPago(bool total, bool cerrado)
         const CierreDeEditor cierre = EjecutarEditor(dialogo);
         if (cierre == CierreDeEditor::Grabado) {
             CargarMovimientos();
+            // A payment found done is the one written then (its number as
+            // stored), one whose change went over it is that payment
+            // changed: its voucher is offered as what it is.
             if (!dialogo.EsCerrado()
-                && MensajeConfirmacion(QStringLiteral("Se generó correctamente el pago, desea imprimir un comprobante?"))
+                && MensajeConfirmacion(PreguntaDeImpresion(
+                       dialogo.Grabacion(),
+                       {.documento = QStringLiteral("el comprobante"),
+                        .registro = QStringLiteral("pago"),
+                        .nuevo = QStringLiteral("Se generó correctamente el pago, desea imprimir un comprobante?")}))
                        == ServicioMensajes::Si)
                 ImprimirComprobantePagoUnidad(this, datosComprobante(), ConceptoRecibo(), dialogo.Fecha(),
                                               dialogo.Total(),

@@ -252,10 +252,13 @@ void TFOrdenDePagoABM::AAceptarExecute()
     ENroOrden->setText(QString::number(m_guardada.nroOrden));
     // An order found done is the one written then (its number as stored),
     // one changed after it is that one with the change: after the step's
-    // words, its receipt is offered as well.
-    if (MensajeConfirmacion(m_grabacion.YaHecha() || m_grabacion.CambioAplicado()
-                                ? QStringLiteral("¿Desea imprimir el recibo de esa orden de pago?")
-                                : QStringLiteral("Se generó correctamente la orden de pago ¿ desea imprimir su recibo ?"))
+    // words, its receipt is offered as what it is.
+    if (MensajeConfirmacion(PreguntaDeImpresion(
+            m_grabacion,
+            {.documento = QStringLiteral("el recibo"),
+             .registro = QStringLiteral("orden de pago"),
+             .femenino = true,
+             .nuevo = QStringLiteral("Se generó correctamente la orden de pago ¿ desea imprimir su recibo ?")}))
         == ServicioMensajes::Si)
         Imprimir();
     accept();

@@ -470,12 +470,13 @@ bool TFPagosMovimiento::GrabarPagoParcial()
     }
     // A payment found done is the one written then (its number as stored),
     // one changed after it is that one with the change: after the step's
-    // words, its voucher is offered as well.
+    // words, its voucher is offered as what it is.
     if (!d.Cerrado()
-        && MensajeConfirmacion(
-               m_grabacion.YaHecha() || m_grabacion.CambioAplicado()
-                   ? QStringLiteral("¿Desea imprimir el comprobante de ese pago parcial?")
-                   : QStringLiteral("Se generó correctamente el pago parcial, desea imprimir un comprobante?"))
+        && MensajeConfirmacion(PreguntaDeImpresion(
+               m_grabacion,
+               {.documento = QStringLiteral("el comprobante"),
+                .registro = QStringLiteral("pago parcial"),
+                .nuevo = QStringLiteral("Se generó correctamente el pago parcial, desea imprimir un comprobante?")}))
                == ServicioMensajes::Si)
         ImprimirComprobantePagoUnidad(this, m_comprobante, QStringLiteral("Pago Parcial: ") + m_comprobante.concepto,
                                       d.fecha, monto,

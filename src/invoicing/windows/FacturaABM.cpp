@@ -1078,13 +1078,15 @@ void TFFacturaABM::AFacturarExecute()
             [&](TDatosEncFac &encabezado, const QList<TItemFactura> &lineas, GrabacionUnica &g) {
                 Derechos::ExigirAlta(ModulosSistema.Caja);
                 Facturacion::GrabarComprobante(ConexionDatos(), ContextoDeTrabajo::Actual(), encabezado, lineas, g);
-                if (g.YaHecha() || g.CambioAplicado())
+                if (GrabadaPorUnIntentoAnterior(g))
                     palabras.yaRegistrado = QStringLiteral("El comprobante %1 ya había quedado registrado")
                                                 .arg(Facturacion::NombreComprobante(encabezado.tipo, encabezado.nro));
             },
             enc, items))
         return;
-    const bool yaHecha = m_grabacion.YaHecha();
+    // Found done, or changed over what an earlier attempt had stored: the
+    // step's words named it, not as generated now.
+    const bool grabadaAntes = GrabadaPorUnIntentoAnterior(m_grabacion);
     if (sucursalElectronica()) {
         using FacturacionElectronica::EstadoAutorizacion;
         QString motivo;
@@ -1135,7 +1137,7 @@ void TFFacturaABM::AFacturarExecute()
     }
     m_idResultado = enc.idFactura;
     LNro->setText(enc.nro.mid(2));
-    if (!yaHecha)
+    if (!grabadaAntes)
         MensajeInformacion(QStringLiteral("Se generó correctamente el comprobante: ")
                            + Facturacion::NombreComprobante(enc.tipo, enc.nro));
     accept();

@@ -348,14 +348,18 @@ void TFFacturacionPropietarioABM::AAceptarExecute()
             d))
         return;
     m_idFactura = f.idFactura;
-    if (!m_grabacion.YaHecha()) {
-        QString texto = QStringLiteral("Se generó correctamente la facturación");
-        if (f.numero != d.numero)
-            texto += QStringLiteral("\nEl número %1 fue usado desde otro puesto: se usó el comprobante %2.")
-                         .arg(d.numero)
-                         .arg(ComprobanteFacturaHonorarios(d.sucursal, f.numero));
-        MensajeInformacion(texto);
-    }
+    // One found done, or whose change went over what an earlier attempt had
+    // stored, was said so in the step's words: not as generated now. The
+    // number another desk took is said whenever the change wrote another.
+    QStringList texto;
+    if (!GrabadaPorUnIntentoAnterior(m_grabacion))
+        texto << QStringLiteral("Se generó correctamente la facturación");
+    if (!m_grabacion.YaHecha() && f.numero != d.numero)
+        texto << QStringLiteral("El número %1 fue usado desde otro puesto: se usó el comprobante %2.")
+                     .arg(d.numero)
+                     .arg(ComprobanteFacturaHonorarios(d.sucursal, f.numero));
+    if (!texto.isEmpty())
+        MensajeInformacion(texto.join(QLatin1Char('\n')));
     accept();
 }
 

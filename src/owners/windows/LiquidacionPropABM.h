@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "owners/engine/LiquidacionPropietario.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/GrabacionUnica.h"
@@ -43,7 +44,7 @@ public:
     bool HayCambiosSinGuardar() const override;
 
     void Inicializar(const QString &modo, int idLiquidacion) override;
-    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
+    bool GrabadoAntes() const override { return GrabadaPorUnIntentoAnterior(m_grabacion); }
     void SetFecha(const QDate &fecha);
     void SetPreguntarImprimir(bool valor) { m_preguntarImprimir = valor; }
     void SetPropietario(int idPropietario) override;

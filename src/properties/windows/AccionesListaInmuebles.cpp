@@ -198,9 +198,11 @@ void TAccionesListaInmuebles::AReservarExecute()
     if (reserva.Ejecutar() != QDialog::Accepted)
         return;
     m_lista->AProcesarExecute();
-    m_lista->MensajeInformacion(
-        QStringLiteral("Se generó correctamente la reserva del inmueble para alquilar.\nIngrese al menú Alquileres -> "
-                       "Listado de reservas de alquileres para más detalles."));
+    // One stored by an earlier attempt was said so by the editor.
+    if (!reserva->GrabadoAntes())
+        m_lista->MensajeInformacion(QStringLiteral("Se generó correctamente la reserva del inmueble para alquilar.\n"
+                                                   "Ingrese al menú Alquileres -> Listado de reservas de alquileres "
+                                                   "para más detalles."));
 }
 
 void TAccionesListaInmuebles::cambiarEstado(const QString &pregunta,

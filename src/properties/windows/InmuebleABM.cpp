@@ -582,15 +582,17 @@ void TFInmuebleABM::AAceptarExecute()
                          .yaRegistrado = QStringLiteral("El inmueble ya había quedado registrado"),
                          .otroFallo = otroFallo}))
         return;
-    const bool yaHecha = m_grabacion.YaHecha();
+    // Stored by an earlier attempt, as it was or with the change made since:
+    // the step's words said so, and nothing more.
+    const bool grabadoAntes = GrabadaPorUnIntentoAnterior(m_grabacion);
     if (m_modo == QLatin1String("A")) {
         m_codigo = valor(QStringLiteral("codigo")).toString();
-        if (!yaHecha && !propuesto.isEmpty() && propuesto != m_codigo)
+        if (!grabadoAntes && !propuesto.isEmpty() && propuesto != m_codigo)
             MensajeInformacion(QStringLiteral("Mientras cargaba el inmueble se guardó otro del mismo tipo con el código ")
                                + propuesto + QStringLiteral(".\nEste inmueble se guardó con el código ") + m_codigo
                                + QStringLiteral("."));
     }
-    if (sinOperaciones && !yaHecha)
+    if (sinOperaciones && !grabadoAntes)
         MensajeAdvertencia(QStringLiteral("¡Atención! Usted no definió operaciones para el inmueble.\n"
                                           "No podrá Alquilar ni Vender el inmueble hasta que no defina operaciones.\n"
                                           "Podrá definirlas ingresando en modo modificación."));

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/Informe.h"
@@ -73,7 +74,7 @@ public:
 
     // Opens the property in the mode (once, before showing).
     void Inicializar(const QString &modo, int idInmueble) override;
-    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
+    bool GrabadoAntes() const override { return GrabadaPorUnIntentoAnterior(m_grabacion); }
     // After Inicializar("A", 0): starts the new property from the basic data
     // of another one (type and its new code, place and address, description,
     // bathrooms and bedrooms, owner); nothing else is copied.

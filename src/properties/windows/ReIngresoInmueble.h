@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/GrabacionUnica.h"
 #include "properties/engine/AccionesInmuebles.h"
 
@@ -25,8 +26,9 @@ public:
 
     void SetConexion(Conexion *conexion) { m_conexion = conexion; }
     // After OK: the re-entry had been recorded by an earlier attempt whose
-    // answer was lost; the window said so, and its caller says nothing more.
-    bool GrabadoAntes() const { return m_grabacion.YaHecha(); }
+    // answer was lost, as it was or changed since; the window said so, and
+    // its caller says nothing more.
+    bool GrabadoAntes() const { return GrabadaPorUnIntentoAnterior(m_grabacion); }
     // Puts the code in the code field and looks it up as on leaving it.
     void SetCodigo(const QString &codigo);
     // The property found (0 when none).

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/ClaveDelEditor.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/GrabacionUnica.h"
 #include "rentals/engine/DMAlquiler.h"
 #include "rentals/windows/EditorAlquilerBase.h"
@@ -45,7 +46,7 @@ public:
     void CargarGastosDeReserva(Dataset &datos) override;
     void BloquearInmuebleEInquilino() override;
     int GetIdAlquilerNuevo() const override { return m_dm->IdGuardado(); }
-    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
+    bool GrabadoAntes() const override { return GrabadaPorUnIntentoAnterior(m_grabacion); }
 
     TDMAlquiler &Datos() { return *m_dm; }
     ModoEdicion Modo() const override { return m_dm->Modo(); }

@@ -1,5 +1,6 @@
 #pragma once
 #include "FrameWork/windows/ClaveDelEditor.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/GrabacionUnica.h"
 #include "rentals/engine/DMAlquilerTemporal.h"
 #include "rentals/windows/EditorAlquilerBase.h"
@@ -51,8 +52,9 @@ public:
     TDMAlquilerTemporal &Datos() { return *m_dm; }
     int GetIdAlquiler() const { return m_dm->IdGuardado(); }
     // After OK: the save had been recorded by an earlier attempt whose answer
-    // was lost; the editor said so, and its caller says nothing more.
-    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
+    // was lost, as it was or changed since; the editor said so, and its
+    // caller says nothing more.
+    bool GrabadoAntes() const override { return GrabadaPorUnIntentoAnterior(m_grabacion); }
     ModoEdicion Modo() const override { return m_dm->Modo(); }
 
     // --- design

@@ -845,7 +845,9 @@ void TFAlquileresTemporales::AModificarInmuebleExecute()
         return;
     CargarInmueblesTemporarios();
     AGenerarCalendarioExecute();
-    MostrarInformacion(QStringLiteral("Se modificó correctamente el Inmueble."));
+    // A change stored by an earlier attempt was said so by the editor.
+    if (!editor->GrabadoAntes())
+        MostrarInformacion(QStringLiteral("Se modificó correctamente el Inmueble."));
 }
 
 void TFAlquileresTemporales::AReservarInmuebleExecute()

@@ -180,8 +180,22 @@ void TFHistorialRenegociaciones::ANuevaNegociacionExecute()
     TFRenegociacionABM dialogo(this);
     dialogo.SetConexion(m_conexion);
     dialogo.Inicializar(QStringLiteral("A"), m_alquiler.GetIdMoneda(), m_aplicaTope);
-    if (Modal::Ejecutar(dialogo) != QDialog::Accepted)
-        return;
+    // Saved from the dialog's "Aceptar": one that failed keeps what was typed.
+    bool intentada = false;
+    dialogo.SetGrabar([&] {
+        intentada = true;
+        return grabarNegociacion(dialogo);
+    });
+    if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
+        m_cambios = true;
+    // Read again after any attempt, however the dialog closed: one whose
+    // answer was lost may have been stored, and the contract's terms with it.
+    if (intentada)
+        leerDeNuevo();
+}
+
+bool TFHistorialRenegociaciones::grabarNegociacion(const TFRenegociacionABM &dialogo)
+{
     // The invoiced share is not shown, and the cap only when the property
     // type applies it: what is not shown stays as the contract has it.
     const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
@@ -192,7 +206,7 @@ void TFHistorialRenegociaciones::ANuevaNegociacionExecute()
         vigentes = TerminosVigentes(ConexionDeTrabajo(m_conexion), ctx, idAlquiler);
     } catch (const std::exception &e) {
         AvisarFallo(e, QStringLiteral("la renegociación no se registró"));
-        return;
+        return false;
     }
     TerminosAlquiler nuevos;
     nuevos.precio = dialogo.MFEPrecio->GetImporte();
@@ -202,18 +216,24 @@ void TFHistorialRenegociaciones::ANuevaNegociacionExecute()
     nuevos.obs = dialogo.Observaciones();
     nuevos.porcComisionFacturable = vigentes.porcComisionFacturable;
     nuevos.topeFacturable = m_aplicaTope ? dialogo.MFETopeActual->GetImporte() : vigentes.topeFacturable;
-    if (!GrabarConClave(m_grabacion,
-                        {.queNoSeHizo = QStringLiteral("la renegociación no se registró"),
-                         .yaRegistrado = QStringLiteral("La renegociación ya había quedado registrada"),
-                         .hecho = QStringLiteral("¡Se realizó la renegociación con éxito!")},
-                        [&](int id, const QDate &desde, const TerminosAlquiler &terminos, GrabacionUnica &g) {
-                            RegistrarRenegociacion(ConexionDeTrabajo(m_conexion), ctx, id, desde, terminos, g);
-                        },
-                        idAlquiler, fecha, nuevos))
-        return;
-    m_cambios = true;
-    MostrarNegociacionActual();
-    abrirHistorial();
+    return GrabarConClave(m_grabacion,
+                          {.queNoSeHizo = QStringLiteral("la renegociación no se registró"),
+                           .yaRegistrado = QStringLiteral("La renegociación ya había quedado registrada"),
+                           .hecho = QStringLiteral("¡Se realizó la renegociación con éxito!")},
+                          [&](int id, const QDate &desde, const TerminosAlquiler &terminos, GrabacionUnica &g) {
+                              RegistrarRenegociacion(ConexionDeTrabajo(m_conexion), ctx, id, desde, terminos, g);
+                          },
+                          idAlquiler, fecha, nuevos);
+}
+
+void TFHistorialRenegociaciones::leerDeNuevo()
+{
+    try {
+        MostrarNegociacionActual();
+        abrirHistorial();
+    } catch (const std::exception &e) {
+        MostrarErrorInesperado(QStringLiteral("leer las renegociaciones del contrato"), e);
+    }
 }
 
 void TFHistorialRenegociaciones::AEliminarNegociacionExecute()

@@ -8,6 +8,7 @@
 #include "rentals/interface/RegistroAlquileres.h"
 
 class Conexion;
+class TFRenegociacionABM;
 class QGroupBox;
 class QLabel;
 class TDBSortGrid;
@@ -52,6 +53,11 @@ private:
     void MostrarNegociacionActual();
     void MostrarPartes();
     void abrirHistorial();
+    // Saves the terms typed in `dialogo` under the window's key; true once
+    // stored, now or by an earlier attempt.
+    bool grabarNegociacion(const TFRenegociacionABM &dialogo);
+    // The current terms and the history as stored now.
+    void leerDeNuevo();
 
     Conexion *m_conexion = nullptr;
     TAlquiler m_alquiler{nullptr, EmpresaDeTrabajo()};

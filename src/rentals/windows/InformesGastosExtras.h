@@ -3,6 +3,7 @@
 #include "plataforma/GrabacionUnica.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "FrameWork/windows/FormBaseInforme.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
 #include "rentals/engine/GastosExtras.h"
@@ -93,8 +94,8 @@ public:
     TTarvoFloatEdit *FEAjuste = nullptr;        // "% de ajuste:"
     int Modificados() const { return m_modificados; }
     // After OK: the adjustment had been applied by an earlier attempt whose
-    // answer was lost; the dialog said so.
-    bool GrabadoAntes() const { return m_grabacion.YaHecha(); }
+    // answer was lost, as it was or changed since; the dialog said so.
+    bool GrabadoAntes() const { return GrabadaPorUnIntentoAnterior(m_grabacion); }
 
 public slots:
     void AAceptarExecute() override;

@@ -153,5 +153,7 @@ void TFRenegociacionABM::AAceptarExecute()
             return;
     if (MostrarValidacion(Validar()))
         return;
+    if (m_grabar && !m_grabar())
+        return;
     accept();
 }

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class Conexion;
 class QDateEdit;
 class QGroupBox;
@@ -14,9 +16,9 @@ class TTarvoFloatEdit;
 class TTarvoMemo;
 
 // "Nueva Negociación": the new economic terms of a contract (date, price,
-// commission, billable cap, remarks). After OK the caller reads the date,
-// MFEPrecio, the currency, FEComision, MFETopeActual, FEPorcAFacturar and the
-// remarks.
+// commission, billable cap, remarks). The caller reads the date, MFEPrecio,
+// the currency, FEComision, MFETopeActual, FEPorcAFacturar and the remarks
+// after OK, or, with SetGrabar, saves them before the dialog closes.
 class TFRenegociacionABM : public TFDialogoBaseMDI
 {
     Q_OBJECT
@@ -29,6 +31,11 @@ public:
     void Inicializar(const QString &modo, int idMoneda, bool aplicaTope);
     // The lines of the failed rules; empty when the terms are good.
     QStringList Validar() const;
+    // "Aceptar" saves the terms through `grabar` once they are good, and the
+    // dialog closes only when it answers true: a save that failed (its answer
+    // lost, another desk's change) has said why, and the dialog stays open
+    // with what was typed for the next try.
+    void SetGrabar(std::function<bool()> grabar) { m_grabar = std::move(grabar); }
 
     QDate Fecha() const;
     QString Observaciones() const;
@@ -55,4 +62,5 @@ private:
     void CalcularComision();
     Conexion *m_conexion = nullptr;
     bool m_aplicaTope = false;
+    std::function<bool()> m_grabar;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/windows/DialogoBaseMDI.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/GrabacionUnica.h"
 #include "rentals/engine/ReservasAlquiler.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -42,8 +43,9 @@ public:
     void SetInquilino(int idPersona);
     int IdReserva() const { return m_reserva.idReserva; }
     // After OK: the save had been recorded by an earlier attempt whose answer
-    // was lost; the editor said so, and its caller says nothing more.
-    bool GrabadoAntes() const override { return m_grabacion.YaHecha(); }
+    // was lost, as it was or changed since; the editor said so, and its
+    // caller says nothing more.
+    bool GrabadoAntes() const override { return GrabadaPorUnIntentoAnterior(m_grabacion); }
     const ReservasAlquiler::Reserva &Reserva() const { return m_reserva; }
     // Appends an agreed expense (what the expense dialog returns).
     void AgregarGasto(const ReservasAlquiler::Gasto &g);

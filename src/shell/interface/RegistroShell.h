@@ -49,6 +49,9 @@ public:
     virtual ~ITFParametrosProyecto() = default;
     virtual void Inicializar(bool verMiEmpresa, bool verSistema, bool verAlquileres,
                              bool verVentasYConsorcios) = 0;
+    // After OK: the save had been recorded by an earlier attempt whose answer
+    // was lost, as it was or changed since; the window said so.
+    virtual bool GrabadoAntes() const = 0;
 };
 
 // The parameters window on the pages payments and settlements use (receipt

@@ -246,7 +246,9 @@ bool EditarParametrosDePagos(QWidget *padre)
         return false;
     if (DM)
         DM->RecargarVariablesGlobales();
-    MostrarInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
+    // A save stored by an earlier attempt was said so by the window.
+    if (!parametros->GrabadoAntes())
+        MostrarInformacion(QStringLiteral("¡Se actualizaron los parámetros con éxito!"));
     return true;
 }
 

@@ -47,7 +47,9 @@ public:
     virtual ~IVentanaEdicion() = default;
     virtual void Inicializar(const QString &modo, int id) = 0;
     // After OK: the save had been recorded by an earlier attempt whose answer
-    // was lost; the editor said so, and its caller says nothing more.
+    // was lost, as it was or with the change made since applied to it
+    // (GrabadaPorUnIntentoAnterior); the editor said so, and its caller says
+    // nothing more.
     virtual bool GrabadoAntes() const { return false; }
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "shell/kit/VentanasRegistradas.h"
 #include "shell/interface/RegistroShell.h"
 #include "plataforma/Ftp.h"
@@ -30,6 +31,7 @@ public:
     TFDMParametrosProyecto *DatosProyecto() const;
 
     void Inicializar(bool verMiEmpresa, bool verSistema, bool verAlquileres, bool verVentasYConsorcios) override;
+    bool GrabadoAntes() const override { return GrabadaPorUnIntentoAnterior(m_grabacion); }
     bool verMiEmpresa = true, verSistema = true, verAlquileres = true, verVentasYConsorcios = true;
 
     // Design

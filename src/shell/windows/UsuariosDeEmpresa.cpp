@@ -374,9 +374,9 @@ void TFUsuarioNuevo::AAceptarExecute()
     d.confirmacion = EConfirmacion->text();
     UsuariosEmpresa::UsuarioCreado creado;
     const QString email = d.email.trimmed();
-    // A user found added had a temporary password that never reached the
-    // desk: the save gives a new one, which is said with the words that the
-    // user had been added.
+    // A user found added, as typed or with the change made since, had a
+    // temporary password that never reached the desk: the save gives a new
+    // one, which is said with the words that the user had been added.
     PalabrasDeGrabacion palabras{
         .queNoSeHizo = QStringLiteral("el usuario no se agregó"),
         .yaRegistrado = QStringLiteral("El usuario ") + email + QStringLiteral(" ya había quedado registrado"),
@@ -387,7 +387,7 @@ void TFUsuarioNuevo::AAceptarExecute()
             m_grabacion, palabras,
             [&](const UsuariosEmpresa::DatosUsuarioNuevo &datos, GrabacionUnica &g) {
                 creado = UsuariosEmpresa::AgregarUsuario(ConexionDatos(), ContextoDeTrabajo::Actual(), datos, g);
-                if (g.YaHecha() && !creado.claveTemporal.isEmpty())
+                if (GrabadaPorUnIntentoAnterior(g) && !creado.claveTemporal.isEmpty())
                     palabras.yaRegistrado = QStringLiteral("El usuario ") + email
                                             + QStringLiteral(" recibió una contraseña temporal nueva: la anterior no "
                                                              "llegó a mostrarse.")
@@ -398,7 +398,7 @@ void TFUsuarioNuevo::AAceptarExecute()
             d))
         return;
     m_idUsuario = creado.idUsuario;
-    if (!m_grabacion.YaHecha()) {
+    if (!GrabadaPorUnIntentoAnterior(m_grabacion)) {
         // The temporary password is shown once, to be handed to the user;
         // only its hash is kept.
         MostrarInformacion("Se agregó el usuario " + email + "." + textoClaveTemporal(creado.claveTemporal)

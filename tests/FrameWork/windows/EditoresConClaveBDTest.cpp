@@ -85,8 +85,10 @@ protected:
     // The information and warnings said but for the save found done, and
     // what was asked after it (a success message asking whether to print the
     // receipt is one more) but the editor's offer `ofrece`, once; the
-    // window's confirmations before its save are asked at every press.
-    QStringList OtrosAvisos(const QString &yaRegistrada, const QString &ofrece) const
+    // window's confirmations before its save are asked at every press. While
+    // the editor is still open (`abierto`), the offer may be yet to come from
+    // the window that opened it.
+    QStringList OtrosAvisos(const QString &yaRegistrada, const QString &ofrece, bool abierto = false) const
     {
         QStringList otros;
         bool dichaYaHecha = false;
@@ -100,7 +102,7 @@ protected:
             else if (m.tipo != ServicioMensajes::Tipo::Pregunta || dichaYaHecha)
                 otros << m.texto;
         }
-        if (!ofrece.isEmpty() && !ofrecido)
+        if (!ofrece.isEmpty() && !ofrecido && !abierto)
             otros << QStringLiteral("(not offered) ") + ofrece;
         for (const ReporteMensajes &r : reportes)
             otros << r.lineas.join('\n');
@@ -143,8 +145,9 @@ TEST_F(EditoresConClaveBD, UnaGrabacionSinRespuestaQuedaUnaVezAlRepetirla)
                 EXPECT_EQ(dichoYaRegistrada, corte.grabada) << lineas.join('\n').toStdString();
                 if (corte.grabada) {
                     // The step's words and nothing more, but the offer of the
-                    // receipt of what was recorded then.
-                    const QStringList otros = OtrosAvisos(editor.yaRegistrada, editor.ofreceTrasYaHecha);
+                    // receipt of what was recorded then (the editor's, or
+                    // its opener's once it has closed).
+                    const QStringList otros = OtrosAvisos(editor.yaRegistrada, editor.ofreceTrasYaHecha, true);
                     EXPECT_TRUE(otros.isEmpty()) << otros.join("\n--\n").toStdString();
                 }
             });
@@ -237,7 +240,8 @@ protected:
 // After a save whose answer was lost, each stored field changed in the window
 // in turn and saved again: the record is stored once, with the change. When
 // the first attempt had been stored the step says so and that the change was
-// saved; when it had not, the save is a first one. No desk is blamed.
+// saved, and nothing more is said but the offer of what was saved with the
+// change; when it had not, the save is a first one. No desk is blamed.
 TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnElMismoRegistro)
 {
     int n = PrimeraApertura();
@@ -285,17 +289,33 @@ TEST_P(EditoresCambiadosBD, UnCampoCambiadoTrasUnaGrabacionSinRespuestaQuedaEnEl
                     EXPECT_EQ(DiceCambioGrabado(lineas, editor.yaRegistrada), corte.grabada) << dicho;
                     EXPECT_FALSE(lineas.join('\n').contains(QStringLiteral("no se volvió a grabar")))
                         << "the change taken for the repeat:\n" << dicho;
-                    // What was saved is offered as what it is: the record
-                    // changed, not a new one.
+                });
+                EXPECT_TRUE(grabo) << "the editor did not open";
+                // What was saved is offered as what it is, by the editor or
+                // by the window that opened it once the editor has closed:
+                // the record changed, not a new one.
+                if (grabo) {
                     const QStringList preguntas = Preguntas();
                     if (corte.grabada)
                         EXPECT_TRUE(preguntas.filter(QStringLiteral("Se generó correctamente")).isEmpty())
                             << preguntas.join('\n').toStdString();
-                    if (!editor.ofreceTrasCambio.isEmpty())
-                        EXPECT_EQ(preguntas.contains(editor.ofreceTrasCambio), corte.grabada)
+                    if (corte.grabada && !editor.ofreceTrasCambio.isEmpty())
+                        EXPECT_TRUE(std::any_of(preguntas.begin(), preguntas.end(), [&](const QString &p) {
+                            return p.startsWith(editor.ofreceTrasCambio);
+                        })) << preguntas.join('\n').toStdString();
+                    // A first save is offered as one.
+                    if (!corte.grabada)
+                        EXPECT_TRUE(preguntas.filter(QStringLiteral("con el cambio")).isEmpty())
                             << preguntas.join('\n').toStdString();
-                });
-                EXPECT_TRUE(grabo) << "the editor did not open";
+                }
+                if (grabo && corte.grabada) {
+                    // After the step's words nothing more is said ("Se
+                    // generó … correctamente", "Se agregó …"), but that
+                    // offer.
+                    const QStringList otros = OtrosAvisos(editor.yaRegistrada, editor.ofreceTrasCambio);
+                    EXPECT_TRUE(otros.isEmpty()) << "said after the change was saved:\n"
+                                                 << otros.join("\n--\n").toStdString();
+                }
                 EXPECT_EQ(resultado, 1) << "the editor ends as after a save";
                 EXPECT_EQ(Contar(cambio.cuenta), cambiadosAntes + 1) << "the change stored, once";
                 EXPECT_EQ(Contar(registros), antes + 1) << "one record";

@@ -105,10 +105,11 @@ struct EditorConClave {
     // Another desk's change of the row the save stored (none when
     // `sentencia` is empty).
     CambioDeOtroPuesto otroPuesto = {};
-    // What the editor asks after a save whose change went over what an
-    // earlier attempt had stored: the offer of the receipt of what was
-    // saved with the change ("¿Desea imprimir el recibo del pago con el
-    // cambio?"); empty: not checked.
+    // The start of what the editor, or the window that opened it, asks
+    // after a save whose change went over what an earlier attempt had
+    // stored: the offer of the receipt of what was saved with the change
+    // ("¿Desea imprimir el recibo del pago con el cambio?"); empty:
+    // nothing.
     QString ofreceTrasCambio = {};
 };
 

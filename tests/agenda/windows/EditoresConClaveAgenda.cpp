@@ -8,6 +8,7 @@
 #include "agenda/windows/EventoAgendaABM.h"
 #include "agenda/windows/PanelEvento.h"
 #include "agenda/windows/SolicitudABM.h"
+#include "agenda/windows/SolicitudesABM.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QCheckBox>
@@ -93,23 +94,24 @@ QList<EditorConClave> EditoresDeAgenda()
           "DerivacionesEventos)",
           "SELECT COUNT(*) FROM DerivacionesEventos WHERE idEstado = 2"}},
 
-        // A search request ("Nueva Solicitud"): its applicant and the kind of
-        // property wanted.
+        // A search request, from the requests list's "Agregar": its
+        // applicant and the kind of property wanted. The list says it was
+        // added only of one added now.
         {"solicitud de búsqueda",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              const int solicitante = f.UnaVez(QStringLiteral("solicitante %1").arg(n), [&] {
                                           return f.Persona(QStringLiteral("Solicitante %1").arg(n));
                                       }).toInt();
-             f.EnLaVentana<TFSolicitudABM>(
-                 conVentana,
-                 [&](TFSolicitudABM &e) {
-                     e.Inicializar(QStringLiteral("A"), 0);
+             f.DesdeLaVentana<TFSolicitudesABM, TFSolicitudABM>(
+                 "TFSolicitudABM", conVentana, [](TFSolicitudesABM &lista) { lista.show(); },
+                 &TFSolicitudesABM::AAgregarExecute,
+                 {.llenar = [&](TFSolicitudABM &e) {
                      e.Dm().AsignarSolicitante(solicitante);
                      const int casa = e.DBLTipo->findText(QStringLiteral("Casa"));
                      ASSERT_GE(casa, 0);
                      e.DBLTipo->setCurrentIndex(casa);
                      emit e.DBLTipo->activated(casa);
-                 });
+                 }});
          },
          "SELECT COUNT(*) FROM SL_Solicitudes", "La solicitud ya había quedado registrada",
          {CambioEn<TFSolicitudABM>([](TFSolicitudABM &e) { e.MObs->setPlainText(QStringLiteral("Con cochera")); },

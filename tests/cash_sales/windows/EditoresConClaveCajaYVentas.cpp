@@ -761,8 +761,10 @@ QList<EditorConClave> EditoresDeCajaYVentas()
          "La cancelación de la escriturización ya había quedado registrada"},
 
         // "Asentar Pago" of an instalment in the sale's "Seguimiento de
-        // Pagos": the amount it proposes; the receipt offered, not printed.
-        // A second opening pays the next instalment.
+        // Pagos": the amount it proposes; the receipt offered, not printed,
+        // by the follow-up once the dialog has closed: after a repeat found
+        // done, that of the payment recorded then, after a change, that of
+        // the payment changed. A second opening pays the next instalment.
         {"pago de cuota de venta",
          [=](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
@@ -788,13 +790,14 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                                       "V.idVenta = F.idVenta WHERE F.fechaPago IS NOT NULL AND F.nroRecibo <> '' "
                                       "AND V.descripcionInternaInmueble LIKE 'Cuota pagada %' AND "),
                        QString(), false),
-         {},
+         "¿Desea imprimir el comprobante de ese pago?",
          // The owner's hand-over, by another desk.
          {"UPDATE FormasDePagoVentas SET liquidado = 1 WHERE idFormaDePago = (SELECT MAX(F.idFormaDePago) "
           "FROM FormasDePagoVentas F INNER JOIN Ventas V ON V.idVenta = F.idVenta WHERE F.fechaPago IS NOT NULL "
           "AND V.descripcionInternaInmueble LIKE 'Cuota pagada %')",
           "SELECT COUNT(*) FROM FormasDePagoVentas F INNER JOIN Ventas V ON V.idVenta = F.idVenta "
-          "WHERE F.liquidado = 1 AND V.descripcionInternaInmueble LIKE 'Cuota pagada %'"}},
+          "WHERE F.liquidado = 1 AND V.descripcionInternaInmueble LIKE 'Cuota pagada %'"},
+         "¿Desea imprimir el comprobante del pago con el cambio?"},
 
         // "Modificar" of an unpaid instalment in the follow-up: its
         // description changed.

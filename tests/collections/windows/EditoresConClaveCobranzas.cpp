@@ -80,6 +80,21 @@ QList<EditorConClave> EditoresDeCobranzas()
                           "WHERE idEmpresa = :e AND COALESCE(NumReciboInq, -1) < 0",
                           {{"e", f.idEmpresa}});
     };
+    // "Asentar Liquidación" of a settlement's editor.
+    static const auto asentar = [](TFLiquidacionPropABM &v) { v.AAsentarLiquidacionExecute(); };
+    // A settlement's fields changed in its editor: its date, `fecha` (its
+    // owner payment's with it), and its deposit in the bank.
+    const auto cambiosDeLiquidacion = [](const QDate &fecha) -> CamposCambiados {
+        return {CambioEn<TFLiquidacionPropABM>(
+                    [fecha](TFLiquidacionPropABM &v) { v.DTPFecha->setDate(fecha); },
+                    QStringLiteral("SELECT COUNT(*) FROM LiquidacionesPropietarios L WHERE L.fecha = '%1' AND "
+                                   "(SELECT COUNT(*) FROM PagosAlquilerPropEnc P WHERE P.idLiquidacion = "
+                                   "L.idLiquidacion AND P.fecha = '%1') = 1")
+                        .arg(fecha.toString(Qt::ISODate))),
+                CambioEn<TFLiquidacionPropABM>([](TFLiquidacionPropABM &v) { v.CBDepositado->setChecked(true); },
+                                               "SELECT COUNT(*) FROM LiquidacionesPropietarios WHERE "
+                                               "depositadoEnBanco = 1")};
+    };
     // `monto` in favour of the tenant of contract `idAlquiler`.
     static const auto CreditoDelInquilino = [](EditoresDelPuesto &f, int idAlquiler, int monto) {
         MovimientoCtaCte credito;
@@ -723,7 +738,9 @@ QList<EditorConClave> EditoresDeCobranzas()
 
         // "Generar liquidación al propietario" of a collected month of the
         // console (January, then February at a second opening), posted in
-        // the settlement's editor; the console then shows the owner payment.
+        // the settlement's editor; the console then shows the owner payment,
+        // and says that the settlement was generated only of one generated
+        // now.
         {"liquidación de un mes desde la consola",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
@@ -735,8 +752,7 @@ QList<EditorConClave> EditoresDeCobranzas()
              const GanchosDeLaConsola ganchos;
              Modal::Enganchar("TFLiquidacionPropABM", [&](QDialog &d) {
                  auto &v = dynamic_cast<TFLiquidacionPropABM &>(d);
-                 conVentana([&] { f.ComoElUsuario([&] { v.AAsentarLiquidacionExecute(); }); });
-                 f.resultado = v.result();
+                 f.GrabarEnLaVentana<TFLiquidacionPropABM>(v, conVentana, {.grabar = asentar});
                  return v.result();
              });
              TFPagosAlquiler consola;
@@ -745,11 +761,12 @@ QList<EditorConClave> EditoresDeCobranzas()
              ASSERT_TRUE(consola.qPagos.Localizar("idPago", contrato.at(k)));
              f.ComoElUsuario([&] { consola.AGenerarLiquidacionExecute(); });
          },
-         "SELECT COUNT(*) FROM LiquidacionesPropietarios", "La liquidación ya había quedado registrada"},
+         "SELECT COUNT(*) FROM LiquidacionesPropietarios", "La liquidación ya había quedado registrada",
+         cambiosDeLiquidacion(QDate(2024, 3, 18))},
 
         // "Nueva liquidación" of the console: the owner's collected month
         // (January, then February at a second opening) chosen and generated
-        // in the settlement's editor, and posted.
+        // in the settlement's editor, and posted; said generated as above.
         {"nueva liquidación desde la consola",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
@@ -765,8 +782,7 @@ QList<EditorConClave> EditoresDeCobranzas()
                  v.SeleccionarAlquileres(contrato.at(k).toInt());
                  EXPECT_TRUE(v.GenerarLiquidacion());
                  v.SetPreguntarImprimir(false);
-                 conVentana([&] { f.ComoElUsuario([&] { v.AAsentarLiquidacionExecute(); }); });
-                 f.resultado = v.result();
+                 f.GrabarEnLaVentana<TFLiquidacionPropABM>(v, conVentana, {.grabar = asentar});
                  return v.result();
              });
              TFPagosAlquiler consola;
@@ -774,6 +790,7 @@ QList<EditorConClave> EditoresDeCobranzas()
              consola.Inicializar(contrato.at(0).toInt());
              f.ComoElUsuario([&] { consola.ANuevaLiquidacionExecute(); });
          },
-         "SELECT COUNT(*) FROM LiquidacionesPropietarios", "La liquidación ya había quedado registrada"},
+         "SELECT COUNT(*) FROM LiquidacionesPropietarios", "La liquidación ya había quedado registrada",
+         cambiosDeLiquidacion(QDate(2024, 3, 17))},
     };
 }

@@ -11,6 +11,7 @@
 #include "consortia/engine/OrdenesDePago.h"
 #include "consortia/windows/CajaConsorcios.h"
 #include "consortia/windows/ConsorcioABM.h"
+#include "consortia/windows/ConsorciosABM.h"
 #include "consortia/windows/EgresosConsorciosABM.h"
 #include "consortia/windows/GastosExtrasConsorciosABM.h"
 #include "consortia/windows/LiquidacionConsorcioABM.h"
@@ -307,8 +308,11 @@ QList<EditorConClave> EditoresDeConsorcios()
           " (SELECT MAX(idEgreso) FROM CO_Egresos WHERE concepto = 'Limpieza de vidrios')",
           "SELECT COUNT(*) FROM CO_Egresos WHERE montoOtros = 7770000"}},
 
-        // The total payment of a unit's debit, from its dialog: March 2025,
-        // then April at a second opening.
+        // The total payment of a unit's debit, from its account's "Pago
+        // total": March 2025, then April at a second opening. The account
+        // offers its voucher once the dialog has closed: after a repeat
+        // found done, that of the payment recorded then, after a change,
+        // that of the payment changed.
         {"pago total de una unidad",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2025, 4, 11), QTime(9, 0)));
@@ -322,14 +326,10 @@ QList<EditorConClave> EditoresDeConsorcios()
                                          }).toList();
              const int k = std::min(f.Apertura(QStringLiteral("pago de la galería %1").arg(n)), 2);
              const int debito = datos.at(k).toInt();
-             LineaCuentaUnidad linea;
-             for (const LineaCuentaUnidad &l :
-                  CuentaDeUnidad(f.con(), ContextoDeTrabajo::Actual(), datos.at(0).toInt(), Reloj::Hoy()).lineas)
-                 if (l.idMovimiento == debito)
-                     linea = l;
-             ASSERT_EQ(linea.idMovimiento, debito);
-             f.EnLaVentana<TFPagoUnidadFuncional>(conVentana,
-                                                  [&](TFPagoUnidadFuncional &v) { v.Inicializar(false, linea); });
+             f.DesdeLaVentana<TFMovimientosUFABM, TFPagoUnidadFuncional>(
+                 "TFPagoUnidadFuncional", conVentana,
+                 [&](TFMovimientosUFABM &cuenta) { CuentaEnElDebito(cuenta, f, datos.at(0).toInt(), debito); },
+                 [](TFMovimientosUFABM &cuenta) { cuenta.AsentarPago(true, false); });
          },
          "SELECT COUNT(*) FROM CO_PagosMovimiento", "El pago ya había quedado registrado",
          // The debit is settled once, by its one payment.
@@ -345,10 +345,11 @@ QList<EditorConClave> EditoresDeConsorcios()
                   v.Cerrado.ECodTrans->setText(QStringLiteral("TB-77"));
               },
               "SELECT COUNT(*) FROM CO_PagosMovimiento WHERE depositadoEnBanco = 1 AND codTransBanco = 'TB-77'")},
-         {},
+         "¿Desea imprimir el comprobante de ese pago?",
          {"UPDATE CO_PagosMovimiento SET codTransBanco = 'OTRO' WHERE idPagoMovimiento ="
           " (SELECT MAX(idPagoMovimiento) FROM CO_PagosMovimiento)",
-          "SELECT COUNT(*) FROM CO_PagosMovimiento WHERE codTransBanco = 'OTRO'"}},
+          "SELECT COUNT(*) FROM CO_PagosMovimiento WHERE codTransBanco = 'OTRO'"},
+         "¿Desea imprimir el comprobante del pago con el cambio?"},
 
         // A partial payment of 100,00 of a unit's debit of March 2025, from
         // its account's "Pago parcial" panel; a second opening pays 100,00
@@ -399,7 +400,8 @@ QList<EditorConClave> EditoresDeConsorcios()
          "¿Desea imprimir el comprobante de ese pago parcial?",
          {"UPDATE CO_PagosMovimiento SET codTransBanco = 'OTRO PARCIAL' WHERE idPagoMovimiento ="
           " (SELECT MAX(idPagoMovimiento) FROM CO_PagosMovimiento)",
-          "SELECT COUNT(*) FROM CO_PagosMovimiento WHERE codTransBanco = 'OTRO PARCIAL'"}},
+          "SELECT COUNT(*) FROM CO_PagosMovimiento WHERE codTransBanco = 'OTRO PARCIAL'"},
+         "¿Desea imprimir el comprobante del pago parcial con el cambio?"},
 
         // "NO Calcular intereses sobre este movimiento" on a unit's debit of
         // March 2025 (April's at a second opening), from its account.
@@ -470,12 +472,15 @@ QList<EditorConClave> EditoresDeConsorcios()
           " (SELECT MAX(idMovimiento) FROM CO_Movimientos WHERE montoCalculoInteres = -9000000)",
           "SELECT COUNT(*) FROM CO_Movimientos WHERE montoCalculoInteres = -8880000"}},
 
-        // A new consortium typed in its editor and saved with "Aceptar".
+        // A new consortium, from the consortia list's "Agregar", typed in its
+        // editor and saved with "Aceptar". The list says it was added only
+        // of one added now.
         {"consorcio",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              const QString nombre = QStringLiteral("Barrio Parque %1").arg(n);
-             f.EnLaVentana<TFConsorcioABM>(
-                 conVentana, [](TFConsorcioABM &e) { e.Inicializar(QStringLiteral("A"), -1); },
+             f.DesdeLaVentana<TFConsorciosABM, TFConsorcioABM>(
+                 "TFConsorcioABM", conVentana, [](TFConsorciosABM &lista) { lista.show(); },
+                 &TFConsorciosABM::AAgregarExecute,
                  {.llenar =
                       [&](TFConsorcioABM &e) {
                           e.qConsorcio.SetValor(QStringLiteral("nombre"), nombre);
@@ -596,7 +601,8 @@ QList<EditorConClave> EditoresDeConsorcios()
               " WHERE X.idConsorcio = P.idConsorcio))")},
          "¿Desea imprimir el recibo de esa orden de pago?",
          {"UPDATE CO_OrdenesDePago SET nrofactura = 'OTRO-1' WHERE idOrden = (SELECT MAX(idOrden) FROM CO_OrdenesDePago)",
-          "SELECT COUNT(*) FROM CO_OrdenesDePago WHERE nrofactura = 'OTRO-1'"}},
+          "SELECT COUNT(*) FROM CO_OrdenesDePago WHERE nrofactura = 'OTRO-1'"},
+         "¿Desea imprimir el recibo de la orden de pago con el cambio?"},
 
         // "Aprobar orden" on a pending order of the payment orders' list (the
         // next one at a second opening).

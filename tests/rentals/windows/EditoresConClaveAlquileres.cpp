@@ -333,10 +333,14 @@ QList<EditorConClave> EditoresDeAlquileres()
          "Se registró el pago del gasto",
          {"UPDATE GastosNuevoAlquiler SET descripcion = 'Sellado de otro puesto' WHERE idGasto = (SELECT "
           "MAX(idGasto) FROM GastosNuevoAlquiler WHERE numRecibo IS NOT NULL)",
-          "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Sellado de otro puesto'"}},
+          "SELECT COUNT(*) FROM GastosNuevoAlquiler WHERE descripcion = 'Sellado de otro puesto'"},
+         // After a change, the receipt of the payment changed, with the
+         // number it took then.
+         "Se registró el pago del gasto"},
 
         // "Nueva negociación" of a contract's renegotiation history: the new
-        // rent typed in its dialog.
+        // rent typed in its dialog, which saves it and stays open with what
+        // was typed until it is saved.
         {"renegociación",
          [=](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
              Reloj::Fijar(QDateTime(QDate(2024, 6, 5), QTime(10, 0)));
@@ -345,53 +349,34 @@ QList<EditorConClave> EditoresDeAlquileres()
                                          inmueble.codigo = QStringLiteral("R%1").arg(n);
                                          return f.ContratoCompleto({}, inmueble);
                                      }).toInt();
-             RespuestasDeLaFila respuestas;
-             respuestas.Aceptar<TFRenegociacionABM>("TFRenegociacionABM", [](TFRenegociacionABM &r) {
-                 r.MFEPrecio->CargarImporte(Importe::DesdeEntero(120000));
-                 r.FEComision->SetImporte(Importe::DesdeEntero(5));
-             });
-             f.EnLaVentana<TFHistorialRenegociaciones>(
-                 conVentana, [&](TFHistorialRenegociaciones &v) { v.Inicializar(idAlquiler); },
-                 {.grabar = [](TFHistorialRenegociaciones &v) { v.ANuevaNegociacionExecute(); },
-                  .grabada = [](TFHistorialRenegociaciones &v) { return v.HuboCambios(); }});
+             f.DesdeLaVentana<TFHistorialRenegociaciones, TFRenegociacionABM>(
+                 "TFRenegociacionABM", conVentana,
+                 [&](TFHistorialRenegociaciones &v) { v.Inicializar(idAlquiler); },
+                 &TFHistorialRenegociaciones::ANuevaNegociacionExecute,
+                 {.llenar =
+                      [](TFRenegociacionABM &r) {
+                          r.MFEPrecio->CargarImporte(Importe::DesdeEntero(120000));
+                          r.FEComision->SetImporte(Importe::DesdeEntero(5));
+                      },
+                  .sinGuardar =
+                      [](TFRenegociacionABM &r) {
+                          EXPECT_EQ(r.MFEPrecio->GetImporte(), Importe::DesdeEntero(120000));
+                          EXPECT_EQ(r.FEComision->GetImporte(), Importe::DesdeEntero(5));
+                      }});
          },
          "SELECT COUNT(*) FROM HistorialRenegociaciones", "La renegociación ya había quedado registrada",
-         // The terms typed again in the dialog the next press opens.
-         {CambioEn<TFHistorialRenegociaciones>(
-              [](TFHistorialRenegociaciones &) {
-                  AceptarDesdeAhora<TFRenegociacionABM>("TFRenegociacionABM", [](TFRenegociacionABM &r) {
-                      r.MFEPrecio->CargarImporte(Importe::DesdeEntero(130000));
-                      r.FEComision->SetImporte(Importe::DesdeEntero(5));
-                  });
-              },
+         {CambioEn<TFRenegociacionABM>(
+              [](TFRenegociacionABM &r) { r.MFEPrecio->CargarImporte(Importe::DesdeEntero(130000)); },
               "SELECT COUNT(*) FROM Alquileres A JOIN HistorialRenegociaciones H ON H.idAlquiler = A.idAlquiler "
               "WHERE A.montoAlquiler = 1300000000"),
-          CambioEn<TFHistorialRenegociaciones>(
-              [](TFHistorialRenegociaciones &) {
-                  AceptarDesdeAhora<TFRenegociacionABM>("TFRenegociacionABM", [](TFRenegociacionABM &r) {
-                      r.MFEPrecio->CargarImporte(Importe::DesdeEntero(120000));
-                      r.FEComision->SetImporte(Importe::DesdeEntero(6));
-                  });
-              },
+          CambioEn<TFRenegociacionABM>(
+              [](TFRenegociacionABM &r) { r.FEComision->SetImporte(Importe::DesdeEntero(6)); },
               "SELECT COUNT(*) FROM Alquileres A JOIN HistorialRenegociaciones H ON H.idAlquiler = A.idAlquiler "
               "WHERE A.porcComisionInmo = 60000"),
-          CambioEn<TFHistorialRenegociaciones>(
-              [](TFHistorialRenegociaciones &) {
-                  AceptarDesdeAhora<TFRenegociacionABM>("TFRenegociacionABM", [](TFRenegociacionABM &r) {
-                      r.DTPFecha->setDate(QDate(2024, 7, 1));
-                      r.MFEPrecio->CargarImporte(Importe::DesdeEntero(120000));
-                      r.FEComision->SetImporte(Importe::DesdeEntero(5));
-                  });
-              },
-              "SELECT COUNT(*) FROM HistorialRenegociaciones WHERE fecha = '2024-07-01'"),
-          CambioEn<TFHistorialRenegociaciones>(
-              [](TFHistorialRenegociaciones &) {
-                  AceptarDesdeAhora<TFRenegociacionABM>("TFRenegociacionABM", [](TFRenegociacionABM &r) {
-                      r.MFEPrecio->CargarImporte(Importe::DesdeEntero(120000));
-                      r.FEComision->SetImporte(Importe::DesdeEntero(5));
-                      r.MObs->setPlainText(QStringLiteral("Con cláusula de revisión"));
-                  });
-              },
+          CambioEn<TFRenegociacionABM>([](TFRenegociacionABM &r) { r.DTPFecha->setDate(QDate(2024, 7, 1)); },
+                                       "SELECT COUNT(*) FROM HistorialRenegociaciones WHERE fecha = '2024-07-01'"),
+          CambioEn<TFRenegociacionABM>(
+              [](TFRenegociacionABM &r) { r.MObs->setPlainText(QStringLiteral("Con cláusula de revisión")); },
               "SELECT COUNT(*) FROM Alquileres WHERE obsOperacion = 'Con cláusula de revisión'")},
          {},
          {"UPDATE Alquileres SET montoAlquiler = 1110000000 WHERE idAlquiler = (SELECT idAlquiler FROM "

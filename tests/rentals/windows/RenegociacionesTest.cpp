@@ -182,6 +182,78 @@ TEST_F(RenegociacionBD, VentanaRegistraLaNegociacionDelDialogo)
     EXPECT_EQ(LeerImporte(v.qRenegociaciones.Valor("MontoAFacturar")), I("2600"));
 }
 
+// A renegotiation whose answer was lost, stored though: the dialog stays open
+// with what was typed, and once it is closed the history reads again what
+// was stored (the rent of the next payment, the history's row). The next
+// negotiation typed in that window is tied to that attempt: its change goes
+// over the renegotiation stored, in words that say so, and the history shows
+// it.
+TEST_F(RenegociacionBD, SinRespuestaElDialogoQuedaConLoTipeadoYElHistorialSeLeeDeNuevo)
+{
+    TFHistorialRenegociaciones v;
+    v.SetConexion(&con());
+    v.Inicializar(alquiler);
+    ASSERT_EQ(v.LMontoAlquiler->text(), "110.000,00 Pesos");
+    ASSERT_TRUE(v.qRenegociaciones.Vacio());
+
+    bool abierto = false;
+    Modal::Enganchar("TFRenegociacionABM", [&](QDialog &d) {
+        auto &r = dynamic_cast<TFRenegociacionABM &>(d);
+        r.MFEPrecio->CargarImporte(I("120000"));
+        r.FEComision->SetImporte(I("4"));
+        r.MObs->setPlainText("Acuerdo 2024");
+        con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+            EXPECT_TRUE(enviar()) << "the server commits it";
+            return false; // and the desk never hears it
+        });
+        r.AAceptarExecute();
+        abierto = r.result() != QDialog::Accepted;
+        EXPECT_EQ(r.MFEPrecio->GetImporte(), I("120000"));
+        EXPECT_EQ(r.FEComision->GetImporte(), I("4"));
+        EXPECT_EQ(r.Observaciones(), "Acuerdo 2024");
+        // The user closes it.
+        return int(QDialog::Rejected);
+    });
+    v.ANuevaNegociacionExecute();
+    Modal::Desenganchar("TFRenegociacionABM");
+    EXPECT_TRUE(abierto) << "the dialog stays open after a save whose answer was lost";
+    QStringList lineas;
+    for (const ReporteMensajes &r : reportes)
+        lineas << r.lineas;
+    EXPECT_TRUE(lineas.contains(ErrorConexionPerdida::TextoAlConfirmar())
+                || lineas.contains(ErrorConexionPerdida::TextoSinConfirmacion()))
+        << "said that it may have been recorded:\n"
+        << lineas.join('\n').toStdString();
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM HistorialRenegociaciones").toInt(), 1);
+    EXPECT_TRUE(v.HuboCambios());
+    EXPECT_EQ(v.LMontoAlquiler->text(), "130.000,00 Pesos") << "the rent stored, step included";
+    EXPECT_EQ(v.qRenegociaciones.CantidadFilas(), 1);
+
+    // Typed again with another rent.
+    mensajes.clear();
+    reportes.clear();
+    Modal::Enganchar("TFRenegociacionABM", [&](QDialog &d) {
+        auto &r = dynamic_cast<TFRenegociacionABM &>(d);
+        r.MFEPrecio->CargarImporte(I("125000"));
+        r.FEComision->SetImporte(I("4"));
+        r.AAceptarExecute();
+        return r.result();
+    });
+    v.ANuevaNegociacionExecute();
+    Modal::Desenganchar("TFRenegociacionABM");
+    QStringList dicho;
+    for (const MensajeGrabado &m : mensajes)
+        dicho << m.texto;
+    EXPECT_EQ(dicho, QStringList{"La renegociación ya había quedado registrada cuando se perdió la conexión con el "
+                                 "servidor; se grabó el cambio."});
+    EXPECT_TRUE(reportes.empty());
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM HistorialRenegociaciones").toInt(), 1) << "one renegotiation";
+    EXPECT_EQ(ImporteSQL("SELECT montoAlquiler FROM Alquileres WHERE idAlquiler = :a", {{"a", alquiler}}),
+              I("125000"));
+    EXPECT_EQ(v.LMontoAlquiler->text(), "135.000,00 Pesos");
+    EXPECT_EQ(v.qRenegociaciones.CantidadFilas(), 1);
+}
+
 // The history's invoiced amount follows the commission with a cap that the
 // payments invoice, also where price and cap are equal.
 TEST(Renegociaciones, MontoAFacturarSegunElTope)
