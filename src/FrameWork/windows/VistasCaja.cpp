@@ -1,4 +1,5 @@
 #include "FrameWork/windows/VistasCaja.h"
+#include "FrameWork/windows/BarraBotones.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/windows/PanelFlotante.h"
@@ -102,7 +103,7 @@ PieCaja CrearPieCaja(QWidget *padre, const QList<QAction *> &acciones, QAction *
 {
     PieCaja p;
     p.capa = new QHBoxLayout;
-    p.barra = new QToolBar(padre);
+    p.barra = new TBarraBotones(padre);
     p.barra->setObjectName(QStringLiteral("TBBotones"));
     p.barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction *a : acciones)
