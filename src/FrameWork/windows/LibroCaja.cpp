@@ -153,7 +153,7 @@ void TFLibroCaja::ArmarMovimientos(IDatosLibroCaja &datos, const QList<ColumnaMo
     LTotalIngresos = pie.totalIngresos;
     LTotalEgresos = pie.totalEgresos;
     LSaldo = pie.saldo;
-    m_capaMovimientos->addLayout(pie.capa);
+    m_capaMovimientos->addWidget(pie.fila);
     PageControl->addTab(TSMovimientos, titulo);
 }
 

@@ -6,6 +6,7 @@
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/SesionEnMenu.h"
 
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/windows/DialogoBase.h"
 #include "FrameWork/windows/FormBaseMDI.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -351,6 +352,67 @@ TEST_F(VentanasEnPantallaBD, UnaListaAbiertaConElPanelCerradoQuedaAlAlcanceAlAbr
                && AccionesFueraDeAlcance(documento).isEmpty();
     })) << AccionesFueraDeAlcance(documento).join('\n').toStdString();
     EXPECT_EQ(FueraDeAlcance(imprimir), QString());
+}
+
+// "Cuentas › Informe de movimientos de caja en moneda local" at 1024 pixels
+// fits the width of the work area, side panel open or closed: nothing of it
+// to scroll sideways (its pages hidden by the agency's options included), its
+// footer's buttons (with "Cerrar caja", the agency closing its cash) and
+// totals all in sight. With the panel open the totals go under the buttons;
+// with it closed there is room for one row.
+TEST_F(VentanasEnPantallaBD, ElLibroDeCajaEntraALoAnchoConElPanelAbiertoOCerrado)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    TFMenu &menu = sesion.Menu();
+    ASSERT_TRUE(menu.PAccesosDirectos->isVisibleTo(&menu));
+    const TParametros parametros = ParametrosEmpresa;
+    ParametrosEmpresa.habilitarCierreCaja = true;
+    struct Restaurar {
+        const TParametros &p;
+        ~Restaurar() { ParametrosEmpresa = p; }
+    } restaurar{parametros};
+    QWidget *documento = sesion.Elegir("CajaGeneral1");
+    ASSERT_NE(documento, nullptr);
+    auto *paginas = documento->findChild<QTabWidget *>("PageControl");
+    auto *movimientos = documento->findChild<QWidget *>("TSMovimientos");
+    ASSERT_TRUE(paginas && movimientos);
+    paginas->setCurrentWidget(movimientos);
+    auto *barra = movimientos->findChild<QToolBar *>("TBBotones");
+    ASSERT_NE(barra, nullptr);
+    auto *cerrarCaja = documento->findChild<QAction *>("ACerrarCaja");
+    ASSERT_TRUE(cerrarCaja && cerrarCaja->isVisible());
+    for (const bool panelAbierto : {true, false}) {
+        SCOPED_TRACE(panelAbierto ? "panel abierto" : "panel cerrado");
+        if (menu.PAccesosDirectos->isVisibleTo(&menu) != panelAbierto)
+            menu.AShowHideAccesosExecute();
+        // The footer lays itself out in the work area's new width.
+        QLabel *saldo = movimientos->findChild<QLabel *>("LSaldo");
+        ASSERT_NE(saldo, nullptr);
+        const auto unaFila = [&] { return EnPantalla(saldo).top() < EnPantalla(barra).bottom(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return documento->parentWidget()->width() == menu.MdiArea->viewport()->width()
+                   && unaFila() == !panelAbierto;
+        }));
+        if (auto *area = documento->findChild<QScrollArea *>("DesplazamientoAreaCliente")) {
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0)
+                << "AreaCliente pide " << area->widget()->minimumSizeHint().width() << " en "
+                << area->viewport()->width();
+        }
+        const QRect vista = EnPantalla(menu.MdiArea->viewport());
+        QList<QWidget *> pie{movimientos->findChild<QLabel *>("LTotalIngresos"),
+                             movimientos->findChild<QLabel *>("LTotalEgresos"), saldo};
+        for (QAction *a : barra->actions())
+            if (a->isVisible() && !a->isSeparator())
+                pie << barra->widgetForAction(a);
+        for (QWidget *w : pie) {
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->isVisibleTo(documento)) << w->objectName().toStdString();
+            EXPECT_TRUE(vista.contains(EnPantalla(w)))
+                << w->objectName().toStdString() << " " << Describir(EnPantalla(w)).toStdString() << " en "
+                << Describir(vista).toStdString();
+        }
+    }
 }
 
 // The main window keeps to the screen whatever document windows open in it:
