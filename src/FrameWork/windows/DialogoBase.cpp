@@ -1,4 +1,5 @@
 #include "FrameWork/windows/DialogoBase.h"
+#include "FrameWork/windows/BarraBotones.h"
 
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
@@ -23,7 +24,7 @@
 
 QToolBar *CrearBarraBotones(QWidget *padre, const QString &nombre)
 {
-    auto *barra = new QToolBar(padre);
+    auto *barra = new TBarraBotones(padre);
     barra->setObjectName(nombre);
     barra->setMovable(false);
     barra->setFloatable(false);

@@ -111,7 +111,8 @@ private:
     bool m_confirmarDescarte = true;
 };
 
-// A toolbar like those of the bottom bar: flat, captions shown, buttons 49 × 36.
+// A toolbar like those of the bottom bar: flat, captions shown, buttons 49 × 36,
+// none folded away (TBarraBotones).
 QToolBar *CrearBarraBotones(QWidget *padre, const QString &nombre);
 // Puts `barra` on a row of its own at the right of `raiz`: beside a row of
 // filters it would be squeezed on a narrow screen.

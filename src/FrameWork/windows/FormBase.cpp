@@ -285,6 +285,13 @@ void TFFormBase::showEvent(QShowEvent *e)
     EncajarEnPantalla();
 }
 
+void TFFormBase::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    if (!isWindow() && m_creado && isVisible())
+        EncajarEnPantalla();
+}
+
 namespace {
 // A control that takes Enter itself (or whose key filter does): a field,
 // a memo that can be written in, a list or grid (which may open its row on
@@ -377,9 +384,9 @@ public:
 };
 
 // A bar of buttons below the client area (a list's "Agregar", "Modificar"
-// and its own actions) in a document narrower than the bar: scrolled
-// sideways, its height and the scroll bar's kept, so that every button
-// stays within reach instead of being cut at the window's edge.
+// and its own actions) in a window or document narrower than the bar:
+// scrolled sideways, its height and the scroll bar's kept, so that every
+// button stays within reach instead of being cut at the window's edge.
 class BarraDesplazable : public QScrollArea
 {
 public:
@@ -473,6 +480,9 @@ void TFFormBase::EncajarEnPantalla()
             QSize tamano = size();
             if (excede(minimumSize(), maximo)) {
                 desplazarAreaCliente();
+                // The bars below it whose buttons do not fit the screen's width.
+                const QMargins margenes = m_layout->contentsMargins();
+                desplazarBarrasAnchas(maximo.width() - margenes.left() - margenes.right());
                 m_layout->activate();
                 // Room for the scroll bar beside (or below) what is scrolled.
                 const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
@@ -518,6 +528,24 @@ void TFFormBase::EncajarEnPantalla()
             setMinimumSize(minimumSize().boundedTo(area->viewport()->size()));
         sub->updateGeometry();
     }
+    // A window the work area narrowed under (the side panel shown) stayed as
+    // wide as it needed then; now that it needs less, it is brought back
+    // inside the work area once the resize under way is over: the whole area
+    // when maximised, else its width.
+    if (sub->width() > area->viewport()->width())
+        QMetaObject::invokeMethod(
+            sub,
+            [sub] {
+                QMdiArea *a = sub->mdiArea();
+                if (!a)
+                    return;
+                const QRect vista = a->viewport()->rect();
+                if (sub->isMaximized())
+                    sub->setGeometry(vista);
+                else if (sub->width() > vista.width())
+                    sub->setGeometry(QRect(vista.left(), sub->y(), vista.width(), sub->height()));
+            },
+            Qt::QueuedConnection);
 }
 
 void TFFormBase::EncajarTrasCambioDe(QWidget *cambiado)

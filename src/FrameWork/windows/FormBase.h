@@ -208,9 +208,10 @@ protected:
     // Keeps the window whole inside the room it has: a window, inside the
     // available area of its screen with its frame (at least MarcoSupuesto);
     // a document window, inside its work area. What does not fit is scrolled: the client area moves
-    // into a scroll area and the window takes the size it has room for.
-    // Runs each time the window is shown; descendants that move the window
-    // after that call it again.
+    // into a scroll area, each bar of buttons below it that is wider than the
+    // room into one of its own, and the window takes the size it has room for.
+    // Runs each time the window is shown, and each time a document window is
+    // resized; descendants that move the window after that call it again.
     void EncajarEnPantalla();
     // A control whose size changed while the window is shown (a page taller
     // than the one before): its new size is taken up by every layout up to
@@ -228,6 +229,9 @@ protected:
     // a tab bar: no field took it) runs the default action; Esc closes only
     // through ACerrrar.
     void keyPressEvent(QKeyEvent *e) override;
+    // A document window is fitted again to the room its work area gives it
+    // now (the side panel shown, windows tiled).
+    void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "FrameWork/windows/LibroCaja.h"
+#include "FrameWork/windows/BarraBotones.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/AccesoDatos.h"
@@ -82,7 +83,7 @@ TPanelFlotante *TFLibroCaja::ArmarPanelFiltros(const std::function<void(QGroupBo
     l->addWidget(grupo);
     if (agregarDespues)
         agregarDespues(l);
-    auto *barra = new QToolBar(panel);
+    auto *barra = new TBarraBotones(panel);
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     barra->addAction(AAplicarFiltros);
     l->addWidget(barra, 0, Qt::AlignRight);
@@ -152,7 +153,7 @@ void TFLibroCaja::ArmarMovimientos(IDatosLibroCaja &datos, const QList<ColumnaMo
     LTotalIngresos = pie.totalIngresos;
     LTotalEgresos = pie.totalEgresos;
     LSaldo = pie.saldo;
-    m_capaMovimientos->addLayout(pie.capa);
+    m_capaMovimientos->addWidget(pie.fila);
     PageControl->addTab(TSMovimientos, titulo);
 }
 
@@ -170,7 +171,7 @@ void TFLibroCaja::ArmarCierres(const QList<ColumnaModelo> &columnas, const QList
     LSinCierres->setAlignment(Qt::AlignCenter);
     lc->addWidget(DBGCierres, 1);
     lc->addWidget(LSinCierres, 1);
-    m_barraCierres = new QToolBar(TSCierres);
+    m_barraCierres = new TBarraBotones(TSCierres);
     m_barraCierres->setObjectName(QStringLiteral("TBCierres"));
     m_barraCierres->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction *a : barra)

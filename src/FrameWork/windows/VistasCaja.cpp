@@ -1,13 +1,17 @@
 #include "FrameWork/windows/VistasCaja.h"
+#include "FrameWork/windows/BarraBotones.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/windows/PanelFlotante.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
+
+#include <algorithm>
 
 QList<ColumnaModelo> ColumnasLadoCaja(const QString &titulo, int anchoDetalle)
 {
@@ -98,21 +102,90 @@ VistasMovimientosCaja CrearVistasMovimientosCaja(QWidget *padre, Dataset *todos,
     return v;
 }
 
+namespace {
+// A cash book's footer: its buttons at the left and its totals at the right,
+// in one row where the window is wide enough; in a narrower one (a screen of
+// 1024 pixels with the side panel open) the totals go under the buttons
+// instead of widening the window past its room.
+class FilaPieCaja : public QWidget
+{
+public:
+    explicit FilaPieCaja(QWidget *padre) : QWidget(padre)
+    {
+        m_capa = new QBoxLayout(QBoxLayout::LeftToRight, this);
+        m_capa->setContentsMargins(0, 0, 0, 0);
+        botones = new QHBoxLayout;
+        totales = new QHBoxLayout;
+        m_capa->addLayout(botones);
+        m_capa->addLayout(totales);
+    }
+
+    QHBoxLayout *botones = nullptr;
+    QHBoxLayout *totales = nullptr;
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize b = botones->minimumSize();
+        const QSize t = totales->minimumSize();
+        return QSize(std::max(b.width(), t.width()), alto(b, t));
+    }
+    QSize sizeHint() const override
+    {
+        const QSize b = botones->sizeHint();
+        const QSize t = totales->sizeHint();
+        return QSize(b.width() + m_capa->spacing() + t.width(), alto(b, t));
+    }
+
+protected:
+    // Its width changed, or what it holds ("Cerrar caja" shown or hidden).
+    bool event(QEvent *e) override
+    {
+        const bool r = QWidget::event(e);
+        if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)
+            acomodar();
+        return r;
+    }
+
+private:
+    void acomodar()
+    {
+        const int unaFila = botones->minimumSize().width() + m_capa->spacing() + totales->minimumSize().width();
+        const auto direccion = width() >= unaFila ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_capa->direction() != direccion) {
+            m_capa->setDirection(direccion);
+            updateGeometry();
+        }
+    }
+
+    int alto(const QSize &b, const QSize &t) const
+    {
+        return m_capa->direction() == QBoxLayout::LeftToRight ? std::max(b.height(), t.height())
+                                                              : b.height() + m_capa->spacing() + t.height();
+    }
+
+    QBoxLayout *m_capa = nullptr;
+};
+}
+
 PieCaja CrearPieCaja(QWidget *padre, const QList<QAction *> &acciones, QAction *cerrar)
 {
     PieCaja p;
-    p.capa = new QHBoxLayout;
-    p.barra = new QToolBar(padre);
+    auto *fila = new FilaPieCaja(padre);
+    p.fila = fila;
+    p.barra = new TBarraBotones(fila);
     p.barra->setObjectName(QStringLiteral("TBBotones"));
     p.barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction *a : acciones)
         p.barra->addAction(a);
     p.separadorCerrar = p.barra->addSeparator();
     p.barra->addAction(cerrar);
-    p.capa->addWidget(p.barra);
-    p.capa->addStretch(1);
-    p.totalIngresos = AgregarTotalAlPie(padre, p.capa, QStringLiteral("TOTAL INGRESOS:"), QStringLiteral("LTotalIngresos"));
-    p.totalEgresos = AgregarTotalAlPie(padre, p.capa, QStringLiteral("TOTAL EGRESOS:"), QStringLiteral("LTotalEgresos"));
-    p.saldo = AgregarTotalAlPie(padre, p.capa, QStringLiteral("SALDO:"), QStringLiteral("LSaldo"));
+    fila->botones->addWidget(p.barra);
+    fila->botones->addStretch(1);
+    fila->totales->addStretch(1);
+    p.totalIngresos =
+        AgregarTotalAlPie(fila, fila->totales, QStringLiteral("TOTAL INGRESOS:"), QStringLiteral("LTotalIngresos"));
+    p.totalEgresos =
+        AgregarTotalAlPie(fila, fila->totales, QStringLiteral("TOTAL EGRESOS:"), QStringLiteral("LTotalEgresos"));
+    p.saldo = AgregarTotalAlPie(fila, fila->totales, QStringLiteral("SALDO:"), QStringLiteral("LSaldo"));
     return p;
 }

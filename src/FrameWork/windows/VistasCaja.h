@@ -6,7 +6,6 @@
 #include <functional>
 
 class QAction;
-class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -67,9 +66,10 @@ void AsignarVistasMovimientos(Ventana &v, const VistasMovimientosCaja &vistas)
 
 // The footer of a cash book's movements: the text-only bar "TBBotones" with
 // `acciones`, a separator and `cerrar`, then "TOTAL INGRESOS:", "TOTAL
-// EGRESOS:" and "SALDO:" ("LTotalIngresos", "LTotalEgresos", "LSaldo").
+// EGRESOS:" and "SALDO:" ("LTotalIngresos", "LTotalEgresos", "LSaldo"), in
+// one row where the room allows it, else the totals under the buttons.
 struct PieCaja {
-    QHBoxLayout *capa = nullptr;
+    QWidget *fila = nullptr;
     QToolBar *barra = nullptr;
     QAction *separadorCerrar = nullptr;
     QLabel *totalIngresos = nullptr;

@@ -1,4 +1,5 @@
 #include "agenda/windows/Agenda.h"
+#include "FrameWork/windows/BarraBotones.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DatasetModelo.h"
@@ -110,7 +111,7 @@ TFAgenda::TFAgenda(QWidget *parent) : TFFormBaseMDI(parent)
     titulo.setPointSize(titulo.pointSize() + 4);
     titulo.setBold(true);
     LTitulo->setFont(titulo);
-    auto *barra = new QToolBar(AreaCliente());
+    auto *barra = new TBarraBotones(AreaCliente());
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     AAgregar = barra->addAction(QStringLiteral("Agregar"));
     AModificar = barra->addAction(QStringLiteral("Modificar"));

@@ -1,4 +1,5 @@
 #include "agenda/windows/AgendaComercial.h"
+#include "FrameWork/windows/BarraBotones.h"
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DatasetModelo.h"
@@ -59,7 +60,7 @@ void mostrarLista(QStackedWidget *pila, const Dataset &q)
 
 QToolBar *barraAgenda(QWidget *padre, const QList<QAction *> &acciones)
 {
-    auto *b = new QToolBar(padre);
+    auto *b = new TBarraBotones(padre);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction *a : acciones)
         b->addAction(a);

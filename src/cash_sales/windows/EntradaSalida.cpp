@@ -1,4 +1,5 @@
 #include "cash_sales/windows/EntradaSalida.h"
+#include "FrameWork/windows/BarraBotones.h"
 #include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
 
@@ -71,7 +72,7 @@ QWidget *panelGrilla(QWidget *padre, const QString &titulo, TDBSortGrid *&grilla
     vacio = new QLabel(QStringLiteral("No se encontraron registros"), panel);
     vacio->setAlignment(Qt::AlignCenter);
     l->addWidget(vacio, 1);
-    auto *barra = new QToolBar(panel);
+    auto *barra = new TBarraBotones(panel);
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     barra->addAction(aAgregar);
     barra->addAction(aModificar);
@@ -208,7 +209,7 @@ TFEntradaSalida::TFEntradaSalida(QWidget *parent) : TFFormBaseMDI(parent), m_con
 
     // --- totals and print
     auto *pie = new QHBoxLayout;
-    auto *barra = new QToolBar(AreaCliente());
+    auto *barra = new TBarraBotones(AreaCliente());
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     barra->addAction(AImprimir);
     pie->addWidget(barra);

@@ -613,7 +613,9 @@ TFPanelUnidadesNegocio::TFPanelUnidadesNegocio(TFDMCaja *dm, QWidget *parent) : 
     LSinBalance = balance.vacio;
     // The caption on its own line, so that it is never cut by the values.
     izquierda->addWidget(new QLabel(QStringLiteral("% De egresos por unidad de negocio default:"), TSPanelControl));
-    auto *porDefecto = new QHBoxLayout;
+    // Two by two: in one row the four would widen the cash book past a
+    // screen of 1024 pixels with the side panel open.
+    auto *porDefecto = new QGridLayout;
     const UnidadesDeNegocio::Reparto reparto = UnidadesDeNegocio::RepartoPorDefecto();
     for (int i = 0; i < 4; ++i) {
         auto *l = new QLabel(UnidadesDeNegocio::NombreUnidadDeNegocio(i + 1) + QStringLiteral(": ") +
@@ -621,9 +623,9 @@ TFPanelUnidadesNegocio::TFPanelUnidadesNegocio(TFDMCaja *dm, QWidget *parent) : 
                              TSPanelControl);
         l->setObjectName(QStringLiteral("LPorcentajeDefecto%1").arg(i + 1));
         LPorcentajesDefecto << l;
-        porDefecto->addWidget(l);
+        porDefecto->addWidget(l, i / 2, i % 2);
     }
-    porDefecto->addStretch(1);
+    porDefecto->setColumnStretch(2, 1);
     izquierda->addLayout(porDefecto);
     auto *filaAjustes = new QHBoxLayout;
     filaAjustes->addWidget(new QLabel(QStringLiteral("Historial de ajustes:"), TSPanelControl));

@@ -1,4 +1,5 @@
 #include "owners/windows/AlarmasDeLiquidacion.h"
+#include "FrameWork/windows/BarraBotones.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -68,7 +69,7 @@ TFAlarmasDeLiquidacion::TFAlarmasDeLiquidacion(QWidget *parent) : TFDialogoBaseM
     LAlarmasActivadas->hide();
     v->addWidget(LAlarmasActivadas);
 
-    TBEdicion = new QToolBar(AreaCliente());
+    TBEdicion = new TBarraBotones(AreaCliente());
     TBEdicion->setObjectName(QStringLiteral("TBEdicion"));
     TBEdicion->setToolButtonStyle(Qt::ToolButtonTextOnly);
     AAgregar = TBEdicion->addAction(QStringLiteral("Agregar"));

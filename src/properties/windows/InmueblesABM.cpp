@@ -1,4 +1,5 @@
 #include "properties/windows/InmueblesABM.h"
+#include "FrameWork/windows/BarraBotones.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -168,7 +169,7 @@ TFInmueblesABM::TFInmueblesABM(QWidget *parent) : TFFormBaseABM(parent)
         miWeb->setDefaultAction(Acciones->AQuieroMiWeb);
         miWeb->setToolButtonStyle(Qt::ToolButtonTextOnly);
         barra->addWidget(miWeb);
-        TBRedVardelia = new QToolBar(PBotoneraBaseABM);
+        TBRedVardelia = new TBarraBotones(PBotoneraBaseABM);
         TBRedVardelia->setObjectName(QStringLiteral("TBRedVardelia"));
         ARedVardelia = TBRedVardelia->addAction(QStringLiteral("Red Vardelia"));
         ARedVardelia->setObjectName(QStringLiteral("ARedVardeliaBarra"));

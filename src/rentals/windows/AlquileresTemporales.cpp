@@ -1,4 +1,5 @@
 #include "rentals/windows/AlquileresTemporales.h"
+#include "FrameWork/windows/BarraBotones.h"
 
 #include "FrameWork/windows/ClaveDelEditor.h"
 #include "FrameWork/functions/AccesoDatos.h"
@@ -338,7 +339,7 @@ void TFAlquileresTemporales::construirPanelDerecho()
     LSinInmuebles->hide();
     l->addWidget(LSinInmuebles);
 
-    auto *barraInm = new QToolBar(derecho);
+    auto *barraInm = new TBarraBotones(derecho);
     AAgregarInmueble = NuevaAccion(this, QStringLiteral("Agregar inmueble"), "AAgregarInmueble");
     AVerDetallesInmueble = NuevaAccion(this, QStringLiteral("Ver detalles del inmueble"), "AVerDetallesInmueble");
     AModificarInmueble = NuevaAccion(this, QStringLiteral("Modificar inmueble"), "AModificarInmueble");

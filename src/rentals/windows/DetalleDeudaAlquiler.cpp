@@ -1,4 +1,5 @@
 #include "rentals/windows/DetalleDeudaAlquiler.h"
+#include "FrameWork/windows/BarraBotones.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -363,7 +364,7 @@ TFDetalleDeudaAlquiler::TFDetalleDeudaAlquiler(QWidget *parent) : TFDialogoBaseM
     tot->addWidget(verGastos, 3, 3);
     tot->setColumnStretch(0, 1);
 
-    auto *barra = new QToolBar(AreaCliente());
+    auto *barra = new TBarraBotones(AreaCliente());
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     barra->addAction(AImprimir);
     barra->addAction(AEnviarXMail);

@@ -1,4 +1,5 @@
 #include "rentals/windows/Pagares.h"
+#include "FrameWork/windows/BarraBotones.h"
 #include "FrameWork/Componentes/EdicionFecha.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
@@ -253,7 +254,7 @@ TFGeneradorDePagares::TFGeneradorDePagares(QWidget *parent) : TFDialogoBaseMDI(p
     linea(QStringLiteral("Lugar:"), ELugar, "ELugar");
     g->setColumnStretch(1, 1);
 
-    auto *barra = new QToolBar(AreaCliente());
+    auto *barra = new TBarraBotones(AreaCliente());
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     barra->addAction(AVistaPrevia);
     barra->addAction(AImprimir);

@@ -1,10 +1,12 @@
 // Every window opens whole on a screen of 1024 × 768 (the test program's
-// screen), with room for a desktop's frame, scrolling what does not fit, with
-// its default button on Enter and the keyboard in its first field to fill;
-// the status bar names no window once they are all closed.
+// screen), with room for a desktop's frame, scrolling what does not fit, every
+// button of its bars within reach, with its default button on Enter and the
+// keyboard in its first field to fill; the status bar names no window once
+// they are all closed.
 #include "apoyo/ServiciosGrabados.h"
 #include "shell/SesionEnMenu.h"
 
+#include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/windows/DialogoBase.h"
 #include "FrameWork/windows/FormBaseMDI.h"
 #include "shell/kit/VentanasRegistradas.h"
@@ -26,7 +28,10 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +65,127 @@ protected:
 
     int idEmpresa = 0;
 };
+
+// Where a widget stands once every scroll area around it has been scrolled to
+// it, up to its top-level window and the screen: empty when it is within
+// reach, else what cuts it (an ancestor it sticks out of, or a scroll area
+// whose scrolling does not reach it).
+QString FueraDeAlcance(const QWidget *w)
+{
+    QRect r(QPoint(), w->size());
+    const QWidget *hijo = w;
+    for (const QWidget *padre = w->parentWidget(); padre; hijo = padre, padre = padre->parentWidget()) {
+        r.translate(hijo->pos());
+        const auto *area = qobject_cast<const QScrollArea *>(padre->parentWidget());
+        if (area && area->viewport() == padre && area->widget() == hijo) {
+            // Scrolling shows what lies inside what it scrolls, no more.
+            if (!hijo->geometry().contains(r))
+                return QStringLiteral("fuera de lo que desplaza %1").arg(area->objectName());
+            const QRect vista = padre->rect();
+            if (r.width() > vista.width() || r.height() > vista.height())
+                return QStringLiteral("más grande que la vista de %1").arg(area->objectName());
+            r.moveLeft(std::clamp(r.left(), vista.left(), vista.right() - r.width() + 1));
+            r.moveTop(std::clamp(r.top(), vista.top(), vista.bottom() - r.height() + 1));
+            continue;
+        }
+        if (padre->isWindow()) {
+            const QRect pantalla = padre->screen()->availableGeometry();
+            const QRect enPantalla = r.translated(padre->geometry().topLeft());
+            if (!padre->rect().contains(r) || !pantalla.contains(enPantalla))
+                return QStringLiteral("fuera de la pantalla: %1×%2 en (%3, %4)")
+                    .arg(enPantalla.width())
+                    .arg(enPantalla.height())
+                    .arg(enPantalla.x())
+                    .arg(enPantalla.y());
+            return {};
+        }
+        if (!padre->rect().contains(r)) {
+            const QRect sobra = r.united(padre->rect());
+            return QStringLiteral("sobresale %1 píxeles de %2 %3")
+                .arg(std::max(sobra.width() - padre->width(), sobra.height() - padre->height()))
+                .arg(QString::fromLatin1(padre->metaObject()->className()), padre->objectName());
+        }
+    }
+    return {};
+}
+
+// Every action of every bar of a window that shows is shown as a button (none
+// folded behind the bar's end), each within reach: on the screen or reached by
+// scrolling what holds it (its bar, the window). No two buttons touch: they
+// stand at least SeparacionMinima pixels apart.
+constexpr int SeparacionMinima = 3;
+
+QStringList AccionesFueraDeAlcance(const QWidget *ventana)
+{
+    QStringList fuera;
+    const auto titulo = [](const QAction *a) { return QString(a->text()).remove('&'); };
+    for (const QToolBar *barra : ventana->findChildren<QToolBar *>()) {
+        if (!barra->isVisibleTo(ventana))
+            continue;
+        QList<const QWidget *> botones;
+        for (QAction *a : barra->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QWidget *b = barra->widgetForAction(a);
+            if (!b || !b->isVisibleTo(ventana)) {
+                fuera << QStringLiteral("\"%1\" de %2 no se muestra").arg(titulo(a), barra->objectName());
+                continue;
+            }
+            botones << b;
+        }
+        for (const QWidget *b : botones) {
+            const QString donde = FueraDeAlcance(b);
+            if (!donde.isEmpty())
+                fuera << QStringLiteral("\"%1\" de %2: %3")
+                             .arg(b->property("text").toString().remove('&'), barra->objectName(), donde);
+        }
+    }
+    // The buttons set on a bar's strip beside its bar (a list's own actions).
+    QList<const QToolButton *> todos;
+    for (const QToolButton *b : ventana->findChildren<QToolButton *>()) {
+        if (!b->isVisibleTo(ventana) || b->text().isEmpty() || b->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        todos << b;
+        if (qobject_cast<const QToolBar *>(b->parentWidget()))
+            continue;
+        const QString donde = FueraDeAlcance(b);
+        if (!donde.isEmpty())
+            fuera << QStringLiteral("\"%1\": %2").arg(QString(b->text()).remove('&'), donde);
+    }
+    for (qsizetype i = 0; i < todos.size(); ++i)
+        for (qsizetype j = i + 1; j < todos.size(); ++j) {
+            const QRect a(todos[i]->mapTo(ventana, QPoint()), todos[i]->size());
+            const QRect b(todos[j]->mapTo(ventana, QPoint()), todos[j]->size());
+            const int m = SeparacionMinima - 1;
+            if (a.adjusted(-m, -m, m, m).intersects(b))
+                fuera << QStringLiteral("\"%1\" toca \"%2\"")
+                             .arg(QString(todos[i]->text()).remove('&'), QString(todos[j]->text()).remove('&'));
+        }
+    return fuera;
+}
+
+// The same on every page of the window's tabs, each shown in turn.
+QStringList AccionesFueraDeAlcanceEnCadaPagina(QWidget *ventana)
+{
+    QStringList fuera = AccionesFueraDeAlcance(ventana);
+    for (QTabWidget *paginas : ventana->findChildren<QTabWidget *>()) {
+        if (!paginas->isVisibleTo(ventana))
+            continue;
+        const int actual = paginas->currentIndex();
+        for (int i = 0; i < paginas->count(); ++i) {
+            if (i == actual || !paginas->isTabEnabled(i) || !paginas->isTabVisible(i))
+                continue;
+            paginas->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            for (const QString &falta : AccionesFueraDeAlcance(ventana))
+                fuera << QStringLiteral("página \"%1\": %2").arg(paginas->tabText(i), falta);
+        }
+        paginas->setCurrentIndex(actual);
+        QCoreApplication::processEvents();
+    }
+    fuera.removeDuplicates();
+    return fuera;
+}
 
 } // namespace
 
@@ -110,7 +236,10 @@ TEST_F(VentanasEnPantallaBD, ParametrosEntraEnLaPantallaYAceptaConEnter)
 // window), has its frame inside the screen, with room for a desktop's frame
 // (the title bar and borders it is supposed to have), or lies inside the
 // work area; and none is smaller than its layout needs: what does not fit is
-// scrolled, not cut.
+// scrolled, not cut. Every action of its bars, on every page, is a button
+// within reach (shown, or reached by scrolling its bar or the window), no two
+// buttons touching; a document window is checked with the side panel open
+// (as the program starts), closed, and open again.
 TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
 {
     SesionEnMenu sesion(Perfil(), con(), idEmpresa);
@@ -119,9 +248,51 @@ TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
     const QRect pantalla = menu.screen()->availableGeometry();
     ASSERT_EQ(pantalla.size(), QSize(1024, 768));
     EXPECT_TRUE(pantalla.contains(menu.frameGeometry())) << Describir(menu.frameGeometry()).toStdString();
+    // The program starts with the side panel open.
+    ASSERT_TRUE(menu.PAccesosDirectos->isVisibleTo(&menu));
     const QStringList nombres = RegistroVentanas::Nombres();
     ASSERT_TRUE(nombres.contains("TFParametrosProyecto"));
     QStringList fuera;
+    const auto revisarDocumento = [&](const QString &nombre, QWidget *documento) {
+        auto *sub = documento ? qobject_cast<QMdiSubWindow *>(documento->parentWidget()) : nullptr;
+        if (!sub) {
+            fuera << nombre + ": no se abrió en el área de trabajo";
+            return;
+        }
+        const QRect area = menu.MdiArea->viewport()->rect();
+        if (!area.contains(sub->geometry()))
+            fuera << nombre + ": " + Describir(sub->geometry()) + " en un área de " + Describir(area);
+        // No button of its bars squeezed under its caption.
+        for (const QToolButton *b : documento->findChildren<QToolButton *>()) {
+            if (!b->isVisibleTo(documento) || b->toolButtonStyle() != Qt::ToolButtonTextOnly || b->text().isEmpty())
+                continue;
+            const int necesita = b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'));
+            if (b->width() < necesita)
+                fuera << nombre + QStringLiteral(": el botón \"%1\" mide %2 y su texto %3")
+                                      .arg(b->text())
+                                      .arg(b->width())
+                                      .arg(necesita);
+        }
+        // Every action of its bars within reach, with the side panel open
+        // (as the program starts), then closed, then open again.
+        for (const bool panelAbierto : {true, false, true}) {
+            if (menu.PAccesosDirectos->isVisibleTo(&menu) != panelAbierto)
+                menu.AShowHideAccesosExecute();
+            // The layouts settle in the work area's new width.
+            QTest::qWaitFor([&] {
+                return sub->width() == menu.MdiArea->viewport()->width() && AccionesFueraDeAlcance(documento).isEmpty();
+            }, 500);
+            const QString panel = QStringLiteral(" (panel %1): ").arg(panelAbierto ? "abierto" : "cerrado");
+            for (const QString &falta : AccionesFueraDeAlcanceEnCadaPagina(documento))
+                fuera << nombre + panel + falta;
+        }
+        // The status bar names it whole.
+        const QString estado = menu.PanelPantalla->text();
+        if (menu.PanelPantalla->fontMetrics().horizontalAdvance(estado) > menu.PanelPantalla->contentsRect().width())
+            fuera << nombre + ": la barra de estado corta \"" + estado + "\"";
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
     for (const QString &nombre : nombres) {
         std::unique_ptr<QWidget> w(RegistroVentanas::Crear(nombre, &menu));
         if (!w)
@@ -130,32 +301,7 @@ TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
             w.reset();
             QWidget *documento = menu.AbrirVentanaMDI(nombre);
             QCoreApplication::processEvents();
-            auto *sub = documento ? qobject_cast<QMdiSubWindow *>(documento->parentWidget()) : nullptr;
-            if (!sub) {
-                fuera << nombre + ": no se abrió en el área de trabajo";
-                continue;
-            }
-            const QRect area = menu.MdiArea->viewport()->rect();
-            if (!area.contains(sub->geometry()))
-                fuera << nombre + ": " + Describir(sub->geometry()) + " en un área de " + Describir(area);
-            // No button of its bars squeezed under its caption.
-            for (const QToolButton *b : documento->findChildren<QToolButton *>()) {
-                if (!b->isVisibleTo(documento) || b->toolButtonStyle() != Qt::ToolButtonTextOnly || b->text().isEmpty())
-                    continue;
-                const int necesita = b->fontMetrics().horizontalAdvance(QString(b->text()).remove('&'));
-                if (b->width() < necesita)
-                    fuera << nombre + QStringLiteral(": el botón \"%1\" mide %2 y su texto %3")
-                                          .arg(b->text())
-                                          .arg(b->width())
-                                          .arg(necesita);
-            }
-            // The status bar names it whole.
-            const QString pantalla = menu.PanelPantalla->text();
-            if (menu.PanelPantalla->fontMetrics().horizontalAdvance(pantalla)
-                > menu.PanelPantalla->contentsRect().width())
-                fuera << nombre + ": la barra de estado corta \"" + pantalla + "\"";
-            sub->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            revisarDocumento(nombre, documento);
             continue;
         }
         w->show();
@@ -168,11 +314,105 @@ TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
                                   .arg(w->height())
                                   .arg(w->minimumSizeHint().width())
                                   .arg(w->minimumSizeHint().height());
+        for (const QString &falta : AccionesFueraDeAlcanceEnCadaPagina(w.get()))
+            fuera << nombre + ": " + falta;
         w->hide();
         w.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // A list the menu opens with bars of its own: the properties published
+    // on the web (with "Red Vardelia").
+    revisarDocumento(QStringLiteral("ListadodeinmueblespublicadosenlaWeb1"),
+                     sesion.Elegir(QStringLiteral("ListadodeinmueblespublicadosenlaWeb1")));
+    fuera.removeDuplicates();
     EXPECT_TRUE(fuera.isEmpty()) << fuera.join('\n').toStdString();
+}
+
+// A list opened while the side panel is closed, where its bar fits, keeps
+// every button within reach once the panel is opened and the work area
+// narrows: "Altas, bajas y modificaciones de inmuebles" down to "Imprimir".
+TEST_F(VentanasEnPantallaBD, UnaListaAbiertaConElPanelCerradoQuedaAlAlcanceAlAbrirlo)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    TFMenu &menu = sesion.Menu();
+    menu.AShowHideAccesosExecute();
+    ASSERT_FALSE(menu.PAccesosDirectos->isVisibleTo(&menu));
+    QCoreApplication::processEvents();
+    QWidget *documento = sesion.Elegir("Altasbajasymodificaciones2");
+    ASSERT_NE(documento, nullptr);
+    auto *imprimir = documento->findChild<QToolButton *>("TB_Imprimir");
+    ASSERT_NE(imprimir, nullptr);
+    EXPECT_EQ(FueraDeAlcance(imprimir), QString());
+    const int ancho = menu.MdiArea->viewport()->width();
+    menu.AShowHideAccesosExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.MdiArea->viewport()->width() < ancho; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return documento->parentWidget()->width() == menu.MdiArea->viewport()->width()
+               && AccionesFueraDeAlcance(documento).isEmpty();
+    })) << AccionesFueraDeAlcance(documento).join('\n').toStdString();
+    EXPECT_EQ(FueraDeAlcance(imprimir), QString());
+}
+
+// "Cuentas › Informe de movimientos de caja en moneda local" at 1024 pixels
+// fits the width of the work area, side panel open or closed: nothing of it
+// to scroll sideways (its pages hidden by the agency's options included), its
+// footer's buttons (with "Cerrar caja", the agency closing its cash) and
+// totals all in sight. With the panel open the totals go under the buttons;
+// with it closed there is room for one row.
+TEST_F(VentanasEnPantallaBD, ElLibroDeCajaEntraALoAnchoConElPanelAbiertoOCerrado)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    TFMenu &menu = sesion.Menu();
+    ASSERT_TRUE(menu.PAccesosDirectos->isVisibleTo(&menu));
+    const TParametros parametros = ParametrosEmpresa;
+    ParametrosEmpresa.habilitarCierreCaja = true;
+    struct Restaurar {
+        const TParametros &p;
+        ~Restaurar() { ParametrosEmpresa = p; }
+    } restaurar{parametros};
+    QWidget *documento = sesion.Elegir("CajaGeneral1");
+    ASSERT_NE(documento, nullptr);
+    auto *paginas = documento->findChild<QTabWidget *>("PageControl");
+    auto *movimientos = documento->findChild<QWidget *>("TSMovimientos");
+    ASSERT_TRUE(paginas && movimientos);
+    paginas->setCurrentWidget(movimientos);
+    auto *barra = movimientos->findChild<QToolBar *>("TBBotones");
+    ASSERT_NE(barra, nullptr);
+    auto *cerrarCaja = documento->findChild<QAction *>("ACerrarCaja");
+    ASSERT_TRUE(cerrarCaja && cerrarCaja->isVisible());
+    for (const bool panelAbierto : {true, false}) {
+        SCOPED_TRACE(panelAbierto ? "panel abierto" : "panel cerrado");
+        if (menu.PAccesosDirectos->isVisibleTo(&menu) != panelAbierto)
+            menu.AShowHideAccesosExecute();
+        // The footer lays itself out in the work area's new width.
+        QLabel *saldo = movimientos->findChild<QLabel *>("LSaldo");
+        ASSERT_NE(saldo, nullptr);
+        const auto unaFila = [&] { return EnPantalla(saldo).top() < EnPantalla(barra).bottom(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return documento->parentWidget()->width() == menu.MdiArea->viewport()->width()
+                   && unaFila() == !panelAbierto;
+        }));
+        if (auto *area = documento->findChild<QScrollArea *>("DesplazamientoAreaCliente")) {
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0)
+                << "AreaCliente pide " << area->widget()->minimumSizeHint().width() << " en "
+                << area->viewport()->width();
+        }
+        const QRect vista = EnPantalla(menu.MdiArea->viewport());
+        QList<QWidget *> pie{movimientos->findChild<QLabel *>("LTotalIngresos"),
+                             movimientos->findChild<QLabel *>("LTotalEgresos"), saldo};
+        for (QAction *a : barra->actions())
+            if (a->isVisible() && !a->isSeparator())
+                pie << barra->widgetForAction(a);
+        for (QWidget *w : pie) {
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->isVisibleTo(documento)) << w->objectName().toStdString();
+            EXPECT_TRUE(vista.contains(EnPantalla(w)))
+                << w->objectName().toStdString() << " " << Describir(EnPantalla(w)).toStdString() << " en "
+                << Describir(vista).toStdString();
+        }
+    }
 }
 
 // The main window keeps to the screen whatever document windows open in it:
