@@ -26,6 +26,8 @@ void GrabacionUnica::Preparar(const QString &contenido)
     m_previo = Previo::Ninguno;
     m_idPrevio = 0;
     m_claveReanudada.clear();
+    m_anotada = false;
+    m_rehusada = false;
 }
 
 void GrabacionUnica::Olvidar()
@@ -34,6 +36,16 @@ void GrabacionUnica::Olvidar()
     m_contenido.clear();
     m_atadas.clear();
     m_incierta = false;
+    m_anotada = false;
+    m_rehusada = false;
+}
+
+void GrabacionUnica::Rehusar()
+{
+    if (m_anotada)
+        throw ErrorDeProgramacion(QStringLiteral("Error de programación: una grabación se rehusó después de quedar "
+                                                 "anotada su clave de grabación única."));
+    m_rehusada = true;
 }
 
 void GrabacionUnica::NotarFallo(const std::exception &error)
@@ -47,6 +59,13 @@ QString GrabacionUnica::TextoSinClave()
 {
     return QStringLiteral("No se grabó nada: la operación no trae la clave de grabación única que su ventana prepara "
                           "antes de grabar.");
+}
+
+QString GrabacionUnica::TextoSinRutina()
+{
+    return QStringLiteral("Error de programación: la grabación volvió de su motor sin pasar por la rutina de "
+                          "grabación única (GrabacionUnica::Grabar) y sin decir que no grabó nada "
+                          "(GrabacionUnica::Rehusar). No se la dio por grabada; avise a quien mantiene el sistema.");
 }
 
 QString GrabacionUnica::TextoCambiadoDesdeOtroPuesto()
@@ -229,6 +248,9 @@ qint64 GrabacionUnica::Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, con
 GrabacionUnica::Previo GrabacionUnica::Previa(Conexion &c, int idEmpresa, GrabacionUnica &g, qint64 idRegistro)
 {
     exigirClave(g);
+    if (g.m_rehusada)
+        throw ErrorDeProgramacion(QStringLiteral("Error de programación: una grabación que se rehusó iba a grabar "
+                                                 "igual con la misma clave de grabación única."));
     c.ExigirTransaccion(QStringLiteral("comprobar si la operación ya se había grabado"));
     g.m_previo = Previo::Ninguno;
     g.m_idPrevio = 0;
@@ -239,6 +261,7 @@ GrabacionUnica::Previo GrabacionUnica::Previa(Conexion &c, int idEmpresa, Grabac
     if (esta.hay && esta.tipo != SinEfecto) {
         g.m_previo = Previo::Hecho;
         g.m_idPrevio = esta.id;
+        g.m_anotada = true;
         return g.m_previo;
     }
     // The attempts of unknown outcome, the newest first: the newest one
@@ -259,6 +282,7 @@ GrabacionUnica::Previo GrabacionUnica::Previa(Conexion &c, int idEmpresa, Grabac
         if (atada.contenido == g.m_contenido) {
             // Changed and changed back: what is stored is this very content.
             g.m_previo = Previo::Hecho;
+            g.m_anotada = true;
             return g.m_previo;
         }
         if (r.huella.startsWith(MarcaDeHuellaPropia))
@@ -278,6 +302,7 @@ void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const
     exigirSinSegundoRegistro(c, g, tipo, id);
     c.ExigirTransaccion(QStringLiteral("anotar la operación grabada"));
     insertar(c, idEmpresa, g.m_clave, tipo, id, huellaDeFila(c, tipo, id));
+    g.m_anotada = true;
 }
 
 void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id,
@@ -286,6 +311,7 @@ void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const
     exigirClave(g);
     c.ExigirTransaccion(QStringLiteral("anotar la operación grabada"));
     insertar(c, idEmpresa, g.m_clave, tipo, id, MarcaDeHuellaPropia + huella);
+    g.m_anotada = true;
 }
 
 QString GrabacionUnica::Huella(const QString &contenido)

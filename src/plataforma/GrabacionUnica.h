@@ -39,7 +39,10 @@ class Dataset;
 // window kit's one step (GrabarConClave) and hands it to the engine's save.
 // An engine refuses a key that was never prepared (Previa and Anotar throw
 // ErrorVardelia, writing nothing): a save that forgot its key fails at once
-// rather than saving unprotected.
+// rather than saving unprotected. And the kit's step refuses a save that
+// came back with its key neither recorded by the routine (Anotada) nor
+// refused by its engine (Rehusada): one that forgot the routine fails at
+// once too.
 class GrabacionUnica
 {
 public:
@@ -80,6 +83,22 @@ public:
     // (Cambio); empty otherwise. A dataset that recorded what it wrote under
     // that key takes it as its original (Dataset::Reanudar).
     const QString &ClaveReanudada() const { return m_claveReanudada; }
+
+    // This attempt went through the routine (Grabar): its key recorded with
+    // what it wrote, or found recorded by an earlier attempt (YaHecha). The
+    // window kit's step refuses, as a programming fault, a save that comes
+    // back from its engine with a prepared key neither so nor Rehusada(): a
+    // save that skipped the routine fails in the first test that runs it.
+    bool Anotada() const { return m_anotada; }
+    // An engine's save that refuses what it was handed before writing
+    // anything says so (the problems of its checks, which it hands back to
+    // the window): the kit's step then ends as stopped, reporting nothing as
+    // saved, and keeps the key, tied as it was, for the next attempt. A
+    // refusal writes nothing: said after the routine recorded this attempt,
+    // or followed by the routine under the same preparation, it is a
+    // programming fault (ErrorDeProgramacion).
+    void Rehusar();
+    bool Rehusada() const { return m_rehusada; }
 
     // What an editor says when its save had been recorded before:
     // `yaRegistrado` names it ("La entrada ya había quedado registrada"), and
@@ -149,7 +168,7 @@ public:
     // (YaHecha); when another content was stored, undoes its effects and
     // writes the change to its row (CambioAplicado); otherwise writes to
     // `idRegistro` or a new row. Records the key with the row written and
-    // answers it.
+    // answers it. The key recorded, or found done, is Anotada().
     static qint64 Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, const Escritura &e);
 
     // A print of `contenido` (a save's state as ContenidoDe gives it).
@@ -166,6 +185,9 @@ public:
     static void Reanudar(Dataset &q, const GrabacionUnica &g);
     // What an engine says of a save handed a key never prepared.
     static QString TextoSinClave();
+    // What the kit's step says of a save that came back without going
+    // through the routine nor refusing (a programming fault).
+    static QString TextoSinRutina();
     // What Previa says when the row an earlier attempt wrote was changed or
     // deleted by another desk since.
     static QString TextoCambiadoDesdeOtroPuesto();
@@ -217,4 +239,8 @@ private:
     qint64 m_idPrevio = 0;
     QString m_claveReanudada;
     QString m_huellaPrevia;
+    // This attempt's outcome through the routine, or its refusal; both
+    // cleared by the next Preparar.
+    bool m_anotada = false;
+    bool m_rehusada = false;
 };
