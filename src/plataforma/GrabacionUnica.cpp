@@ -210,6 +210,16 @@ void exigirSinSegundoRegistro(Conexion &c, const GrabacionUnica &g, const QStrin
         throw ErrorVardelia(textoSegundoRegistro());
 }
 
+// Whether the id a save names is a row of its kind: a table with a key of
+// one column. A save that prints its own state under a name of its own may
+// name something else (how many rows it changed, the first of the rows it
+// wrote anew after the routine undid the earlier attempt's): its print, not
+// its id, tells what it left.
+bool nombraUnaFila(Conexion &c, const GrabacionUnica::Escritura &e)
+{
+    return !e.huella || !claveDeTabla(c, e.tipo).isEmpty();
+}
+
 } // namespace
 
 // Through the one routine a change is written where it was pointed, always.
@@ -233,15 +243,14 @@ qint64 GrabacionUnica::Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, con
             e.deshacer(destino.id);
     }
     const qint64 id = e.escribir(destino);
-    // A save that prints its own state may name another id after a change
-    // (how many rows it changed, the first of the rows it wrote anew): its
-    // print, not its id, tells what it left.
+    // A change names the row it was pointed at, with its own print or
+    // without (nombraUnaFila).
+    if (previo == Previo::Cambio && nombraUnaFila(c, e))
+        exigirMismaFila(g, id);
     if (e.huella)
         Anotar(c, idEmpresa, g, e.tipo, id, e.huella(id));
-    else {
-        exigirMismaFila(g, id);
+    else
         Anotar(c, idEmpresa, g, e.tipo, id);
-    }
     return id;
 }
 

@@ -155,10 +155,11 @@ public:
         // of what stands under the row `id` (Huella over its content). The
         // print of what the save leaves is recorded with the key; on a later
         // change, what is there is compared with the print recorded, and a
-        // difference is refused with TextoCambiadoDesdeOtroPuesto. Its id
-        // need not be a row, nor the same after a change (how many rows it
-        // changed, the first of the rows it wrote anew): the answer of a
-        // repeat (YaHecha) is the id the last attempt stored gave.
+        // difference is refused with TextoCambiadoDesdeOtroPuesto. Under a
+        // kind of its own (not a table), its id need not be a row, nor the
+        // same after a change (how many rows it changed, the first of the
+        // rows it wrote anew): the answer of a repeat (YaHecha) is the id the
+        // last attempt stored gave.
         std::function<QString(qint64 id)> huella = {};
     };
     // The one step of every keyed save, inside the save's transaction: reads
@@ -168,7 +169,10 @@ public:
     // (YaHecha); when another content was stored, undoes its effects and
     // writes the change to its row (CambioAplicado); otherwise writes to
     // `idRegistro` or a new row. Records the key with the row written and
-    // answers it. The key recorded, or found done, is Anotada().
+    // answers it. A change that names another row than the one it was
+    // pointed at is refused, writing nothing (ErrorVardelia): a save without
+    // its own print, or with one under the name of a table, names a row of
+    // it. The key recorded, or found done, is Anotada().
     static qint64 Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, const Escritura &e);
 
     // A print of `contenido` (a save's state as ContenidoDe gives it).
