@@ -239,6 +239,9 @@ private:
     // Earlier attempts of unknown outcome, the newest last.
     QList<Atada> m_atadas;
     bool m_incierta = false;
+    // An attempt went out with this key: the routine reads what it recorded
+    // (a key just made, never sent, is read by no one).
+    bool m_enviada = false;
     Previo m_previo = Previo::Ninguno;
     qint64 m_idPrevio = 0;
     QString m_claveReanudada;

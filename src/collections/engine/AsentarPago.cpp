@@ -173,11 +173,15 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         throw ErrorVardelia(motivos.join('\n'));
 
     ResultadoAsiento r;
-    // The number the receipt shows is the one stored.
-    const auto terminar = [&] {
-        r.numRecibo = LeerTexto(c.Escalar(QString("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
-                                              .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                                          m_ctx.ConEmpresa({{"idPago", r.idPago}})));
+    // The number the receipt shows is the one stored: the one this posting
+    // wrote, or, for a posting an earlier attempt had stored, the one read
+    // (`leer`).
+    const auto terminar = [&](bool leer) {
+        if (leer)
+            r.numRecibo =
+                LeerTexto(c.Escalar(QString("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
+                                        .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                                    m_ctx.ConEmpresa({{"idPago", r.idPago}})));
         paso(PasoAsiento::Confirmado);
         return r;
     };
@@ -302,6 +306,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             else if (cobroDelInquilino)
                 qPagoEnc.SetValor("numRecibo", numeroPrevio.isEmpty() ? QVariant() : QVariant(numeroPrevio));
             const QString numero = LeerTexto(qPagoEnc.Valor("numRecibo"));
+            r.numRecibo = numero;
             paso(PasoAsiento::NumeroTomado);
 
             // The month after the contract's last whole month is one payment more.
@@ -328,7 +333,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             const int idPago = CargarEncabezado(e);
             paso(PasoAsiento::EncabezadoGrabado);
             GrabarDetalle(idPago);
-            GrabarLineasPorMes(idPago, d.nroPago, nroPagoHasta);
+            GrabarLineasPorMes(idPago, d.nroPago, nroPagoHasta, nuevo);
             paso(PasoAsiento::LineasGrabadas);
             if (m_ctx.parametros.permiteGastoFijoPorcetaje)
                 GrabarComprobantes(idPago);
@@ -389,7 +394,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
                 r.rescisionEfectivizada = d.rescisionEfectivizada;
                 r.contratoFinalizado = !d.rescisionEfectivizada;
             }
-            return terminar();
+            return terminar(true);
         }
         QPointer<TFDMPagoAlquiler> self(this);
         c.AlConfirmar([self] {
@@ -409,5 +414,5 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         }
         throw;
     }
-    return terminar();
+    return terminar(false);
 }
