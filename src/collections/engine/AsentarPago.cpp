@@ -156,9 +156,11 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
                            FormatearImporte(std::max(Importe(), sinCredito), 2);
     }
     // A new payment never runs past the contract's last payment, whatever
-    // the window offered.
+    // the window offered (whether its month is the contract's last one is
+    // read only where that decides).
     if (asiento.PideUnPagoNuevo()
-        && PagoMasAllaDelContrato(a, d.nroPago, nroPagoHasta, EsUltimoMesDelContrato(d.mes, d.anio)))
+        && PagoMasAllaDelContratoConsultando(a, d.nroPago, nroPagoHasta,
+                                             [&] { return EsUltimoMesDelContrato(d.mes, d.anio); }))
         motivos << MotivoPagoMasAllaDelContrato();
     // Nor is its month (a year typed by hand) outside the contract's months.
     if (asiento.PideUnPagoNuevo()) {
