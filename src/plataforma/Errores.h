@@ -150,6 +150,17 @@ public:
     using ErrorVardelia::ErrorVardelia;
 };
 
+// A fault of the program itself, neither the user's nor the database's: a
+// step used against its own rules (a keyed save that came back from its
+// engine without going through its one routine). Whoever meets it lets it
+// go on: it reaches the program's report of an error no window caught, and
+// the test of that window fails on it.
+class ErrorDeProgramacion : public ErrorVardelia
+{
+public:
+    using ErrorVardelia::ErrorVardelia;
+};
+
 // The text of a caught error for the user: message and technical detail of
 // the system's own errors, what() of any other.
 inline QString TextoDeError(const std::exception &e)

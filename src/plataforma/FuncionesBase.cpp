@@ -3,6 +3,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QHash>
 #include <QMutex>
@@ -109,12 +110,17 @@ struct FuncionPreparada {
 struct CatalogoDeConexion {
     sqlite3 *db = nullptr;
     std::vector<FuncionPreparada> funciones;
+    // vardelia_huella_fila's reading of a row, by table and key.
+    QHash<QByteArray, sqlite3_stmt *> filas;
     void Finalizar()
     {
         for (FuncionPreparada &f : funciones) {
             sqlite3_finalize(f.sentencia);
             f.sentencia = nullptr;
         }
+        for (sqlite3_stmt *st : std::as_const(filas))
+            sqlite3_finalize(st);
+        filas.clear();
     }
 };
 
@@ -191,6 +197,91 @@ void cambiarCaja(sqlite3_context *ctx, int argc, sqlite3_value **argv, bool minu
     const QString s = QString::fromUtf8(t, sqlite3_value_bytes(argv[0]));
     const QByteArray r = (minusculas ? s.toLower() : s.toUpper()).toUtf8();
     sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+
+// An identifier of the code's own: letters, digits and "_", not starting
+// with a digit.
+bool esIdentificador(const QByteArray &nombre)
+{
+    if (nombre.isEmpty() || (nombre.front() >= '0' && nombre.front() <= '9'))
+        return false;
+    for (const char ch : nombre)
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_'))
+            return false;
+    return true;
+}
+
+// vardelia_huella_fila(tabla, clave, id): the print of the row whose column
+// `clave` is `id` in `tabla`, every column's value by its kind and value, as
+// the hexadecimal MD5 of them all; Null when there is no such row. The row
+// is read by a statement prepared once per connection and table.
+void huellaDeFilaSql(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *cat = static_cast<CatalogoDeConexion *>(sqlite3_user_data(ctx));
+    const auto texto = [&](int i) {
+        return QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+    };
+    const QByteArray tabla = argc == 3 ? texto(0) : QByteArray();
+    const QByteArray clave = argc == 3 ? texto(1) : QByteArray();
+    if (!esIdentificador(tabla) || !esIdentificador(clave)) {
+        sqlite3_result_error(ctx, "vardelia_huella_fila: tabla o clave no válida", -1);
+        return;
+    }
+    const QByteArray sql = "SELECT * FROM " + tabla + " WHERE " + clave + " = ?";
+    sqlite3_stmt *st = cat->filas.value(sql);
+    // A statement still running is not reused: this call gets one of its own.
+    const bool propia = st != nullptr && sqlite3_stmt_busy(st);
+    if (!st || propia) {
+        st = nullptr;
+        if (sqlite3_prepare_v3(cat->db, sql.constData(), int(sql.size()), propia ? 0 : SQLITE_PREPARE_PERSISTENT, &st,
+                               nullptr)
+            != SQLITE_OK) {
+            sqlite3_result_error(ctx, sqlite3_errmsg(cat->db), -1);
+            sqlite3_finalize(st);
+            return;
+        }
+        if (!propia)
+            cat->filas.insert(sql, st);
+    }
+    sqlite3_bind_value(st, 1, argv[2]);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        QCryptographicHash h(QCryptographicHash::Md5);
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL:
+                h.addData("n;");
+                break;
+            case SQLITE_INTEGER:
+                h.addData("i" + QByteArray::number(sqlite3_column_int64(st, i)) + ";");
+                break;
+            case SQLITE_FLOAT:
+                h.addData("f" + QByteArray::number(sqlite3_column_double(st, i), 'g', 17) + ";");
+                break;
+            default: {
+                // A text or a blob, by its bytes.
+                const auto *b = static_cast<const char *>(sqlite3_column_blob(st, i));
+                const int n = sqlite3_column_bytes(st, i);
+                h.addData("t" + QByteArray::number(n) + ":");
+                h.addData(QByteArrayView(b, n));
+                h.addData(";");
+                break;
+            }
+            }
+        }
+        const QByteArray r = h.result().toHex();
+        sqlite3_result_text(ctx, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+    } else if (rc == SQLITE_DONE) {
+        sqlite3_result_null(ctx);
+    } else {
+        sqlite3_result_error(ctx, sqlite3_errmsg(cat->db), -1);
+    }
+    if (propia) {
+        sqlite3_finalize(st);
+    } else {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
 }
 
 void minusculas(sqlite3_context *ctx, int argc, sqlite3_value **argv) { cambiarCaja(ctx, argc, argv, true); }
@@ -461,6 +552,12 @@ void InstalarEnConexion(Conexion &c)
                                  QString::fromUtf8(sqlite3_errmsg(db)));
         primera = false;
     }
+    // The reading of a row's print keeps its statements in the catalogue too.
+    if (sqlite3_create_function_v2(db, "vardelia_huella_fila", 3, SQLITE_UTF8, cat, huellaDeFilaSql, nullptr, nullptr,
+                                   nullptr)
+        != SQLITE_OK)
+        throw ErrorBaseDatos(QStringLiteral("No se pudo registrar la función vardelia_huella_fila."),
+                             QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 void LiberarDeConexion(Conexion &c)

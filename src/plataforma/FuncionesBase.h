@@ -24,7 +24,10 @@ const std::vector<FuncionSQL> &Catalogo();
 // pays for the expression alone, without a call per row. Only for bodies
 // whose aliases cannot clash with the query's (f_getFechaFinContrato).
 QString EnLaConsulta(const QString &nombre, const QStringList &argumentos);
-// SQLite: registers the catalogue, the Unicode lower()/upper(), normalizar() and the column
+// SQLite: registers the catalogue, the Unicode lower()/upper(), normalizar(),
+// vardelia_huella_fila(tabla, clave, id) (the print of a row, for the keyed
+// save's record of the row it wrote: the hexadecimal MD5 of every column's
+// kind and value, Null for no row) and the column
 // rules' checks on the connection. PostgreSQL: nothing (see InstalarEnServidor).
 //
 // The column rules (Migraciones::InstalarReglasDeColumnas) are triggers that

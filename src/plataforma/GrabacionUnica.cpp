@@ -1,7 +1,6 @@
 #include "plataforma/GrabacionUnica.h"
 
 #include "plataforma/Conexion.h"
-#include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Reloj.h"
@@ -9,7 +8,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QMutex>
-#include <QSqlRecord>
+#include <QSqlQuery>
 #include <QUuid>
 
 void GrabacionUnica::Preparar(const QString &contenido)
@@ -22,10 +21,13 @@ void GrabacionUnica::Preparar(const QString &contenido)
         m_clave = QUuid::createUuid().toString(QUuid::WithoutBraces);
         m_contenido = contenido;
         m_incierta = false;
+        m_enviada = false;
     }
     m_previo = Previo::Ninguno;
     m_idPrevio = 0;
     m_claveReanudada.clear();
+    m_anotada = false;
+    m_rehusada = false;
 }
 
 void GrabacionUnica::Olvidar()
@@ -34,6 +36,17 @@ void GrabacionUnica::Olvidar()
     m_contenido.clear();
     m_atadas.clear();
     m_incierta = false;
+    m_enviada = false;
+    m_anotada = false;
+    m_rehusada = false;
+}
+
+void GrabacionUnica::Rehusar()
+{
+    if (m_anotada)
+        throw ErrorDeProgramacion(QStringLiteral("Error de programación: una grabación se rehusó después de quedar "
+                                                 "anotada su clave de grabación única."));
+    m_rehusada = true;
 }
 
 void GrabacionUnica::NotarFallo(const std::exception &error)
@@ -47,6 +60,13 @@ QString GrabacionUnica::TextoSinClave()
 {
     return QStringLiteral("No se grabó nada: la operación no trae la clave de grabación única que su ventana prepara "
                           "antes de grabar.");
+}
+
+QString GrabacionUnica::TextoSinRutina()
+{
+    return QStringLiteral("Error de programación: la grabación volvió de su motor sin pasar por la rutina de "
+                          "grabación única (GrabacionUnica::Grabar) y sin decir que no grabó nada "
+                          "(GrabacionUnica::Rehusar). No se la dio por grabada; avise a quien mantiene el sistema.");
 }
 
 QString GrabacionUnica::TextoCambiadoDesdeOtroPuesto()
@@ -111,23 +131,29 @@ QString claveDeTabla(Conexion &c, const QString &tabla)
     return columna;
 }
 
-// The print of the row `id` of `tabla` as it stands: every column's value.
-// Empty when the kind saved is not such a table; a fixed text when the row
-// is not there.
+// The print of the row bound as :fila of `tabla` as it stands, as an
+// expression of a statement: every column's value hashed by the database
+// (on PostgreSQL the row's own text, on SQLite vardelia_huella_fila), "-"
+// when the row is not there. Empty when the kind saved is not such a table
+// or names no row. Table and key are identifiers of the code's own.
+QString huellaDeFilaEnSql(Conexion &c, const QString &tabla, qint64 id)
+{
+    const QString clave = claveDeTabla(c, tabla);
+    if (clave.isEmpty() || id <= 0)
+        return {};
+    return c.MotorActual() == Motor::PostgreSQL
+               ? QStringLiteral("COALESCE((SELECT md5(CAST(ROW(gh.*) AS TEXT)) FROM %1 gh WHERE gh.%2 = :fila), '-')")
+                     .arg(tabla, clave)
+               : QStringLiteral("COALESCE(vardelia_huella_fila('%1', '%2', :fila), '-')").arg(tabla, clave);
+}
+
+// The print of the row `id` of `tabla` as it stands (huellaDeFilaEnSql, read).
 QString huellaDeFila(Conexion &c, const QString &tabla, qint64 id)
 {
-    const QString columna = claveDeTabla(c, tabla);
-    if (columna.isEmpty() || id <= 0)
+    const QString huella = huellaDeFilaEnSql(c, tabla, id);
+    if (huella.isEmpty())
         return {};
-    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT * FROM %1 WHERE %2 = :id").arg(tabla, columna),
-                             {{QStringLiteral("id"), id}});
-    if (!q.next())
-        return QStringLiteral("-");
-    ContenidoDeGrabacion contenido;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        contenido.Agregar(q.value(i));
-    return GrabacionUnica::Huella(contenido.Texto());
+    return c.Escalar(QStringLiteral("SELECT ") + huella, {{QStringLiteral("fila"), id}}).toString();
 }
 
 // An engine's own print is kept apart from a row's.
@@ -140,31 +166,72 @@ struct Registrada {
     QString huella;
 };
 
-Registrada leer(Conexion &c, int idEmpresa, const QString &clave)
+// What the keys `claves` recorded, in one statement (none for no key).
+QHash<QString, Registrada> leer(Conexion &c, int idEmpresa, const QStringList &claves)
 {
-    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT tipo, idRegistro, huella FROM GrabacionesHechas"
-                                            " WHERE clave = :clave AND idEmpresa = :idEmpresa"),
-                             {{QStringLiteral("clave"), clave}, {QStringLiteral("idEmpresa"), idEmpresa}});
-    Registrada r;
-    if (q.next()) {
-        r.hay = true;
-        r.tipo = q.value(0).toString();
-        r.id = q.value(1).toLongLong();
-        r.huella = q.value(2).toString();
+    QHash<QString, Registrada> leidas;
+    if (claves.isEmpty())
+        return leidas;
+    QStringList marcas;
+    Parametros p{{QStringLiteral("idEmpresa"), idEmpresa}};
+    for (qsizetype i = 0; i < claves.size(); ++i) {
+        marcas << QStringLiteral(":c%1").arg(i);
+        p.Set(QStringLiteral("c%1").arg(i), claves.at(i));
     }
-    return r;
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT clave, tipo, idRegistro, huella FROM GrabacionesHechas"
+                                            " WHERE idEmpresa = :idEmpresa AND clave IN (%1)")
+                                 .arg(marcas.join(QStringLiteral(", "))),
+                             p);
+    while (q.next()) {
+        Registrada r;
+        r.hay = true;
+        r.tipo = q.value(1).toString();
+        r.id = q.value(2).toLongLong();
+        r.huella = q.value(3).toString();
+        leidas.insert(q.value(0).toString(), r);
+    }
+    return leidas;
 }
 
-void insertar(Conexion &c, int idEmpresa, const QString &clave, const QString &tipo, qint64 id, const QString &huella)
+// Records `clave` with the kind and id saved. `huella` is the print recorded
+// with it, or the expression that prints the row `id` as the statement
+// finds it (huellaDeFilaEnSql) when `huellaEnSql`.
+void insertar(Conexion &c, int idEmpresa, const QString &clave, const QString &tipo, qint64 id, const QString &huella,
+              bool huellaEnSql = false)
 {
-    c.Modificar(QStringLiteral("INSERT INTO GrabacionesHechas (clave, idEmpresa, tipo, idRegistro, fecha, huella)"
-                               " VALUES (:clave, :idEmpresa, :tipo, :id, :fecha, :huella)"),
-                {{QStringLiteral("clave"), clave},
+    Parametros p{{QStringLiteral("clave"), clave},
                  {QStringLiteral("idEmpresa"), idEmpresa},
                  {QStringLiteral("tipo"), tipo.left(40)},
                  {QStringLiteral("id"), id},
-                 {QStringLiteral("fecha"), Reloj::Ahora()},
-                 {QStringLiteral("huella"), huella.isEmpty() ? QVariant() : QVariant(huella)}});
+                 {QStringLiteral("fecha"), Reloj::Ahora()}};
+    if (huellaEnSql)
+        p.Set(QStringLiteral("fila"), id);
+    else
+        p.Set(QStringLiteral("huella"), huella.isEmpty() ? QVariant() : QVariant(huella));
+    c.Modificar(QStringLiteral("INSERT INTO GrabacionesHechas (clave, idEmpresa, tipo, idRegistro, fecha, huella)"
+                               " VALUES (:clave, :idEmpresa, :tipo, :id, :fecha, %1)")
+                    .arg(huellaEnSql ? huella : QStringLiteral(":huella")),
+                p);
+}
+
+// Fences the keys `claves`, whose attempts were found not stored, in one
+// statement (none for no key).
+void cerrar(Conexion &c, int idEmpresa, const QStringList &claves)
+{
+    if (claves.isEmpty())
+        return;
+    QStringList filas;
+    Parametros p{{QStringLiteral("idEmpresa"), idEmpresa},
+                 {QStringLiteral("tipo"), SinEfecto},
+                 {QStringLiteral("fecha"), Reloj::Ahora()}};
+    for (qsizetype i = 0; i < claves.size(); ++i) {
+        filas << QStringLiteral("(:c%1, :idEmpresa, :tipo, 0, :fecha, NULL)").arg(i);
+        p.Set(QStringLiteral("c%1").arg(i), claves.at(i));
+    }
+    c.Modificar(QStringLiteral("INSERT INTO GrabacionesHechas (clave, idEmpresa, tipo, idRegistro, fecha, huella)"
+                               " VALUES %1")
+                    .arg(filas.join(QStringLiteral(", "))),
+                p);
 }
 
 } // namespace
@@ -189,6 +256,16 @@ void exigirSinSegundoRegistro(Conexion &c, const GrabacionUnica &g, const QStrin
     const QString huella = huellaDeFila(c, tipo, g.IdPrevio());
     if (!huella.isEmpty() && huella != QStringLiteral("-"))
         throw ErrorVardelia(textoSegundoRegistro());
+}
+
+// Whether the id a save names is a row of its kind: a table with a key of
+// one column. A save that prints its own state under a name of its own may
+// name something else (how many rows it changed, the first of the rows it
+// wrote anew after the routine undid the earlier attempt's): its print, not
+// its id, tells what it left.
+bool nombraUnaFila(Conexion &c, const GrabacionUnica::Escritura &e)
+{
+    return !e.huella || !claveDeTabla(c, e.tipo).isEmpty();
 }
 
 } // namespace
@@ -218,62 +295,80 @@ qint64 GrabacionUnica::Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, con
             q->Reanudar(g.m_claveReanudada);
     }
     const qint64 id = e.escribir(destino);
-    // A save that prints its own state may name another id after a change
-    // (how many rows it changed, the first of the rows it wrote anew): its
-    // print, not its id, tells what it left.
+    // A change names the row it was pointed at, with its own print or
+    // without (nombraUnaFila).
+    if (previo == Previo::Cambio && nombraUnaFila(c, e))
+        exigirMismaFila(g, id);
     if (e.huella)
         Anotar(c, idEmpresa, g, e.tipo, id, e.huella(id));
-    else {
-        exigirMismaFila(g, id);
+    else
         Anotar(c, idEmpresa, g, e.tipo, id);
-    }
     return id;
 }
 
 GrabacionUnica::Previo GrabacionUnica::Previa(Conexion &c, int idEmpresa, GrabacionUnica &g, qint64 idRegistro)
 {
     exigirClave(g);
+    if (g.m_rehusada)
+        throw ErrorDeProgramacion(QStringLiteral("Error de programación: una grabación que se rehusó iba a grabar "
+                                                 "igual con la misma clave de grabación única."));
     c.ExigirTransaccion(QStringLiteral("comprobar si la operación ya se había grabado"));
     g.m_previo = Previo::Ninguno;
     g.m_idPrevio = 0;
     g.m_claveReanudada.clear();
     g.m_huellaPrevia.clear();
     c.FijarGrabacionEnCurso(g.m_clave);
-    const Registrada esta = leer(c, idEmpresa, g.m_clave);
+    // What the editor's attempts recorded, read at once: this key's, once an
+    // attempt went out with it (a key just made is in no table), and those of
+    // the attempts of unknown outcome.
+    QStringList claves;
+    if (g.m_enviada)
+        claves << g.m_clave;
+    for (const Atada &atada : std::as_const(g.m_atadas))
+        claves << atada.clave;
+    g.m_enviada = true;
+    const QHash<QString, Registrada> registradas = leer(c, idEmpresa, claves);
+    const Registrada esta = registradas.value(g.m_clave);
     if (esta.hay && esta.tipo != SinEfecto) {
         g.m_previo = Previo::Hecho;
         g.m_idPrevio = esta.id;
+        g.m_anotada = true;
         return g.m_previo;
     }
     // The attempts of unknown outcome, the newest first: the newest one
     // stored holds what the editor last wrote; the ones after it were not
-    // stored and are fenced.
+    // stored and are fenced, in one statement, before the answer.
+    QStringList aCerrar;
+    const auto responder = [&](Previo previo) {
+        cerrar(c, idEmpresa, aCerrar);
+        g.m_previo = previo;
+        return previo;
+    };
     for (qsizetype i = g.m_atadas.size() - 1; i >= 0; --i) {
         const Atada &atada = g.m_atadas.at(i);
-        const Registrada r = leer(c, idEmpresa, atada.clave);
+        const Registrada r = registradas.value(atada.clave);
         if (!r.hay) {
-            insertar(c, idEmpresa, atada.clave, SinEfecto, 0, {});
+            aCerrar << atada.clave;
             continue;
         }
         if (r.tipo == SinEfecto)
             continue;
         if (idRegistro > 0 && r.id != idRegistro)
-            return g.m_previo;
+            return responder(Previo::Ninguno);
         g.m_idPrevio = r.id;
         if (atada.contenido == g.m_contenido) {
             // Changed and changed back: what is stored is this very content.
-            g.m_previo = Previo::Hecho;
-            return g.m_previo;
+            g.m_anotada = true;
+            return responder(Previo::Hecho);
         }
         if (r.huella.startsWith(MarcaDeHuellaPropia))
             g.m_huellaPrevia = r.huella.mid(MarcaDeHuellaPropia.size());
         else if (!r.huella.isEmpty() && huellaDeFila(c, r.tipo, r.id) != r.huella)
             throw ErrorConcurrencia(TextoCambiadoDesdeOtroPuesto());
-        g.m_previo = Previo::Cambio;
         g.m_claveReanudada = atada.clave;
-        return g.m_previo;
+        return responder(Previo::Cambio);
     }
-    return g.m_previo;
+    return responder(Previo::Ninguno);
 }
 
 void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id)
@@ -281,7 +376,11 @@ void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const
     exigirClave(g);
     exigirSinSegundoRegistro(c, g, tipo, id);
     c.ExigirTransaccion(QStringLiteral("anotar la operación grabada"));
-    insertar(c, idEmpresa, g.m_clave, tipo, id, huellaDeFila(c, tipo, id));
+    // The row's print taken by the statement that records the key.
+    const QString huella = huellaDeFilaEnSql(c, tipo, id);
+    insertar(c, idEmpresa, g.m_clave, tipo, id, huella, !huella.isEmpty());
+    g.m_enviada = true;
+    g.m_anotada = true;
 }
 
 void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const QString &tipo, qint64 id,
@@ -290,6 +389,8 @@ void GrabacionUnica::Anotar(Conexion &c, int idEmpresa, GrabacionUnica &g, const
     exigirClave(g);
     c.ExigirTransaccion(QStringLiteral("anotar la operación grabada"));
     insertar(c, idEmpresa, g.m_clave, tipo, id, MarcaDeHuellaPropia + huella);
+    g.m_enviada = true;
+    g.m_anotada = true;
 }
 
 QString GrabacionUnica::Huella(const QString &contenido)

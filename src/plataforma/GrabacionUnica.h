@@ -39,7 +39,10 @@ class Dataset;
 // window kit's one step (GrabarConClave) and hands it to the engine's save.
 // An engine refuses a key that was never prepared (Previa and Anotar throw
 // ErrorVardelia, writing nothing): a save that forgot its key fails at once
-// rather than saving unprotected.
+// rather than saving unprotected. And the kit's step refuses a save that
+// came back with its key neither recorded by the routine (Anotada) nor
+// refused by its engine (Rehusada): one that forgot the routine fails at
+// once too.
 class GrabacionUnica
 {
 public:
@@ -80,6 +83,22 @@ public:
     // (Cambio); empty otherwise. A dataset that recorded what it wrote under
     // that key takes it as its original (Dataset::Reanudar).
     const QString &ClaveReanudada() const { return m_claveReanudada; }
+
+    // This attempt went through the routine (Grabar): its key recorded with
+    // what it wrote, or found recorded by an earlier attempt (YaHecha). The
+    // window kit's step refuses, as a programming fault, a save that comes
+    // back from its engine with a prepared key neither so nor Rehusada(): a
+    // save that skipped the routine fails in the first test that runs it.
+    bool Anotada() const { return m_anotada; }
+    // An engine's save that refuses what it was handed before writing
+    // anything says so (the problems of its checks, which it hands back to
+    // the window): the kit's step then ends as stopped, reporting nothing as
+    // saved, and keeps the key, tied as it was, for the next attempt. A
+    // refusal writes nothing: said after the routine recorded this attempt,
+    // or followed by the routine under the same preparation, it is a
+    // programming fault (ErrorDeProgramacion).
+    void Rehusar();
+    bool Rehusada() const { return m_rehusada; }
 
     // What an editor says when its save had been recorded before:
     // `yaRegistrado` names it ("La entrada ya había quedado registrada"), and
@@ -136,10 +155,11 @@ public:
         // of what stands under the row `id` (Huella over its content). The
         // print of what the save leaves is recorded with the key; on a later
         // change, what is there is compared with the print recorded, and a
-        // difference is refused with TextoCambiadoDesdeOtroPuesto. Its id
-        // need not be a row, nor the same after a change (how many rows it
-        // changed, the first of the rows it wrote anew): the answer of a
-        // repeat (YaHecha) is the id the last attempt stored gave.
+        // difference is refused with TextoCambiadoDesdeOtroPuesto. Under a
+        // kind of its own (not a table), its id need not be a row, nor the
+        // same after a change (how many rows it changed, the first of the
+        // rows it wrote anew): the answer of a repeat (YaHecha) is the id the
+        // last attempt stored gave.
         std::function<QString(qint64 id)> huella = {};
         // For a save that writes datasets' cached changes: on a change,
         // before `escribir`, each takes what it wrote in the earlier attempt
@@ -160,7 +180,11 @@ public:
     // a new row. Records the key with the row written and answers it. The
     // Destino it hands `escribir` chooses for a row written with one column
     // list (ColumnasDeFila::Escribir): an insert or an update, and whether
-    // the update checks the values the editor read.
+    // the update checks the values the editor read. A change that names
+    // another row than the one it was pointed at is refused, writing nothing
+    // (ErrorVardelia): a save without its own print, or with one under the
+    // name of a table, names a row of it. The key recorded, or found done, is
+    // Anotada().
     static qint64 Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, const Escritura &e);
 
     // A print of `contenido` (a save's state as ContenidoDe gives it).
@@ -177,6 +201,9 @@ public:
     static void Reanudar(Dataset &q, const GrabacionUnica &g);
     // What an engine says of a save handed a key never prepared.
     static QString TextoSinClave();
+    // What the kit's step says of a save that came back without going
+    // through the routine nor refusing (a programming fault).
+    static QString TextoSinRutina();
     // What Previa says when the row an earlier attempt wrote was changed or
     // deleted by another desk since.
     static QString TextoCambiadoDesdeOtroPuesto();
@@ -224,8 +251,15 @@ private:
     // Earlier attempts of unknown outcome, the newest last.
     QList<Atada> m_atadas;
     bool m_incierta = false;
+    // An attempt went out with this key: the routine reads what it recorded
+    // (a key just made, never sent, is read by no one).
+    bool m_enviada = false;
     Previo m_previo = Previo::Ninguno;
     qint64 m_idPrevio = 0;
     QString m_claveReanudada;
     QString m_huellaPrevia;
+    // This attempt's outcome through the routine, or its refusal; both
+    // cleared by the next Preparar.
+    bool m_anotada = false;
+    bool m_rehusada = false;
 };

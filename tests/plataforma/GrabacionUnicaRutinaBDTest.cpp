@@ -159,6 +159,88 @@ TEST_F(GrabacionUnicaRutinaBD, UnCambioOlvidadoNoGrabaUnSegundoRegistro)
     EXPECT_NO_THROW(GrabacionUnicaPrueba::Anotar(con(), Empresa, g, QStringLiteral("Monedas"), 102));
 }
 
+// Through the routine a change is written to the row it was pointed at: a
+// save that takes that row back and writes its content to a row of its own
+// is refused, writing nothing, though no second record would stand (a
+// hand-written record of the key, above, lets that through). So is a save
+// that prints its own state under the name of a table, whose id is a row of
+// it; one that prints its state under a name of its own names what it
+// chooses (how many rows, the first of the rows it wrote anew).
+TEST_F(GrabacionUnicaRutinaBD, UnCambioSeEscribeEnLaFilaALaQueSeLoApunto)
+{
+    struct Caso {
+        const char *que;
+        const char *tipo;
+        bool huella;
+        bool rechazado;
+    };
+    const Caso casos[] = {
+        {"sin huella propia", "Monedas", false, true},
+        {"con huella propia, de una tabla", "Monedas", true, true},
+        {"con huella propia, de un nombre propio", "monedas de prueba", true, false},
+    };
+    qint64 id = 100;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        id += 2;
+        // The currency `nombre` saved under `g` on the row `fila` (a new
+        // one when not pointed at one), the row pointed at taken back; its
+        // COMMIT's answer lost when `perder`.
+        const auto grabar = [&](GrabacionUnica &g, const QString &nombre, qint64 fila, bool perder) {
+            g.Preparar(nombre);
+            Transaccion t(con());
+            GrabacionUnica::Escritura e;
+            e.tipo = QString::fromUtf8(c.tipo);
+            e.escribir = [&](const GrabacionUnica::Destino &d) {
+                if (!d.Nuevo())
+                    con().ModificarUna("DELETE FROM Monedas WHERE idMoneda = :id", {{"id", d.id}});
+                con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (:id, :n)",
+                                {{"id", fila}, {"n", nombre}});
+                return fila;
+            };
+            if (c.huella)
+                e.huella = [&](qint64) {
+                    QStringList nombres;
+                    for (qint64 i : {id, id + 1})
+                        nombres << Nombre(i);
+                    return GrabacionUnica::Huella(nombres.join(QLatin1Char('|')));
+                };
+            GrabacionUnica::Grabar(con(), Empresa, g, e);
+            if (perder)
+                con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+                    EXPECT_TRUE(enviar());
+                    return false;
+                });
+            t.Confirmar();
+        };
+        GrabacionUnica g;
+        try {
+            grabar(g, QStringLiteral("Peso"), id, true);
+            ADD_FAILURE() << "the answer was not lost";
+        } catch (const ErrorConexionPerdida &e) {
+            g.NotarFallo(e);
+        }
+        ASSERT_EQ(Nombre(id), QStringLiteral("Peso"));
+        if (c.rechazado) {
+            try {
+                grabar(g, QStringLiteral("Peso uruguayo"), id + 1, false);
+                ADD_FAILURE() << "the change was written to another row";
+            } catch (const ErrorConcurrencia &e) {
+                ADD_FAILURE() << e.TextoCompleto().toStdString();
+            } catch (const ErrorVardelia &e) {
+                EXPECT_TRUE(e.Mensaje().startsWith(QStringLiteral("No se grabó nada"))) << e.what();
+            }
+            EXPECT_EQ(Nombre(id), QStringLiteral("Peso")) << "nothing written";
+            EXPECT_TRUE(Nombre(id + 1).isEmpty());
+        } else {
+            grabar(g, QStringLiteral("Peso uruguayo"), id + 1, false);
+            EXPECT_TRUE(g.CambioAplicado());
+            EXPECT_TRUE(Nombre(id).isEmpty());
+            EXPECT_EQ(Nombre(id + 1), QStringLiteral("Peso uruguayo"));
+        }
+    }
+}
+
 // A save that prints its own state: the change of what an earlier attempt
 // left is refused, before anything is undone or written, when another desk
 // changed it since; written when it stands as that attempt left it.

@@ -18,6 +18,14 @@ IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const QString &conte
         grabacion.NotarFallo(e);
         throw;
     }
+    // Refused by the engine before it wrote anything: as stopped, the key
+    // kept for the next attempt.
+    if (grabacion.Rehusada())
+        return IntentoConClave::Detenido;
+    // Back from the engine without the routine's record of the key nor a
+    // refusal: whatever it did is not a keyed save. Nothing is said saved.
+    if (!grabacion.Anotada())
+        throw ErrorDeProgramacion(GrabacionUnica::TextoSinRutina());
     const IntentoConClave intento = grabacion.YaHecha()           ? IntentoConClave::YaHecho
                                     : grabacion.CambioAplicado() ? IntentoConClave::Cambiado
                                                                  : IntentoConClave::Hecho;
@@ -31,6 +39,10 @@ bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
     IntentoConClave intento;
     try {
         intento = IntentarConClave(grabacion, contenido, grabar, palabras.comprobar);
+    } catch (const ErrorDeProgramacion &) {
+        // Not the user's failure nor the server's: it goes on to the
+        // program's report of an error no window caught.
+        throw;
     } catch (const std::exception &e) {
         if (AvisarConexionPerdida(e, palabras.queNoSeHizo))
             return false;

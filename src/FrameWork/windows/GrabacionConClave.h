@@ -65,7 +65,16 @@ struct PalabrasDeGrabacion {
 // - a save the key found done says `yaRegistrado` as information;
 // - a save that applied its change to what an earlier attempt of unknown
 //   outcome had stored says `yaRegistrado` and that the change was saved;
-// - a save done now says `hecho`, when given.
+// - a save done now says `hecho`, when given;
+// - a save its engine refused before writing anything
+//   (GrabacionUnica::Rehusar: the problems of its checks, which `grabar`
+//   keeps for the window to show) says nothing and returns false, the key
+//   kept as after a failure;
+// - a save that came back from its engine neither through the routine
+//   (GrabacionUnica::Grabar, which records the key or finds it done) nor
+//   refused is a programming fault: ErrorDeProgramacion goes on to the
+//   program's report of an error no window caught (the tests fail on it),
+//   and nothing is said saved.
 // The words are read when each outcome is said, after `grabar` ran: a window
 // whose words name what the save answered (a number, a password) may fill
 // them in from `grabar`.
@@ -129,9 +138,12 @@ bool GrabadaPorUnIntentoAnterior(const GrabacionUnica &grabacion);
 // content of `datos`,
 // `comprobar` run unless the key is uncertain, `grabar(datos..., grabacion)`
 // run. A failure is noted on the key (a lost confirmation turns it uncertain)
-// and thrown again; the key is kept. Once the save is done, now or by an
-// earlier attempt, the key is forgotten. Cambiado: the change was applied to
-// what an earlier attempt of unknown outcome had stored.
+// and thrown again; the key is kept. A save the engine refused
+// (GrabacionUnica::Rehusar) is Detenido, the key kept; one that came back
+// neither through the routine nor refused throws ErrorDeProgramacion. Once
+// the save is done, now or by an earlier attempt, the key is forgotten.
+// Cambiado: the change was applied to what an earlier attempt of unknown
+// outcome had stored.
 enum class IntentoConClave { Detenido, Hecho, YaHecho, Cambiado };
 IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const QString &contenido,
                                  const std::function<void(GrabacionUnica &)> &grabar,

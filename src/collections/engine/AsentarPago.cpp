@@ -156,9 +156,11 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
                            FormatearImporte(std::max(Importe(), sinCredito), 2);
     }
     // A new payment never runs past the contract's last payment, whatever
-    // the window offered.
+    // the window offered (whether its month is the contract's last one is
+    // read only where that decides).
     if (asiento.PideUnPagoNuevo()
-        && PagoMasAllaDelContrato(a, d.nroPago, nroPagoHasta, EsUltimoMesDelContrato(d.mes, d.anio)))
+        && PagoMasAllaDelContratoConsultando(a, d.nroPago, nroPagoHasta,
+                                             [&] { return EsUltimoMesDelContrato(d.mes, d.anio); }))
         motivos << MotivoPagoMasAllaDelContrato();
     // Nor is its month (a year typed by hand) outside the contract's months.
     if (asiento.PideUnPagoNuevo()) {
@@ -173,11 +175,15 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         throw ErrorVardelia(motivos.join('\n'));
 
     ResultadoAsiento r;
-    // The number the receipt shows is the one stored.
-    const auto terminar = [&] {
-        r.numRecibo = LeerTexto(c.Escalar(QString("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
-                                              .arg(QLatin1String(kAlquilerDeLaEmpresa)),
-                                          m_ctx.ConEmpresa({{"idPago", r.idPago}})));
+    // The number the receipt shows is the one stored: the one this posting
+    // wrote, or, for a posting an earlier attempt had stored, the one read
+    // (`leer`).
+    const auto terminar = [&](bool leer) {
+        if (leer)
+            r.numRecibo =
+                LeerTexto(c.Escalar(QString("SELECT numRecibo FROM PagosAlquilerEnc WHERE idPago = :idPago%1")
+                                        .arg(QLatin1String(kAlquilerDeLaEmpresa)),
+                                    m_ctx.ConEmpresa({{"idPago", r.idPago}})));
         paso(PasoAsiento::Confirmado);
         return r;
     };
@@ -302,6 +308,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             else if (cobroDelInquilino)
                 qPagoEnc.SetValor("numRecibo", numeroPrevio.isEmpty() ? QVariant() : QVariant(numeroPrevio));
             const QString numero = LeerTexto(qPagoEnc.Valor("numRecibo"));
+            r.numRecibo = numero;
             paso(PasoAsiento::NumeroTomado);
 
             // The month after the contract's last whole month is one payment more.
@@ -328,7 +335,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             const int idPago = CargarEncabezado(e);
             paso(PasoAsiento::EncabezadoGrabado);
             GrabarDetalle(idPago);
-            GrabarLineasPorMes(idPago, d.nroPago, nroPagoHasta);
+            GrabarLineasPorMes(idPago, d.nroPago, nroPagoHasta, nuevo);
             paso(PasoAsiento::LineasGrabadas);
             if (m_ctx.parametros.permiteGastoFijoPorcetaje)
                 GrabarComprobantes(idPago);
@@ -389,7 +396,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
                 r.rescisionEfectivizada = d.rescisionEfectivizada;
                 r.contratoFinalizado = !d.rescisionEfectivizada;
             }
-            return terminar();
+            return terminar(true);
         }
         QPointer<TFDMPagoAlquiler> self(this);
         c.AlConfirmar([self] {
@@ -409,5 +416,5 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         }
         throw;
     }
-    return terminar();
+    return terminar(false);
 }

@@ -341,15 +341,16 @@ QList<LineaDeUnMes> TFDMPagoAlquiler::lineasPorMesDe(int nroPago, int nroPagoHas
     return m_lineasPorMes;
 }
 
-void TFDMPagoAlquiler::GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHasta)
+void TFDMPagoAlquiler::GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHasta, bool pagoNuevo)
 {
     Conexion &c = Base();
     c.ExigirTransaccion("grabar las líneas de cada mes del pago");
     if (!m_lineasCompuestas)
         return;
-    c.Modificar(QString("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :idPago%1")
-                    .arg(QLatin1String(kPagoDeLaEmpresa)),
-                m_ctx.ConEmpresa({{"idPago", idPago}}));
+    if (!pagoNuevo)
+        c.Modificar(QString("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :idPago%1")
+                        .arg(QLatin1String(kPagoDeLaEmpresa)),
+                    m_ctx.ConEmpresa({{"idPago", idPago}}));
     InsertarLineasPorMes(c, idPago, lineasPorMesDe(nroPago, nroPagoHasta));
 }
 

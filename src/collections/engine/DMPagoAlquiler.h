@@ -154,9 +154,10 @@ public:
     // payment idPago of months nroPago to nroPagoHasta (0: one month, which
     // keeps its lines as composed when it carries a proportional discount):
     // a composition of other months stores none, and a stored payment whose
-    // lines were not composed again keeps its own.
+    // lines were not composed again keeps its own. A payment the posting has
+    // just inserted (`pagoNuevo`) has none to take back.
     // Inside the caller's transaction.
-    void GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHasta);
+    void GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHasta, bool pagoNuevo = false);
     void GrabarComprobantes(int idPago);
     // incrementarRecibo advances the receipt series when a number was issued.
     void GrabarPagosACuenta(int idPago, bool incrementarRecibo);

@@ -112,8 +112,10 @@ QStringList GrabarMovimiento(Conexion &c, const ContextoDeTrabajo &ctx, Movimien
                              GrabacionUnica &grabacion)
 {
     const QStringList problemas = ValidarMovimiento(m);
-    if (!problemas.isEmpty())
+    if (!problemas.isEmpty()) {
+        grabacion.Rehusar();
         return problemas;
+    }
     Transaccion t(c);
     // `m` learns what was stored only once it is committed.
     MovimientoCtaCte grabado = m;

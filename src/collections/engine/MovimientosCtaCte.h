@@ -58,7 +58,8 @@ QStringList ValidarMovimiento(const MovimientoCtaCte &m);
 // receipt number and its cash rows in one transaction (joining the caller's
 // when one is open, so that the caller's rollback undoes everything, counter
 // included), and records `grabacion`'s key with them. Returns the validation
-// problems without writing anything when there are any. A movement inside a
+// problems without writing anything when there are any (the key refused,
+// GrabacionUnica::Rehusar). A movement inside a
 // closed cash is never modified (ErrorVardelia). Database errors throw. A
 // save whose key an earlier attempt recorded writes nothing: `m` takes the
 // key and receipt number of the movement written then and

@@ -107,6 +107,13 @@ bool PagoMasAllaDelContrato(const TAlquiler &alquiler, int nroPago, int nroPagoH
     return ultimoDelRango > 0 && nroPagoHasta > ultimoDelRango;
 }
 
+bool PagoMasAllaDelContratoConsultando(const TAlquiler &alquiler, int nroPago, int nroPagoHasta,
+                                       const std::function<bool()> &esUltimoMes)
+{
+    return PagoMasAllaDelContrato(alquiler, nroPago, nroPagoHasta,
+                                  nroPago > alquiler.duracionContrato && esUltimoMes());
+}
+
 QString MotivoPagoMasAllaDelContrato()
 {
     return QStringLiteral("- No puede indicar un mes de pago mayor a la duración del contrato.");

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -169,6 +170,11 @@ int NroPagoAGrabar(const TAlquiler &alquiler, int nroPago, bool ultimoMes);
 // range may reach (NroUltimoPagoDeUnRango). Never for a contract without
 // limit or without a length and without a rescission.
 bool PagoMasAllaDelContrato(const TAlquiler &alquiler, int nroPago, int nroPagoHasta, bool ultimoMes);
+// The same, asking whether the month is the contract's last one only where
+// that decides (a number above the contract's length): the answer may read
+// the contract's rules from the database.
+bool PagoMasAllaDelContratoConsultando(const TAlquiler &alquiler, int nroPago, int nroPagoHasta,
+                                       const std::function<bool()> &esUltimoMes);
 // Its line for the checks of a payment.
 QString MotivoPagoMasAllaDelContrato();
 // The line for a new payment whose calendar month (mes 1 to 12 of anio; to

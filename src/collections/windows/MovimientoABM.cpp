@@ -243,7 +243,7 @@ void TFMovimientoABM::AAceptarExecute()
         return;
     // What was typed stays for the next try.
     QStringList rechazos;
-    if (!GrabarConClave(m_grabacion,
+    const bool grabado = GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("el movimiento no se registró"),
                          .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado")},
                         [&](MovimientoCtaCte &movimiento, GrabacionUnica &g) {
@@ -252,10 +252,10 @@ void TFMovimientoABM::AAceptarExecute()
                                                                     : Derechos::Accion::Modificacion);
                             rechazos = GrabarMovimiento(conexion(), ContextoDeTrabajo::Actual(), movimiento, g);
                         },
-                        m))
-        return;
-    // Refused by the engine: nothing was written.
-    if (MostrarValidacion(rechazos))
+                        m);
+    // Refused by the engine: nothing was written, and the key stays for the
+    // next try.
+    if (MostrarValidacion(rechazos) || !grabado)
         return;
     m_movimiento = m;
     // A movement found done is the one written then (its number and date

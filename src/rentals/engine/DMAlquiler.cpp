@@ -577,24 +577,39 @@ QString SiguienteNumeroReciboGasto(Conexion &c, const ContextoDeTrabajo &ctx)
                        : SiguienteNumeroReciboInquilino(c, ctx.idEmpresa);
 }
 
-QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &montoPagado, int cobrarEnNroPago,
-                                        bool generarRecibo, GrabacionUnica &grabacion)
+bool TDMAlquiler::PagoGastoEsperaAlContrato() const
+{
+    return EsNuevo() || !GastoGuardado();
+}
+
+void TDMAlquiler::AnotarPagoGasto(const QDate &fechaPago, const Importe &montoPagado, int cobrarEnNroPago,
+                                  bool generarRecibo)
 {
     const QString motivo = MotivoGastoBloqueado();
     if (!motivo.isEmpty())
         throw ErrorVardelia(motivo);
+    // Not stored yet: the contract's save stores it, and takes its number.
     const QString numeroActual = LeerTexto(qGastos.Valor(QStringLiteral("numRecibo"))).trimmed();
-    if (EsNuevo() || !GastoGuardado()) {
-        // Not stored yet: the contract's save stores it, and takes its number.
-        qGastos.SetValor(QStringLiteral("fechaPago"), fechaPago);
-        qGastos.SetValor(QStringLiteral("montoPagado"), montoPagado.AVariant());
-        qGastos.SetValor(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
-        qGastos.Publicar();
-        if (generarRecibo && numeroActual.isEmpty())
-            m_gastosARecibir.insert(qGastos.Marca());
-        m_cambiosGastos = true;
+    qGastos.SetValor(QStringLiteral("fechaPago"), fechaPago);
+    qGastos.SetValor(QStringLiteral("montoPagado"), montoPagado.AVariant());
+    qGastos.SetValor(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
+    qGastos.Publicar();
+    if (generarRecibo && numeroActual.isEmpty())
+        m_gastosARecibir.insert(qGastos.Marca());
+    m_cambiosGastos = true;
+}
+
+QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &montoPagado, int cobrarEnNroPago,
+                                        bool generarRecibo, GrabacionUnica &grabacion)
+{
+    if (PagoGastoEsperaAlContrato()) {
+        AnotarPagoGasto(fechaPago, montoPagado, cobrarEnNroPago, generarRecibo);
         return {};
     }
+    const QString motivo = MotivoGastoBloqueado();
+    if (!motivo.isEmpty())
+        throw ErrorVardelia(motivo);
+    const QString numeroActual = LeerTexto(qGastos.Valor(QStringLiteral("numRecibo"))).trimmed();
 
     Derechos::ExigirModificacion(m_ctx, ModulosSistema.Alquileres);
     Conexion &c = ConexionDatos();

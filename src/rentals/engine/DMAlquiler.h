@@ -166,6 +166,12 @@ public:
     // attempt stored and grabacion.YaHecha() tells it (GrabacionUnica).
     QString RegistrarPagoGasto(const QDate &fechaPago, const Importe &montoPagado, int cobrarEnNroPago,
                                bool generarRecibo, GrabacionUnica &grabacion);
+    // The payment of the current expense waits for the contract's save (the
+    // contract or the expense is not stored yet): nothing is written now, so
+    // the window records it with AnotarPagoGasto, under no key.
+    bool PagoGastoEsperaAlContrato() const;
+    // Records that payment in the cache, as RegistrarPagoGasto does then.
+    void AnotarPagoGasto(const QDate &fechaPago, const Importe &montoPagado, int cobrarEnNroPago, bool generarRecibo);
     // The current expense waits for a receipt number from the save.
     bool GastoEsperaRecibo() const;
     // Stores the electronic voucher of the current (stored) expense at once,

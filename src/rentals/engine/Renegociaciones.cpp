@@ -152,9 +152,10 @@ void RegistrarRenegociacion(Conexion &c, const ContextoDeTrabajo &ctx, int idAlq
         return GrabacionUnica::Huella(ContenidoDe(valores));
     };
 
-    // Recorded by its history row, with the print of what it left.
+    // Recorded by its history row, with the print of what it left: a change
+    // names the row its earlier attempt named.
     GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
-                           {.tipo = QStringLiteral("renegociación"),
+                           {.tipo = QStringLiteral("HistorialRenegociaciones"),
                             .escribir =
                                 [&](const GrabacionUnica::Destino &destino) {
                                     return escribirRenegociacion(c, ctx, idAlquiler, fecha, n, destino);

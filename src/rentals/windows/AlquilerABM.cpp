@@ -930,22 +930,32 @@ void TFAlquilerABM::AAsentarGastoPagoExecute()
     const TDMAlquiler::DatosGasto d = dialogo.Datos();
     const bool generarRecibo = dialogo.GenerarRecibo();
     QString numero;
-    // The same payment of the same expense (the current one, named by its
-    // key) is one save while its outcome is unknown.
-    if (!GrabarConClave(m_grabacionPagoGasto,
-                        {.queNoSeHizo = QStringLiteral("el pago del gasto no se registró"),
-                         .yaRegistrado = QStringLiteral("El pago del gasto ya había quedado registrado")},
-                        [&](const QVariant &, const QDate &fecha, const Importe &monto, const auto &nroPago,
-                            bool recibo, GrabacionUnica &g) {
-                            numero = m_dm->RegistrarPagoGasto(fecha, monto, nroPago, recibo, g);
-                        },
-                        m_dm->qGastos.Valor(QStringLiteral("idGasto")), d.fechaPago, d.montoPagado, d.cobrarEnNroPago,
-                        generarRecibo))
+    // Of an expense not stored yet nothing is written now: the contract's
+    // save stores its payment, and takes its number. Of a stored one, the
+    // same payment of the same expense (the current one, named by its key)
+    // is one save while its outcome is unknown.
+    const bool espera = m_dm->PagoGastoEsperaAlContrato();
+    if (espera) {
+        try {
+            m_dm->AnotarPagoGasto(d.fechaPago, d.montoPagado, d.cobrarEnNroPago, generarRecibo);
+        } catch (const std::exception &e) {
+            MostrarAdvertencia(QStringLiteral("No se pudo realizar la operación.\n") + TextoDeError(e));
+            return;
+        }
+    } else if (!GrabarConClave(m_grabacionPagoGasto,
+                               {.queNoSeHizo = QStringLiteral("el pago del gasto no se registró"),
+                                .yaRegistrado = QStringLiteral("El pago del gasto ya había quedado registrado")},
+                               [&](const QVariant &, const QDate &fecha, const Importe &monto, const auto &nroPago,
+                                   bool recibo, GrabacionUnica &g) {
+                                   numero = m_dm->RegistrarPagoGasto(fecha, monto, nroPago, recibo, g);
+                               },
+                               m_dm->qGastos.Valor(QStringLiteral("idGasto")), d.fechaPago, d.montoPagado,
+                               d.cobrarEnNroPago, generarRecibo))
         return;
     CalcularTotalesGastos();
     // Of a payment found done only its receipt is offered: the one it took
     // then.
-    if (generarRecibo && !m_grabacionPagoGasto.YaHecha() && !m_dm->GastoEsperaRecibo() && numero.isEmpty()
+    if (generarRecibo && (espera || !m_grabacionPagoGasto.YaHecha()) && !m_dm->GastoEsperaRecibo() && numero.isEmpty()
         && LeerTexto(m_dm->qGastos.Valor(QStringLiteral("numRecibo"))).trimmed().isEmpty())
         MensajeInformacion(QStringLiteral("La numeración de recibos no está configurada: el pago se registró sin número "
                                           "de recibo."));

@@ -219,6 +219,52 @@ TEST_F(CobroCambiadoBD, UnRangoCambiadoLlevaSusMesesYMarcasUnaVez)
     EXPECT_EQ(Cuenta("SELECT idPagoCobrado FROM GastosNuevoAlquiler WHERE idGasto = :g", {{"g", sellado}}), idFebrero);
 }
 
+// The same range, its answer lost; then January alone with its lines typed
+// again by hand, so that the change composes no month rows of its own: the
+// range's month rows go with what the payment's undo takes back, and the
+// payment keeps none.
+TEST_F(CobroCambiadoBD, UnRangoCambiadoSinMesesCompuestosNoConservaLosDelRango)
+{
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    const int idAlquiler = Contrato("CC08");
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(idAlquiler);
+    TFDMPagoAlquiler dm(ctx, &con());
+    dm.SetAlquiler(&a);
+    const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
+    const TFDMPagoAlquiler::PropuestaDePago rango = dm.ArmarLineasDelPeriodo(1, 1, 2024, 2);
+    TFDMPagoAlquiler::DatosAsiento d = DatosDeAsiento(p);
+    d.multiple = true;
+    d.nroPagoHasta = 2;
+    d.mesHasta = 2;
+    d.anioHasta = 2024;
+    d.fechaProxVto = rango.fechaProxVto;
+    d.total = dm.CalcularTotales(1, 2, Importe());
+
+    GrabacionUnica g;
+    GrabarSinRespuesta(g, "enero y febrero", [&] { dm.AsentarPago(d, g); });
+    const int idPago = Cuenta("SELECT MAX(idPago) FROM PagosAlquilerEnc WHERE idAlquiler = :a", {{"a", idAlquiler}});
+    ASSERT_GT(idPago, 0);
+    const QString delPago = QStringLiteral("SELECT COUNT(*) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p");
+    ASSERT_GT(Cuenta(delPago, {{"p", idPago}}), 0) << "the range's month rows";
+
+    // January's rent, and its one line typed by hand: nothing composed.
+    dm.ArmarLineasDelPeriodo(1, 1, 2024, 0);
+    dm.AbrirDetalle(0);
+    dm.AgregarLineaNoTrasladable("Expensas", I("300"), true);
+    d.multiple = false;
+    d.nroPagoHasta = d.mesHasta = d.anioHasta = 0;
+    d.fechaProxVto = p.fechaProxVto;
+    d.total = dm.CalcularTotales(1, 0, Importe());
+    ASSERT_EQ(d.total, I("1300"));
+    g.Preparar("enero a mano");
+    EXPECT_EQ(dm.AsentarPago(d, g).idPago, idPago);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a", {{"a", idAlquiler}}), 1);
+    EXPECT_EQ(Cuenta(delPago, {{"p", idPago}}), 0) << "no month rows of the range stay with January";
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM PagosAlquilerDet WHERE idPagoAlquiler = :p", {{"p", idPago}}), 1);
+}
+
 // The payment stored by the lost attempt, then closed in a cash closing or
 // handed to the owner on another desk: the change is refused in words, and
 // nothing is written.
