@@ -188,10 +188,17 @@ void TFHistorialRenegociaciones::ANuevaNegociacionExecute()
     });
     if (Modal::Ejecutar(dialogo) == QDialog::Accepted)
         m_cambios = true;
+    if (!intentada)
+        return;
     // Read again after any attempt, however the dialog closed: one whose
     // answer was lost may have been stored, and the contract's terms with it.
-    if (intentada)
-        leerDeNuevo();
+    // The dialog closed without a save known done abandons that attempt: the
+    // next negotiation is another one, never a change of what it may have
+    // stored (the history now shows it as the terms in force).
+    if (m_grabacion.Incierta())
+        m_cambios = true;
+    m_grabacion.Olvidar();
+    leerDeNuevo();
 }
 
 bool TFHistorialRenegociaciones::grabarNegociacion(const TFRenegociacionABM &dialogo)

@@ -29,7 +29,7 @@ public:
     void Inicializar(int idAlquiler) override;
     // Also after a renegotiation whose answer was lost: it may have been
     // stored, and the contract's terms changed.
-    bool HuboCambios() const override { return m_cambios || m_grabacion.Incierta(); }
+    bool HuboCambios() const override { return m_cambios; }
 
     Dataset qRenegociaciones;
     QGroupBox *GBActual = nullptr; // "Negociación Actual" / "Ultima negociación"
@@ -63,6 +63,7 @@ private:
     TAlquiler m_alquiler{nullptr, EmpresaDeTrabajo()};
     bool m_aplicaTope = false;
     bool m_cambios = false;
-    // Kept while a renegotiation's outcome is unknown: it is not recorded twice.
+    // Kept while the dialog of a renegotiation whose outcome is unknown stays
+    // open: saved again from it, it is not recorded twice.
     GrabacionUnica m_grabacion;
 };

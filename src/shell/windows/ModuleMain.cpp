@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -46,8 +47,10 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -96,6 +99,45 @@ QToolButton *botonTira(QWidget *padre, const QString &nombre, const QString &tex
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
+}
+
+QSize TPanelEstado::minimumSizeHint() const
+{
+    QSize s = QLabel::minimumSizeHint();
+    if (m_cede)
+        s.setWidth(qMin(s.width(), fontMetrics().averageCharWidth() * 8));
+    return s;
+}
+
+bool TPanelEstado::cortado() const
+{
+    return m_cede && fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+}
+
+void TPanelEstado::paintEvent(QPaintEvent *e)
+{
+    if (!cortado()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect r = contentsRect();
+    style()->drawItemText(&p, r, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()),
+                          foregroundRole());
+}
+
+bool TPanelEstado::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (cortado())
+            QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(e);
 }
 
 TFModuleMain::TFModuleMain(QWidget *parent) : TFFormBase(parent)
@@ -239,13 +281,17 @@ void TFModuleMain::construirVentana()
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     // The panels' widths where the screen has room for them; on a narrow
-    // screen (1024 pixels) they give way to the connection's note, down to
-    // their texts, rather than push the window past the screen's edge.
+    // screen (1024 pixels) the agency and the user give way to the window in
+    // front and the connection's note, cut short if need be (whole in their
+    // tooltips), rather than push the window past the screen's edge (the
+    // agency's name is also in the bar above the work area).
     PanelEmpresa = new TPanelEstado(" Empresa : ", StatusBar1);
     PanelUsuario = new TPanelEstado("Usuario: ", StatusBar1);
     PanelPantalla = new TPanelEstado("Pantalla inicial", StatusBar1);
     PanelEmpresa->SetAncho(200);
     PanelUsuario->SetAncho(200);
+    PanelEmpresa->CedeLugar();
+    PanelUsuario->CedeLugar();
     // The active window's caption takes the rest of the bar, so that a long
     // title is read whole.
     PanelPantalla->SetAncho(400);

@@ -19,7 +19,9 @@ class TOutlookBar;
 
 // A panel of the main window's status bar: as wide as its width
 // (SetAncho) where the window has room for it, narrower on a narrow screen,
-// never narrower than its text (which is therefore always read whole).
+// never narrower than its text (which is therefore always read whole), unless
+// it gives way (CedeLugar): then, squeezed below its text, it shows the text
+// cut short with "…", and the whole of it as its tooltip.
 class TPanelEstado : public QLabel
 {
 public:
@@ -29,15 +31,28 @@ public:
         m_ancho = ancho;
         updateGeometry();
     }
+    void CedeLugar()
+    {
+        m_cede = true;
+        updateGeometry();
+    }
     QSize sizeHint() const override
     {
         QSize s = QLabel::sizeHint();
         s.setWidth(qMax(s.width(), m_ancho));
         return s;
     }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
+    // The text does not fit: it is shown cut short.
+    bool cortado() const;
     int m_ancho = 0;
+    bool m_cede = false;
 };
 
 // The main window frame: it runs the login while it is created, shows the

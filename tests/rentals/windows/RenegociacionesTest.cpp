@@ -184,10 +184,10 @@ TEST_F(RenegociacionBD, VentanaRegistraLaNegociacionDelDialogo)
 
 // A renegotiation whose answer was lost, stored though: the dialog stays open
 // with what was typed, and once it is closed the history reads again what
-// was stored (the rent of the next payment, the history's row). The next
-// negotiation typed in that window is tied to that attempt: its change goes
-// over the renegotiation stored, in words that say so, and the history shows
-// it.
+// was stored (the rent of the next payment, the history's row). The dialog
+// closed abandons that attempt: the next negotiation is a new one, whose
+// history row keeps the terms the stored one set, never a change written
+// over it.
 TEST_F(RenegociacionBD, SinRespuestaElDialogoQuedaConLoTipeadoYElHistorialSeLeeDeNuevo)
 {
     TFHistorialRenegociaciones v;
@@ -229,7 +229,7 @@ TEST_F(RenegociacionBD, SinRespuestaElDialogoQuedaConLoTipeadoYElHistorialSeLeeD
     EXPECT_EQ(v.LMontoAlquiler->text(), "130.000,00 Pesos") << "the rent stored, step included";
     EXPECT_EQ(v.qRenegociaciones.CantidadFilas(), 1);
 
-    // Typed again with another rent.
+    // Another negotiation, from the terms the history now shows.
     mensajes.clear();
     reportes.clear();
     Modal::Enganchar("TFRenegociacionABM", [&](QDialog &d) {
@@ -244,14 +244,19 @@ TEST_F(RenegociacionBD, SinRespuestaElDialogoQuedaConLoTipeadoYElHistorialSeLeeD
     QStringList dicho;
     for (const MensajeGrabado &m : mensajes)
         dicho << m.texto;
-    EXPECT_EQ(dicho, QStringList{"La renegociación ya había quedado registrada cuando se perdió la conexión con el "
-                                 "servidor; se grabó el cambio."});
+    EXPECT_EQ(dicho, QStringList{"¡Se realizó la renegociación con éxito!"});
     EXPECT_TRUE(reportes.empty());
-    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM HistorialRenegociaciones").toInt(), 1) << "one renegotiation";
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM HistorialRenegociaciones").toInt(), 2)
+        << "a renegotiation of its own, the stored one kept";
+    EXPECT_EQ(ImporteSQL("SELECT precio FROM HistorialRenegociaciones WHERE idAlquiler = :a"
+                         " ORDER BY idRenegociacion DESC LIMIT 1",
+                         {{"a", alquiler}}),
+              I("120000"))
+        << "the terms the first one set, in force until this one";
     EXPECT_EQ(ImporteSQL("SELECT montoAlquiler FROM Alquileres WHERE idAlquiler = :a", {{"a", alquiler}}),
               I("125000"));
     EXPECT_EQ(v.LMontoAlquiler->text(), "135.000,00 Pesos");
-    EXPECT_EQ(v.qRenegociaciones.CantidadFilas(), 1);
+    EXPECT_EQ(v.qRenegociaciones.CantidadFilas(), 2);
 }
 
 // The history's invoiced amount follows the commission with a cap that the

@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -654,11 +655,17 @@ TEST_F(DashboardMenuBD, UnContratoFirmadoPorAdelantadoNoDebeHastaSuPrimerVencimi
 
 
 // The status bar says when the server ended the desk's session and when the
-// desk opened a new one; the start screen reads on without a restart.
+// desk opened a new one; the start screen reads on without a restart. The
+// note never pushes the window past a screen of 1024 pixels, whatever the
+// agency's name and the window in front: the agency and the user give way,
+// cut short, and the caption of the window in front and the note are read
+// whole.
 TEST_F(DashboardMenuBD, LaBarraDeEstadoDiceCuandoSePerdioYCuandoVolvioLaConexion)
 {
     if (!EsPostgres())
         GTEST_SKIP() << "an embedded database has no server session to lose";
+    const QString agencia = QStringLiteral("Inmobiliaria Gómez Hermanos y Asociados");
+    con().Modificar("UPDATE Empresa SET Nombre = :n WHERE idEmpresa = :e", {{"n", agencia}, {"e", idEmpresa}});
     Usuario("cajera@x.com", "Cajera");
     Iniciar("cajera@x.com");
     QLabel *estado = menu->PanelConexion;
@@ -678,6 +685,17 @@ TEST_F(DashboardMenuBD, LaBarraDeEstadoDiceCuandoSePerdioYCuandoVolvioLaConexion
     EXPECT_EQ(estado->text(), "Conexión con el servidor: perdida 10:15, restablecida 10:20.");
     // The note takes no room from the window: it fits the smallest screen.
     EXPECT_LE(menu->minimumSizeHint().width(), 1024);
+
+    // With a long caption in front too.
+    menu->SetPantallaActiva(QStringLiteral("Altas, bajas y modificaciones de Ventas de inmuebles"));
+    menu->resize(1024, 768);
+    QCoreApplication::processEvents();
+    EXPECT_LE(menu->minimumSizeHint().width(), 1024);
+    EXPECT_EQ(menu->width(), 1024);
+    for (const QLabel *panel : {static_cast<QLabel *>(menu->PanelPantalla), estado})
+        EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+            << "cut: " << panel->text().toStdString();
+    EXPECT_EQ(menu->PanelEmpresa->text(), " Empresa : " + agencia) << "cut short on the screen only";
 }
 
 // The property list and the vouchers list open over the start screen when
