@@ -41,6 +41,15 @@ ColumnasDeFila &ColumnasDeFila::AlModificar(const QString &columna, const QVaria
     return agregar(columna, valor, Cuando::AlModificar);
 }
 
+ColumnasDeFila &ColumnasDeFila::Registro(int idEmpresa, const QDate &hoy)
+{
+    return AlAgregar(QStringLiteral("fechaAlta"), hoy)
+        .AlAgregar(QStringLiteral("idEmpresa"), idEmpresa)
+        .AlAgregar(QStringLiteral("estado"), QStringLiteral("A"))
+        .AlModificar(QStringLiteral("fechaMod"), hoy)
+        .AlModificar(QStringLiteral("estado"), QStringLiteral("M"));
+}
+
 ColumnasDeFila &ColumnasDeFila::Donde(const QString &condicion, const Parametros &valores)
 {
     m_condicion = condicion;

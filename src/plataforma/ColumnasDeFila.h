@@ -2,6 +2,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/GrabacionUnica.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -36,6 +37,10 @@ public:
     // A column written only when the row is changed (the date of the
     // change, its state).
     ColumnasDeFila &AlModificar(const QString &columna, const QVariant &valor);
+    // The marks of a row's registration and of its last change, as the
+    // agency's tables keep them: fechaAlta, idEmpresa and estado 'A' when it
+    // is added; fechaMod and estado 'M' when it is changed.
+    ColumnasDeFila &Registro(int idEmpresa, const QDate &hoy);
     // The update's condition besides the key ("idEmpresa = :idEmpresa AND
     // idCierre IS NULL"), with the values it binds.
     ColumnasDeFila &Donde(const QString &condicion, const Parametros &valores = {});

@@ -266,11 +266,7 @@ int AgregarAjuste(Conexion &c, const ContextoDeTrabajo &ctx, const Ajuste &ajust
             .Valor(QStringLiteral("porcUN3"), ajuste.porcentajes[2].AVariant())
             .Valor(QStringLiteral("porcUN4"), ajuste.porcentajes[3].AVariant())
             .Valor(QStringLiteral("idusuario"), ctx.usuario.idUsuario)
-            .AlAgregar(QStringLiteral("fechaAlta"), hoy)
-            .AlAgregar(QStringLiteral("idEmpresa"), ctx.idEmpresa)
-            .AlAgregar(QStringLiteral("estado"), QStringLiteral("A"))
-            .AlModificar(QStringLiteral("fechaMod"), hoy)
-            .AlModificar(QStringLiteral("estado"), QStringLiteral("M"))
+            .Registro(ctx.idEmpresa, hoy)
             .Donde(QStringLiteral("idEmpresa = :e"), {{QStringLiteral("e"), ctx.idEmpresa}})
             .Escribir(c, d);
     };

@@ -42,11 +42,7 @@ ColumnasDeFila filaGasto(const ContextoDeTrabajo &ctx, const DatosGastoExtra &d)
         .Valor(QStringLiteral("descripcion"), d.descripcion.trimmed())
         .Valor(QStringLiteral("monto"), d.monto.AVariant())
         .Valor(QStringLiteral("idUsuario"), ctx.usuario.idUsuario)
-        .AlAgregar(QStringLiteral("fechaAlta"), hoy)
-        .AlAgregar(QStringLiteral("idEmpresa"), ctx.idEmpresa)
-        .AlAgregar(QStringLiteral("estado"), QStringLiteral("A"))
-        .AlModificar(QStringLiteral("fechaMod"), hoy)
-        .AlModificar(QStringLiteral("estado"), QStringLiteral("M"))
+        .Registro(ctx.idEmpresa, hoy)
         .Donde(QStringLiteral("idEmpresa = :idEmpresa AND idCierre IS NULL"),
                {{QStringLiteral("idEmpresa"), ctx.idEmpresa}});
     return f;

@@ -658,11 +658,7 @@ int GuardarProveedor(Conexion &c, const ContextoDeTrabajo &ctx, int idProveedor,
             ColumnasDeFila(QStringLiteral("Proveedores"), QStringLiteral("idProveedor"))
                 .Valor(QStringLiteral("nombre"), limpio)
                 .Valor(QStringLiteral("idUsuario"), ctx.usuario.idUsuario)
-                .AlAgregar(QStringLiteral("fechaAlta"), hoy)
-                .AlAgregar(QStringLiteral("idEmpresa"), ctx.idEmpresa)
-                .AlAgregar(QStringLiteral("estado"), QStringLiteral("A"))
-                .AlModificar(QStringLiteral("fechaMod"), hoy)
-                .AlModificar(QStringLiteral("estado"), QStringLiteral("M"))
+                .Registro(ctx.idEmpresa, hoy)
                 .Donde(QStringLiteral("idEmpresa = :idEmpresa"), {{QStringLiteral("idEmpresa"), ctx.idEmpresa}})
                 .ComoSeLeyo(QStringLiteral("nombre = :original"), {{QStringLiteral("original"), nombreOriginal}})
                 .Escribir(c, destino,
