@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -125,6 +127,13 @@ TFDMPagoAlquiler::TFDMPagoAlquiler(const ContextoDeTrabajo &ctx, Conexion *conex
                 "ORDER BY D.idDetalle")
             .arg(PagoDeLaEmpresa(QStringLiteral("D.idPagoAlquiler"))));
     qPagoDet.SetSentencias(SentenciasDeTabla("PagosAlquilerDet", "idDetalle", kColumnasLinea));
+    qPagoDet.AgregarCampoCalculado("montoEnCentavos", [this](const Dataset &d) {
+        const int fila = d.FilaActual();
+        if (!m_totalMostrado)
+            return Dinero(ACentavos(LeerImporte(d.Valor(fila, "monto"))));
+        const TotalMostrado &t = *m_totalMostrado;
+        return Dinero(CifrasEnCentavos(t.nroPago, t.nroPagoHasta, t.credito, t.total).lineas.value(fila));
+    });
 
     qComprobantes.SetSQL(
         QString("SELECT C.*, f_nombreMes(C.mes) AS NombreMes, ' ' AS flag, "
@@ -1085,6 +1094,39 @@ Importe TFDMPagoAlquiler::TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, c
 {
     const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
     return TotalDelPago(t.montoAlquiler, saldoUsadoCtaCte, t.totalLineas, GetMontoMora());
+}
+
+CifrasDeUnPago TFDMPagoAlquiler::CifrasEnCentavos(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte,
+                                                 const Importe &total) const
+{
+    // The stored lines by their key, then the new ones as they will be written.
+    const int n = qPagoDet.CantidadFilas();
+    std::vector<int> orden(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        orden[size_t(i)] = i;
+    const auto clave = [this](int i) {
+        const QVariant id = qPagoDet.TieneCampo("idDetalle") ? qPagoDet.Valor(i, "idDetalle") : QVariant();
+        return id.isNull() ? std::numeric_limits<qint64>::max() : id.toLongLong();
+    };
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return clave(a) < clave(b); });
+    CifrasDeUnPago c;
+    c.alquiler = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago).montoAlquiler;
+    for (int i : orden)
+        c.lineas.append(LeerImporte(qPagoDet.Valor(i, "monto")));
+    c.mora = GetMontoMora();
+    c.credito = saldoUsadoCtaCte;
+    c.total = total;
+    const CifrasDeUnPago centavos = CifrasDeUnPagoEnCentavos(c);
+    CifrasDeUnPago r = centavos;
+    for (size_t k = 0; k < orden.size(); ++k)
+        r.lineas[orden[k]] = centavos.lineas[qsizetype(k)];
+    return r;
+}
+
+void TFDMPagoAlquiler::MostrarTotal(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte,
+                                    const Importe &total)
+{
+    m_totalMostrado = TotalMostrado{nroPago, nroPagoHasta, saldoUsadoCtaCte, total};
 }
 
 Importe TFDMPagoAlquiler::CalcularTotales(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte)

@@ -332,6 +332,19 @@ public:
     Importe CalcularTotales(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte);
     // The same total, proposing nothing: what the payment composed asks.
     Importe TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const;
+    // The payment's figures in cents as the payment window shows them and its
+    // receipts print them (CifrasDeUnPagoEnCentavos): the rent of months
+    // nroPago to nroPagoHasta, the lines as they stand, the late fee, the
+    // credit used and `total` (what the window shows). lineas[i] is the
+    // amount of qPagoDet's row i; the rule takes the lines in the order they
+    // are stored, those not stored yet after them.
+    CifrasDeUnPago CifrasEnCentavos(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte,
+                                    const Importe &total) const;
+    // What the payment window shows of the payment (its months, the credit
+    // used and its total), which qPagoDet's field "montoEnCentavos" (each
+    // line's amount as CifrasEnCentavos gives it, the line's own rounded
+    // before it is told) follows.
+    void MostrarTotal(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte, const Importe &total);
 
     // ------------------------------------------------- posting
     // What the payment entry hands to the posting besides the datasets.
@@ -596,6 +609,14 @@ private:
     int m_compuestoDesde = 0;
     int m_compuestoHasta = 0;
     QList<LineaDeUnMes> m_lineasPorMes;
+    // What the window shows (MostrarTotal).
+    struct TotalMostrado {
+        int nroPago = 0;
+        int nroPagoHasta = 0;
+        Importe credito;
+        Importe total;
+    };
+    std::optional<TotalMostrado> m_totalMostrado;
     // The note of a rent step's days the last composition put in the
     // header's observations (ObservacionesConNota), since it was opened.
     QString m_notaDelPeriodo;
