@@ -42,7 +42,7 @@ const QStringList kColumnasEncabezado = {
     "AnioPagado", "AnioPagadoHasta", "montoMora", "total", "obs", "pagado", "numRecibo", "montoAlquiler", "idMoneda",
     "porcComisionInmo", "ajusteComision", "porcComisionFacturable", "topeFacturable", "montoAlquilerConDesctos",
     "saldoUsadoCtaCte", "aCuenta", "depositadoEnBanco", "montoAlquilerCobrado", "generado", "idUsuario", "idEmpresa",
-    "fechaAlta", "fechaMod", "estado"};
+    "fechaAlta", "fechaMod", "estado", "redondeoMeses"};
 
 const QStringList kColumnasLinea = {"idPagoAlquiler",      "descripcion",           "monto",
                                     "idGastoFijoGenerico", "entregaPagoAlProp",     "trasladaMontoAFactura",
@@ -248,7 +248,7 @@ const QStringList &TFDMPagoAlquiler::CamposQueLlenaElAsiento()
         // What the posting is handed (DatosAsiento) or works out from it and
         // from the lines.
         "fecha", "fechaProxVto", "nroPago", "nroMesPagado", "AnioPagado", "nroPagoHasta", "nroMesPagadoHasta",
-        "AnioPagadoHasta", "pagado", "montoAlquilerCobrado", "total", "saldoUsadoCtaCte",
+        "AnioPagadoHasta", "pagado", "montoAlquilerCobrado", "total", "saldoUsadoCtaCte", "redondeoMeses",
         // Taken anew at each attempt: the hour and the receipt number.
         "hora", "numRecibo"};
     return campos;
@@ -293,6 +293,10 @@ int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
               Dinero(CalcularAlquilerCobrado(d.nroPago, d.multiple ? d.nroPagoHasta : 0, d.saldoUsadoCtaCte)));
         fijar("total", Dinero(d.total));
         fijar("saldoUsadoCtaCte", Dinero(d.saldoUsadoCtaCte));
+        // A change keeps what the payment stored; the payment the tenant pays
+        // now stores its months' cents (none for one month).
+        if (d.modo != 'M')
+            fijar("redondeoMeses", d.multiple ? Dinero(d.redondeoMeses) : QVariant());
         CompletarAuditoria(qPagoEnc, d.modo, m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
         qPagoEnc.Publicar();
     }
@@ -743,17 +747,23 @@ Importe TFDMPagoAlquiler::TotalDescuentosSinAdelantos() const
 
 bool TFDMPagoAlquiler::CubreGastosExtras(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const
 {
+    // What was received for the payment's figures: without the cents its
+    // months charge besides them.
     const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
     return ::CubreGastosExtras(TotalizarLineas(lineasDeCobro()), t.montoAlquiler, GetMontoMora(),
-                               LeerImporte(qPagoEnc.Valor("aCuenta")), saldoUsadoCtaCte);
+                               LeerImporte(qPagoEnc.Valor("aCuenta")) - RedondeoDeLosMeses(nroPago, nroPagoHasta),
+                               saldoUsadoCtaCte);
 }
 
 Importe TFDMPagoAlquiler::CalcularAlquilerCobrado(int nroPago, int nroPagoHasta,
                                                   const Importe &saldoUsadoCtaCte) const
 {
+    // The rent received as its months alone give it: without the cents
+    // they charge besides the payment's figures.
     const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
     return AlquilerCobrado(TotalizarLineas(lineasDeCobro()), t.montoAlquiler, GetMontoMora(),
-                           LeerImporte(qPagoEnc.Valor("aCuenta")), saldoUsadoCtaCte);
+                           LeerImporte(qPagoEnc.Valor("aCuenta")) - RedondeoDeLosMeses(nroPago, nroPagoHasta),
+                           saldoUsadoCtaCte);
 }
 
 // ----------------------------------------------------- guaranteed-rent copy
@@ -1086,14 +1096,43 @@ void TFDMPagoAlquiler::ActualizarMora(int nroPago, int mes, int anio, int nroPag
 {
     if (!EncabezadoNuevo() && m_modo != 'P')
         return;
-    SetMontoMora(m_cobraMora ? MoraDelPago(Reglas(), nroPago, nroPagoHasta, mes, anio, saldoUsadoCtaCte, fechaPago)
-                             : Importe());
+    if (!m_cobraMora) {
+        m_mesesDeLaMora.reset();
+        SetMontoMora(Importe());
+        return;
+    }
+    MesesDeLaMora m{nroPago, nroPagoHasta > nroPago ? nroPagoHasta : 0, mes, anio,
+                    MorasDeCadaMes(Reglas(), nroPago, nroPagoHasta, mes, anio, saldoUsadoCtaCte, fechaPago)};
+    Importe mora;
+    for (const Importe &x : m.moras)
+        mora += x;
+    m_mesesDeLaMora = std::move(m);
+    SetMontoMora(mora);
+}
+
+Importe TFDMPagoAlquiler::RedondeoDeLosMeses(int nroPago, int nroPagoHasta) const
+{
+    if (nroPagoHasta <= nroPago)
+        return {};
+    if (!EncabezadoNuevo() && m_modo != 'P')
+        return qPagoEnc.Abierto() && !qPagoEnc.Vacio() ? LeerImporte(qPagoEnc.Valor("redondeoMeses")) : Importe();
+    if (!m_cobraMora || !m_mesesDeLaMora || m_mesesDeLaMora->nroPago != nroPago ||
+        m_mesesDeLaMora->nroPagoHasta != nroPagoHasta)
+        return {};
+    const MesesDeLaMora &m = *m_mesesDeLaMora;
+    Importe mora;
+    for (const Importe &x : m.moras)
+        mora += x;
+    // The months' own late fees while the payment's is theirs.
+    return CentavosDeLosMeses(ImportesDeLosMeses(Reglas(), nroPago, nroPagoHasta, m.mes, m.anio,
+                                                 mora == GetMontoMora() ? m.moras : QList<Importe>()));
 }
 
 Importe TFDMPagoAlquiler::TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const
 {
     const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
-    return TotalDelPago(t.montoAlquiler, saldoUsadoCtaCte, t.totalLineas, GetMontoMora());
+    return TotalDelPago(t.montoAlquiler, saldoUsadoCtaCte, t.totalLineas, GetMontoMora()) +
+           RedondeoDeLosMeses(nroPago, nroPagoHasta);
 }
 
 CifrasDeUnPago TFDMPagoAlquiler::CifrasEnCentavos(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte,
@@ -1115,6 +1154,7 @@ CifrasDeUnPago TFDMPagoAlquiler::CifrasEnCentavos(int nroPago, int nroPagoHasta,
         c.lineas.append(LeerImporte(qPagoDet.Valor(i, "monto")));
     c.mora = GetMontoMora();
     c.credito = saldoUsadoCtaCte;
+    c.redondeoMeses = RedondeoDeLosMeses(nroPago, nroPagoHasta);
     c.total = total;
     const CifrasDeUnPago centavos = CifrasDeUnPagoEnCentavos(c);
     CifrasDeUnPago r = centavos;

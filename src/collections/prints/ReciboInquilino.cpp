@@ -71,7 +71,7 @@ EncabezadoPago leerEncabezado(Conexion &c, int idPago)
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT idAlquiler, fecha, nroPago, nroPagoHasta, nroMesPagado, AnioPagado, nroMesPagadoHasta, "
                        "AnioPagadoHasta, montoMora, total, aCuenta, montoAlquiler, topeFacturable, saldoUsadoCtaCte, "
-                       "obs, numRecibo, idMoneda, depositadoEnBanco FROM PagosAlquilerEnc "
+                       "obs, numRecibo, idMoneda, depositadoEnBanco, redondeoMeses FROM PagosAlquilerEnc "
                        "WHERE idPago = :idPago AND idEmpresa = :idEmpresa"),
         p);
     if (!q.next())
@@ -96,6 +96,7 @@ EncabezadoPago leerEncabezado(Conexion &c, int idPago)
     e.numRecibo = LeerTexto(q.value(15));
     e.idMoneda = LeerEntero(q.value(16), 1);
     e.depositadoEnBanco = LeerBooleano(q.value(17), false);
+    e.redondeoMeses = LeerImporte(q.value(18));
     return e;
 }
 

@@ -216,7 +216,10 @@ protected:
 //    100 000,00 + 2 453,33 - 46 666,66 + 3 000,00 = 58 786,67.
 //  - Months 1 to 4 at once on September 5: 420 000 less 46 666,6667 and
 //    the difference of 14 days of December at the previous rent,
-//    (100 000 - 120 000) x 14 / 31 = -9 032,2581.
+//    (100 000 - 120 000) x 14 / 31 = -9 032,2581: 364 301,0752 at four
+//    decimals, but its months paid one at a time charge 53 333,33 +
+//    100 000,00 + 100 000,00 + 110 967,74 = 364 301,07, and so does the
+//    range, every reader with it.
 TEST_F(CentavosDelPagoBD, CadaLectorSumaSuTotal)
 {
     struct Caso {
@@ -229,7 +232,7 @@ TEST_F(CentavosDelPagoBD, CadaLectorSumaSuTotal)
     };
     const Caso casos[] = {
         {"mes atrasado con una línea a mano", QDate(2026, 10, 3), 0, "3000", "58.786,67", "-46.666,66"},
-        {"rango con primer mes proporcional y mes del escalón", QDate(2026, 9, 5), 4, "", "", ""},
+        {"rango con primer mes proporcional y mes del escalón", QDate(2026, 9, 5), 4, "", "364.301,07", ""},
     };
     int n = 0;
     for (const Caso &c : casos) {
