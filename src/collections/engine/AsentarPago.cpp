@@ -319,6 +319,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             e.idAlquiler = a.idAlquiler;
             e.saldoUsadoCtaCte = d.saldoUsadoCtaCte;
             e.total = total;
+            e.redondeoMeses = RedondeoDeLosMeses(d.nroPago, nroPagoHasta);
             e.multiple = d.multiple;
             e.nroPago = nroPago;
             e.mesPagado = d.mes;

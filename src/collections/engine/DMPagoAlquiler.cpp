@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -40,7 +42,7 @@ const QStringList kColumnasEncabezado = {
     "AnioPagado", "AnioPagadoHasta", "montoMora", "total", "obs", "pagado", "numRecibo", "montoAlquiler", "idMoneda",
     "porcComisionInmo", "ajusteComision", "porcComisionFacturable", "topeFacturable", "montoAlquilerConDesctos",
     "saldoUsadoCtaCte", "aCuenta", "depositadoEnBanco", "montoAlquilerCobrado", "generado", "idUsuario", "idEmpresa",
-    "fechaAlta", "fechaMod", "estado"};
+    "fechaAlta", "fechaMod", "estado", "redondeoMeses"};
 
 const QStringList kColumnasLinea = {"idPagoAlquiler",      "descripcion",           "monto",
                                     "idGastoFijoGenerico", "entregaPagoAlProp",     "trasladaMontoAFactura",
@@ -125,6 +127,13 @@ TFDMPagoAlquiler::TFDMPagoAlquiler(const ContextoDeTrabajo &ctx, Conexion *conex
                 "ORDER BY D.idDetalle")
             .arg(PagoDeLaEmpresa(QStringLiteral("D.idPagoAlquiler"))));
     qPagoDet.SetSentencias(SentenciasDeTabla("PagosAlquilerDet", "idDetalle", kColumnasLinea));
+    qPagoDet.AgregarCampoCalculado("montoEnCentavos", [this](const Dataset &d) {
+        const int fila = d.FilaActual();
+        if (!m_totalMostrado)
+            return Dinero(ACentavos(LeerImporte(d.Valor(fila, "monto"))));
+        const TotalMostrado &t = *m_totalMostrado;
+        return Dinero(CifrasEnCentavos(t.nroPago, t.nroPagoHasta, t.credito, t.total).lineas.value(fila));
+    });
 
     qComprobantes.SetSQL(
         QString("SELECT C.*, f_nombreMes(C.mes) AS NombreMes, ' ' AS flag, "
@@ -239,7 +248,7 @@ const QStringList &TFDMPagoAlquiler::CamposQueLlenaElAsiento()
         // What the posting is handed (DatosAsiento) or works out from it and
         // from the lines.
         "fecha", "fechaProxVto", "nroPago", "nroMesPagado", "AnioPagado", "nroPagoHasta", "nroMesPagadoHasta",
-        "AnioPagadoHasta", "pagado", "montoAlquilerCobrado", "total", "saldoUsadoCtaCte",
+        "AnioPagadoHasta", "pagado", "montoAlquilerCobrado", "total", "saldoUsadoCtaCte", "redondeoMeses",
         // Taken anew at each attempt: the hour and the receipt number.
         "hora", "numRecibo"};
     return campos;
@@ -284,6 +293,10 @@ int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
               Dinero(CalcularAlquilerCobrado(d.nroPago, d.multiple ? d.nroPagoHasta : 0, d.saldoUsadoCtaCte)));
         fijar("total", Dinero(d.total));
         fijar("saldoUsadoCtaCte", Dinero(d.saldoUsadoCtaCte));
+        // A change keeps what the payment stored; the payment the tenant pays
+        // now stores its months' cents (none for one month).
+        if (d.modo != 'M')
+            fijar("redondeoMeses", d.multiple ? Dinero(d.redondeoMeses) : QVariant());
         CompletarAuditoria(qPagoEnc, d.modo, m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
         qPagoEnc.Publicar();
     }
@@ -734,17 +747,23 @@ Importe TFDMPagoAlquiler::TotalDescuentosSinAdelantos() const
 
 bool TFDMPagoAlquiler::CubreGastosExtras(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const
 {
+    // What was received for the payment's figures: without the cents its
+    // months charge besides them.
     const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
     return ::CubreGastosExtras(TotalizarLineas(lineasDeCobro()), t.montoAlquiler, GetMontoMora(),
-                               LeerImporte(qPagoEnc.Valor("aCuenta")), saldoUsadoCtaCte);
+                               LeerImporte(qPagoEnc.Valor("aCuenta")) - RedondeoDeLosMeses(nroPago, nroPagoHasta),
+                               saldoUsadoCtaCte);
 }
 
 Importe TFDMPagoAlquiler::CalcularAlquilerCobrado(int nroPago, int nroPagoHasta,
                                                   const Importe &saldoUsadoCtaCte) const
 {
+    // The rent received as its months alone give it: without the cents
+    // they charge besides the payment's figures.
     const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
     return AlquilerCobrado(TotalizarLineas(lineasDeCobro()), t.montoAlquiler, GetMontoMora(),
-                           LeerImporte(qPagoEnc.Valor("aCuenta")), saldoUsadoCtaCte);
+                           LeerImporte(qPagoEnc.Valor("aCuenta")) - RedondeoDeLosMeses(nroPago, nroPagoHasta),
+                           saldoUsadoCtaCte);
 }
 
 // ----------------------------------------------------- guaranteed-rent copy
@@ -1077,14 +1096,77 @@ void TFDMPagoAlquiler::ActualizarMora(int nroPago, int mes, int anio, int nroPag
 {
     if (!EncabezadoNuevo() && m_modo != 'P')
         return;
-    SetMontoMora(m_cobraMora ? MoraDelPago(Reglas(), nroPago, nroPagoHasta, mes, anio, saldoUsadoCtaCte, fechaPago)
-                             : Importe());
+    if (!m_cobraMora) {
+        m_mesesDeLaMora.reset();
+        SetMontoMora(Importe());
+        return;
+    }
+    MesesDeLaMora m{nroPago, nroPagoHasta > nroPago ? nroPagoHasta : 0, mes, anio,
+                    MorasDeCadaMes(Reglas(), nroPago, nroPagoHasta, mes, anio, saldoUsadoCtaCte, fechaPago)};
+    Importe mora;
+    for (const Importe &x : m.moras)
+        mora += x;
+    m_mesesDeLaMora = std::move(m);
+    SetMontoMora(mora);
+}
+
+Importe TFDMPagoAlquiler::RedondeoDeLosMeses(int nroPago, int nroPagoHasta) const
+{
+    if (nroPagoHasta <= nroPago)
+        return {};
+    if (!EncabezadoNuevo() && m_modo != 'P')
+        return qPagoEnc.Abierto() && !qPagoEnc.Vacio() ? LeerImporte(qPagoEnc.Valor("redondeoMeses")) : Importe();
+    if (!m_cobraMora || !m_mesesDeLaMora || m_mesesDeLaMora->nroPago != nroPago ||
+        m_mesesDeLaMora->nroPagoHasta != nroPagoHasta)
+        return {};
+    const MesesDeLaMora &m = *m_mesesDeLaMora;
+    Importe mora;
+    for (const Importe &x : m.moras)
+        mora += x;
+    // The months' own late fees while the payment's is theirs.
+    return CentavosDeLosMeses(ImportesDeLosMeses(Reglas(), nroPago, nroPagoHasta, m.mes, m.anio,
+                                                 mora == GetMontoMora() ? m.moras : QList<Importe>()));
 }
 
 Importe TFDMPagoAlquiler::TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const
 {
     const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
-    return TotalDelPago(t.montoAlquiler, saldoUsadoCtaCte, t.totalLineas, GetMontoMora());
+    return TotalDelPago(t.montoAlquiler, saldoUsadoCtaCte, t.totalLineas, GetMontoMora()) +
+           RedondeoDeLosMeses(nroPago, nroPagoHasta);
+}
+
+CifrasDeUnPago TFDMPagoAlquiler::CifrasEnCentavos(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte,
+                                                 const Importe &total) const
+{
+    // The stored lines by their key, then the new ones as they will be written.
+    const int n = qPagoDet.CantidadFilas();
+    std::vector<int> orden(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        orden[size_t(i)] = i;
+    const auto clave = [this](int i) {
+        const QVariant id = qPagoDet.TieneCampo("idDetalle") ? qPagoDet.Valor(i, "idDetalle") : QVariant();
+        return id.isNull() ? std::numeric_limits<qint64>::max() : id.toLongLong();
+    };
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return clave(a) < clave(b); });
+    CifrasDeUnPago c;
+    c.alquiler = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago).montoAlquiler;
+    for (int i : orden)
+        c.lineas.append(LeerImporte(qPagoDet.Valor(i, "monto")));
+    c.mora = GetMontoMora();
+    c.credito = saldoUsadoCtaCte;
+    c.redondeoMeses = RedondeoDeLosMeses(nroPago, nroPagoHasta);
+    c.total = total;
+    const CifrasDeUnPago centavos = CifrasDeUnPagoEnCentavos(c);
+    CifrasDeUnPago r = centavos;
+    for (size_t k = 0; k < orden.size(); ++k)
+        r.lineas[orden[k]] = centavos.lineas[qsizetype(k)];
+    return r;
+}
+
+void TFDMPagoAlquiler::MostrarTotal(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte,
+                                    const Importe &total)
+{
+    m_totalMostrado = TotalMostrado{nroPago, nroPagoHasta, saldoUsadoCtaCte, total};
 }
 
 Importe TFDMPagoAlquiler::CalcularTotales(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte)

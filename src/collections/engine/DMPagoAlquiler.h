@@ -126,6 +126,7 @@ public:
         int idAlquiler = 0;
         Importe saldoUsadoCtaCte;
         Importe total;
+        Importe redondeoMeses; // RedondeoDeLosMeses: stored with a payment of several months the tenant pays now
         bool multiple = false;
         int nroPago = 0;
         int mesPagado = 0;
@@ -324,14 +325,41 @@ public:
     // The late fee of the header being composed ("A" or "P"), payment nroPago
     // (calendar mes/anio) to nroPagoHasta (0: one month) paid on fechaPago:
     // what its months paid one at a time would charge (MoraDelPago) when the
-    // module charges late fees, else 0.
+    // module charges late fees, else 0. The months it is taken for are those
+    // RedondeoDeLosMeses charges in their cents.
     void ActualizarMora(int nroPago, int mes, int anio, int nroPagoHasta, const Importe &saldoUsadoCtaCte,
                         const QDate &fechaPago);
-    // rent - credit used + lines + late fee; while the header is being
-    // inserted or edited the amount received is proposed equal to it.
+    // What a payment of several months, nroPago to nroPagoHasta, charges
+    // besides its figures so that the tenant is charged in cents what its
+    // months paid one at a time charge (CentavosDeLosMeses of
+    // ImportesDeLosMeses): for the payment the tenant pays now (a new one, or
+    // a guaranteed month's), of the months its late fee was last taken for
+    // (ActualizarMora), each month with its own late fee while the late fee
+    // is theirs (a late fee typed by hand is the payment's whole, in cents);
+    // a stored payment that is changed keeps what it stored (nothing, one
+    // stored before). 0 for one month and for a module that charges no late
+    // fee (the copy of a guaranteed month, a past payment): the tenant pays
+    // neither now.
+    Importe RedondeoDeLosMeses(int nroPago, int nroPagoHasta) const;
+    // rent - credit used + lines + late fee (+ RedondeoDeLosMeses); while
+    // the header is being inserted or edited the amount received is proposed
+    // equal to it.
     Importe CalcularTotales(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte);
     // The same total, proposing nothing: what the payment composed asks.
     Importe TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const;
+    // The payment's figures in cents as the payment window shows them and its
+    // receipts print them (CifrasDeUnPagoEnCentavos): the rent of months
+    // nroPago to nroPagoHasta, the lines as they stand, the late fee, the
+    // credit used and `total` (what the window shows). lineas[i] is the
+    // amount of qPagoDet's row i; the rule takes the lines in the order they
+    // are stored, those not stored yet after them.
+    CifrasDeUnPago CifrasEnCentavos(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte,
+                                    const Importe &total) const;
+    // What the payment window shows of the payment (its months, the credit
+    // used and its total), which qPagoDet's field "montoEnCentavos" (each
+    // line's amount as CifrasEnCentavos gives it, the line's own rounded
+    // before it is told) follows.
+    void MostrarTotal(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte, const Importe &total);
 
     // ------------------------------------------------- posting
     // What the payment entry hands to the posting besides the datasets.
@@ -596,6 +624,24 @@ private:
     int m_compuestoDesde = 0;
     int m_compuestoHasta = 0;
     QList<LineaDeUnMes> m_lineasPorMes;
+    // What the window shows (MostrarTotal).
+    struct TotalMostrado {
+        int nroPago = 0;
+        int nroPagoHasta = 0;
+        Importe credito;
+        Importe total;
+    };
+    std::optional<TotalMostrado> m_totalMostrado;
+    // The months the late fee was last taken for (ActualizarMora) and each
+    // one's fee.
+    struct MesesDeLaMora {
+        int nroPago = 0;
+        int nroPagoHasta = 0;
+        int mes = 0;
+        int anio = 0;
+        QList<Importe> moras;
+    };
+    std::optional<MesesDeLaMora> m_mesesDeLaMora;
     // The note of a rent step's days the last composition put in the
     // header's observations (ObservacionesConNota), since it was opened.
     QString m_notaDelPeriodo;

@@ -62,15 +62,66 @@ std::vector<FilaDeLinea> FilasDeLineasDelRecibo(const std::vector<LineaPagoRecib
 {
     std::vector<FilaDeLinea> r;
     bool proporcionalListado = false;
-    for (const LineaPagoRecibo &l : lineas) {
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const LineaPagoRecibo &l = lineas[i];
         if (!(l.esF && aplicaTope)) {
-            r.push_back({l.descripcion, l.monto});
+            r.push_back({l.descripcion, l.monto, int(i)});
         } else if (!proporcionalListado) {
             proporcionalListado = true;
             if (descuentoSobreTope > Importe())
-                r.push_back({l.descripcion, -descuentoSobreTope});
+                r.push_back({l.descripcion, -descuentoSobreTope, -1});
         }
     }
+    return r;
+}
+
+ReciboEnCentavos ReciboEnCentavosDelPago(const CifrasDeUnPago &cifras, const std::vector<LineaPagoRecibo> &lineas,
+                                         const std::vector<bool> &listada, const ReciboConTope *conTope,
+                                         const Importe &tope)
+{
+    ReciboEnCentavos r;
+    r.pago = CifrasDeUnPagoEnCentavos(cifras);
+    r.alquiler = r.pago.alquiler;
+    r.mora = r.pago.mora;
+    std::vector<LineaPagoRecibo> listadas;
+    std::vector<int> origen;
+    for (size_t i = 0; i < lineas.size(); ++i) {
+        const Importe centavos = i < size_t(r.pago.lineas.size()) ? r.pago.lineas[qsizetype(i)] : ACentavos(lineas[i].monto);
+        if (i < listada.size() && !listada[i]) {
+            r.sinListar += centavos;
+            continue;
+        }
+        listadas.push_back(lineas[i]);
+        origen.push_back(int(i));
+    }
+    r.filas = FilasDeLineasDelRecibo(listadas, conTope != nullptr,
+                                     conTope ? conTope->descuentoProporcional : Importe());
+    Importe otras = r.mora - r.pago.credito; // what the rows that are not the cap's add up to
+    int descuento = -1;
+    for (size_t k = 0; k < r.filas.size(); ++k) {
+        FilaDeLinea &f = r.filas[k];
+        if (f.linea < 0) {
+            descuento = int(k);
+            continue;
+        }
+        f.linea = origen[size_t(f.linea)];
+        f.monto = r.pago.lineas.value(f.linea, ACentavos(f.monto));
+        otras += f.monto;
+    }
+    if (!conTope) {
+        r.total = r.pago.total - r.sinListar;
+        return r;
+    }
+    // The cap and the discount on it take what the other rows leave of the
+    // receipt's total (with the months' cents of a payment of several months).
+    r.total = ACentavos(conTope->total) + r.pago.redondeoMeses;
+    std::vector<Importe> delTope{tope};
+    if (descuento >= 0)
+        delTope.push_back(r.filas[size_t(descuento)].monto);
+    const std::vector<Importe> centavos = RedondearConSuma(delTope, 2, r.total - otras);
+    r.alquiler = centavos.front();
+    if (descuento >= 0)
+        r.filas[size_t(descuento)].monto = centavos.back();
     return r;
 }
 
@@ -503,7 +554,7 @@ void TFImpresionPagoInqGenerico::SetDetalle(int idPago, const TAlquiler &alquile
     m_conceptos.clear();
     QuickRep1.SetFuente(0, {});
     const Importe sobreTope = ReciboConTopeDelPago(Importe(), Importe(), Importe()).descuentoProporcional;
-    for (const FilaDeLinea &f : FilasDeLineasDelRecibo(lineas, m_aplicaTope, sobreTope))
+    for (const FilaDeLinea &f : m_filasDeLineas ? *m_filasDeLineas : FilasDeLineasDelRecibo(lineas, m_aplicaTope, sobreTope))
         agregarConcepto(f.descripcion, FormatearDinero(f.monto), true);
     AgregarMensajes(alquiler.Inquilino.idPersona, alquiler.Inmueble.idTipoInmueble);
     if (alquiler.idRecaudadora > 0)

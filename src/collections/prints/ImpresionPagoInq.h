@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Conexion;
@@ -66,9 +67,33 @@ QList<LineaDeCobro> LineasDeCobroDelRecibo(const std::vector<LineaPagoRecibo> &l
 struct FilaDeLinea {
     QString descripcion;
     Importe monto;
+    int linea = -1; // the index of its line in `lineas`; -1: the discount on the cap
 };
 std::vector<FilaDeLinea> FilasDeLineasDelRecibo(const std::vector<LineaPagoRecibo> &lineas, bool aplicaTope,
                                                 const Importe &descuentoSobreTope);
+// What a receipt that lists a stored payment's lines prints, in cents by the
+// one rule of a payment's figures (CifrasDeUnPagoEnCentavos), so that its
+// rows add up to its total and every layout prints each figure alike:
+// `cifras` the payment's (its rent of every month, every line as stored,
+// late fee, credit used, months' cents and total), `lineas` the same lines
+// as the receipts read them, `listada` whether each is listed (the generic
+// family leaves out those kept off the receipt, and their amount out of its
+// total). Under the billable cap (`conTope`: the receipt's figures from the
+// listed lines, CalcularReciboConTope; null without the cap) the payment's
+// cap `tope` and the discount on it print in place of the rent and the
+// proportional discounts and take, in cents, what the other rows (each as
+// the payment's rule gives it) leave of the receipt's total.
+struct ReciboEnCentavos {
+    Importe alquiler;               // the rent of the months, or the cap
+    std::vector<FilaDeLinea> filas; // the listed lines' rows (FilasDeLineasDelRecibo)
+    Importe mora;
+    Importe total;                  // what a payment paid in full prints as its total
+    Importe sinListar;              // the lines left unlisted
+    CifrasDeUnPago pago;            // the payment's own figures in cents, every line
+};
+ReciboEnCentavos ReciboEnCentavosDelPago(const CifrasDeUnPago &cifras, const std::vector<LineaPagoRecibo> &lineas,
+                                         const std::vector<bool> &listada, const ReciboConTope *conTope = nullptr,
+                                         const Importe &tope = Importe());
 // The rows "Se entregó comp. pago de : <descripción> (<mes>)" of the
 // vouchers handed in with the payment; `conBlancos` writes " ( <mes> )".
 QStringList ComprobantesEntregadosRecibo(Conexion &c, int idPago, bool conBlancos = false);
@@ -176,6 +201,10 @@ public:
     // cash, under the billable cap or not; by default contract month n's.
     void SetDetalle(int idPago, const TAlquiler &alquiler, int n, int mes, int anio, int nroPago, int nroPagoHasta,
                     const QString &textoAlquiler, const std::function<Importe(bool aplicaTope)> &comision = {});
+    // The rows SetDetalle lists for the lines, as they print (in cents,
+    // ReciboEnCentavosDelPago), in place of the lines' amounts as stored.
+    // Set before SetDetalle.
+    void SetFilasDeLineas(std::vector<FilaDeLinea> filas) { m_filasDeLineas = std::move(filas); }
     void AgregarMora(const QString &texto);
     void AgregarComprobantesEntregados(int idPago);
     void SetAlquiler(const Importe &monto);
@@ -224,4 +253,5 @@ private:
     Importe m_totalRecibo;
     bool m_aplicaTope = false;
     bool m_sinConceptos = false; // a payment on account of a capped type: no concept list, no heading
+    std::optional<std::vector<FilaDeLinea>> m_filasDeLineas;
 };

@@ -32,6 +32,8 @@
 
 #include <QDir>
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <QPrinter>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -54,6 +56,7 @@ struct EncabezadoPago {
     Importe montoAlquiler;
     Importe topeFacturable;
     Importe saldoUsadoCtaCte;
+    Importe redondeoMeses;
     QString obs;
     bool hayObs = false;
     QString numRecibo;
@@ -68,7 +71,7 @@ EncabezadoPago leerEncabezado(Conexion &c, int idPago)
     QSqlQuery q = c.Ejecutar(
         QStringLiteral("SELECT idAlquiler, fecha, nroPago, nroPagoHasta, nroMesPagado, AnioPagado, nroMesPagadoHasta, "
                        "AnioPagadoHasta, montoMora, total, aCuenta, montoAlquiler, topeFacturable, saldoUsadoCtaCte, "
-                       "obs, numRecibo, idMoneda, depositadoEnBanco FROM PagosAlquilerEnc "
+                       "obs, numRecibo, idMoneda, depositadoEnBanco, redondeoMeses FROM PagosAlquilerEnc "
                        "WHERE idPago = :idPago AND idEmpresa = :idEmpresa"),
         p);
     if (!q.next())
@@ -93,6 +96,7 @@ EncabezadoPago leerEncabezado(Conexion &c, int idPago)
     e.numRecibo = LeerTexto(q.value(15));
     e.idMoneda = LeerEntero(q.value(16), 1);
     e.depositadoEnBanco = LeerBooleano(q.value(17), false);
+    e.redondeoMeses = LeerImporte(q.value(18));
     return e;
 }
 
@@ -165,6 +169,35 @@ QString palabras(const QString &moneda, const Importe &monto)
     return moneda + QLatin1Char(' ') + ImporteEnLetras(monto).trimmed() + QStringLiteral(" . _____");
 }
 
+// The payment's figures as stored: its rent of every month, every line, late
+// fee, credit used and total.
+CifrasDeUnPago cifrasDelPago(const EncabezadoPago &e, const std::vector<LineaPagoRecibo> &lineas)
+{
+    CifrasDeUnPago c;
+    c.alquiler = e.montoAlquiler;
+    for (const LineaPagoRecibo &l : lineas)
+        c.lineas.append(l.monto);
+    c.mora = e.montoMora;
+    c.credito = e.saldoUsadoCtaCte;
+    c.redondeoMeses = e.redondeoMeses;
+    c.total = e.total;
+    return c;
+}
+
+// What a receipt that lists the payment's lines prints, in cents
+// (ReciboEnCentavosDelPago): `sinImprimibles` leaves the lines kept off the
+// receipt unlisted; under the billable cap, `conTope` and the payment's cap
+// `tope`.
+ReciboEnCentavos reciboEnCentavos(const EncabezadoPago &e, const std::vector<LineaPagoRecibo> &lineas,
+                                  bool sinImprimibles, const ReciboConTope *conTope = nullptr,
+                                  const Importe &tope = Importe())
+{
+    std::vector<bool> listada;
+    for (const LineaPagoRecibo &l : lineas)
+        listada.push_back(!(sinImprimibles && l.imprimible));
+    return ReciboEnCentavosDelPago(cifrasDelPago(e, lineas), lineas, listada, conTope, tope);
+}
+
 std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const OpcionesReciboInquilino &o)
 {
     EncabezadoPago e = leerEncabezado(c, o.idPago);
@@ -189,10 +222,29 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
 
     const TPersona &inq = alquiler.Inquilino;
     const QString moneda = NombreMoneda(e.idMoneda, &c);
-    const Importe imprimibles = dm.TotalGastosImprimibles(o.idPago);
-    const Importe cobrado = e.aCuenta - imprimibles;
-
     const int n = nroMesDelRecibo(e, alquiler, dm);
+    // The amounts it prints, in cents: the lines kept off the receipt are
+    // not listed, and their amount is left out of the total.
+    const std::vector<LineaPagoRecibo> lineas = LeerLineasPagoRecibo(c, o.idPago);
+    const bool aplicaTope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &c);
+    std::optional<ReciboConTope> conTope;
+    Importe tope;
+    if (aplicaTope) {
+        // The cap's proration and the rent's of every month the listed
+        // lines discount (ReciboConTopeDelPago).
+        std::vector<LineaPagoRecibo> listadas;
+        std::copy_if(lineas.begin(), lineas.end(), std::back_inserter(listadas),
+                     [](const LineaPagoRecibo &l) { return !l.imprimible; });
+        const ProrrateosConTope prorrateos = ProrrateosConTopeDelPago(
+            dm.Reglas(), e.nroPago, esRango(e) ? e.nroPagoHasta : 0, e.mes, e.anio,
+            int(std::count_if(listadas.begin(), listadas.end(), [](const LineaPagoRecibo &l) { return l.esF; })));
+        tope = topeDelPago(e, alquiler, n);
+        conTope = CalcularReciboConTope(tope, prorrateos.tope, prorrateos.alquiler,
+                                        LineasDeCobroDelRecibo(listadas, true), e.montoMora, e.saldoUsadoCtaCte);
+    }
+    const ReciboEnCentavos centavos = reciboEnCentavos(e, lineas, true, conTope ? &*conTope : nullptr, tope);
+    const Importe cobrado = ACentavos(e.aCuenta) - centavos.sinListar;
+
     auto r = std::make_unique<TFImpresionPagoInqGenerico>(&c);
     r->SetEncabezado(inq.Nombre, inq.Direccion, fecha, NombreLocalidad(inq.idLocalidad, &c), inq.CUIT, QString(),
                      e.numRecibo);
@@ -205,24 +257,24 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
         r->SetTotalRecibo(cobrado);
         r->SetSaldoPendiente(SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, Reloj::Hoy()));
     }
+    r->SetFilasDeLineas(centavos.filas);
     r->SetDetalle(o.idPago, alquiler, n, e.mes, e.anio, e.nroPago, esRango(e) ? e.nroPagoHasta : 0,
-                  FormatearImporte(e.montoAlquiler, 2),
+                  FormatearImporte(centavos.pago.alquiler, 2),
                   [&](bool aplicaTope) { return comisionDelPago(e, alquiler, n, aplicaTope); });
     if (e.montoMora > Importe())
-        r->AgregarMora(FormatearImporte(e.montoMora, 2));
+        r->AgregarMora(FormatearImporte(centavos.mora, 2));
     if (ParametrosEmpresa.permiteGastoFijoPorcetaje)
         r->AgregarComprobantesEntregados(o.idPago);
     if (r->AplicaTope()) {
-        const Importe tope = topeDelPago(e, alquiler, n);
-        r->SetAlquiler(tope);
-        const Importe t = r->ReciboConTopeDelPago(tope, e.montoMora, e.saldoUsadoCtaCte).total;
+        r->SetAlquiler(centavos.alquiler);
+        const Importe t = centavos.total;
         if (o.idPagoACuenta > 0) {
             r->SetPagoACuentaConTope(o.idPagoACuenta, t, moneda);
         } else {
             QString conceptoTope = QStringLiteral("ALQUILER");
             Importe monto = t;
             if (!PagaElTotal(e.aCuenta, e.total) && !PagaElTotal(e.aCuenta, t)) {
-                monto = e.aCuenta;
+                monto = ACentavos(e.aCuenta);
                 conceptoTope = QStringLiteral("PAGO A CUENTA");
             }
             r->SetTotales(FormatearImporte(monto, 2), palabras(moneda, monto), conceptoTope);
@@ -298,13 +350,13 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     const QString moneda = NombreMoneda(e.idMoneda, &c);
     const bool familia = f == F::GenericoDoble || f == F::DobleFA || f == F::Generico2 || f == F::OficioDoble;
     const std::vector<LineaPagoRecibo> lineas = LeerLineasPagoRecibo(c, o.idPago);
-    // The generic family leaves the lines kept off the receipt out, and
-    // their amount out of the total; the other layouts print every line.
-    Importe imprimibles;
-    for (const LineaPagoRecibo &l : lineas)
-        if (l.imprimible)
-            imprimibles += l.monto;
-    const Importe cobrado = familia ? e.aCuenta - imprimibles : e.aCuenta;
+    // Every amount in cents, by the payment's rule (the rows add up to the
+    // total). The generic family leaves the lines kept off the receipt out,
+    // and their amount out of the total; the other layouts print every line.
+    const ReciboEnCentavos centavos = reciboEnCentavos(e, lineas, familia);
+    const CifrasDeUnPago &pago = centavos.pago;
+    const Importe recibido = ACentavos(e.aCuenta);
+    const Importe cobrado = recibido - centavos.sinListar;
     const int n = nroMesDelRecibo(e, alquiler, dm);
     const TextosDelPeriodoPago textos = textosDelPago(e, n);
     const bool aplicaTope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &c);
@@ -332,7 +384,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     m.propietario = alquiler.GetNombrePropietario();
     m.verPropietario = f == F::DobleFA || f == F::GenericoA5 || P.verPropImpInquilino;
     m.periodo = textos.periodo;
-    m.alquiler = e.montoAlquiler;
+    m.alquiler = pago.alquiler;
     m.montoEnLetras = palabras(moneda, cobrado);
     m.total = cobrado;
     m.leyendaCobro = LeyendaCobroTerceros;
@@ -344,38 +396,40 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         m.textoRecibimos = pesos ? QStringLiteral("Recibí la cantidad de pesos")
                                  : QStringLiteral("Recibí la cantidad de ") + moneda.toLower();
         m.textoSonPesos = pesos ? QStringLiteral("Son pesos:") : QStringLiteral("Son ") + moneda.toLower() + QLatin1Char(':');
-        const QString letras = ImporteEnLetras(e.aCuenta).trimmed() + QStringLiteral(" . _____");
+        const QString letras = ImporteEnLetras(recibido).trimmed() + QStringLiteral(" . _____");
         m.montoEnLetras = m.montoEnLetrasRecibi = letras;
         if (alquiler.duracionContrato > 0)
             m.mesDe = QStringLiteral("Mes %1 de %2").arg(textos.numeros).arg(alquiler.duracionContrato);
         const QString textoAlq =
             QStringLiteral("Alquiler mes de ") + m.periodo + QLatin1Char(' ') + alquiler.Inmueble.GetDireccionCompleta();
-        m.filas.push_back(FilaConMonto(textoAlq, e.montoAlquiler, 0));
+        m.filas.push_back(FilaConMonto(textoAlq, pago.alquiler, 0));
         // The payment's lines sort after every code of the layout's own rows.
         int orden = 100;
-        for (const LineaPagoRecibo &l : lineas)
-            m.filas.push_back(FilaConMonto(l.descripcion, l.monto, orden++));
+        for (qsizetype i = 0; i < pago.lineas.size(); ++i)
+            m.filas.push_back(FilaConMonto(lineas[size_t(i)].descripcion, pago.lineas[i], orden++));
         if (e.montoMora > Importe())
-            m.filas.push_back(FilaConMonto(QStringLiteral("Mora"), e.montoMora, 70));
-        m.total = e.aCuenta;
+            m.filas.push_back(FilaConMonto(QStringLiteral("Mora"), pago.mora, 70));
+        m.total = recibido;
         if (enCuenta) {
-            m.total = pa.aCuenta;
+            m.total = ACentavos(pa.aCuenta);
             m.montoEnLetrasRecibi = moneda + QLatin1Char(' ') + ImporteEnLetras(pa.aCuenta).trimmed();
-            m.filas.push_back(FilaConMonto(QStringLiteral("Saldo alquiler"), pa.saldoAlaFecha + pa.moraAlaFecha, 30));
-            m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -pa.aCuenta, 40));
             m.filas.push_back(
-                FilaConMonto(QStringLiteral("saldo al ") + alDia,
-                             SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy), 50));
+                FilaConMonto(QStringLiteral("Saldo alquiler"), ACentavos(pa.saldoAlaFecha + pa.moraAlaFecha), 30));
+            m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -ACentavos(pa.aCuenta), 40));
+            m.filas.push_back(FilaConMonto(
+                QStringLiteral("saldo al ") + alDia,
+                ACentavos(SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy)), 50));
         } else {
             const Importe saldo = SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy);
             if (HaySaldo(saldo)) {
-                m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -e.aCuenta, 80));
-                m.filas.push_back(FilaConMonto(QStringLiteral("saldo al ") + alDia, saldo, 90));
+                m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -recibido, 80));
+                m.filas.push_back(FilaConMonto(QStringLiteral("saldo al ") + alDia, ACentavos(saldo), 90));
             }
         }
         if (aplicaTope) {
-            m.filas.front() = FilaConMonto(textoAlq, tope, 0);
-            m.filas.push_back(FilaConMonto(QStringLiteral("Otros Conceptos"), e.montoAlquiler - tope, 1));
+            const Importe topeImpreso = ACentavos(tope);
+            m.filas.front() = FilaConMonto(textoAlq, topeImpreso, 0);
+            m.filas.push_back(FilaConMonto(QStringLiteral("Otros Conceptos"), pago.alquiler - topeImpreso, 1));
             if (enCuenta)
                 m.montoEnLetras = m.montoEnLetrasRecibi = ImporteEnLetras(pa.aCuenta).trimmed();
             std::stable_sort(m.filas.begin(), m.filas.end(),
@@ -395,49 +449,51 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         m.cuota = textos.numeros;
         m.carpeta = QString::number(alquiler.numCarpeta);
         m.vencimiento = FormatearFecha(alquiler.FechaFinContrato(true));
-        m.totalEncabezado = e.aCuenta;
-        const Importe r = aplicaTope ? tope : e.montoAlquiler;
+        m.totalEncabezado = recibido;
+        const Importe topeImpreso = ACentavos(tope);
+        const Importe r = aplicaTope ? topeImpreso : pago.alquiler;
         m.filas.push_back(FilaConMonto(
             QStringLiteral("Alq. [") + textos.meses + QStringLiteral("] en: ") + alquiler.Inmueble.direccion, r));
-        for (const LineaPagoRecibo &l : lineas)
-            m.filas.push_back(FilaConMonto(l.descripcion, l.monto));
+        for (qsizetype i = 0; i < pago.lineas.size(); ++i)
+            m.filas.push_back(FilaConMonto(lineas[size_t(i)].descripcion, pago.lineas[i]));
         if (e.montoMora > Importe())
-            m.filas.push_back(FilaConMonto(QStringLiteral("Mora"), e.montoMora));
+            m.filas.push_back(FilaConMonto(QStringLiteral("Mora"), pago.mora));
         auto pagoYSaldo = [&](const Importe &a, const Importe &s, const Importe &sm) {
             if (!HaySaldo(sm))
                 return;
-            m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -a));
+            m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -ACentavos(a)));
             m.filas.push_back(FilaConMonto(QStringLiteral("Saldo (") + FormatearImporte(s, 2) +
                                                QStringLiteral(") | Saldo + mora al ") + alDia,
-                                           sm));
+                                           ACentavos(sm)));
             m.verTotal = false;
         };
         if (aplicaTope) {
             if (enCuenta) {
                 m.filas.clear();
-                m.totalEncabezado = pa.aCuenta;
+                m.totalEncabezado = ACentavos(pa.aCuenta);
             } else {
                 const Importe t = SumaFilas(m.filas);
-                if (!PagaElTotal(e.aCuenta, t)) {
-                    pagoYSaldo(e.aCuenta, t - e.aCuenta, t - e.aCuenta);
+                if (!PagaElTotal(recibido, t)) {
+                    pagoYSaldo(recibido, t - recibido, t - recibido);
                     m.verTotalEncabezado = false;
                 }
             }
-            const Importe d = e.montoAlquiler - tope;
+            const Importe d = pago.alquiler - topeImpreso;
             if (d > Importe())
                 m.pagare = QStringLiteral("Se adjunta pagaré por: ") + FormatearImporte(d, 2) + QStringLiteral("  Alq ") +
-                           FormatearImporte(tope, 2) + QStringLiteral(" + Pagaré ") + FormatearImporte(d, 2) +
-                           QStringLiteral(" = ") + FormatearImporte(tope + d, 2);
+                           FormatearImporte(topeImpreso, 2) + QStringLiteral(" + Pagaré ") + FormatearImporte(d, 2) +
+                           QStringLiteral(" = ") + FormatearImporte(topeImpreso + d, 2);
         } else if (enCuenta) {
             m.verTotal = false;
-            m.totalEncabezado = pa.aCuenta;
+            m.totalEncabezado = ACentavos(pa.aCuenta);
             m.fecha = pa.fecha;
-            m.filas.push_back(FilaConMonto(QStringLiteral("Saldo alquiler"), pa.saldoAlaFecha + pa.moraAlaFecha));
-            m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -pa.aCuenta));
+            m.filas.push_back(
+                FilaConMonto(QStringLiteral("Saldo alquiler"), ACentavos(pa.saldoAlaFecha + pa.moraAlaFecha)));
+            m.filas.push_back(FilaConMonto(QStringLiteral("PAGO A CUENTA"), -ACentavos(pa.aCuenta)));
             m.filas.push_back(
                 FilaConMonto(QStringLiteral("Saldo (") + FormatearImporte(pa.saldoUnificado, 2) +
                                  QStringLiteral(") | Saldo + mora al ") + alDia,
-                             SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy)));
+                             ACentavos(SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy))));
         } else {
             pagoYSaldo(e.aCuenta, SaldoDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago),
                        SaldoConMoraDeUnPagoDeAlquiler(c, ContextoDeTrabajo::Actual(), o.idPago, hoy));
@@ -476,13 +532,17 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
         conTope = CalcularReciboConTope(tope, conProrrateo ? prorrateos.tope : Importe(), prorrateos.alquiler,
                                         LineasDeCobroDelRecibo(listadas, aplicaTope), e.montoMora, e.saldoUsadoCtaCte);
     }
+    // The rows as printed, in cents: under the cap, the cap and the discount
+    // on it take what the other rows leave of the receipt's total.
+    const ReciboEnCentavos lista =
+        aplicaTope ? reciboEnCentavos(e, lineas, familia, &conTope, tope) : centavos;
     auto agregarLineas = [&]() {
-        for (const FilaDeLinea &fila : FilasDeLineasDelRecibo(listadas, aplicaTope, conTope.descuentoProporcional))
+        for (const FilaDeLinea &fila : lista.filas)
             agregarTitulada(FilaConMonto(fila.descripcion, fila.monto));
     };
     auto agregarMora = [&]() {
         if (e.montoMora > Importe())
-            agregarTitulada(FilaConMonto(QStringLiteral("Mora"), e.montoMora));
+            agregarTitulada(FilaConMonto(QStringLiteral("Mora"), lista.mora));
     };
 
     if (f == F::GenericoA5) {
@@ -557,8 +617,8 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     // The billable cap.
     bool ocultarLista = false; // a payment on account of a capped type prints no rows
     if (aplicaTope) {
-        m.alquiler = tope;
-        const Importe t = conTope.total;
+        m.alquiler = lista.alquiler;
+        const Importe t = lista.total;
         if (enCuenta) {
             const bool parcial = !PagaElTotal(pa.aCuenta, t);
             const Importe monto = parcial ? pa.aCuenta : t;
@@ -571,7 +631,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
             Importe monto = t;
             m.concepto = QStringLiteral("ALQUILER");
             if ((montoPropio || !PagaElTotal(e.aCuenta, e.total)) && !PagaElTotal(e.aCuenta, t)) {
-                monto = e.aCuenta;
+                monto = recibido;
                 m.concepto = QStringLiteral("PAGO A CUENTA");
             }
             m.total = monto;
@@ -834,6 +894,34 @@ QString EnviarAvisoProxVtoWhatsApp(int idAlquiler, const Importe &total, const I
     return mensaje;
 }
 
+QList<TItemFactura> ItemsDelComprobanteDelPago(Conexion &c, int idPago)
+{
+    EncabezadoPago e = leerEncabezado(c, idPago);
+    TAlquiler alquiler(&c, EmpresaDeTrabajo());
+    alquiler.Cargar(e.idAlquiler);
+    auto item = [](const QString &descripcion, const Importe &monto) {
+        TItemFactura i;
+        i.codigo = QStringLiteral("000");
+        i.descripcion = descripcion;
+        i.cantidad = 1;
+        i.PcioUnit = i.netoUnit = i.PcioConIVA = i.Importe = monto;
+        return i;
+    };
+    // The rent of every month the payment covers, as the receipt adds it up,
+    // each line and the late fee, in cents as the receipts print them.
+    sumarAlquilerDelPago(e, alquiler);
+    const std::vector<LineaPagoRecibo> lineas = LeerLineasPagoRecibo(c, idPago);
+    const CifrasDeUnPago centavos = CifrasDeUnPagoEnCentavos(cifrasDelPago(e, lineas));
+    QList<TItemFactura> items;
+    items << item(QStringLiteral("Alquiler ") + NombreMes(e.mes) + QLatin1Char(' ') + QString::number(e.anio),
+                  centavos.alquiler);
+    for (qsizetype i = 0; i < centavos.lineas.size(); ++i)
+        items << item(lineas[size_t(i)].descripcion, centavos.lineas[i]);
+    if (e.montoMora > Importe())
+        items << item(QStringLiteral("Punitorios"), centavos.mora);
+    return items;
+}
+
 int EmitirComprobanteDelPago(int idPago, bool recibo, QWidget *padre, Conexion *conexion)
 {
     Conexion &c = ConexionDeTrabajo(conexion);
@@ -857,27 +945,7 @@ int EmitirComprobanteDelPago(int idPago, bool recibo, QWidget *padre, Conexion *
             return 0;
         }
         alquiler.Cargar(e.idAlquiler);
-        auto item = [](const QString &descripcion, const Importe &monto) {
-            TItemFactura i;
-            i.codigo = QStringLiteral("000");
-            i.descripcion = descripcion;
-            i.cantidad = 1;
-            i.PcioUnit = i.netoUnit = i.PcioConIVA = i.Importe = monto;
-            return i;
-        };
-        // The rent of every month the payment covers, as the receipt adds it up.
-        sumarAlquilerDelPago(e, alquiler);
-        items << item(QStringLiteral("Alquiler ") + NombreMes(e.mes) + QLatin1Char(' ') + QString::number(e.anio),
-                      e.montoAlquiler);
-        QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT d.descripcion, d.monto FROM PagosAlquilerDet d "
-                                                "JOIN PagosAlquilerEnc e ON e.idPago = d.idPagoAlquiler "
-                                                "WHERE d.idPagoAlquiler = :idPago AND e.idEmpresa = :idEmpresa "
-                                                "ORDER BY d.idDetalle"),
-                                 p);
-        while (q.next())
-            items << item(LeerTexto(q.value(0)), LeerImporte(q.value(1)));
-        if (e.montoMora > Importe())
-            items << item(QStringLiteral("Punitorios"), e.montoMora);
+        items = ItemsDelComprobanteDelPago(c, idPago);
     } catch (const std::exception &error) {
         MostrarErrorInesperado(QStringLiteral("emitir el comprobante electrónico"), error);
         return 0;

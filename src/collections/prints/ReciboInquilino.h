@@ -2,6 +2,7 @@
 #include "collections/prints/ImpresionPagoInq.h"
 #include "collections/rules/TextosDelPeriodo.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/RegistrosCompartidos.h"
 
 #include <QDate>
 #include <QString>
@@ -71,6 +72,11 @@ QString EnviarReciboInquilinoPorMail(const OpcionesReciboInquilino &o, QWidget *
 // contract could not be read).
 QString EnviarAvisoProxVtoWhatsApp(int idAlquiler, const Importe &total, const Importe &deuda,
                                    QWidget *padre = nullptr, Conexion *c = nullptr);
+
+// The items of the electronic voucher of a stored payment: one for the rent
+// of the months paid, one per payment line, "Punitorios" for the late fee,
+// each in the cents its receipts print (CifrasDeUnPagoEnCentavos).
+QList<TItemFactura> ItemsDelComprobanteDelPago(Conexion &c, int idPago);
 
 // "Factura Electrónica" / "Recibo Electrónico": the electronic invoice (or
 // receipt, `recibo`) of the stored payment issued to the tenant on behalf

@@ -190,13 +190,16 @@ Importe MoraDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, 
                           fecha);
 }
 
-Importe MoraDeLosMeses(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
-                       const QDate &primerVto, const Importe &credito, const QDate &fecha)
+namespace {
+
+// The late fee of each month of a payment, the first month due on primerVto.
+QList<Importe> morasDeLosMeses(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                               const QDate &primerVto, const Importe &credito, const QDate &fecha)
 {
     const TAlquiler &a = reglas.Alquiler();
     const QList<MesDeUnPago> meses = MesesDeUnPago(reglas, nroPago, nroPagoHasta, mes, anio);
     Importe restante = std::max(Importe(), credito);
-    Importe mora;
+    QList<Importe> moras;
     for (qsizetype k = 0; k < meses.size(); ++k) {
         QDate vto = primerVto;
         if (k > 0)
@@ -207,10 +210,41 @@ Importe MoraDeLosMeses(const ReglasDeCobro &reglas, int nroPago, int nroPagoHast
         // The credit left pays this month's rent first; what it does not
         // reach goes on to the next month.
         const Importe base = reglas.CalcularMoraDelMes(nroMes, vto, Importe(), fecha).base;
-        mora += reglas.CalcularMoraDelMes(nroMes, vto, restante, fecha).mora;
+        moras.append(reglas.CalcularMoraDelMes(nroMes, vto, restante, fecha).mora);
         restante = std::max(Importe(), restante - base);
     }
+    return moras;
+}
+
+} // namespace
+
+Importe MoraDeLosMeses(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                       const QDate &primerVto, const Importe &credito, const QDate &fecha)
+{
+    Importe mora;
+    for (const Importe &m : morasDeLosMeses(reglas, nroPago, nroPagoHasta, mes, anio, primerVto, credito, fecha))
+        mora += m;
     return mora;
+}
+
+QList<Importe> MorasDeCadaMes(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                              const Importe &credito, const QDate &fecha)
+{
+    return morasDeLosMeses(reglas, nroPago, nroPagoHasta, mes, anio, reglas.Alquiler().GetFechaProxVto(), credito,
+                           fecha);
+}
+
+QList<Importe> ImportesDeLosMeses(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                                  const QList<Importe> &moras)
+{
+    const QList<MesDeUnPago> meses = MesesDeUnPago(reglas, nroPago, nroPagoHasta, mes, anio);
+    const bool conMoras = moras.size() == meses.size();
+    QList<Importe> r;
+    for (qsizetype k = 0; k < meses.size(); ++k) {
+        const MesDeUnPago &m = meses.at(k);
+        r.append(reglas.ImporteDelMes(m.nroMes, m.mes, m.anio) + (conMoras ? moras.at(k) : Importe()));
+    }
+    return r;
 }
 
 bool DescuentaMesesPosteriores(const ReglasDeCobro &reglas, const QList<MesDeUnPago> &meses, int lineasProporcionales)

@@ -241,6 +241,20 @@ Importe MoraDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, 
 // each later month on its own due date as above.
 Importe MoraDeLosMeses(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
                        const QDate &primerVto, const Importe &credito, const QDate &fecha);
+// The late fee of each of those months (what MoraDelPago adds up), the
+// first month first.
+QList<Importe> MorasDeCadaMes(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                              const Importe &credito, const QDate &fecha);
+// What each month of payment nroPago to nroPagoHasta (0: one month; the
+// first of them calendar month `mes` of `anio`) charges paid alone, the
+// first month first: its rent and fixed expenses less its proportional
+// discounts, with its adjustment difference (ReglasDeCobro::ImporteDelMes),
+// and its late fee `moras[k]` (none when `moras` does not hold one for each
+// month). What a payment of several months charges besides its figures,
+// so that it charges in cents what these charge each in cents, is
+// CentavosDeLosMeses of them.
+QList<Importe> ImportesDeLosMeses(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes, int anio,
+                                  const QList<Importe> &moras = {});
 
 // Every month a payment covers carries the proportional discounts a payment
 // of that month alone carries (ReglasDeCobro::ProrrateosDelMes): the first

@@ -134,6 +134,45 @@ Importe ImporteRecibidoAGrabar(const Importe &recibido, const Importe &total)
     return ACentavos(recibido) == ACentavos(total) ? total : recibido;
 }
 
+CifrasDeUnPago CifrasDeUnPagoEnCentavos(const CifrasDeUnPago &c)
+{
+    CifrasDeUnPago r = c;
+    r.mora = ACentavos(c.mora);
+    r.credito = ACentavos(c.credito);
+    r.redondeoMeses = ACentavos(c.redondeoMeses);
+    r.total = ACentavos(c.total);
+    std::vector<Importe> filas;
+    filas.reserve(size_t(c.lineas.size()) + 1);
+    filas.push_back(c.alquiler);
+    Importe suma = c.alquiler;
+    for (const Importe &l : c.lineas) {
+        filas.push_back(l);
+        suma += l;
+    }
+    // The rows take the total shown when the stored total is their sum (with
+    // the late fee, the credit and the months' cents) at cents; otherwise
+    // their own sum.
+    const Importe resto = r.total - r.mora + r.credito;
+    const bool suTotal = ACentavos(suma + c.mora - c.credito + c.redondeoMeses) == r.total;
+    const std::vector<Importe> centavos = RedondearConSuma(filas, 2, suTotal ? resto : suma);
+    r.alquiler = centavos.front();
+    for (qsizetype i = 0; i < r.lineas.size(); ++i)
+        r.lineas[i] = centavos[size_t(i) + 1];
+    return r;
+}
+
+Importe CentavosDeLosMeses(const QList<Importe> &importesDeLosMeses)
+{
+    if (importesDeLosMeses.size() < 2)
+        return {};
+    Importe exacto, enCentavos;
+    for (const Importe &m : importesDeLosMeses) {
+        exacto += m;
+        enCentavos += ACentavos(m);
+    }
+    return enCentavos - ACentavos(exacto);
+}
+
 QStringList MotivosContraImporteRecibido(const Importe &recibido, const Importe &total)
 {
     QStringList m;

@@ -125,6 +125,40 @@ QStringList MotivosContraImporteRecibido(const Importe &recibido, const Importe 
 // nor than what the payment asks without it, and never below zero.
 Importe CreditoAplicable(const Importe &credito, const Importe &totalSinCredito);
 
+// ---- a tenant payment's figures in cents
+// Every reader of a tenant payment's rows (its receipts in every layout, the
+// payment coupon, the payment window's lines and totals, the electronic
+// voucher's items) shows them by this one rule, so that the rows add up to
+// the total shown and each figure reads the same cent everywhere. The total
+// is the stored one rounded half away from zero: what "Nuevo Pago" asks, the
+// cash book counts and a payment is tested paid against. The late fee and
+// the credit used are each rounded on their own, as their own fields show
+// them. The rent and the lines (in the order the payment stores them) are
+// spread to what is left by largest remainder (RedondearConSuma): each
+// within a cent of its amount, the cent that rounding each on its own would
+// leave over going to the rows rounded farthest from their amounts. A
+// payment of several months carries in its total what its months alone
+// charge beyond its figures in cents (`redondeoMeses`, CentavosDeLosMeses):
+// its rows take that too. A stored payment whose total is not the sum of its
+// figures at cents (figures typed by hand into an old payment) shows its
+// rows adding up to their own sum and its total as stored.
+struct CifrasDeUnPago {
+    Importe alquiler;        // the rent of every month covered
+    QList<Importe> lineas;   // the payment's lines, in the order stored
+    Importe mora;
+    Importe credito;         // the tenant's credit used (positive)
+    Importe redondeoMeses;   // of a payment of several months (0 for one month)
+    Importe total;           // as stored: rent + lines + late fee - credit + redondeoMeses
+};
+CifrasDeUnPago CifrasDeUnPagoEnCentavos(const CifrasDeUnPago &cifras);
+// What a payment of several months charges besides the sum of its figures
+// so that it charges, in cents, what its months paid one at a time charge:
+// the sum of each month's amount rounded to the cent on its own, less that
+// sum rounded once (a whole number of cents; 0 for one month, and whenever
+// both round alike). `importesDeLosMeses`: what each month alone charges at
+// four decimals (ImportesDeLosMeses), the first month first.
+Importe CentavosDeLosMeses(const QList<Importe> &importesDeLosMeses);
+
 // ---- receipts of a property type that applies the billable cap
 // Such a receipt prints the payment's cap where the rent goes (the month's
 // cap, or for a payment of several months the sum of their caps,

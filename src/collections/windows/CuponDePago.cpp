@@ -218,7 +218,8 @@ Importe TFImpresionCuponDePagoInqGenerico::DescuentoTopeDelMes(int n, int mes, c
 }
 
 void TFImpresionCuponDePagoInqGenerico::SetDetalle(const TFDMPagoAlquiler &dm, const TAlquiler &alquiler, int n,
-                                                   int mes, int anio, const QString &textoAlquiler)
+                                                   int mes, int anio, const QString &textoAlquiler,
+                                                   const CifrasDeUnPago &centavos)
 {
     SetTexto(QStringLiteral("QRAlq"), textoAlquiler);
     QString direccion = alquiler.Inmueble.direccion;
@@ -236,11 +237,13 @@ void TFImpresionCuponDePagoInqGenerico::SetDetalle(const TFDMPagoAlquiler &dm, c
     const bool tope = AplicaTopeFacturable(alquiler.Inmueble.idTipoInmueble, &m_con);
     const Dataset &det = dm.qPagoDet;
     std::vector<LineaPagoRecibo> lineas;
+    std::vector<Importe> enCentavos; // each listed line's, as the payment's rule gives it
     for (int i = 0; i < det.CantidadFilas(); ++i) {
         if (LeerBooleano(det.Valor(i, "imprimible"), false)) // excluded from printing
             continue;
         lineas.push_back({LeerTexto(det.Valor(i, "descripcion")), LeerImporte(det.Valor(i, "monto")),
                           LeerTexto(det.Valor(i, "codigo")).trimmed().startsWith(QLatin1Char('F'), Qt::CaseInsensitive)});
+        enCentavos.push_back(centavos.lineas.value(i, ACentavos(lineas.back().monto)));
     }
     // Under the billable cap the proportional discounts print as one row:
     // the cap's proration with the fixed expenses' share of the discounts.
@@ -250,8 +253,10 @@ void TFImpresionCuponDePagoInqGenerico::SetDetalle(const TFDMPagoAlquiler &dm, c
                                      LineasDeCobroDelRecibo(lineas, tope), Importe(), Importe())
                    .descuentoProporcional
              : Importe();
-    for (const FilaDeLinea &f : FilasDeLineasDelRecibo(lineas, tope, sobreTope))
-        agregarConcepto(f.descripcion, FormatearDinero(f.monto), f.monto);
+    for (const FilaDeLinea &f : FilasDeLineasDelRecibo(lineas, tope, sobreTope)) {
+        const Importe monto = f.linea >= 0 ? enCentavos[size_t(f.linea)] : f.monto;
+        agregarConcepto(f.descripcion, FormatearDinero(monto), monto);
+    }
     if (alquiler.idRecaudadora > 0) {
         EncabezadoComprobante e;
         if (EncabezadoRecaudadora(m_con, alquiler.idRecaudadora, e)) {
@@ -352,10 +357,11 @@ std::unique_ptr<TFImpresionCuponDePagoInqGenerico> ArmarCuponDePago(Conexion &c,
                         QStringLiteral("ALQUILER"), TextosDelPeriodoDelPago(p.nroPago, 0, p.mes, p.anio, 0, 0).periodo,
                         alquiler.GetNombrePropietario());
     cupon->SetTotalRecibo(monto);
-    cupon->SetDetalle(dm, alquiler, p.nroPagoActual, p.mes, p.anio,
-                      FormatearImporte(alquiler.MontoAlquilerDelMes(dm.NroMesDeRenta(p.nroPago)), 2));
+    // Its rows in cents, adding up to its total as the payment's receipt will.
+    const CifrasDeUnPago centavos = dm.CifrasEnCentavos(p.nroPago, 0, Importe(), p.total);
+    cupon->SetDetalle(dm, alquiler, p.nroPagoActual, p.mes, p.anio, FormatearImporte(centavos.alquiler, 2), centavos);
     if (dm.GetMontoMora() > Importe())
-        cupon->AgregarMora(dm.GetMontoMora());
+        cupon->AgregarMora(centavos.mora);
     if (ParametrosEmpresa.permiteGastoFijoPorcetaje && dm.qComprobantes.Abierto())
         cupon->AgregarComprobantesAEntregar(dm.qComprobantes);
     const QString obs = LeerTexto(dm.qPagoEnc.Valor("obs")).trimmed();

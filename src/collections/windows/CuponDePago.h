@@ -49,8 +49,10 @@ public:
     // The rent text, the property, the tenant's VAT condition, the contract's
     // dates, the composed lines of the payment in `dm` and the collecting
     // entity's letterhead; `n` is the contract month, `mes` 1 to 12.
+    // `centavos`: the payment's figures in cents (TFDMPagoAlquiler::CifrasEnCentavos),
+    // which its rows print.
     void SetDetalle(const TFDMPagoAlquiler &dm, const TAlquiler &alquiler, int n, int mes, int anio,
-                    const QString &textoAlquiler);
+                    const QString &textoAlquiler, const CifrasDeUnPago &centavos);
     void AgregarMora(const Importe &monto);
     // "Debe entregar comp. pago de : " + each voucher of the month.
     void AgregarComprobantesAEntregar(const Dataset &comprobantes);

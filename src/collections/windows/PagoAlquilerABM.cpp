@@ -248,7 +248,7 @@ void TFPagoAlquilerABM::construir()
     DBGGastos->SetDataset(&m_dm->qPagoDet);
     DBGGastos->Modelo()->DefinirColumnas(
         {Columna("descripcion", "Descripción", FormatoColumna::Texto, 300),
-         Columna("monto", "Monto", FormatoColumna::Importe, 100),
+         Columna("montoEnCentavos", "Monto", FormatoColumna::Importe, 100),
          Columna("trasladableALiquidacion", "Se traslada a la liquidación", FormatoColumna::Texto, 110),
          Columna("entregaPagoAlProp", "Se entrega pago al propietario", FormatoColumna::Bandera, 110),
          Columna("trasladaMontoAFactura", "Se traslada a la factura", FormatoColumna::Bandera, 100),
@@ -700,6 +700,8 @@ void TFPagoAlquilerABM::cargarGuardado()
 
     if (m_modo == 'D') {
         LTotal->setText(QStringLiteral("%1 %2").arg(FormatearImporte(m_total, 2), LMoneda->text()));
+        // The lines in the cents its receipts print.
+        m_dm->MostrarTotal(nroPago(), nroPagoHasta(), m_saldoUsado, m_total);
         for (QWidget *w : {static_cast<QWidget *>(EMora), static_cast<QWidget *>(EPagado),
                            static_cast<QWidget *>(CBDepositado)})
             w->setEnabled(false);
@@ -829,6 +831,9 @@ void TFPagoAlquilerABM::mostrarTotales()
         m_saldoUsado = credito;
         m_total = m_dm->CalcularTotales(nroPago(), nroPagoHasta(), m_saldoUsado);
     }
+    // The lines in the cents the total takes (CifrasDeUnPagoEnCentavos).
+    m_dm->MostrarTotal(nroPago(), nroPagoHasta(), m_saldoUsado, m_total);
+    DBGGastos->viewport()->update();
     QString texto = QStringLiteral("%1 %2").arg(FormatearImporte(m_total, 2), LMoneda->text());
     if (m_saldoUsado > Importe())
         texto += QStringLiteral("   (saldo a favor usado: %1)").arg(FormatearImporte(m_saldoUsado, 2));

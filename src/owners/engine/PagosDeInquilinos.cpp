@@ -30,7 +30,7 @@ const char *kSelectPagos =
     "PAE.nroMesPagado, PAE.AnioPagado, PAE.nroMesPagadoHasta, PAE.AnioPagadoHasta, PAE.total, "
     "PAE.saldoUsadoCtaCte, PAE.montoMora, PAE.montoAlquiler, PAE.montoAlquilerConDesctos, PAE.porcComisionInmo, "
     "PAE.porcComisionFacturable, PAE.ajusteComision, PAE.topeFacturable, PAE.idMoneda, PAE.numRecibo, PAE.obs, "
-    "PAE.pagado, PAE.idPagoApropietario, "
+    "PAE.pagado, PAE.redondeoMeses, PAE.idPagoApropietario, "
     "'( ' || COALESCE(I.codigo, '') || ') ' || COALESCE(T.Nombre, '') || ' En ' || COALESCE(I.direccion, '') "
     "AS Inmueble, P.Nombre AS Inquilino, I.idTipoInmueble, A.ordenLiquidacion, "
     "f_saldoDeUnPagoDeAlquiler(PAE.idPago) AS saldo "
@@ -48,7 +48,7 @@ const char *const kColumnasPago[] = {
     "nroPagoHasta",     "nroMesPagado",   "AnioPagado",     "nroMesPagadoHasta",    "AnioPagadoHasta",
     "total",            "saldoUsadoCtaCte", "montoAlquiler", "montoAlquilerConDesctos", "porcComisionInmo",
     "porcComisionFacturable", "ajusteComision", "topeFacturable", "idMoneda", "obs",
-    "montoMora",        "numRecibo",      "pagado",         "idPagoApropietario",   "Inmueble",
+    "montoMora",        "numRecibo",      "pagado",         "redondeoMeses",        "idPagoApropietario", "Inmueble",
     "Inquilino",        "idTipoInmueble", "ordenLiquidacion", "saldo"};
 constexpr int kCantidadColumnasPago = int(sizeof(kColumnasPago) / sizeof(kColumnasPago[0]));
 
@@ -108,6 +108,7 @@ PagoInquilinoLeido leerFila(const QSqlQuery &q, const PosicionesPago &pos)
     p.montoMora = LeerImporte(v("montoMora"));
     p.numRecibo = LeerTexto(v("numRecibo"));
     p.pagado = LeerBooleano(v("pagado"), true);
+    p.redondeoMeses = LeerImporte(v("redondeoMeses"));
     l.datos.idPagoApropietario = LeerEntero(v("idPagoApropietario"), 0);
     l.datos.inmueble = LeerTexto(v("Inmueble"));
     l.datos.inquilino = LeerTexto(v("Inquilino"));
@@ -201,7 +202,7 @@ const char *kSelectPagosSolos =
     "PAE.nroMesPagado, PAE.AnioPagado, PAE.nroMesPagadoHasta, PAE.AnioPagadoHasta, PAE.total, "
     "PAE.saldoUsadoCtaCte, PAE.montoMora, PAE.montoAlquiler, PAE.montoAlquilerConDesctos, PAE.porcComisionInmo, "
     "PAE.porcComisionFacturable, PAE.ajusteComision, PAE.topeFacturable, PAE.idMoneda, PAE.numRecibo, PAE.obs, "
-    "PAE.pagado, PAE.idPagoApropietario "
+    "PAE.pagado, PAE.redondeoMeses, PAE.idPagoApropietario "
     "FROM PagosAlquilerEnc PAE INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
     "WHERE ";
 

@@ -372,8 +372,10 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
     const QList<MesDeRentaPropietario> meses = mesesDeRentaPropietario(pago, alquiler, datos);
 
     // Handed over: what the tenant paid, his credit included, without the
-    // late fee and the lines the owner does not get (each once).
-    Importe entregado = pago.total + pago.saldoUsadoCtaCte - pago.montoMora - FueraDeLoEntregado(lineas);
+    // late fee, the cents a range charged besides its figures and the lines
+    // the owner does not get (each once).
+    Importe entregado = pago.total - pago.redondeoMeses + pago.saldoUsadoCtaCte - pago.montoMora -
+                        FueraDeLoEntregado(lineas);
     if (!pago.lineasPorMes.isEmpty()) {
         // A payment whose months' lines were kept (a range, or a month paid
         // alone that carries a proportional discount): each prorated month

@@ -50,6 +50,10 @@ struct PagoInquilino {
     int anioPagadoHasta = 0;
     Importe total;            // what the tenant paid (credit used left out)
     Importe saldoUsadoCtaCte; // the tenant's credit used
+    // Of `total`, what a payment of several months charged the tenant
+    // besides its figures so that he paid its months in their cents
+    // (TFDMPagoAlquiler::RedondeoDeLosMeses): never the owner's.
+    Importe redondeoMeses;
     Importe montoMora;
     Importe montoAlquiler;
     Importe montoAlquilerConDesctos;

@@ -1153,12 +1153,13 @@ TEST_F(ReciboInquilinoBD, TopeFacturableEnMesesProrrateados)
             EXPECT_EQ(Leido(r->Texto("QRAlq")) + suma, Leido(r->Texto("QRLtotalRecibo")));
         }
         // The lines table prints the rent above the cap as its own row and
-        // every line with its amount: its rows and total are what was received.
+        // every line with its amount: its rows and total are what was received
+        // (in cents, as printed).
         ParametrosEmpresa.idFormatoImpPagoInq = 7;
         auto ff = Recibo(id);
         auto *tabla = dynamic_cast<TFImpresionPagoInqFormato *>(ff.get());
         ASSERT_NE(tabla, nullptr);
-        EXPECT_EQ(SumaFilas(tabla->FilasImpresas()), I(c.recibido)) << c.caso;
+        EXPECT_EQ(SumaFilas(tabla->FilasImpresas()), ACentavos(I(c.recibido))) << c.caso;
         EXPECT_EQ(ff->Texto("QRLTotal"), FormatearImporte(I(c.recibido), 2)) << c.caso;
     }
 

@@ -217,6 +217,15 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
          13, "", "", "", Caso::AjustesDePrecios},
         {"escalón dentro del rango, ajustes de precios, con el tope", QDate(2027, 2, 10), 12, todos, true, "102000", 7,
          0, {}, 1, 2, 13, "", "", "", Caso::AjustesDePrecios},
+        // From September 15, 2026, a step of 20 000 from payment 4, months 1
+        // to 4 at once: month 1 alone charges 100 000 x 16 / 30 =
+        // 53 333,3333, month 4 alone 120 000 less the difference of the 14
+        // days before the 15th, 20 000 x 14 / 31 = 9 032,2581: 110 967,7419.
+        // Paid one at a time the tenant pays 53 333,33 + 100 000 +
+        // 100 000 + 110 967,74 = 364 301,07; the range's figures add up to
+        // 364 301,0752, a cent more at cents: it charges what its months do.
+        {"primer mes desde el 15 y escalón en el rango, ajustes de precios", QDate(2026, 9, 15), 12, 0, false, "0", 4,
+         0, {}, 0, 1, 4, "", "", "", Caso::AjustesDePrecios},
         // From September 25, 2026 for 6 months, at 0,1 % a day, all of it
         // paid on December 17, 2026: each overdue month's late fee, as it
         // alone would carry it. September alone 20 000 x 98 days = 1 960,
@@ -281,10 +290,14 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
             solos << CobrarUnMes(uno, fecha,
                                  (porMano && k == c.desde + 1) || (aManoPrimerMes && k == c.desde) ? SubirImpuesto
                                                                                                  : Retoque());
-        // Both charged the tenant the same.
-        EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}}),
-                  ImporteSQL("SELECT SUM(total) FROM PagosAlquilerEnc WHERE idAlquiler = :a AND nroPago >= :d",
-                             {{"a", uno}, {"d", c.desde}}));
+        // Both charged the tenant the same, in the cents he is asked for.
+        {
+            Importe meses;
+            for (int id : solos)
+                meses += ACentavos(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", id}}));
+            EXPECT_EQ(ACentavos(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idRango}})),
+                      meses);
+        }
         if (*c.moraRango) {
             // The late fee the range stores (its receipt prints it, the
             // cash book's late fees read it) is its months', and the cash

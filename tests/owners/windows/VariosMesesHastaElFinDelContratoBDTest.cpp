@@ -106,7 +106,7 @@ protected:
     struct Lecturas {
         Importe total;          // stored
         Importe rentaRecibo;    // the rent (or cap) the receipt prints
-        Importe totalRecibo;    // the receipt's total
+        Importe totalRecibo;    // the receipt's total, as printed (in cents)
         Importe rentaPropietario; // the rent column of the owner payment
         Importe honorarios;     // withheld by the owner payment
         Importe pagar;          // what the owner payment pays
@@ -310,8 +310,8 @@ TEST_F(VariosMesesHastaElFinBD, ElUltimoMesDelRangoLlevaSuProporcional)
                                                       ultimoMes.year()};
         const Lecturas r = Leer({idPago}, periodo);
         EXPECT_EQ(r.total, I(c.total));
-        EXPECT_EQ(r.rentaRecibo, I(c.rentaRecibo));
-        EXPECT_EQ(r.totalRecibo, I(c.totalRecibo));
+        EXPECT_EQ(r.rentaRecibo, ACentavos(I(c.rentaRecibo)));
+        EXPECT_EQ(r.totalRecibo, ACentavos(I(c.totalRecibo)));
         EXPECT_EQ(r.rentaPropietario, I(c.rentaPropietario));
         EXPECT_EQ(r.honorarios, I(c.honorarios));
         EXPECT_EQ(r.pagar, I(c.pagar));

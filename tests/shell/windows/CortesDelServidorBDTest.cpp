@@ -8,6 +8,7 @@
 #include "apoyo/EsperarHasta.h"
 #include "apoyo/SentenciasVistas.h"
 
+#include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/Componentes/DBTarvoEdit.h"
 #include "FrameWork/Componentes/TarvoEdit.h"
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
@@ -20,6 +21,7 @@
 #include "invoicing/windows/Facturacion.h"
 #include "invoicing/windows/SucursalesABM.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 
 #include <memory>
