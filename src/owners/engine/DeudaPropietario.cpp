@@ -4,6 +4,7 @@
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "collections/rules/LecturaDelPeriodo.h"
+#include "collections/rules/TextosDelPeriodo.h"
 #include "owners/engine/PagosDeInquilinos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -132,6 +133,8 @@ void TDeudaPropietario::CalcularLeido(const TAlquiler &alquiler, const DatosDeCo
         m.nroMes = d.month();
         m.anio = d.year();
         m.mes = NombreMes(d.month());
+        m.numeros = QString::number(k);
+        m.anios = QString::number(d.year());
         m_meses.append(m);
     }
 
@@ -178,6 +181,15 @@ void TDeudaPropietario::CalcularLeido(const TAlquiler &alquiler, const DatosDeCo
             PagoInquilino pago;
             if (leido) {
                 pago = leido->pago;
+                if (pago.nroPagoHasta > pago.nroPago) {
+                    // A range owed in its first month, named by all of them.
+                    const TextosDelPeriodoPago t =
+                        TextosDelPeriodoDelPago(pago.nroPago, pago.nroPagoHasta, pago.nroMesPagado,
+                                                pago.anioPagado, pago.nroMesPagadoHasta, pago.anioPagadoHasta);
+                    m.numeros = t.numeros;
+                    m.mes = t.nombresMeses;
+                    m.anios = t.anios;
+                }
             } else {
                 pago = componer(m.nroPago, m.nroMes, m.anio);
                 pago.pagado = false;

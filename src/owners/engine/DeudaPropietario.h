@@ -24,7 +24,9 @@ struct MesDeudaPropietario {
     int nroPago = 0; // contract month, from 1
     int nroMes = 0;  // calendar month
     int anio = 0;
-    QString mes;          // the month's name
+    QString mes;          // the month's name; of a range, its months ("Septiembre ... Diciembre")
+    QString numeros;      // the contract month ("3"); of a range, its months ("3 ... 5")
+    QString anios;        // the year; of a range that ends in another year, "2026 ... 2027"
     bool pagado = false;  // handed over to the owner
     bool mostrar = false; // owed: shown and counted
     bool calculable = true;

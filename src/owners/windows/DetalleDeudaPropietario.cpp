@@ -194,9 +194,9 @@ void TFDetalleDuedaPropietario::calcular()
     for (const MesDeudaPropietario &m : m_deuda.Meses()) {
         if (!m.mostrar)
             continue;
-        filas << QVariantList{m.nroPago, m.mes, m.anio, m.calculable ? QVariant::fromValue(m.total) : QVariant()};
+        filas << QVariantList{m.numeros, m.mes, m.anios, m.calculable ? QVariant::fromValue(m.total) : QVariant()};
         if (!m.calculable)
-            sinCalcular << QStringLiteral("%1 %2: %3").arg(m.mes).arg(m.anio).arg(m.motivo);
+            sinCalcular << QStringLiteral("%1 %2: %3").arg(m.mes, m.anios, m.motivo);
     }
     qDeuda.CargarFilas(filas);
     DBGDeuda->setVisible(!filas.isEmpty());

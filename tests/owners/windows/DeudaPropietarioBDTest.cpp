@@ -342,6 +342,14 @@ TEST_F(DeudaPropietarioBD, Ventana)
     EXPECT_EQ(v.qDeuda.CantidadFilas(), 1);
     EXPECT_EQ(v.GetDeudaTotal(), LiquidacionDelMes(a, 1, p1));
     EXPECT_EQ(v.LTotal->text(), FormatearImporte(v.GetDeudaTotal(), 2));
+    // A range owed is one row named by its months, the first month first.
+    RangoMarzoAMayo(a);
+    v.SetIdAlquiler(b);
+    v.SetIdAlquiler(a);
+    ASSERT_EQ(v.qDeuda.CantidadFilas(), 2);
+    EXPECT_EQ(v.qDeuda.Valor(1, "nroPago").toString(), "3 ... 5");
+    EXPECT_EQ(v.qDeuda.Valor(1, "mes").toString(), "Marzo ... Mayo");
+    EXPECT_EQ(v.qDeuda.Valor(1, "anio").toString(), "2024");
     // Shown: the owner's two contracts, the computed one chosen.
     v.show();
     EXPECT_EQ(v.CBAlquiler->count(), 2);
