@@ -99,7 +99,7 @@ void ponerEnCentavos(Dataset &d)
     for (int i = 0; i < d.CantidadFilas(); ++i) {
         QVariantList v = d.ValoresEn(i);
         const Importe total = LeerImporte(v.at(cTotal)), retenidos = LeerImporte(v.at(cHonorarios));
-        const CifrasPagoPropietario c = CifrasEnCentavos({total, retenidos, total - retenidos});
+        const CifrasPagoPropietario c = CifrasEnCentavos({total, retenidos, total - retenidos, Importe()});
         v[cTotal] = c.total.AVariant();
         v[cHonorarios] = c.honorarios.AVariant();
         v[cMonto] = LeerImporte(v.at(cMonto)).Redondear(2, ModoRedondeo::MitadLejosDeCero).AVariant();

@@ -344,7 +344,7 @@ void TFPresupuestoABM::AAceptarExecute()
     // went over it is offered as that budget changed, not as a new one.
     if (!m_grabacion.YaHecha()
         && MensajeConfirmacion(PreguntaDeImpresion(
-               m_grabacion, {.registro = QStringLiteral("presupuesto"),
+               m_grabacion, {.documento = {}, .registro = QStringLiteral("presupuesto"),
                              .nuevo = QStringLiteral("Se generó correctamente el presupuesto, desea imprimirlo?")}))
                == ServicioMensajes::Si)
         EjecutarMostrandoErrores([this] { Imprimir(false, 1 + std::max(0, ParametrosEmpresa.CantCopiasReciboInq)); });

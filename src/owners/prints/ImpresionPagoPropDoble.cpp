@@ -483,7 +483,7 @@ CifrasPagoPropietario TFImpresionPagoPropDoble::setTotales(const DatosImpresionR
 {
     // The lines left out of the print are left out of the totals too; in
     // cents, so that the total less the fees printed is what was paid.
-    const CifrasPagoPropietario cifras = CifrasEnCentavos({d.total - m_excluidos, d.honorarios, d.pagado - m_excluidos});
+    const CifrasPagoPropietario cifras = CifrasEnCentavos({d.total - m_excluidos, d.honorarios, d.pagado - m_excluidos, Importe()});
     const Importe total = cifras.total;
     const Importe pagado = cifras.pagar;
     SetTexto("QRLTotalLiquidacion", FormatearDinero(total));

@@ -967,7 +967,7 @@ void TFPagoAPropietarioABM::mostrarEnCentavos()
 
 void TFPagoAPropietarioABM::mostrarCifras()
 {
-    const CifrasPagoPropietario c = CifrasEnCentavos({m_total, HonorariosMostrados(), m_pagar});
+    const CifrasPagoPropietario c = CifrasEnCentavos({m_total, HonorariosMostrados(), m_pagar, Importe()});
     // The rows above the totals, in cents that add up to them.
     std::vector<Importe> montos, comisiones;
     QStringList claves;
@@ -1182,7 +1182,7 @@ void TFPagoAPropietarioABM::llenarGenerico(TFImpresionPagoPropGenerico &impresio
         impresion.SetDetalleLibre(m_textoLibre, m_total - m_complemento, m_complemento);
     else
         impresion.CargarPago(e.idPago, CondicionIvaFacturaElectronica(e.idCondIVA, m_conexion), m_conexion);
-    impresion.SetTotales({m_total, HonorariosMostrados(), m_pagar});
+    impresion.SetTotales({m_total, HonorariosMostrados(), m_pagar, Importe()});
     const TDatosPropietarioImp d = ArmarDatosPropietario();
     impresion.SetEncabezado(d.nombre, d.direccion, DTPFecha->date(), d.localidad, d.cuit, d.idCondIva, e.numRecibo);
     impresion.SetMontoEnLetras(ImporteEnLetras(HonorariosMostrados()));

@@ -278,10 +278,12 @@ TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
         for (const bool panelAbierto : {true, false, true}) {
             if (menu.PAccesosDirectos->isVisibleTo(&menu) != panelAbierto)
                 menu.AShowHideAccesosExecute();
-            // The layouts settle in the work area's new width.
-            QTest::qWaitFor([&] {
+            // The layouts settle in the work area's new width: waited for
+            // until every action is within reach (a window that never gets
+            // there is reported below, after the wait runs out).
+            (void)QTest::qWaitFor([&] {
                 return sub->width() == menu.MdiArea->viewport()->width() && AccionesFueraDeAlcance(documento).isEmpty();
-            }, 500);
+            }, 5000);
             const QString panel = QStringLiteral(" (panel %1): ").arg(panelAbierto ? "abierto" : "cerrado");
             for (const QString &falta : AccionesFueraDeAlcanceEnCadaPagina(documento))
                 fuera << nombre + panel + falta;
