@@ -894,11 +894,12 @@ QString EnviarAvisoProxVtoWhatsApp(int idAlquiler, const Importe &total, const I
     return mensaje;
 }
 
-QList<TItemFactura> ItemsDelComprobanteDelPago(Conexion &c, int idPago)
+namespace {
+
+// The voucher items of payment idPago, its header `e` as read and its
+// contract `alquiler` loaded.
+QList<TItemFactura> itemsDelComprobante(Conexion &c, int idPago, EncabezadoPago e, const TAlquiler &alquiler)
 {
-    EncabezadoPago e = leerEncabezado(c, idPago);
-    TAlquiler alquiler(&c, EmpresaDeTrabajo());
-    alquiler.Cargar(e.idAlquiler);
     auto item = [](const QString &descripcion, const Importe &monto) {
         TItemFactura i;
         i.codigo = QStringLiteral("000");
@@ -920,6 +921,16 @@ QList<TItemFactura> ItemsDelComprobanteDelPago(Conexion &c, int idPago)
     if (e.montoMora > Importe())
         items << item(QStringLiteral("Punitorios"), centavos.mora);
     return items;
+}
+
+} // namespace
+
+QList<TItemFactura> ItemsDelComprobanteDelPago(Conexion &c, int idPago)
+{
+    const EncabezadoPago e = leerEncabezado(c, idPago);
+    TAlquiler alquiler(&c, EmpresaDeTrabajo());
+    alquiler.Cargar(e.idAlquiler);
+    return itemsDelComprobante(c, idPago, e, alquiler);
 }
 
 int EmitirComprobanteDelPago(int idPago, bool recibo, QWidget *padre, Conexion *conexion)
@@ -945,7 +956,7 @@ int EmitirComprobanteDelPago(int idPago, bool recibo, QWidget *padre, Conexion *
             return 0;
         }
         alquiler.Cargar(e.idAlquiler);
-        items = ItemsDelComprobanteDelPago(c, idPago);
+        items = itemsDelComprobante(c, idPago, e, alquiler);
     } catch (const std::exception &error) {
         MostrarErrorInesperado(QStringLiteral("emitir el comprobante electrónico"), error);
         return 0;
