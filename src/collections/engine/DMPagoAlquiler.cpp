@@ -1102,12 +1102,11 @@ void TFDMPagoAlquiler::ActualizarMora(int nroPago, int mes, int anio, int nroPag
         return;
     }
     MesesDeLaMora m{nroPago, nroPagoHasta > nroPago ? nroPagoHasta : 0, mes, anio,
-                    MorasDeCadaMes(Reglas(), nroPago, nroPagoHasta, mes, anio, saldoUsadoCtaCte, fechaPago)};
-    Importe mora;
+                    MorasDeCadaMes(Reglas(), nroPago, nroPagoHasta, mes, anio, saldoUsadoCtaCte, fechaPago), {}};
     for (const Importe &x : m.moras)
-        mora += x;
+        m.mora += x;
     m_mesesDeLaMora = std::move(m);
-    SetMontoMora(mora);
+    SetMontoMora(m_mesesDeLaMora->mora);
 }
 
 Importe TFDMPagoAlquiler::RedondeoDeLosMeses(int nroPago, int nroPagoHasta) const
@@ -1120,12 +1119,9 @@ Importe TFDMPagoAlquiler::RedondeoDeLosMeses(int nroPago, int nroPagoHasta) cons
         m_mesesDeLaMora->nroPagoHasta != nroPagoHasta)
         return {};
     const MesesDeLaMora &m = *m_mesesDeLaMora;
-    Importe mora;
-    for (const Importe &x : m.moras)
-        mora += x;
     // The months' own late fees while the payment's is theirs.
     return CentavosDeLosMeses(ImportesDeLosMeses(Reglas(), nroPago, nroPagoHasta, m.mes, m.anio,
-                                                 mora == GetMontoMora() ? m.moras : QList<Importe>()));
+                                                 m.mora == GetMontoMora() ? m.moras : QList<Importe>()));
 }
 
 Importe TFDMPagoAlquiler::TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const

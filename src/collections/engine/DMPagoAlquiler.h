@@ -632,14 +632,15 @@ private:
         Importe total;
     };
     std::optional<TotalMostrado> m_totalMostrado;
-    // The months the late fee was last taken for (ActualizarMora) and each
-    // one's fee.
+    // The months the late fee was last taken for (ActualizarMora), each
+    // one's fee and their sum (the late fee it set).
     struct MesesDeLaMora {
         int nroPago = 0;
         int nroPagoHasta = 0;
         int mes = 0;
         int anio = 0;
         QList<Importe> moras;
+        Importe mora;
     };
     std::optional<MesesDeLaMora> m_mesesDeLaMora;
     // The note of a rent step's days the last composition put in the
