@@ -66,6 +66,31 @@ protected:
         return Cuenta("SELECT idInquilino FROM Alquileres WHERE idAlquiler = :a", {{"a", idAlquiler}});
     }
 
+    // What the posting of January and February 2024 at once is handed, composed
+    // by `dm` from January's proposal `p`.
+    static TFDMPagoAlquiler::DatosAsiento EneroYFebrero(TFDMPagoAlquiler &dm,
+                                                       const TFDMPagoAlquiler::PropuestaDePago &p)
+    {
+        const TFDMPagoAlquiler::PropuestaDePago rango = dm.ArmarLineasDelPeriodo(1, 1, 2024, 2);
+        TFDMPagoAlquiler::DatosAsiento d = DatosDeAsiento(p);
+        d.multiple = true;
+        d.nroPagoHasta = 2;
+        d.mesHasta = 2;
+        d.anioHasta = 2024;
+        d.fechaProxVto = rango.fechaProxVto;
+        d.total = dm.CalcularTotales(1, 2, Importe());
+        return d;
+    }
+    // `d` made January's alone, its lines as `dm` holds them now.
+    static void SoloEnero(TFDMPagoAlquiler &dm, const TFDMPagoAlquiler::PropuestaDePago &p,
+                          TFDMPagoAlquiler::DatosAsiento &d)
+    {
+        d.multiple = false;
+        d.nroPagoHasta = d.mesHasta = d.anioHasta = 0;
+        d.fechaProxVto = p.fechaProxVto;
+        d.total = dm.CalcularTotales(1, 0, Importe());
+    }
+
     // `grabar` under `g` prepared for `contenido`, its COMMIT written by the
     // server and its answer lost, as the desk meets it.
     void GrabarSinRespuesta(GrabacionUnica &g, const QString &contenido, const std::function<void()> &grabar)
@@ -172,14 +197,7 @@ TEST_F(CobroCambiadoBD, UnRangoCambiadoLlevaSusMesesYMarcasUnaVez)
     TFDMPagoAlquiler dm(ctx, &con());
     dm.SetAlquiler(&a);
     const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
-    const TFDMPagoAlquiler::PropuestaDePago rango = dm.ArmarLineasDelPeriodo(1, 1, 2024, 2);
-    TFDMPagoAlquiler::DatosAsiento d = DatosDeAsiento(p);
-    d.multiple = true;
-    d.nroPagoHasta = 2;
-    d.mesHasta = 2;
-    d.anioHasta = 2024;
-    d.fechaProxVto = rango.fechaProxVto;
-    d.total = dm.CalcularTotales(1, 2, Importe());
+    TFDMPagoAlquiler::DatosAsiento d = EneroYFebrero(dm, p);
     ASSERT_EQ(d.total, I("2680"));
 
     GrabacionUnica g;
@@ -191,10 +209,7 @@ TEST_F(CobroCambiadoBD, UnRangoCambiadoLlevaSusMesesYMarcasUnaVez)
     ASSERT_EQ(Cuenta("SELECT idPagoCobrado FROM GastosNuevoAlquiler WHERE idGasto = :g", {{"g", sellado}}), idPago);
 
     dm.ArmarLineasDelPeriodo(1, 1, 2024, 0);
-    d.multiple = false;
-    d.nroPagoHasta = d.mesHasta = d.anioHasta = 0;
-    d.fechaProxVto = p.fechaProxVto;
-    d.total = dm.CalcularTotales(1, 0, Importe());
+    SoloEnero(dm, p, d);
     ASSERT_EQ(d.total, I("1300"));
     g.Preparar("enero");
     EXPECT_EQ(dm.AsentarPago(d, g).idPago, idPago);
@@ -232,14 +247,7 @@ TEST_F(CobroCambiadoBD, UnRangoCambiadoSinMesesCompuestosNoConservaLosDelRango)
     TFDMPagoAlquiler dm(ctx, &con());
     dm.SetAlquiler(&a);
     const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(QDate(2024, 1, 5));
-    const TFDMPagoAlquiler::PropuestaDePago rango = dm.ArmarLineasDelPeriodo(1, 1, 2024, 2);
-    TFDMPagoAlquiler::DatosAsiento d = DatosDeAsiento(p);
-    d.multiple = true;
-    d.nroPagoHasta = 2;
-    d.mesHasta = 2;
-    d.anioHasta = 2024;
-    d.fechaProxVto = rango.fechaProxVto;
-    d.total = dm.CalcularTotales(1, 2, Importe());
+    TFDMPagoAlquiler::DatosAsiento d = EneroYFebrero(dm, p);
 
     GrabacionUnica g;
     GrabarSinRespuesta(g, "enero y febrero", [&] { dm.AsentarPago(d, g); });
@@ -252,10 +260,7 @@ TEST_F(CobroCambiadoBD, UnRangoCambiadoSinMesesCompuestosNoConservaLosDelRango)
     dm.ArmarLineasDelPeriodo(1, 1, 2024, 0);
     dm.AbrirDetalle(0);
     dm.AgregarLineaNoTrasladable("Expensas", I("300"), true);
-    d.multiple = false;
-    d.nroPagoHasta = d.mesHasta = d.anioHasta = 0;
-    d.fechaProxVto = p.fechaProxVto;
-    d.total = dm.CalcularTotales(1, 0, Importe());
+    SoloEnero(dm, p, d);
     ASSERT_EQ(d.total, I("1300"));
     g.Preparar("enero a mano");
     EXPECT_EQ(dm.AsentarPago(d, g).idPago, idPago);
