@@ -392,6 +392,10 @@ void Conexion::SimularServidorCaidoParaPruebas(bool caido)
 
 namespace {
 thread_local VistaDeSentencia t_vistaDeSentencia;
+// The innermost keyed save's held transaction of this thread, and the
+// statements that write sent on this thread.
+thread_local TransaccionRetenida *t_retenida = nullptr;
+thread_local qint64 t_escrituras = 0;
 
 void antesDeLaSentencia(Conexion &c, const QString &sql)
 {
@@ -745,9 +749,67 @@ void Conexion::ejecutarPreparada(QSqlQuery &q, const QVariantList &valores, cons
         lanzar("No se pudo ejecutar la consulta.", q.lastError(), sql);
 }
 
+bool EsEscritura(const QString &sql)
+{
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    // Blanks and comments before the first word.
+    while (i < n) {
+        if (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype fin = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = fin < 0 ? n : fin + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && sql.at(j).isLetter())
+        ++j;
+    const QString palabra = sql.mid(i, j - i).toUpper();
+    static const QStringList lecturas{QStringLiteral("SELECT"), QStringLiteral("VALUES"), QStringLiteral("SHOW"),
+                                      QStringLiteral("EXPLAIN"), QStringLiteral("SET"), QStringLiteral("RESET"),
+                                      QStringLiteral("PRAGMA")};
+    return !lecturas.contains(palabra);
+}
+
+void Conexion::notarSentencia(const QString &sql)
+{
+    if (!EsEscritura(sql))
+        return;
+    ++m_escrituras;
+    ++t_escrituras;
+    if (m_nivel == 0 && t_retenida)
+        retener();
+}
+
+void Conexion::retener()
+{
+    TransaccionRetenida *r = t_retenida;
+    if (!r || m_nivel > 0)
+        return;
+    if (r->m_con && r->m_con != this)
+        throw ErrorDeProgramacion(
+            QStringLiteral("Error de programación: una grabación con clave escribe en una segunda conexión (%1, "
+                           "además de %2); lo que escribe allí no quedaría en su transacción.")
+                .arg(m_nombre, r->m_con->m_nombre));
+    if (r->m_con)
+        return;
+    asegurarSesion();
+    comandoTransaccion(m_motor == Motor::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
+    m_condenada = false;
+    m_nivel = 1;
+    r->m_con = this;
+}
+
 QSqlQuery Conexion::Ejecutar(const QString &sql, const Parametros &p)
 {
     antesDeLaSentencia(*this, sql);
+    notarSentencia(sql);
     asegurarSesion();
     const SentenciaPreparada sp = PrepararNombrados(sql);
     if (sp.variasSentencias)
@@ -782,6 +844,7 @@ QSqlQuery &ConsultaRepetible::Ejecutar(const Parametros &p)
         return m_consulta;
     }
     antesDeLaSentencia(m_con, m_sql);
+    m_con.notarSentencia(m_sql);
     if (!m_preparada) {
         m_con.asegurarSesion();
         const QVariantList valores = m_con.valoresDe(m_sentencia, p);
@@ -964,6 +1027,10 @@ void Conexion::comandoTransaccion(const QString &sql)
 
 void Conexion::IniciarTransaccion()
 {
+    // A keyed save's first transaction: the one its kit's step holds,
+    // which this one joins.
+    if (m_nivel == 0 && t_retenida)
+        retener();
     asegurarSesion();
     if (m_nivel == 0) {
         comandoTransaccion(m_motor == Motor::SQLite ? "BEGIN IMMEDIATE" : "BEGIN");
@@ -1140,6 +1207,65 @@ void Transaccion::Confirmar()
         return;
     m_terminada = true;
     m_con.FinalizarTransaccion(true);
+}
+
+// ------------------------------------------------------- TransaccionRetenida
+
+TransaccionRetenida::TransaccionRetenida() : m_anterior(t_retenida), m_escriturasAlEmpezar(t_escrituras)
+{
+    t_retenida = this;
+}
+
+TransaccionRetenida::~TransaccionRetenida()
+{
+    try {
+        Revertir();
+    } catch (...) {
+    }
+    soltar();
+}
+
+void TransaccionRetenida::soltar()
+{
+    if (!m_activa)
+        return;
+    m_activa = false;
+    // Held ones end in the order they began; one ended out of order is taken
+    // out of the chain where it stands.
+    if (t_retenida == this) {
+        t_retenida = m_anterior;
+        return;
+    }
+    for (TransaccionRetenida *r = t_retenida; r; r = r->m_anterior)
+        if (r->m_anterior == this) {
+            r->m_anterior = m_anterior;
+            return;
+        }
+}
+
+bool TransaccionRetenida::Escribio() const
+{
+    return t_escrituras != m_escriturasAlEmpezar;
+}
+
+void TransaccionRetenida::Confirmar()
+{
+    soltar();
+    if (m_terminada)
+        return;
+    m_terminada = true;
+    if (m_con)
+        m_con->FinalizarTransaccion(true);
+}
+
+void TransaccionRetenida::Revertir()
+{
+    soltar();
+    if (m_terminada)
+        return;
+    m_terminada = true;
+    if (m_con)
+        m_con->FinalizarTransaccion(false);
 }
 
 bool ExisteTabla(Conexion &c, const QString &tabla)

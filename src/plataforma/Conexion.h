@@ -234,6 +234,11 @@ public:
     void RetenerSesion() { ++m_retenciones; }
     void LiberarSesion() { m_retenciones = qMax(0, m_retenciones - 1); }
 
+    // Statements that write (anything but a read: SELECT, VALUES, SHOW,
+    // EXPLAIN, or a session setting: SET, RESET, PRAGMA) this object has
+    // sent since it was created, failed or not (EsEscritura).
+    qint64 EscriturasEnviadas() const { return m_escrituras; }
+
     // Statements this object has sent to its database since it was created
     // (across reopenings): every query, change, script statement, setting and
     // transaction command, prepared or not, failed or not. On a server each
@@ -260,6 +265,15 @@ public:
 
 private:
     friend class ConsultaRepetible;
+    friend class TransaccionRetenida;
+    // Before every statement: counts a write and, outside any transaction
+    // while a TransaccionRetenida waits on this thread, begins the one it
+    // holds.
+    void notarSentencia(const QString &sql);
+    // Begins the transaction the innermost TransaccionRetenida of this
+    // thread holds, when it holds none yet and none is open here; throws
+    // ErrorDeProgramacion when it holds another connection's.
+    void retener();
     // The values of the statement's parameters in their order, checked
     // (every one given, no NUL in a text) and as the driver expects them.
     QVariantList valoresDe(const SentenciaPreparada &sp, const Parametros &p);
@@ -304,6 +318,7 @@ private:
     // Tells the session's news to AlCambiarSesion's and to every Escucha.
     void avisarSesion(EstadoSesion estado);
     qint64 m_sentencias = 0;
+    qint64 m_escrituras = 0;
     EnvioDeConfirmacion m_envioDeConfirmacion;
     std::shared_ptr<std::atomic<bool>> m_caidaSimulada = std::make_shared<std::atomic<bool>>(false);
     std::vector<std::function<void()>> m_alConfirmar;
@@ -422,6 +437,52 @@ private:
     Conexion &m_con;
     bool m_terminada = false;
 };
+
+// The outermost transaction of a keyed save, held by the window kit's step
+// (IntentarConClave) around its engine's save. While it lives, the first
+// transaction its thread opens on a connection where none is open, or the
+// first write sent outside one, begins on that connection the transaction
+// it holds: every Transaccion of the save joins it, its own Confirmar only
+// leaves it, and nothing the save writes is committed before this object's
+// Confirmar, which commits it (a COMMIT whose answer is lost throws there,
+// ErrorConexionPerdida at the confirmation). Revertir, or its end without
+// Confirmar, rolls it back. AlConfirmar hooks run after its commit, outside
+// it. One connection only: a save that opens a transaction or writes on a
+// second one meanwhile throws ErrorDeProgramacion. Nested (a keyed save run
+// inside another's), the inner one holds nothing while the outer one holds
+// the connection: its statements join the outer transaction.
+class TransaccionRetenida
+{
+public:
+    TransaccionRetenida();
+    ~TransaccionRetenida();
+    TransaccionRetenida(const TransaccionRetenida &) = delete;
+    TransaccionRetenida &operator=(const TransaccionRetenida &) = delete;
+    // The connection whose transaction it holds; nullptr while the save has
+    // opened none and written nothing.
+    Conexion *Retenida() const { return m_con; }
+    // Whether a statement that writes (Conexion::EscriturasEnviadas) was sent
+    // on this thread, on any connection, since it began.
+    bool Escribio() const;
+    void Confirmar();
+    void Revertir();
+
+private:
+    friend class Conexion;
+    // Takes it off its thread's holders (once): the hooks of its commit or
+    // rollback run outside it.
+    void soltar();
+    TransaccionRetenida *m_anterior = nullptr;
+    Conexion *m_con = nullptr;
+    qint64 m_escriturasAlEmpezar = 0;
+    bool m_activa = true;
+    bool m_terminada = false;
+};
+
+// Whether `sql` writes: anything but a read (SELECT, VALUES, SHOW, EXPLAIN)
+// or a session setting (SET, RESET, PRAGMA), told by its first word after
+// blanks and comments. A statement that cannot be told is taken as a write.
+bool EsEscritura(const QString &sql);
 
 // True when the connection's database holds a table of that name (compared
 // without regard to case; on PostgreSQL, in the current schema).

@@ -28,6 +28,7 @@ void GrabacionUnica::Preparar(const QString &contenido)
     m_claveReanudada.clear();
     m_anotada = false;
     m_rehusada = false;
+    m_porLaRutina = false;
 }
 
 void GrabacionUnica::Olvidar()
@@ -39,6 +40,7 @@ void GrabacionUnica::Olvidar()
     m_enviada = false;
     m_anotada = false;
     m_rehusada = false;
+    m_porLaRutina = false;
 }
 
 void GrabacionUnica::Rehusar()
@@ -277,8 +279,20 @@ void GrabacionUnica::exigirMismaFila(const GrabacionUnica &g, qint64 id)
         throw ErrorVardelia(textoSegundoRegistro());
 }
 
+QString GrabacionUnica::TextoSegundaGrabacion()
+{
+    return QStringLiteral("Error de programación: una grabación pasó dos veces por la rutina de grabación única "
+                          "(GrabacionUnica::Grabar) con la misma clave; una grabación escribe una vez, y un paso de "
+                          "otra grabación no toma clave propia.");
+}
+
 qint64 GrabacionUnica::Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, const Escritura &e)
 {
+    // Once per attempt: a second pass would find this attempt's own record
+    // and answer it as an earlier one's.
+    if (g.m_porLaRutina)
+        throw ErrorDeProgramacion(TextoSegundaGrabacion());
+    g.m_porLaRutina = true;
     const Previo previo = Previa(c, idEmpresa, g, e.idRegistro);
     if (previo == Previo::Hecho)
         return g.m_idPrevio;

@@ -202,8 +202,11 @@ public:
     // What an engine says of a save handed a key never prepared.
     static QString TextoSinClave();
     // What the kit's step says of a save that came back without going
-    // through the routine nor refusing (a programming fault).
+    // through the routine nor refusing, having written (a programming fault).
     static QString TextoSinRutina();
+    // What Grabar says when it is entered a second time under one
+    // preparation (a programming fault).
+    static QString TextoSegundaGrabacion();
     // What Previa says when the row an earlier attempt wrote was changed or
     // deleted by another desk since.
     static QString TextoCambiadoDesdeOtroPuesto();
@@ -262,4 +265,6 @@ private:
     // cleared by the next Preparar.
     bool m_anotada = false;
     bool m_rehusada = false;
+    // This attempt entered the routine (Grabar); cleared by the next Preparar.
+    bool m_porLaRutina = false;
 };

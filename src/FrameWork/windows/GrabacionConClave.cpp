@@ -1,5 +1,6 @@
 #include "FrameWork/windows/GrabacionConClave.h"
 
+#include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -13,19 +14,34 @@ IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const QString &conte
     try {
         if (comprobar && !grabacion.Incierta() && !comprobar())
             return IntentoConClave::Detenido;
+        // The save's outermost transaction, held here: whatever the engine
+        // writes is committed only below, once the routine recorded the key.
+        TransaccionRetenida transaccion;
         grabar(grabacion);
+        if (grabacion.Anotada()) {
+            // A COMMIT whose answer is lost throws here, at the
+            // confirmation: the key turns uncertain below.
+            transaccion.Confirmar();
+        } else {
+            // Not through the routine: nothing of it is committed.
+            const bool escribio = transaccion.Escribio();
+            transaccion.Revertir();
+            // Written without the routine's record of the key: whatever it
+            // did is not a keyed save, and nothing is said saved.
+            if (escribio)
+                throw ErrorDeProgramacion(GrabacionUnica::TextoSinRutina());
+            // Refused by the engine before it wrote anything: as stopped,
+            // the key kept for the next attempt.
+            if (grabacion.Rehusada())
+                return IntentoConClave::Detenido;
+            // Nothing to write: done as a save is, with nothing written.
+            grabacion.Olvidar();
+            return IntentoConClave::SinNadaQueGrabar;
+        }
     } catch (const std::exception &e) {
         grabacion.NotarFallo(e);
         throw;
     }
-    // Refused by the engine before it wrote anything: as stopped, the key
-    // kept for the next attempt.
-    if (grabacion.Rehusada())
-        return IntentoConClave::Detenido;
-    // Back from the engine without the routine's record of the key nor a
-    // refusal: whatever it did is not a keyed save. Nothing is said saved.
-    if (!grabacion.Anotada())
-        throw ErrorDeProgramacion(GrabacionUnica::TextoSinRutina());
     const IntentoConClave intento = grabacion.YaHecha()           ? IntentoConClave::YaHecho
                                     : grabacion.CambioAplicado() ? IntentoConClave::Cambiado
                                                                  : IntentoConClave::Hecho;
@@ -54,6 +70,9 @@ bool GrabarConClave(GrabacionUnica &grabacion, const QString &contenido,
     }
     if (intento == IntentoConClave::Detenido)
         return false;
+    // Nothing to write: ends as a save, saying nothing.
+    if (intento == IntentoConClave::SinNadaQueGrabar)
+        return true;
     if (intento == IntentoConClave::YaHecho)
         MostrarInformacion(GrabacionUnica::Texto(palabras.yaRegistrado));
     else if (intento == IntentoConClave::Cambiado)

@@ -144,7 +144,7 @@ bool GrabadaPorUnIntentoAnterior(const GrabacionUnica &grabacion);
 // the save is done, now or by an earlier attempt, the key is forgotten.
 // Cambiado: the change was applied to what an earlier attempt of unknown
 // outcome had stored.
-enum class IntentoConClave { Detenido, Hecho, YaHecho, Cambiado };
+enum class IntentoConClave { Detenido, Hecho, YaHecho, Cambiado, SinNadaQueGrabar };
 IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const QString &contenido,
                                  const std::function<void(GrabacionUnica &)> &grabar,
                                  const std::function<bool()> &comprobar = {});

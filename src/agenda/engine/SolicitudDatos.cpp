@@ -432,9 +432,13 @@ int TFDMSolicitudABM::GrabarSolicitud(bool rangoDePrecios, const Importe &precio
                                          .escribir = escribir,
                                          .reanudar = {&qSolicitud},
                                          .reanudarListas = {&qAtributos, &qSeguimientos}}));
+        // The request is the one stored only once committed (the save's
+        // transaction may be held beyond this one).
+        c.AlConfirmar([this, id] {
+            m_modo = QStringLiteral("M");
+            m_idSolicitud = id;
+        });
         t.Confirmar();
     }
-    m_modo = QStringLiteral("M");
-    m_idSolicitud = id;
     return id;
 }

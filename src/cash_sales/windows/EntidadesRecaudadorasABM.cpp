@@ -218,11 +218,12 @@ void TFEntidadesRecaudadorasABM::AAceptarPanelABMExecute()
                 throw;
             throw ErrorConcurrencia(e.Mensaje());
         }
-        // The list shows the entity as it was stored.
-        QTabla->CancelarActualizaciones();
     });
     if (!ok)
         return;
+    // The list shows the entity as it was stored (once committed: a save
+    // whose answer is lost keeps the panel as it was typed).
+    QTabla->CancelarActualizaciones();
     ActualizarGrilla();
     QTabla->Localizar(QStringLiteral("idRecaudadora"), guardada);
     DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());

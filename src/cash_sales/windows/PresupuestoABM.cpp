@@ -327,19 +327,20 @@ void TFPresupuestoABM::AAceptarExecute()
         return;
     const Presupuestos::Presupuesto editado = PresupuestoEditado();
     const bool alta = m_modo == QLatin1String("A");
+    int id = 0;
     if (!GrabarConClave(
             m_grabacion,
             {.queNoSeHizo = QStringLiteral("el presupuesto no se guardó"),
              .yaRegistrado = QStringLiteral("El presupuesto ya había quedado guardado"),
              .hecho = alta ? QString() : QStringLiteral("Se modificó correctamente el Presupuesto.")},
             [&](bool esAlta, const Presupuestos::Presupuesto &p, GrabacionUnica &g) {
-                const int id =
-                    Presupuestos::Guardar(con(), ContextoDeTrabajo::Actual(), p, esAlta ? nullptr : &m_presupuesto, g);
-                m_presupuesto = p;
-                m_presupuesto.idPresupuesto = id;
+                id = Presupuestos::Guardar(con(), ContextoDeTrabajo::Actual(), p, esAlta ? nullptr : &m_presupuesto, g);
             },
             alta, editado))
         return;
+    // The budget as stored, once committed.
+    m_presupuesto = editado;
+    m_presupuesto.idPresupuesto = id;
     // A budget found done was said so, and nothing more; one whose change
     // went over it is offered as that budget changed, not as a new one.
     if (!m_grabacion.YaHecha()

@@ -187,8 +187,26 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         paso(PasoAsiento::Confirmado);
         return r;
     };
+    // Nothing was stored: the contract keeps its state and the header goes
+    // back to pending, without the key of the lost attempt (a header taken
+    // as the payment an earlier attempt stored keeps it).
+    const auto noSeGuardo = [this, &a, activoAntes] {
+        a.activo = activoAntes;
+        if (qPagoEnc.Abierto() && !qPagoEnc.Vacio()) {
+            qPagoEnc.Editar();
+            if (qPagoEnc.EstadoDeFila(qPagoEnc.FilaActual()) == EstadoFila::Insertada)
+                qPagoEnc.SetValor("idPago", QVariant());
+        }
+    };
     try {
         Transaccion t(c);
+        // Also when the save's transaction, held beyond this one, rolls back
+        // (its COMMIT refused or its answer lost).
+        QPointer<TFDMPagoAlquiler> yo(this);
+        c.AlRevertir([yo, noSeGuardo] {
+            if (yo)
+                noSeGuardo();
+        });
         // Before a change goes to the payment an earlier attempt stored: it
         // is refused in words where that payment can no longer be changed.
         // A new payment's effects beyond its header (marks, credit, lines,
@@ -406,15 +424,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
         });
         t.Confirmar();
     } catch (...) {
-        // Nothing was stored: the contract keeps its state and the header
-        // goes back to pending, without the key of the lost attempt (a
-        // header taken as the payment an earlier attempt stored keeps it).
-        a.activo = activoAntes;
-        if (qPagoEnc.Abierto() && !qPagoEnc.Vacio()) {
-            qPagoEnc.Editar();
-            if (qPagoEnc.EstadoDeFila(qPagoEnc.FilaActual()) == EstadoFila::Insertada)
-                qPagoEnc.SetValor("idPago", QVariant());
-        }
+        noSeGuardo();
         throw;
     }
     return terminar(false);

@@ -17,6 +17,7 @@
 #include "shell/domain/MesesCubiertos.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSqlQuery>
 #include <algorithm>
 #include <limits>
@@ -1306,7 +1307,18 @@ int TFDMPagoAlquiler::AsentarPagoACuenta(int idPago, int ultimoAlProponer, bool 
 {
     m_ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Alta);
     try {
-        return asentarPagoACuenta(idPago, ultimoAlProponer, depositadoEnBanco, fecha, propuesta, grabacion);
+        Conexion &c = Base();
+        Transaccion t(c);
+        // Also when the save's transaction, held beyond this one, rolls back
+        // (its COMMIT refused or its answer lost).
+        QPointer<TFDMPagoAlquiler> yo(this);
+        c.AlRevertir([yo] {
+            if (yo)
+                yo->qPagosACuenta.CancelarActualizaciones();
+        });
+        const int id = asentarPagoACuenta(idPago, ultimoAlProponer, depositadoEnBanco, fecha, propuesta, grabacion);
+        t.Confirmar();
+        return id;
     } catch (...) {
         // Nothing was stored: the list shows what it showed.
         qPagosACuenta.CancelarActualizaciones();

@@ -8,6 +8,8 @@
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
 
+#include <QPointer>
+
 #include <vector>
 
 QString TextoConsorcioConRelaciones()
@@ -57,6 +59,21 @@ void PrepararDatosConsorcio(Dataset &consorcio, Dataset &unidades)
          QStringLiteral("fechaAlta"), QStringLiteral("fechaMod"), QStringLiteral("idUsuario"),
          QStringLiteral("idEmpresa"), QStringLiteral("estado")}));
 }
+
+namespace {
+
+// The owners of the units `filas` resolved by a save that was not stored,
+// left unresolved again.
+void desresolver(Dataset &unidades, const std::vector<int> &filas)
+{
+    for (int i : filas) {
+        unidades.IrA(i);
+        unidades.SetValor(QStringLiteral("idPropietario"), QVariant());
+        unidades.Publicar();
+    }
+}
+
+} // namespace
 
 int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorcio, Dataset &unidades, int idConsorcio,
                      int decimalesCoef, GrabacionUnica &grabacion)
@@ -124,14 +141,17 @@ int GuardarConsorcio(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &consorc
              .escribir = escribir,
              .reanudar = {&consorcio},
              .reanudarListas = {&unidades}}));
+        // The save's transaction may be held beyond this one: its rollback
+        // leaves them unresolved too.
+        QPointer<Dataset> lista(&unidades);
+        c.AlRevertir([lista, resueltas] {
+            if (lista)
+                desresolver(*lista, resueltas);
+        });
         t.Confirmar();
         return id;
     } catch (...) {
-        for (int i : resueltas) {
-            unidades.IrA(i);
-            unidades.SetValor(QStringLiteral("idPropietario"), QVariant());
-            unidades.Publicar();
-        }
+        desresolver(unidades, resueltas);
         throw;
     }
 }

@@ -1027,8 +1027,10 @@ int LiquidacionConsorcio::Asentar(Conexion &c, const QDate &hoy, GrabacionUnica 
     const int id = int(GrabacionUnica::Grabar(
         c, empresa, grabacion,
         {.tipo = QStringLiteral("CO_Liquidaciones"), .escribir = escribir, .deshacer = deshacer}));
+    // Posted once committed (the save's transaction may be held beyond this
+    // one): a posting whose answer is lost can be sent again.
+    c.AlConfirmar([this, id] { idLiquidacion = id; });
     t.Confirmar();
-    idLiquidacion = id;
     return id;
 }
 

@@ -953,18 +953,21 @@ void TFConsorcioABM::AAceptarExecute()
         return;
     // The consortium's and its units' rows, as the save trims them; the save
     // fills in the keys and the coefficients' decimals.
+    int guardado = 0;
     if (!GrabarConClave(
             m_grabacion,
             {.queNoSeHizo = QStringLiteral("el consorcio no se guardó"),
              .yaRegistrado = QStringLiteral("El consorcio ya había quedado guardado")},
-            [this](const FilasAGrabar &consorcio, const FilasAGrabar &unidades, int idConsorcio, int decimales,
-                   GrabacionUnica &g) {
-                m_idConsorcio = GuardarConsorcio(ConexionDatos(), ContextoDeTrabajo::Actual(), consorcio.dataset,
-                                                 unidades.dataset, idConsorcio, decimales, g);
+            [&](const FilasAGrabar &consorcio, const FilasAGrabar &unidades, int idConsorcio, int decimales,
+                GrabacionUnica &g) {
+                guardado = GuardarConsorcio(ConexionDatos(), ContextoDeTrabajo::Actual(), consorcio.dataset,
+                                            unidades.dataset, idConsorcio, decimales, g);
             },
             FilasAGrabar{qConsorcio, {QStringLiteral("idConsorcio"), QStringLiteral("decimalesCoef")}, true},
             FilasAGrabar{qUnidades, {QStringLiteral("idUnidadFuncional"), QStringLiteral("idConsorcio")}, true},
             m_modo == QLatin1String("A") ? -1 : m_idConsorcio, SEDecimales->value()))
         return;
+    // The consortium stored, once committed.
+    m_idConsorcio = guardado;
     accept();
 }

@@ -478,6 +478,7 @@ void TFEgresoConsorcioABM::AAceptarExecute()
     const DatosEgresoConsorcio d = Datos();
     // A new expense is added to the consortium; a stored one is changed.
     const int id = m_alta ? m_idConsorcio : m_idEgreso;
+    int agregado = 0;
     const bool guardado =
         GrabarConClave(m_grabacion,
                        {.queNoSeHizo = QStringLiteral("el gasto no se guardó"),
@@ -485,13 +486,17 @@ void TFEgresoConsorcioABM::AAceptarExecute()
                        [&](bool alta, int idConsorcioOEgreso, const DatosEgresoConsorcio &datos, GrabacionUnica &g) {
                            Conexion &c = ConexionDeTrabajo(m_conexion);
                            if (alta)
-                               m_idEgreso = AgregarEgreso(c, ContextoDeTrabajo::Actual(), idConsorcioOEgreso, datos, g);
+                               agregado = AgregarEgreso(c, ContextoDeTrabajo::Actual(), idConsorcioOEgreso, datos, g);
                            else
                                ModificarEgreso(c, ContextoDeTrabajo::Actual(), idConsorcioOEgreso, datos, g);
                        },
                        m_alta, id, d);
-    if (guardado)
-        accept();
+    if (!guardado)
+        return;
+    // The expense added, once committed.
+    if (m_alta)
+        m_idEgreso = agregado;
+    accept();
 }
 
 // ================================================================ the split

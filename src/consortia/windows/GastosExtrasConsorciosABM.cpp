@@ -341,6 +341,7 @@ void TFGastoExtraConsorcioABM::AAceptarExecute()
     const GastosExtrasConsorcio::DatosGastoExtra d = Datos();
     // A new charge is added to the consortium; a stored one is changed.
     const int id = m_alta ? m_idConsorcio : m_idGastoExtra;
+    int agregado = 0;
     const bool guardado = GrabarConClave(
         m_grabacion,
         {.queNoSeHizo = QStringLiteral("el movimiento no se guardó"),
@@ -348,15 +349,18 @@ void TFGastoExtraConsorcioABM::AAceptarExecute()
         [&](bool alta, int idConsorcioOGasto, const GastosExtrasConsorcio::DatosGastoExtra &datos, GrabacionUnica &g) {
             Conexion &c = ConexionDeTrabajo(m_conexion);
             if (alta)
-                m_idGastoExtra =
-                    GastosExtrasConsorcio::Agregar(c, ContextoDeTrabajo::Actual(), idConsorcioOGasto, datos, g);
+                agregado = GastosExtrasConsorcio::Agregar(c, ContextoDeTrabajo::Actual(), idConsorcioOGasto, datos, g);
             else
                 GastosExtrasConsorcio::Modificar(c, ContextoDeTrabajo::Actual(), idConsorcioOGasto, m_original, datos,
                                                  g);
         },
         m_alta, id, d);
-    if (guardado)
-        accept();
+    if (!guardado)
+        return;
+    // The charge added, once committed.
+    if (m_alta)
+        m_idGastoExtra = agregado;
+    accept();
 }
 
 // ======================================================== the balance

@@ -57,11 +57,12 @@ void TFProveedoresABM::AAceptarPanelABMExecute()
                                                    esAlta ? 0 : LeerEntero(*QTabla, QStringLiteral("idProveedor"), 0),
                                                    LeerTexto(QTabla->ValorOriginal(QStringLiteral("nombre"))),
                                                    LeerTexto(*QTabla, QStringLiteral("nombre")), grabacion);
-        // The list shows the supplier as it was stored.
-        QTabla->CancelarActualizaciones();
     });
     if (!ok)
         return;
+    // The list shows the supplier as it was stored (once committed: a save
+    // whose answer is lost keeps the panel as it was typed).
+    QTabla->CancelarActualizaciones();
     ActualizarGrilla();
     QTabla->Localizar(QStringLiteral("idProveedor"), guardado);
     DBSG->setVisible(QTabla->Abierto() && !QTabla->Vacio());

@@ -17,6 +17,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -859,26 +860,34 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
         numero.numero = LeerTexto(c.Escalar("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :idPago"
                                             " AND idEmpresa = :idEmpresa",
                                             m_ctx.ConEmpresa({{"idPago", idPago}})));
+    // Only once it is committed does the composition learn what was stored
+    // (the save's transaction may be held beyond this one): a payment whose
+    // answer is lost stays as it was composed, for the next attempt.
+    EncabezadoPagoPropietario enc = m_enc;
+    enc.idPago = idPago;
+    enc.fecha = d.fecha.isValid() ? d.fecha : hoy;
+    enc.mesPagado = mes;
+    enc.anioPagado = anio;
+    enc.mesPagadoHasta = mesHasta;
+    enc.anioPagadoHasta = mesHasta > 0 ? anioHasta : 0;
+    enc.honorariosInmo = honorarios;
+    enc.honorariosRetenidos = retenidos;
+    enc.total = a.pagar;
+    enc.idPropietario = d.idPropietario;
+    enc.idMoneda = a.idMoneda;
+    enc.obs = d.obs.left(255);
+    enc.numRecibo = numero.numero;
+    enc.idCondIVA = d.idCondIVA.trimmed().left(2);
+    enc.porcIva = a.porcIva;
+    enc.ivaHonorarios = ivaHonorarios;
+    QPointer<TDMPagoAPropietario> yo(this);
+    c.AlConfirmar([yo, enc] {
+        if (!yo)
+            return;
+        yo->m_numeroIntentado = {};
+        yo->m_enc = enc;
+    });
     tr.Confirmar();
-    m_numeroIntentado = {};
-
-    // Only now does the composition learn what was stored.
-    m_enc.idPago = idPago;
-    m_enc.fecha = d.fecha.isValid() ? d.fecha : hoy;
-    m_enc.mesPagado = mes;
-    m_enc.anioPagado = anio;
-    m_enc.mesPagadoHasta = mesHasta;
-    m_enc.anioPagadoHasta = mesHasta > 0 ? anioHasta : 0;
-    m_enc.honorariosInmo = honorarios;
-    m_enc.honorariosRetenidos = retenidos;
-    m_enc.total = a.pagar;
-    m_enc.idPropietario = d.idPropietario;
-    m_enc.idMoneda = a.idMoneda;
-    m_enc.obs = d.obs.left(255);
-    m_enc.numRecibo = numero.numero;
-    m_enc.idCondIVA = d.idCondIVA.trimmed().left(2);
-    m_enc.porcIva = a.porcIva;
-    m_enc.ivaHonorarios = ivaHonorarios;
     return idPago;
 }
 

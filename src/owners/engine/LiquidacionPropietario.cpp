@@ -415,7 +415,9 @@ int TLiquidacionPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grab
     exigirAsentable();
     const int id = GrabarLiquidacionPropietario(
         Base(), m_ctx, grabacion, [&](const GrabacionUnica::Destino &destino) { return Escribir(d, destino); });
-    m_idLiquidacion = id;
+    // Posted once committed (the save's transaction may be held beyond its
+    // own): a posting whose answer is lost can be sent again.
+    Base().AlConfirmar([this, id] { m_idLiquidacion = id; });
     return id;
 }
 

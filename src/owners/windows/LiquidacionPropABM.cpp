@@ -1130,6 +1130,7 @@ bool TFLiquidacionPropABM::Asentar()
     d.fecha = DTPFecha->date();
     d.depositadoEnBanco = CBDepositado->isChecked();
     d.idRecaudadora = qMax(0, CBRecaudadora->currentData().toInt());
+    int id = 0;
     if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("la liquidación no se registró"),
                          .yaRegistrado = QStringLiteral("La liquidación ya había quedado registrada"),
@@ -1141,9 +1142,11 @@ bool TFLiquidacionPropABM::Asentar()
                                                     : QStringLiteral("No se pudo realizar la operación.\n") + texto);
                          }},
                         [&](const TLiquidacionPropietario::DatosAsiento &datos, TLiquidacionPropietario &liquidacion,
-                            GrabacionUnica &g) { m_idLiquidacion = liquidacion.Asentar(datos, g); },
+                            GrabacionUnica &g) { id = liquidacion.Asentar(datos, g); },
                         d, *m_liq))
         return false;
+    // Posted, once committed.
+    m_idLiquidacion = id;
     AvisosDeCambios::PagosDeAlquileresCambiados(m_liq->ContratosDeRentas());
     return true;
 }

@@ -18,7 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSqlQuery>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -621,6 +625,22 @@ public:
 
     void Confirmar() { m_confirmada = true; }
 
+    // The moves stand or are undone with the save's transaction, which may
+    // be held beyond the one they were made in (a keyed save's): a copy
+    // waits for its end, confirmed at its commit (`alConfirmar` then runs)
+    // and undone at its rollback; this one no longer undoes them.
+    void SeguirLaTransaccion(Conexion &c, std::function<void()> alConfirmar)
+    {
+        auto pendiente = std::make_shared<MudanzaImagenes>(*this);
+        m_confirmada = true;
+        c.AlConfirmar([pendiente, alConfirmar = std::move(alConfirmar)] {
+            pendiente->Confirmar();
+            if (alConfirmar)
+                alConfirmar();
+        });
+        c.AlRevertir([pendiente] { pendiente->deshacer(); });
+    }
+
 private:
     struct Movido {
         int indice;
@@ -671,8 +691,10 @@ private:
         }
     }
 
+    // Once: what it undid is forgotten.
     void deshacer()
     {
+        m_confirmada = true;
         for (auto it = m_cambios.rbegin(); it != m_cambios.rend(); ++it) {
             const Dataset::Marcador actual = it->q->Marca();
             if (it->q->IrAMarca(it->fila)) {
@@ -685,6 +707,8 @@ private:
             if (QFile::rename(it->nuevo, it->anterior))
                 m_dm.m_archivosNuevos[it->indice] = it->anterior;
         }
+        m_cambios.clear();
+        m_movidos.clear();
     }
 
     TDM_Inmuebles &m_dm;
@@ -815,15 +839,25 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
                                          .escribir = escribir,
                                          .reanudar = {&qInmueble},
                                          .reanudarListas = listas}));
-        if (grabacion.YaHecha()) {
+        if (grabacion.YaHecha())
             codigoDelIntento();
-            t.Confirmar();
-            mudanza.Confirmar();
-            quitarArchivosSinUso();
-            return id;
-        }
+        // The pictures moved and the code given stand once the save commits
+        // (its transaction may be held beyond this one), and go back when it
+        // rolls back: a save whose answer is lost leaves the property as it
+        // was typed, for the next attempt.
+        QPointer<TDM_Inmuebles> self(this);
+        mudanza.SeguirLaTransaccion(c, [self] {
+            if (self)
+                self->quitarArchivosSinUso();
+        });
+        if (nuevo)
+            c.AlRevertir([self, codigoPropuesto] {
+                if (self && self->qInmueble.Valor(QStringLiteral("codigo")) != codigoPropuesto) {
+                    self->qInmueble.SetValor(QStringLiteral("codigo"), codigoPropuesto);
+                    self->qInmueble.Publicar();
+                }
+            });
         t.Confirmar();
-        mudanza.Confirmar();
     } catch (...) {
         if (nuevo && qInmueble.Valor(QStringLiteral("codigo")) != codigoPropuesto) {
             qInmueble.SetValor(QStringLiteral("codigo"), codigoPropuesto);
@@ -831,7 +865,6 @@ int TDM_Inmuebles::Grabar(QChar modo, bool atributos, bool comparables, Grabacio
         }
         throw;
     }
-    quitarArchivosSinUso();
     return id;
 }
 

@@ -574,14 +574,17 @@ void TFInmuebleABM::AAceptarExecute()
     };
     // What is saved: the property and its sub-records as they stand, without
     // the keys and the code the save itself gives.
+    int idGuardado = 0;
     if (!GrabarConClave(m_grabacion, ContenidoDe(m_modo, m_idInmueble, m_dm->ContenidoParaLaClave(atributos, comparables)),
                         [&](GrabacionUnica &grabacion) {
-                            m_idInmueble = m_dm->Grabar(m_modo.at(0), atributos, comparables, grabacion);
+                            idGuardado = m_dm->Grabar(m_modo.at(0), atributos, comparables, grabacion);
                         },
                         {.queNoSeHizo = NoSePudo(accion),
                          .yaRegistrado = QStringLiteral("El inmueble ya había quedado registrado"),
                          .otroFallo = otroFallo}))
         return;
+    // The property stored, once committed.
+    m_idInmueble = idGuardado;
     // Stored by an earlier attempt, as it was or with the change made since:
     // the step's words said so, and nothing more.
     const bool grabadoAntes = GrabadaPorUnIntentoAnterior(m_grabacion);

@@ -359,8 +359,9 @@ void TFAjustesPreciosInmuebles::AAceptarExecute()
                         precios))
         return;
     m_modificados = modificados;
-    // How many prices changed is known only once they are written.
-    if (!m_grabacion.YaHecha())
+    // How many prices changed is known only once they are written; with
+    // none adjusted there is nothing to tell.
+    if (!m_grabacion.YaHecha() && modificados > 0)
         MensajeInformacion(modificados == 1 ? QStringLiteral("Se modificó 1 precio.")
                                             : QStringLiteral("Se modificaron %1 precios.").arg(modificados));
     accept();

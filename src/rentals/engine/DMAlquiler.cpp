@@ -13,6 +13,7 @@
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
+#include <QPointer>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -654,17 +655,30 @@ QString TDMAlquiler::RegistrarPagoGasto(const QDate &fechaPago, const Importe &m
             {.tipo = QStringLiteral("GastosNuevoAlquiler"), .idRegistro = idGasto, .escribir = escribir});
         if (grabacion.YaHecha())
             numero = numeroDelIntento();
+        // The row holds what was stored once it is committed (the save's
+        // transaction may be held beyond this one): a save whose answer is
+        // lost leaves it as it was, for the next attempt.
+        const bool yaHecha = grabacion.YaHecha();
+        const QVariant guardado = numero.isEmpty() ? QVariant() : QVariant(numero);
+        const int idUsuario = m_ctx.usuario.idUsuario;
+        const Dataset::Marcador fila = qGastos.Marca();
+        QPointer<TDMAlquiler> self(this);
+        c.AlConfirmar([=] {
+            if (!self || !self->qGastos.IrAMarca(fila))
+                return;
+            Dataset &q = self->qGastos;
+            q.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
+            q.SetValorGuardado(QStringLiteral("montoPagado"), montoPagado.AVariant());
+            q.SetValorGuardado(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
+            q.SetValorGuardado(QStringLiteral("numRecibo"), guardado);
+            // A repeat wrote nothing: the row keeps who changed it then.
+            if (!yaHecha) {
+                q.SetValorGuardado(QStringLiteral("fechaMod"), hoy);
+                q.SetValorGuardado(QStringLiteral("idUsuario"), idUsuario);
+                q.SetValorGuardado(QStringLiteral("estado"), QStringLiteral("M"));
+            }
+        });
         t.Confirmar();
-    }
-    qGastos.SetValorGuardado(QStringLiteral("fechaPago"), fechaPago);
-    qGastos.SetValorGuardado(QStringLiteral("montoPagado"), montoPagado.AVariant());
-    qGastos.SetValorGuardado(QStringLiteral("cobrarEnNroPago"), cobrarEnNroPago);
-    qGastos.SetValorGuardado(QStringLiteral("numRecibo"), numero.isEmpty() ? QVariant() : QVariant(numero));
-    // A repeat wrote nothing: the row keeps who changed it then.
-    if (!grabacion.YaHecha()) {
-        qGastos.SetValorGuardado(QStringLiteral("fechaMod"), hoy);
-        qGastos.SetValorGuardado(QStringLiteral("idUsuario"), m_ctx.usuario.idUsuario);
-        qGastos.SetValorGuardado(QStringLiteral("estado"), QStringLiteral("M"));
     }
     return numero == numeroActual ? QString() : numero;
 }
@@ -869,7 +883,6 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
                          : m_modo == ModoEdicion::Gastos ? QStringLiteral("gastos del contrato")
                                                          : QStringLiteral("ajustes del contrato");
     const int id = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion, {.tipo = tipo, .escribir = escribir}));
-    t.Confirmar();
 
     QList<ReciboDeGasto> recibos;
     for (Dataset::Marcador m : m_gastosARecibir) {
@@ -883,12 +896,21 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
                         LeerImporte(qGastos.Valor(QStringLiteral("montoPagado"))),
                         LeerFecha(qGastos.Valor(QStringLiteral("fechaPago")))});
     }
-    m_idGuardado = id;
-    m_idAlquiler = id;
-    m_recibosNumerados = recibos;
-    m_gastosARecibir.clear();
-    m_gastosBorrados.clear();
-    m_cambiosGastos = false;
+    // The contract is the one stored only once committed (the save's
+    // transaction may be held beyond this one): a save whose answer is lost
+    // keeps what the next attempt writes again.
+    QPointer<TDMAlquiler> self(this);
+    c.AlConfirmar([self, id, recibos] {
+        if (!self)
+            return;
+        self->m_idGuardado = id;
+        self->m_idAlquiler = id;
+        self->m_recibosNumerados = recibos;
+        self->m_gastosARecibir.clear();
+        self->m_gastosBorrados.clear();
+        self->m_cambiosGastos = false;
+    });
+    t.Confirmar();
 }
 
 void TDMAlquiler::reanudarIntento(Conexion &c, const GrabacionUnica &grabacion)

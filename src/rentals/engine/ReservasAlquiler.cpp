@@ -316,9 +316,13 @@ int Grabar(Conexion &c, const ContextoDeTrabajo &ctx, Reserva &r, const QString 
                                         {{"r", id}, {"e", idEmpresa}});
         idEntradaSalida = LeerEntero(caja, 0);
     }
+    // The reservation is the one stored only once committed (the save's
+    // transaction may be held beyond this one).
+    c.AlConfirmar([&r, id, idEntradaSalida] {
+        r.idReserva = id;
+        r.idEntradaSalida = idEntradaSalida;
+    });
     t.Confirmar();
-    r.idReserva = id;
-    r.idEntradaSalida = idEntradaSalida;
     return id;
 }
 

@@ -294,11 +294,14 @@ void TFInformeGastosExtrasACobrar::AAjusteMasivoExecute()
         modificados = ajuste.Modificados();
         antes = ajuste.GrabadoAntes();
     }
-    // An adjustment found applied was said so by the dialog, and nothing more.
+    // An adjustment found applied was said so by the dialog, and nothing
+    // more; one that changed no amount (a percentage of 0) has no count to
+    // tell.
     if (!antes)
-        MensajeInformacion(QStringLiteral("¡Se actualizaron los precios correctamente!\n")
-                           + (modificados == 1 ? QStringLiteral("Se modificó 1 gasto fijo.")
-                                               : QStringLiteral("Se modificaron %1 gastos fijos.").arg(modificados)));
+        MensajeInformacion(QStringLiteral("¡Se actualizaron los precios correctamente!")
+                           + (modificados == 0   ? QString()
+                              : modificados == 1 ? QStringLiteral("\nSe modificó 1 gasto fijo.")
+                                                 : QStringLiteral("\nSe modificaron %1 gastos fijos.").arg(modificados)));
     PosicionGuardada posicion(*qInforme);
     AProcesarExecute();
 }

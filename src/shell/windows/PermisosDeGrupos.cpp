@@ -239,6 +239,11 @@ bool TFPermisosDeGrupos::guardar(const QString &hecho)
             MostrarInformacion(hecho);
         return true;
     }
+    // Nothing changed: nothing to write, nothing to say. While a save of
+    // unknown outcome stands, what the window read may no longer be what is
+    // stored: the save goes on and the engine tells.
+    if (!HayCambios() && !m_grabacion.Incierta())
+        return true;
     UsuariosEmpresa::PermisosDeGrupo nuevos = PermisosEditados();
     for (const QString &i : m_leidos.items)
         if (!m_items.contains(i))

@@ -14,7 +14,10 @@
 // or by the window that opened it.
 #include "FrameWork/windows/EditoresDelPuesto.h"
 
+#include <QMap>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <optional>
 
@@ -376,3 +379,114 @@ INSTANTIATE_TEST_SUITE_P(Subsistemas, EditoresCambiadosBD,
                          [](const ::testing::TestParamInfo<int> &i) {
                              return std::string(ListasDeEditores[i.param].nombre);
                          });
+
+// Every keyed editor and every list whose save writes its cached changes,
+// saved as the user saves it with nothing changed (nothing typed, nothing
+// deleted, nothing added): the save writes nothing, says only its window's
+// own words, ends as the window ends after a save (or as its checks keep it
+// open), and is never a programming fault.
+
+namespace {
+
+class GrabacionesSinCambiosBD : public EditoresDelPuesto
+{
+protected:
+    // Columns a save writes however little it changed: when and by whom a
+    // row was changed last (its time, where a table keeps the time of its
+    // last save), which a save of the same values writes again.
+    static bool DeAuditoria(const QString &columna)
+    {
+        static const QStringList auditoria{QStringLiteral("fechamod"), QStringLiteral("idusuario"),
+                                           QStringLiteral("estado"), QStringLiteral("hora")};
+        return auditoria.contains(columna.toLower());
+    }
+
+    // What each table holds, read by another desk: its rows' values printed
+    // and sorted, but for the audit columns. The save-once keys (what the
+    // routine records of a save) and the schema's version are left out.
+    QMap<QString, QStringList> Foto()
+    {
+        QStringList tablas;
+        QSqlQuery q = observador.Ejecutar(
+            EsPostgres() ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                          "current_schema() AND table_type = 'BASE TABLE'")
+                         : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                          "'sqlite_%'"));
+        while (q.next())
+            tablas << q.value(0).toString();
+        QMap<QString, QStringList> foto;
+        for (const QString &tabla : std::as_const(tablas)) {
+            const QString t = tabla.toLower();
+            if (t == QLatin1String("grabacioneshechas") || t.startsWith(QLatin1String("version")))
+                continue;
+            QSqlQuery filas = observador.Ejecutar(QStringLiteral("SELECT * FROM %1").arg(tabla));
+            QStringList impresas;
+            while (filas.next()) {
+                const QSqlRecord r = filas.record();
+                QStringList valores;
+                for (int i = 0; i < r.count(); ++i)
+                    if (!DeAuditoria(r.fieldName(i)))
+                        valores << r.fieldName(i) + QLatin1Char('=')
+                                       + (r.value(i).isNull() ? QStringLiteral("<null>") : r.value(i).toString());
+                impresas << valores.join(QLatin1Char('|'));
+            }
+            impresas.sort();
+            foto.insert(t, impresas);
+        }
+        return foto;
+    }
+
+    // The rows that differ between two prints, table by table.
+    static QStringList Cambiadas(const QMap<QString, QStringList> &antes, const QMap<QString, QStringList> &despues)
+    {
+        QStringList cambiadas;
+        for (auto it = despues.cbegin(); it != despues.cend(); ++it) {
+            const QStringList &previas = antes.value(it.key());
+            if (previas == it.value())
+                continue;
+            QStringList filas;
+            for (const QString &f : it.value())
+                if (!previas.contains(f))
+                    filas << QStringLiteral("  + ") + f;
+            for (const QString &f : previas)
+                if (!it.value().contains(f))
+                    filas << QStringLiteral("  - ") + f;
+            cambiadas << it.key() + QLatin1Char('\n') + filas.mid(0, 6).join(QLatin1Char('\n'));
+        }
+        return cambiadas;
+    }
+};
+
+} // namespace
+
+// Each editor opened on what it saves, saved with nothing typed in it.
+TEST_F(GrabacionesSinCambiosBD, UnaGrabacionSinCambiosNoEscribeNiEsUnError)
+{
+    sinCambios = true;
+    int n = 7000;
+    for (const EditorConClave &editor : EditoresConClave()) {
+        SCOPED_TRACE(editor.nombre);
+        const SinCambios &esperado = editor.sinCambios;
+        resultado = -1;
+        bool grabo = false;
+        Olvidar();
+        editor.abrir(*this, ++n, [&](const std::function<void()> &grabar) {
+            grabo = true;
+            Olvidar();
+            const QMap<QString, QStringList> antes = Foto();
+            grabar();
+            const QStringList cambiadas = Cambiadas(antes, Foto());
+            if (esperado.escribe.isEmpty())
+                EXPECT_TRUE(cambiadas.isEmpty()) << "written:\n" << cambiadas.join('\n').toStdString();
+            else
+                EXPECT_FALSE(cambiadas.isEmpty()) << "said to write: " << esperado.escribe.toStdString();
+        });
+        EXPECT_TRUE(grabo) << "the editor did not open";
+        const QStringList dicho = Dicho();
+        EXPECT_TRUE(dicho == esperado.dice) << "said:\n" << dicho.join('\n').toStdString() << "\nexpected:\n"
+                                            << esperado.dice.join('\n').toStdString();
+        // A fault no window caught is said as the program says it.
+        EXPECT_FALSE(dicho.join('\n').contains(QStringLiteral("Error de programación")));
+        EXPECT_EQ(resultado, esperado.fin) << (esperado.fin ? "the editor ends as after a save" : "kept open");
+    }
+}

@@ -38,7 +38,11 @@ void EnElPanel(EditoresDelPuesto &f, const ConVentana &conVentana, TDBTarvoEdit 
 
 QList<EditorConClave> EditoresDeCatalogos()
 {
-    return {
+    // Pressed with nothing changed: the words of the window's checks where
+    // it opens empty, or what a save whose window proposes its content does
+    // (written, said why). The rows not named end as after a save, saying
+    // and writing nothing.
+    return ConSinCambios({
         // A row of the alarm types' catalogue, with the code it proposes.
         {"fila de catálogo",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
@@ -95,5 +99,9 @@ QList<EditorConClave> EditoresDeCatalogos()
          {"UPDATE EntidadesRecaudadoras SET Nombre = 'Caja del otro puesto' "
           "WHERE idRecaudadora = (SELECT MAX(idRecaudadora) FROM EntidadesRecaudadoras)",
           "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre = 'Caja del otro puesto'"}},
-    };
+    }, {
+        {"fila de catálogo", {0, {"¡Debe completar obligatoriamente los campos pintados de color ROJO!"}}},
+        {"proveedor", {0, {"¡Debe completar obligatoriamente los campos pintados de color ROJO!"}}},
+        {"entidad recaudadora", {0, {"¡Debe completar obligatoriamente los campos pintados de color ROJO!"}}}
+    });
 }

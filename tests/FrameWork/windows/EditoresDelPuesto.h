@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -80,6 +81,21 @@ struct CambioDeOtroPuesto {
     QString dice = {};
 };
 
+// How a keyed editor's save ends when it is pressed with nothing changed
+// (EditoresDelPuesto::sinCambios: the row opens its window as it does, and
+// types nothing in it).
+struct SinCambios {
+    // 1: closed, or as after a save; 0: kept open.
+    int fin = 1;
+    // What is said, line by line (the window's words, its opener's after it
+    // closed); empty: nothing.
+    QStringList dice = {};
+    // Why the save writes though nothing was changed (what the window
+    // proposes as it opens is the save: a month's payment, a closing); empty:
+    // it writes nothing.
+    QString escribe = {};
+};
+
 // One keyed editor.
 struct EditorConClave {
     const char *nombre;
@@ -111,7 +127,26 @@ struct EditorConClave {
     // ("¿Desea imprimir el recibo del pago con el cambio?"); empty:
     // nothing.
     QString ofreceTrasCambio = {};
+    // How its save ends pressed with nothing changed.
+    SinCambios sinCambios = {};
 };
+
+// `editores` with their saves with nothing changed, named: each row named
+// takes its own; a row not named ends as after a save, saying and writing
+// nothing.
+inline QList<EditorConClave> ConSinCambios(QList<EditorConClave> editores,
+                                           std::initializer_list<std::pair<const char *, SinCambios>> sinCambios)
+{
+    for (const auto &[nombre, sin] : sinCambios) {
+        const auto fila = std::find_if(editores.begin(), editores.end(),
+                                       [&](const EditorConClave &e) { return qstrcmp(e.nombre, nombre) == 0; });
+        if (fila == editores.end())
+            ADD_FAILURE() << "no keyed editor named " << nombre;
+        else
+            fila->sinCambios = sin;
+    }
+    return editores;
+}
 
 // Each subsystem's keyed editors, in the files beside its window tests.
 QList<EditorConClave> EditoresDeCatalogos();
@@ -279,12 +314,12 @@ public:
     template <class Ventana>
     void GrabarEnLaVentana(Ventana &v, const ConVentana &conVentana, const ComoGraba<Ventana> &como)
     {
-        if (como.llenar)
+        if (como.llenar && !sinCambios)
             como.llenar(v);
         ventana = &v;
         conVentana([&] {
             ComoElUsuario([&] { como.Presionar(v); });
-            if (como.sinGuardar && !cambiado && !como.Grabada(v))
+            if (como.sinGuardar && !cambiado && !sinCambios && !como.Grabada(v))
                 como.sinGuardar(v);
         });
         ventana = nullptr;
@@ -441,6 +476,10 @@ public:
     // The test changed a field of that window since it was filled (a row's
     // check of what was typed then no longer holds).
     bool cambiado = false;
+    // The rows open their windows on what they save and type nothing
+    // (EditorConClave::sinCambios): neither their `llenar` nor what they
+    // type themselves.
+    bool sinCambios = false;
 
 private:
     std::optional<CorteDeSesion::ServidorSinAdmitir> m_cerrado;

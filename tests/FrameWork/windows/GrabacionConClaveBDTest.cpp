@@ -1,8 +1,11 @@
 // The window kit's one keyed step (GrabarConClave, IntentarConClave) and the
-// one routine of a keyed save (GrabacionUnica::Grabar): a save that came back
-// from its engine without going through the routine, and without saying that
-// it refused what it was handed, is a programming fault, never reported as
-// saved; one its engine refused writes nothing and keeps its key.
+// one routine of a keyed save (GrabacionUnica::Grabar): the step holds the
+// save's outermost transaction and commits it only once the routine recorded
+// the key. A save that came back from its engine having written without the
+// routine, or that went through it twice, is a programming fault, never
+// reported as saved, and nothing it wrote is committed; one its engine
+// refused writes nothing and keeps its key; one with nothing to write ends as
+// a save, writing and saying nothing.
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/ErroresEnEventos.h"
 #include "apoyo/ServiciosGrabados.h"
@@ -26,7 +29,21 @@ class GrabacionConClaveBD : public ConServiciosGrabados<BaseDePrueba>
 protected:
     static constexpr int Empresa = 1;
 
-    int Monedas() { return con().Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda >= 100").toInt(); }
+    void SetUp() override
+    {
+        ConServiciosGrabados<BaseDePrueba>::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        otra.Abrir(Perfil(), UsuarioPg());
+    }
+    void TearDown() override
+    {
+        otra.Cerrar();
+        ConServiciosGrabados<BaseDePrueba>::TearDown();
+    }
+
+    // The currencies another desk reads: what was committed.
+    int Monedas() { return otra.Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda >= 100").toInt(); }
 
     // The currency 101 saved under `g` as an engine saves it, through the
     // routine, in a transaction of its own.
@@ -44,13 +61,17 @@ protected:
         GrabacionUnica::Grabar(con(), Empresa, g, e);
         t.Confirmar();
     }
-    // The same currency written by hand: a save that forgot the routine.
+    // The same currency written by hand, in a transaction it commits itself:
+    // a save that forgot the routine.
     void GrabarMonedaAMano()
     {
         Transaccion t(con());
         con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (101, 'Peso')");
         t.Confirmar();
     }
+
+    // Another desk's connection to the same database.
+    Conexion otra{QStringLiteral("OtroPuesto")};
 
     static PalabrasDeGrabacion Palabras()
     {
@@ -64,31 +85,62 @@ protected:
 
 // By how the engine's save came back: through the routine (saved, said so,
 // the key forgotten), refused by the engine (nothing written, nothing said,
-// the key kept), or neither (a programming fault in its own words, nothing
-// reported as saved, the key kept), also when the routine and a refusal are
-// mixed in one attempt.
+// the key kept), with nothing to write (as a save, nothing said, the key
+// forgotten), or having written without the routine, or through it twice (a
+// programming fault in its own words, nothing reported as saved, the key
+// kept): what such a save wrote is never committed, another desk finds
+// nothing of it.
 TEST_F(GrabacionConClaveBD, UnaGrabacionQueNoPasaPorLaRutinaEsUnErrorDeProgramacion)
 {
-    enum class Fin { Grabada, Rehusada, ErrorDeProgramacion };
+    enum class Fin { Grabada, Rehusada, SinNadaQueGrabar, ErrorDeProgramacion };
     struct Caso {
         const char *que;
         std::function<void(GrabacionUnica &)> grabar;
         Fin fin;
-        int monedas; // what stays written
+        int monedas; // what another desk finds committed
     };
     const Caso casos[] = {
         {"por la rutina", [this](GrabacionUnica &g) { GrabarMoneda(g); }, Fin::Grabada, 1},
-        {"escrita a mano, sin la rutina", [this](GrabacionUnica &) { GrabarMonedaAMano(); },
-         Fin::ErrorDeProgramacion, 1},
-        {"de vuelta sin escribir ni rehusarse", [](GrabacionUnica &) {},
+        {"escrita a mano en una transacción, sin la rutina", [this](GrabacionUnica &) { GrabarMonedaAMano(); },
          Fin::ErrorDeProgramacion, 0},
+        {"escrita a mano fuera de una transacción, sin la rutina",
+         [this](GrabacionUnica &) { con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (101, 'Peso')"); },
+         Fin::ErrorDeProgramacion, 0},
+        {"escrita a mano después de la rutina, en otra transacción",
+         [this](GrabacionUnica &g) {
+             GrabarMoneda(g);
+             Transaccion t(con());
+             con().Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (102, 'Dólar')");
+             t.Confirmar();
+         },
+         Fin::Grabada, 2},
+        {"dos veces por la rutina",
+         [this](GrabacionUnica &g) {
+             GrabarMoneda(g);
+             GrabarMoneda(g);
+         },
+         Fin::ErrorDeProgramacion, 0},
+        {"de vuelta sin escribir ni rehusarse", [](GrabacionUnica &) {}, Fin::SinNadaQueGrabar, 0},
+        {"de vuelta tras leer en una transacción, sin escribir",
+         [this](GrabacionUnica &) {
+             Transaccion t(con());
+             con().Escalar("SELECT COUNT(*) FROM Monedas");
+             t.Confirmar();
+         },
+         Fin::SinNadaQueGrabar, 0},
         {"rehusada por el motor", [](GrabacionUnica &g) { g.Rehusar(); }, Fin::Rehusada, 0},
+        {"rehusada después de escribir a mano",
+         [this](GrabacionUnica &g) {
+             GrabarMonedaAMano();
+             g.Rehusar();
+         },
+         Fin::ErrorDeProgramacion, 0},
         {"rehusada después de la rutina",
          [this](GrabacionUnica &g) {
              GrabarMoneda(g);
              g.Rehusar();
          },
-         Fin::ErrorDeProgramacion, 1},
+         Fin::ErrorDeProgramacion, 0},
         {"por la rutina después de rehusarse",
          [this](GrabacionUnica &g) {
              g.Rehusar();
@@ -114,6 +166,11 @@ TEST_F(GrabacionConClaveBD, UnaGrabacionQueNoPasaPorLaRutinaEsUnErrorDeProgramac
             EXPECT_TRUE(mensajes.empty()) << "the window shows the engine's reasons itself";
             EXPECT_TRUE(g.Preparada()) << "the key stays for the next attempt";
             break;
+        case Fin::SinNadaQueGrabar:
+            EXPECT_TRUE(GrabarConClave(g, QStringLiteral("Peso"), c.grabar, Palabras())) << "ends as a save";
+            EXPECT_TRUE(mensajes.empty()) << "nothing was saved now, nor found saved";
+            EXPECT_FALSE(g.Preparada()) << "the next save gets a key of its own";
+            break;
         case Fin::ErrorDeProgramacion:
             try {
                 GrabarConClave(g, QStringLiteral("Peso"), c.grabar, Palabras());
@@ -126,14 +183,80 @@ TEST_F(GrabacionConClaveBD, UnaGrabacionQueNoPasaPorLaRutinaEsUnErrorDeProgramac
             break;
         }
         EXPECT_TRUE(reportes.empty());
+        EXPECT_EQ(con().NivelTransaccion(), 0) << "the step's transaction ended";
         EXPECT_EQ(Monedas(), c.monedas);
+        // Nor does the desk itself keep it.
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda >= 100").toInt(), c.monedas);
     }
 
     // A bulk run's step, which says its outcomes itself, alike.
     GrabacionUnica g;
-    EXPECT_THROW(IntentarConClave(g, QStringLiteral("Peso"), [](GrabacionUnica &) {}), ErrorDeProgramacion);
+    EXPECT_THROW(IntentarConClave(g, QStringLiteral("Peso"), [this](GrabacionUnica &) { GrabarMonedaAMano(); }),
+                 ErrorDeProgramacion);
+    EXPECT_EQ(Monedas(), 0);
     EXPECT_EQ(IntentarConClave(g, QStringLiteral("Peso"), [](GrabacionUnica &clave) { clave.Rehusar(); }),
               IntentoConClave::Detenido);
+    EXPECT_EQ(IntentarConClave(g, QStringLiteral("Peso"), [](GrabacionUnica &) {}),
+              IntentoConClave::SinNadaQueGrabar);
+}
+
+// The step holds the save's transaction until the routine has recorded the
+// key: nothing the engine wrote is visible to another desk before the step
+// commits, the engine's own transactions join it, and a keyed save run inside
+// another (an engine step of it) commits with the outer one.
+TEST_F(GrabacionConClaveBD, LaTransaccionDeLaGrabacionEsDelPasoDelKit)
+{
+    GrabacionUnica g;
+    int vistasDesdeOtroPuesto = -1;
+    int nivelDelMotor = 0;
+    EXPECT_TRUE(GrabarConClave(
+        g, QStringLiteral("Peso"),
+        [&](GrabacionUnica &clave) {
+            GrabarMoneda(clave); // commits its own transaction, as an engine does
+            nivelDelMotor = con().NivelTransaccion();
+            vistasDesdeOtroPuesto = Monedas();
+            // A keyed save inside this one joins it.
+            GrabacionUnica interna;
+            EXPECT_EQ(IntentarConClave(interna, QStringLiteral("Dólar"),
+                                       [&](GrabacionUnica &k) {
+                                           Transaccion t(con());
+                                           GrabacionUnica::Escritura e;
+                                           e.tipo = QStringLiteral("Monedas");
+                                           e.escribir = [&](const GrabacionUnica::Destino &d) {
+                                               return ColumnasDeFila(QStringLiteral("Monedas"),
+                                                                     QStringLiteral("idMoneda"))
+                                                   .Valor(QStringLiteral("Nombre"), QStringLiteral("Dólar"))
+                                                   .AlAgregar(QStringLiteral("idMoneda"), 102)
+                                                   .Escribir(con(), d);
+                                           };
+                                           GrabacionUnica::Grabar(con(), Empresa, k, e);
+                                           t.Confirmar();
+                                       }),
+                      IntentoConClave::Hecho);
+            EXPECT_EQ(Monedas(), 0) << "the inner save waits for the outer one's commit";
+        },
+        Palabras()));
+    EXPECT_EQ(nivelDelMotor, 1) << "the engine's commit only left the step's transaction";
+    EXPECT_EQ(vistasDesdeOtroPuesto, 0) << "nothing committed before the step's commit";
+    EXPECT_EQ(Monedas(), 2);
+    EXPECT_EQ(con().NivelTransaccion(), 0);
+
+    // Writing on a second connection meanwhile is a programming fault, and
+    // neither connection's writing is committed.
+    con().Modificar("DELETE FROM Monedas WHERE idMoneda >= 100");
+    GrabacionUnica h;
+    EXPECT_THROW(GrabarConClave(
+                     h, QStringLiteral("Peso"),
+                     [&](GrabacionUnica &clave) {
+                         GrabarMoneda(clave);
+                         Transaccion t(otra);
+                         otra.Modificar("INSERT INTO Monedas (idMoneda, Nombre) VALUES (103, 'Real')");
+                         t.Confirmar();
+                     },
+                     Palabras()),
+                 ErrorDeProgramacion);
+    EXPECT_EQ(Monedas(), 0);
+    EXPECT_EQ(otra.NivelTransaccion(), 0);
 }
 
 // A save that skipped the routine, pressed as the user presses it: the fault

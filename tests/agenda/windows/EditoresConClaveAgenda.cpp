@@ -20,7 +20,11 @@
 
 QList<EditorConClave> EditoresDeAgenda()
 {
-    return {
+    // Pressed with nothing changed: the words of the window's checks where
+    // it opens empty, or what a save whose window proposes its content does
+    // (written, said why). The rows not named end as after a save, saying
+    // and writing nothing.
+    return ConSinCambios({
         // An event of the commercial agenda ("Nuevo evento").
         {"evento de la agenda",
          [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
@@ -76,6 +80,8 @@ QList<EditorConClave> EditoresDeAgenda()
                  conVentana,
                  [&](TFEventoAgendaABM &e) {
                      e.Inicializar("X", datos.at(0).toInt());
+                     if (f.sinCambios)
+                         return; // no user chosen
                      for (int i = 0; i < e.LBUsuarios->count(); ++i)
                          if (e.LBUsuarios->item(i)->data(Qt::UserRole).toInt() == datos.at(1).toInt())
                              e.LBUsuarios->setCurrentRow(i);
@@ -131,5 +137,9 @@ QList<EditorConClave> EditoresDeAgenda()
          {"UPDATE SL_Solicitudes SET obs = 'De otro puesto' WHERE idSolicitud = (SELECT MAX(idSolicitud) FROM "
           "SL_Solicitudes)",
           "SELECT COUNT(*) FROM SL_Solicitudes WHERE obs = 'De otro puesto'"}},
-    };
+    }, {
+        {"evento de la agenda", {0, {"- Falta indicar la descripción del evento."}}},
+        {"derivación de tarea", {0, {"- Debe indicar los usuario a los que derivará la tarea."}}},
+        {"solicitud de búsqueda", {0, {"- Debe indicar el solicitante.", "- Debe indicar el tipo de inmueble solicitado."}}}
+    });
 }

@@ -442,7 +442,11 @@ QList<EditorConClave> EditoresDeCajaYVentas()
         "WHERE idEntradaSalida = (SELECT MAX(idEntradaSalida) FROM ENTRADA_SALIDA)",
         "SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Concepto = 'Cambiado en otro puesto'"};
 
-    return {
+    // Pressed with nothing changed: the words of the window's checks where
+    // it opens empty, or what a save whose window proposes its content does
+    // (written, said why). The rows not named end as after a save, saying
+    // and writing nothing.
+    return ConSinCambios({
         // A cash entry of 5 000,00 typed in Cuentas › "Entradas y salidas de
         // caja" › "Agregar", saved with the editor's "Aceptar".
         {"entrada de caja",
@@ -853,7 +857,12 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                           p.ANuevoPagoExecute();
                           p.MFEACuenta->SetImporte(Importe::DesdeEntero(100));
                       },
-                  .grabar = [](TFPagosACuentaVenta &p) { p.AAceptarNuevoPagoExecute(); },
+                  .grabar =
+                      [&f](TFPagosACuentaVenta &p) {
+                          if (f.sinCambios) // the new payment's panel, nothing typed
+                              p.ANuevoPagoExecute();
+                          p.AAceptarNuevoPagoExecute();
+                      },
                   // Saved: the panel of the new payment closes.
                   .grabada = [](TFPagosACuentaVenta &p) { return !p.PNuevo->isVisibleTo(&p); }});
          },
@@ -981,6 +990,8 @@ QList<EditorConClave> EditoresDeCajaYVentas()
                  [&](TFAjustePrecioVentaABM &a) {
                      a.SetModulo(&s.Modulo());
                      a.Inicializar(QStringLiteral("A"), -1, idVenta);
+                     if (f.sinCambios)
+                         return; // no step, nothing generated
                      a.AAgregarPaso->trigger();
                      a.AGenerarAjuste->trigger();
                      ASSERT_TRUE(a.VistaPreviaVisible());
@@ -1035,5 +1046,24 @@ QList<EditorConClave> EditoresDeCajaYVentas()
              "FROM ENTRADA_SALIDA E WHERE E.idCierre = C.idCierre AND E.Movimiento = 'E')",
              // The closing after the first one (which its fixture may make).
              "SELECT COUNT(*) FROM CierresDeCaja WHERE nro > 0")},
-    };
+    }, {
+        {"entrada de caja", {0, {"- Falta indicar el concepto."}}},
+        {"salida de caja", {0, {"- Falta indicar el concepto."}}},
+        {"presupuesto", {0, {"- Debe indicar el Cliente.", "- Falta indicar el Total."}}},
+        {"ajuste de unidades de negocio", {1, {}, "the split the panel proposes (the default one) is added"}},
+        {"reserva de venta", {0, {"- Debe indicar el inmueble a reservar.", "- Debe indicar un precio de venta mayor a cero.", "- Debe indicar el comprador del inmueble.", "- Debe indicar el Martillero que interviene en la operación.", "- Debe indicar la moneda de la operación."}}},
+        {"venta", {0, {"- Debe indicar el inmueble a vender.", "- Debe indicar un precio de venta mayor a cero.", "- Debe indicar el comprador del inmueble.", "- Debe indicar el Martillero que interviene en la operación.", "- Debe indicar la moneda de la operación."}}},
+        {"escriturización", {1, {"Se asentó correctamente la Escriturización."}, "the deed the dialog proposes is recorded"}},
+        {"cancelación de venta", {1, {"¿ Realmente desea CANCELAR el contrato ?", "Se canceló correctamente la venta."}, "the sale chosen is cancelled"}},
+        {"rehabilitación de venta", {1, {"¿ Realmente desea RE HABILITAR la venta ?", "Se habilitó correctamente la venta."}, "the sale chosen is enabled again"}},
+        {"cancelación de escriturización", {1, {"¿ Realmente desea CANCELAR la escriturización de la venta ?", "Se canceló correctamente la escriturización"}, "the deed of the sale chosen is cancelled"}},
+        {"pago de cuota de venta", {1, {"Se generó correctamente el pago, desea imprimir un comprobante?"}, "the payment the dialog proposes is posted"}},
+        {"pago a cuenta de una cuota de venta", {1, {}, "the amount the panel proposes (the instalment's balance) is paid"}},
+        {"pagos de una cuota de venta eliminados", {1, {"¿ Realmente desea ELIMINAR los pagos relacionados a la cuota seleccionada ?"}, "the instalment chosen loses its payments"}},
+        {"liquidación de una cuota de venta", {1, {"Se generó correctamente la liquidación, desea imprimir un comprobante?"}, "the instalment chosen is handed to the owner"}},
+        {"liquidación de una cuota de venta borrada", {1, {"¿Confirma eliminar la liquidación al propietario?"}, "the hand-over of the instalment chosen is deleted"}},
+        {"ajuste de precio de venta", {0, {}}},
+        {"primer cierre de caja", {1, {"¿ Realmente desea REALIZAR EL CIERRE DE CAJA ?", "La caja nro 0 fue cerrada correctamente"}, "the open movements are closed"}},
+        {"cierre de caja", {1, {"¿ Realmente desea REALIZAR EL CIERRE DE CAJA ?", "La caja nro 1 fue cerrada correctamente"}, "the open movements are closed"}}
+    });
 }

@@ -181,7 +181,11 @@ QList<EditorConClave> EditoresDeCobranzas()
     const QString numeracionesCambiadas = QStringLiteral(
         "SELECT COUNT(*) FROM EntidadesRecaudadoras WHERE Nombre LIKE 'Numeración %' AND (NumReciboInq <> 0 "
         "OR NumSucursalInq <> 5 OR NumReciboProp IS NOT NULL)");
-    return {
+    // Pressed with nothing changed: the words of the window's checks where
+    // it opens empty, or what a save whose window proposes its content does
+    // (written, said why). The rows not named end as after a save, saying
+    // and writing nothing.
+    return ConSinCambios({
         // "Nuevo Pago" of a contract's console: the month it proposes, with a
         // line of a fixed expense; a second opening proposes the next month.
         // The receipt's printing registered, as in the program: a payment
@@ -436,7 +440,11 @@ QList<EditorConClave> EditoresDeCobranzas()
              TAlquiler a(&f.con(), f.idEmpresa);
              a.Cargar(idAlquiler);
              f.EnLaVentana<TFPagoAdelantoAlquiler>(conVentana, [&](TFPagoAdelantoAlquiler &v) {
-                 v.InicializarConDatos(&a, QStringLiteral("Adelanto %1").arg(n), Importe::DesdeEntero(150), 2, 2024);
+                 if (f.sinCambios)
+                     v.Inicializar(&a); // "Agregar" of the advances: nothing typed
+                 else
+                     v.InicializarConDatos(&a, QStringLiteral("Adelanto %1").arg(n), Importe::DesdeEntero(150), 2,
+                                           2024);
              });
          },
          "SELECT COUNT(*) FROM AdelantosAlquiler", "El adelanto ya había quedado registrado",
@@ -519,6 +527,8 @@ QList<EditorConClave> EditoresDeCobranzas()
                  v.SEDesde->setValue(k);
                  v.SEHasta->setValue(k);
                  v.CBMesDesde->setCurrentIndex(k - 1);
+                 if (f.sinCambios)
+                     return; // nothing generated
                  v.AGenerarExecute();
                  ASSERT_TRUE(v.AAceptar->isEnabled());
              });
@@ -571,6 +581,8 @@ QList<EditorConClave> EditoresDeCobranzas()
                  conVentana,
                  [&](TFConceptosProgramadosParaInquilino &lista) {
                      lista.Inicializar(&a);
+                     if (f.sinCambios)
+                         return; // no concept added
                      lista.AAgregarExecute();
                      ASSERT_TRUE(lista.HayCambiosPendientes());
                  },
@@ -779,9 +791,11 @@ QList<EditorConClave> EditoresDeCobranzas()
              Modal::Enganchar("TFLiquidacionPropABM", [&](QDialog &d) {
                  auto &v = dynamic_cast<TFLiquidacionPropABM &>(d);
                  v.SetPeriodo({k, 2024, 0, 0});
-                 v.SeleccionarAlquileres(contrato.at(k).toInt());
-                 EXPECT_TRUE(v.GenerarLiquidacion());
                  v.SetPreguntarImprimir(false);
+                 if (!f.sinCambios) { // nothing chosen nor generated
+                     v.SeleccionarAlquileres(contrato.at(k).toInt());
+                     EXPECT_TRUE(v.GenerarLiquidacion());
+                 }
                  f.GrabarEnLaVentana<TFLiquidacionPropABM>(v, conVentana, {.grabar = asentar});
                  return v.result();
              });
@@ -792,5 +806,17 @@ QList<EditorConClave> EditoresDeCobranzas()
          },
          "SELECT COUNT(*) FROM LiquidacionesPropietarios", "La liquidación ya había quedado registrada",
          cambiosDeLiquidacion(QDate(2024, 3, 17))},
-    };
+    }, {
+        {"Nuevo Pago", {1, {"Se generó correctamente el pago ¿ desea imprimir su recibo ?"}, "the month the window proposes is posted"}},
+        {"Nuevo Pago numerado", {1, {}, "the month the window proposes is posted"}},
+        {"movimiento de cuenta corriente", {0, {"- Debe indicar el concepto de movimiento.", "- Debe indicar el monto del movimiento."}}},
+        {"pago a cuenta", {1, {}, "the amount the panel proposes (the month's balance and late fee) is paid"}},
+        {"adelanto", {0, {"- Falta indicar el concepto.", "- El monto del adelanto debe ser mayor a cero."}}},
+        {"pagos previos", {0, {"Debe generar los pagos previos antes de confirmarlos."}}},
+        {"Asentar pago del inquilino", {1, {}, "the guaranteed month's payment the window proposes is posted"}},
+        {"Asentar pago del inquilino con saldo a favor", {1, {}, "the guaranteed month's payment the window proposes is posted"}},
+        {"liquidación automática", {1, {}, "the row chosen is settled"}},
+        {"liquidación de un mes desde la consola", {1, {"Se generó la liquidación al propietario correctamente."}, "the settlement generated for the row chosen is posted"}},
+        {"nueva liquidación desde la consola", {0, {"No se pudo realizar la operación.", "Debe generar la liquidación antes de asentarla."}}}
+    });
 }

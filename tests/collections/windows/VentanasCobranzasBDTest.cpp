@@ -9,13 +9,16 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "collections/windows/ConceptosProgramados.h"
 #include "collections/windows/CtaCteInquilino.h"
 #include "collections/windows/MovimientoABM.h"
 #include "collections/windows/AdelantosAlquiler.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/MovimientosCtaCte.h"
 #include "collections/windows/ModificarNumerosRecibos.h"
 #include "collections/windows/GastoDeAlquilerABM.h"
+#include "plataforma/GrabacionUnica.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "collections/interface/RegistroCobranzas.h"
@@ -388,4 +391,72 @@ TEST_F(VentanasCobranzasBD, CuentaCorrienteConSaldosDelRango)
     EXPECT_EQ(con().Escalar("SELECT nroRecibo FROM MovimientosCtaCte WHERE concepto = :c", {{"c", QString("Crédito")}})
                   .toString(),
               QString("0001-00000001"));
+}
+
+// The current-account movement's engine refuses what it cannot save before
+// writing anything, saying so on the key (GrabacionUnica::Rehusar): the kit's
+// step ends as stopped with the engine's reasons, writes nothing and keeps the
+// key; the movement corrected is then saved once.
+TEST_F(VentanasCobranzasBD, UnMovimientoInvalidoLoRehusaSuMotorSinEscribir)
+{
+    const int idAlquiler = ContratoCompleto();
+    const int inquilino =
+        con().Escalar("SELECT idInquilino FROM Alquileres WHERE idAlquiler = :a", {{"a", idAlquiler}}).toInt();
+    const auto valido = [&] {
+        MovimientoCtaCte m;
+        m.tipo = 'E';
+        m.idPersona = inquilino;
+        m.fecha = QDate(2024, 3, 1);
+        m.concepto = "Saldo a favor";
+        m.monto = I("40");
+        m.generarNroRecibo = false;
+        return m;
+    };
+    const auto escrito = [&] {
+        return con().Escalar("SELECT (SELECT COUNT(*) FROM MovimientosCtaCte) + (SELECT COUNT(*) FROM "
+                             "GrabacionesHechas) + (SELECT COUNT(*) FROM ENTRADA_SALIDA)").toInt();
+    };
+    const int antes = escrito();
+    struct Caso {
+        const char *que;
+        std::function<void(MovimientoCtaCte &)> estropear;
+        QString problema;
+    };
+    const Caso casos[] = {
+        {"sin inquilino", [](MovimientoCtaCte &m) { m.idPersona = 0; }, "- Debe indicar el inquilino."},
+        {"sin tipo", [](MovimientoCtaCte &m) { m.tipo = QChar(); }, "- Debe indicar el tipo de movimiento."},
+        {"sin concepto", [](MovimientoCtaCte &m) { m.concepto = "  "; }, "- Debe indicar el concepto de movimiento."},
+        {"sin monto", [](MovimientoCtaCte &m) { m.monto = Importe(); }, "- Debe indicar el monto del movimiento."},
+    };
+    GrabacionUnica g;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        MovimientoCtaCte m = valido();
+        c.estropear(m);
+        QStringList problemas;
+        EXPECT_EQ(IntentarConClave(
+                      g, {},
+                      [&](MovimientoCtaCte &movimiento, GrabacionUnica &clave) {
+                          problemas = GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), movimiento, clave);
+                      },
+                      m),
+                  IntentoConClave::Detenido);
+        EXPECT_TRUE(problemas.contains(c.problema)) << problemas.join('\n').toStdString();
+        EXPECT_TRUE(g.Rehusada());
+        EXPECT_TRUE(g.Preparada()) << "the key stays for the next attempt";
+        EXPECT_EQ(escrito(), antes) << "nothing written";
+    }
+    MovimientoCtaCte m = valido();
+    EXPECT_EQ(IntentarConClave(
+                  g, {},
+                  [&](MovimientoCtaCte &movimiento, GrabacionUnica &clave) {
+                      EXPECT_TRUE(GrabarMovimiento(con(), ContextoDeTrabajo::Actual(), movimiento, clave).isEmpty());
+                  },
+                  m),
+              IntentoConClave::Hecho);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM MovimientosCtaCte WHERE idPersona = :p AND concepto = "
+                            "'Saldo a favor'",
+                            {{"p", inquilino}})
+                  .toInt(),
+              1);
 }

@@ -148,7 +148,11 @@ QList<EditorConClave> EditoresDeConsorcios()
             &TFCajaConsorcios::ACerrarCajaExecute);
     };
 
-    return {
+    // Pressed with nothing changed: the words of the window's checks where
+    // it opens empty, or what a save whose window proposes its content does
+    // (written, said why). The rows not named end as after a save, saying
+    // and writing nothing.
+    return ConSinCambios({
         // A consortium's settlement of March 2025 (April at a second
         // opening), generated, posted with "Asentar Liquidación".
         {"liquidación de consorcio",
@@ -171,7 +175,8 @@ QList<EditorConClave> EditoresDeConsorcios()
                  [&](TFLiquidacionConsorcioABM &v) {
                      v.InicializarNueva(consorcio, mes, 2025, desde, desde.addMonths(1).addDays(-1),
                                         desde.addMonths(1), desde.addMonths(1).addDays(9), QDate());
-                     ASSERT_TRUE(v.Generar());
+                     if (!f.sinCambios) // nothing generated
+                         ASSERT_TRUE(v.Generar());
                  },
                  {.grabar = [](TFLiquidacionConsorcioABM &v) { v.AAsentarLiquidacionExecute(); }});
          },
@@ -801,5 +806,21 @@ QList<EditorConClave> EditoresDeConsorcios()
          {"UPDATE CierresDeCajaConsorcios SET horaFin = '23:59'"
           " WHERE idCierre = (SELECT MAX(idCierre) FROM CierresDeCajaConsorcios)",
           "SELECT COUNT(*) FROM CierresDeCajaConsorcios WHERE horaFin = '23:59'"}},
-    };
+    }, {
+        {"liquidación de consorcio", {0, {}}},
+        {"gasto de consorcio", {0, {"- Por favor indique el concepto del gasto."}}},
+        {"pago total de una unidad", {1, {"Se generó correctamente el pago, desea imprimir un comprobante?"}, "the total payment the dialog proposes is posted"}},
+        {"pago parcial de una unidad", {0, {"- Por favor indique el monto a pagar"}}},
+        {"sin intereses en un débito", {1, {"¿ Confirma NO calcular intereses sobre mes seleccionado ?"}, "the debit chosen is left without interest"}},
+        {"cálculo de intereses de un débito", {1, {"¿ Confirma calcular intereses sobre mes seleccionado ?"}}},
+        {"consorcio", {0, {"- Por favor indique el nombre del consorcio.", "- Por favor indique la dirección del consorcio."}}},
+        {"orden de pago", {0, {"- Debe indicar el consorcio.", "- Debe indicar el nro de orden.", "- Debe indicar el concepto."}}},
+        {"aprobación de una orden de pago", {1, {"¿Confirma aprobar la orden y enviarla a gastos del consorcio?", "La orden fue aprobada"}, "the order chosen is approved"}},
+        {"orden de pago devuelta a pendiente", {1, {"¿Confirma marcar la orden como pendiente y retirarla de gastos del consorcio?", "La orden fue marcada como pendiente"}, "the order chosen goes back to pending"}},
+        {"anulación de una orden de pago", {1, {"¿Confirma marcar la orden como ANULADA ?", "La orden fue marcada como anulada"}, "the order chosen is annulled"}},
+        {"movimiento extra de un consorcio", {0, {"- Por favor indique el concepto del movimiento."}}},
+        {"gastos de la última liquidación", {1, {"¿ Confirma cargar todos los gastos de la última liquidación ?"}, "the last settlement's expenses are copied"}},
+        {"cierre de caja de consorcios", {1, {"¿ Realmente desea REALIZAR EL CIERRE DE CAJA ?", "La caja nro 0 fue cerrada correctamente"}, "the open movements are closed"}},
+        {"cierre de caja de consorcios tras el inicial", {1, {"¿ Realmente desea REALIZAR EL CIERRE DE CAJA ?", "La caja nro 1 fue cerrada correctamente"}, "the open movements are closed"}}
+    });
 }

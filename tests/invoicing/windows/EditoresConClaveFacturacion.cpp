@@ -11,7 +11,11 @@
 
 QList<EditorConClave> EditoresDeFacturacion()
 {
-    return {
+    // Pressed with nothing changed: the words of the window's checks where
+    // it opens empty, or what a save whose window proposes its content does
+    // (written, said why). The rows not named end as after a save, saying
+    // and writing nothing.
+    return ConSinCambios({
         // A voucher of one line on a point of sale that is not electronic.
         {"comprobante",
          [](EditoresDelPuesto &f, int, const ConVentana &conVentana) {
@@ -19,8 +23,10 @@ QList<EditorConClave> EditoresDeFacturacion()
              f.UnaVez(QStringLiteral("punto de venta 1"), [&] { return f.Sucursal(1); });
              f.EnLaVentana<TFFacturaABM>(
                  conVentana,
-                 [](TFFacturaABM &v) {
+                 [&f](TFFacturaABM &v) {
                      v.Inicializar("A", 0);
+                     if (f.sinCambios)
+                         return; // no line
                      ASSERT_TRUE(v.AgregarItem(Facturacion::CalcularItem(
                          QStringLiteral("001"), QStringLiteral("Honorarios"), 1,
                          Importe::DesdeTexto(QStringLiteral("121")), Importe(), QStringLiteral("B"))));
@@ -77,5 +83,8 @@ QList<EditorConClave> EditoresDeFacturacion()
          {"UPDATE Sucursales SET Descripcion = 'Nombrada en otro puesto' WHERE idSucursal = (SELECT MAX(idSucursal) "
           "FROM Sucursales)",
           "SELECT COUNT(*) FROM Sucursales WHERE Descripcion = 'Nombrada en otro puesto'"}},
-    };
+    }, {
+        {"comprobante", {0, {"- El detalle esta vacío, no cargó ítems a facturar."}}},
+        {"punto de venta", {0, {"- Debe ingresar el Nro. de Punto de Venta.", "- Ingrese la descripción.", "- Falta indicar el Certificado Digital", "- Falta indicar la Clave Privada", "- Error en el CUIT del Punto de Venta. El Formato debe ser XX-XXXXXXXX-X ( con guiones )."}}}
+    });
 }

@@ -26,7 +26,11 @@ QString codigo(const char *prefijo, int n)
 
 QList<EditorConClave> EditoresDePropietarios()
 {
-    return {
+    // Pressed with nothing changed: the words of the window's checks where
+    // it opens empty, or what a save whose window proposes its content does
+    // (written, said why). The rows not named end as after a save, saying
+    // and writing nothing.
+    return ConSinCambios({
         // An owner payment of the first rent collected and not yet paid to
         // the owner (a contract with May and June collected).
         {"pago al propietario",
@@ -51,6 +55,8 @@ QList<EditorConClave> EditoresDePropietarios()
              f.EnLaVentana<TFPagoAPropietarioABM>(conVentana, [&](TFPagoAPropietarioABM &v) {
                  v.Inicializar("A", 0);
                  v.SetPropietario(f.propietario);
+                 if (f.sinCambios)
+                     return; // no rent chosen
                  v.ASeleccionarAlquileresExecute();
                  ASSERT_EQ(v.Datos().Alquileres().size(), 1u);
              });
@@ -111,6 +117,9 @@ QList<EditorConClave> EditoresDePropietarios()
                      v.Inicializar("A", 0);
                      v.SetPropietario(f.propietario);
                      v.SetPeriodo({4 + k, 2024, 0, 0});
+                     v.SetPreguntarImprimir(true);
+                     if (f.sinCambios)
+                         return; // nothing chosen nor generated
                      v.SeleccionarAlquileres(pagos.at(k - 1).toInt());
                      ASSERT_TRUE(v.GenerarLiquidacion());
                      v.SetPreguntarImprimir(true);
@@ -180,6 +189,8 @@ QList<EditorConClave> EditoresDePropietarios()
              f.EnLaVentana<TFFacturacionPropietarioABM>(conVentana, [&](TFFacturacionPropietarioABM &v) {
                  v.Inicializar("A", 0);
                  v.SetPropietario(f.propietario);
+                 if (f.sinCambios)
+                     return; // no property chosen
                  ASSERT_TRUE(v.qInmuebles.Localizar("idInmueble", f.InmuebleDe(contrato)));
                  ASSERT_EQ(v.qRecibos.CantidadFilas(), 1);
              });
@@ -202,5 +213,9 @@ QList<EditorConClave> EditoresDePropietarios()
          {"UPDATE FacturasPropietariosEnc SET fecha = '2024-07-01' WHERE idFactura = (SELECT MAX(idFactura) FROM "
           "FacturasPropietariosEnc)",
           "SELECT COUNT(*) FROM FacturasPropietariosEnc WHERE fecha = '2024-07-01'"}},
-    };
+    }, {
+        {"pago al propietario", {0, {"- Debe seleccionar los alquileres que le desea abonar al propietario."}}},
+        {"liquidación al propietario", {0, {"No se pudo realizar la operación.", "Debe generar la liquidación antes de asentarla."}}},
+        {"factura de honorarios", {1, {"Se generó correctamente la facturación"}, "the owner payments the window lists are invoiced"}}
+    });
 }

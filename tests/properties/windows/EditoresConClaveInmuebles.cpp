@@ -48,7 +48,11 @@ template <class Dialogo> void AltaGeografica(EditoresDelPuesto &f, const QString
 
 QList<EditorConClave> EditoresDeInmuebles()
 {
-    return {
+    // Pressed with nothing changed: the words of the window's checks where
+    // it opens empty, or what a save whose window proposes its content does
+    // (written, said why). The rows not named end as after a save, saying
+    // and writing nothing.
+    return ConSinCambios({
         // A property type of "Tipos de Inmuebles", typed in the list's panel
         // after "Agregar" with a sigla of its own (its sigla free is checked
         // in the save's step) and saved with the panel's "Aceptar".
@@ -62,13 +66,15 @@ QList<EditorConClave> EditoresDeInmuebles()
              lista.show();
              lista.AAgregarExecute();
              ASSERT_TRUE(lista.PanelVisible());
-             lista.dbeNombre->setText(QStringLiteral("Tipo %1").arg(n));
-             lista.dbeSigla->setText(sigla);
+             if (!f.sinCambios) {
+                 lista.dbeNombre->setText(QStringLiteral("Tipo %1").arg(n));
+                 lista.dbeSigla->setText(sigla);
+             }
              f.ventana = &lista;
              conVentana([&] {
                  f.ComoElUsuario([&] { lista.AAceptarPanelABMExecute(); });
                  // Not saved: the panel stays open with what was typed.
-                 if (lista.PanelVisible())
+                 if (lista.PanelVisible() && !f.sinCambios)
                      EXPECT_EQ(lista.dbeSigla->text(), sigla);
              });
              f.ventana = nullptr;
@@ -168,6 +174,8 @@ QList<EditorConClave> EditoresDeInmuebles()
                  conVentana,
                  [&](TFSeguimientosDeInmueble &v) {
                      v.Inicializar(inmueble, QStringLiteral("SG%1").arg(n));
+                     if (f.sinCambios)
+                         return; // no note added
                      RespuestasDeLaFila respuestas;
                      respuestas.Aceptar<TFSeguimientoABM>(QStringLiteral("TFSeguimientoABM"), [n](TFSeguimientoABM &s) {
                          s.MDetalles->setPlainText(QStringLiteral("Visita de tasación %1").arg(n));
@@ -257,5 +265,14 @@ QList<EditorConClave> EditoresDeInmuebles()
          "SELECT COUNT(*) FROM Localidades", "La localidad Villa ",
          CambioEn<TFNuevaLocalidad>([](TFNuevaLocalidad &d) { d.MENombre->setText(QStringLiteral("Villa cambiada")); },
                                    "SELECT COUNT(*) FROM Localidades WHERE Nombre = 'Villa cambiada'")},
-    };
+    }, {
+        {"tipo de inmueble", {0, {"¡Debe completar obligatoriamente los campos pintados de color ROJO!"}}},
+        {"persona", {0, {"¡Debe completar obligatoriamente los campos pintados de color ROJO!"}}},
+        {"inmueble", {0, {"- Falta seleccionar el tipo de Inmueble.", "- Falta indicar la dirección del Inmueble. ( Datos Públicos )", "- Falta seleccionar el propietario del Inmueble. ( Datos Privados )"}}},
+        {"atributo dinámico", {0, {"Debe ingresar la descripción al nuevo atributo."}}},
+        {"ajuste masivo de precios", {1, {"¿Confirma aplicar los ajustes de precios realizados?", "Esta operación no se puede deshacer."}}},
+        {"re ingreso de inmueble", {1, {"¿Realmente desea RE INGRESAR el inmueble a su cartera de inmuebles disponibles?"}, "the property chosen is re-entered"}},
+        {"provincia", {0, {"Debe ingresar el nombre de la nueva provincia."}}},
+        {"localidad", {0, {"Debe ingresar el nombre de la nueva localidad."}}}
+    });
 }

@@ -29,6 +29,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QSqlQuery>
 
 namespace {
 
@@ -96,7 +97,11 @@ QList<EditorConClave> EditoresDeAlquileres()
         return p;
     };
 
-    return {
+    // Pressed with nothing changed: the words of the window's checks where
+    // it opens empty, or what a save whose window proposes its content does
+    // (written, said why). The rows not named end as after a save, saying
+    // and writing nothing.
+    return ConSinCambios({
         // "Nuevo contrato" of the contracts list: a property offered for
         // rent and a tenant; a second opening rents the fixture's other
         // property (one is rented once).
@@ -191,6 +196,18 @@ QList<EditorConClave> EditoresDeAlquileres()
                                                  {{"a", contrato}});
                                          return id;
                                      }).toInt();
+             if (f.sinCambios) {
+                 // The contract stored as its editor saves it: the first due
+                 // date in the contract's month, no fixed late fee beside the
+                 // percentage.
+                 QSqlQuery q = f.con().Ejecutar("SELECT fecha, diaVto FROM Alquileres WHERE idAlquiler = :a",
+                                                {{"a", idAlquiler}});
+                 ASSERT_TRUE(q.next());
+                 const QDate fecha = LeerFecha(q.value(0));
+                 f.con().Modificar("UPDATE Alquileres SET fechaPrimerVto = :v, importeMoraDiario = 0 "
+                                   "WHERE idAlquiler = :a",
+                                   {{"v", QDate(fecha.year(), fecha.month(), q.value(1).toInt())}, {"a", idAlquiler}});
+             }
              RespuestasDeLaFila respuestas;
              respuestas.Aceptar<TFGastoContratoABM>("TFGastoContratoABM", [](TFGastoContratoABM &g) {
                  g.MEDescripcion->setText(QStringLiteral("Certificación de firmas"));
@@ -291,7 +308,9 @@ QList<EditorConClave> EditoresDeAlquileres()
                   }).toList();
              const int k = std::min(f.Apertura(QStringLiteral("pago G%1").arg(n)), 2);
              RespuestasDeLaFila respuestas;
-             respuestas.Aceptar<TFGastoContratoABM>("TFGastoContratoABM", [](TFGastoContratoABM &g) {
+             respuestas.Aceptar<TFGastoContratoABM>("TFGastoContratoABM", [&f](TFGastoContratoABM &g) {
+                 if (f.sinCambios)
+                     return; // the payment's dialog accepted as it opens
                  g.MFEMotoPagado->SetImporte(Importe::DesdeEntero(3000));
                  g.CBGenerarRecibo->setChecked(true);
              });
@@ -409,6 +428,8 @@ QList<EditorConClave> EditoresDeAlquileres()
                  conVentana,
                  [&](TFAlarmasDeAlquiler &v) {
                      v.Inicializar(alquiler, false);
+                     if (f.sinCambios)
+                         return; // no alarm added
                      v.AAgregarExecute();
                      ASSERT_EQ(v.qAlarmas.CantidadFilas(), f.Apertura(QStringLiteral("alarmas A%1").arg(n)));
                  },
@@ -646,10 +667,11 @@ QList<EditorConClave> EditoresDeAlquileres()
                  p.MEDescripcion->setText(QStringLiteral("Pago a cuenta"));
                  p.FEMonto->SetImporte(Importe::DesdeEntero(40000));
              });
-             f.EnLaVentana<TFAlquilerTemporalABM>(conVentana, [estadia](TFAlquilerTemporalABM &e) {
+             f.EnLaVentana<TFAlquilerTemporalABM>(conVentana, [&f, estadia](TFAlquilerTemporalABM &e) {
                  e.Inicializar("M", estadia);
                  e.MostrarPagos();
-                 e.AAgregarPagoExecute();
+                 if (!f.sinCambios)
+                     e.AAgregarPagoExecute();
              });
          },
          "SELECT COUNT(*) FROM AlquilerTemporalDet", "El alquiler temporal ya había quedado registrado",
@@ -707,6 +729,8 @@ QList<EditorConClave> EditoresDeAlquileres()
                  [&](TFLiquidacionAlqTmpABM &l) {
                      l.Inicializar("A", 0);
                      l.Datos().SetPropietario(persona(f, datos.at(0).toInt()));
+                     if (f.sinCambios)
+                         return; // no collection loaded
                      l.ACargarPagosALiquidarExecute();
                      ASSERT_EQ(l.Datos().qLineas.CantidadFilas(), 1);
                  },
@@ -732,5 +756,14 @@ QList<EditorConClave> EditoresDeAlquileres()
          {"UPDATE LiquidacionAlqTmpEnc SET obs = 'De otro puesto' WHERE idLiquidacionTmp = (SELECT "
           "MAX(idLiquidacionTmp) FROM LiquidacionAlqTmpEnc)",
           "SELECT COUNT(*) FROM LiquidacionAlqTmpEnc WHERE obs = 'De otro puesto'"}},
-    };
+    }, {
+        {"contrato nuevo", {0, {"- Falta seleccionar el Inmueble.", "- Falta seleccionar el Inquilino.", "- Falta indicar la duración del contrato.", "- Falta indicar el día de vencimiento ( Inquilino )."}}},
+        {"cambios del contrato", {1, {"Se modificó correctamente el contrato de alquiler."}}},
+        {"pago de un gasto del contrato", {0, {"- Falta indicar el monto pagado."}}},
+        {"renegociación", {0, {"- Falta indicar el Precio de la operación.", "- Falta indicar la Comisión de la operación."}}},
+        {"ajuste masivo de gastos fijos", {1, {"¿ Realmente desea AJUSTAR el : 0,00% a TODOS los gastos de tipo :Expensas ?", "¡Se actualizaron los precios correctamente!"}}},
+        {"reserva de alquiler", {0, {"- Debe indicar el inmueble a reservar.", "- Debe indicar el inquilino."}}},
+        {"alquiler temporal", {0, {"- Falta seleccionar el Inmueble.", "- Falta seleccionar el Cliente principal."}}},
+        {"liquidación de alquileres temporales", {0, {"- No hay pagos pendientes a liquidar."}}}
+    });
 }

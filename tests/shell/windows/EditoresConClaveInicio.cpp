@@ -15,7 +15,11 @@
 
 QList<EditorConClave> EditoresDeInicio()
 {
-    return {
+    // Pressed with nothing changed: the words of the window's checks where
+    // it opens empty, or what a save whose window proposes its content does
+    // (written, said why). The rows not named end as after a save, saying
+    // and writing nothing.
+    return ConSinCambios({
         // A user added to the agency, with a temporary password: one user,
         // whose temporary password is the one a repeat shows. An e-mail is
         // one user's only, so a second opening types another.
@@ -122,5 +126,8 @@ QList<EditorConClave> EditoresDeInicio()
          // A setting of the project's own rows, one more.
          CambioEn<TFParametrosProyecto>([](TFParametrosProyecto &v) { v.ESmtpPort->setValue(v.ESmtpPort->value() + 1); },
                                         "SELECT COALESCE(SUM(smtpPort), 0) FROM Parametros")},
-    };
+    }, {
+        {"usuario", {0, {"- Por favor indique el nombre del usuario.", "- Por favor indique el e-mail del usuario.", "- Por favor indique una contraseña válida ( mínimo 6 caracteres )."}}},
+        {"barrio", {0, {"Debe ingresar el nombre del nuevo barrio."}}}
+    });
 }
