@@ -4,6 +4,9 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
+#include "plataforma/Dataset.h"
+#include "plataforma/Errores.h"
+#include "plataforma/GrabacionUnica.h"
 #include "shell/domain/AccesoProyecto.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -66,12 +69,35 @@ void PrepararListaAlarmasDeLiquidacion(Dataset &lista)
         {"idAlarma", "descripcion", "idPropietario", "idAlquiler", "mesInicial", "anioInicial", "repetir", "activa"}));
 }
 
-void GuardarAlarmasDeLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &alarmas)
+void GuardarAlarmasDeLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario, Dataset &alarmas,
+                                 GrabacionUnica &grabacion)
 {
+    // Nothing pending: nothing to write (a save whose answer was lost keeps
+    // its changes pending until they are committed).
     if (!alarmas.HayCambios())
         return;
     ctx.ExigirEscritura(ModulosSistema.Alquileres, Derechos::Accion::Modificacion);
+    alarmas.Publicar();
     Transaccion t(c);
-    alarmas.AplicarActualizaciones(c);
+    const auto escribir = [&](const GrabacionUnica::Destino &) -> qint64 {
+        if (c.Escalar(QStringLiteral("SELECT idPersona FROM Personas WHERE idPersona = :p AND idEmpresa = :e"),
+                      {{QStringLiteral("p"), idPropietario}, {QStringLiteral("e"), ctx.idEmpresa}})
+                .isNull())
+            throw ErrorVardelia(QStringLiteral("No se encontró el propietario."));
+        for (int i = 0; i < alarmas.CantidadFilas(); ++i)
+            if (alarmas.EstadoDeFila(i) != EstadoFila::SinCambios
+                && LeerEntero(alarmas.Valor(i, QStringLiteral("idPropietario")), 0) != idPropietario)
+                throw ErrorVardelia(QStringLiteral("La alarma no pertenece a este propietario."));
+        alarmas.AplicarActualizaciones(c);
+        return idPropietario;
+    };
+    // Recorded by the owner whose alarms it saved. Changed after an attempt
+    // of unknown outcome that had been stored: the alarms as it wrote them
+    // take the change (each row checked against what it wrote).
+    GrabacionUnica::Grabar(c, ctx.idEmpresa, grabacion,
+                           {.tipo = QStringLiteral("alarmas de liquidación"),
+                            .idRegistro = idPropietario,
+                            .escribir = escribir,
+                            .reanudar = {&alarmas}});
     t.Confirmar();
 }

@@ -2,6 +2,8 @@
 #include "plataforma/Dataset.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
+class GrabacionUnica;
+
 #include <QList>
 #include <QString>
 
@@ -33,10 +35,13 @@ bool AlarmaAplica(const AlarmaLiquidacion &a, int mes, int anio, const QList<int
 QList<AlarmaLiquidacion> AlarmasDelPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario);
 
 // Makes `lista` an owner's list of alarms (AlarmasDeLiquidacion); the save
-// of what the list has pending (inserts, changes, deletes) in one
-// transaction, after asking the right to modify the rentals module.
+// of what the list has pending (inserts, changes, deletes) for the owner
+// `idPropietario` of the agency, in one transaction, after asking the right
+// to modify the rentals module, under the window's save-once key. A list
+// with nothing pending writes nothing.
 void PrepararListaAlarmasDeLiquidacion(Dataset &lista);
-void GuardarAlarmasDeLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, Dataset &alarmas);
+void GuardarAlarmasDeLiquidacion(Conexion &c, const ContextoDeTrabajo &ctx, int idPropietario, Dataset &alarmas,
+                                 GrabacionUnica &grabacion);
 
 // The owner's alarms that apply to a settlement of mes/anio (the first month
 // of a range) over those contracts.

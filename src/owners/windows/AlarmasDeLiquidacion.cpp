@@ -1,5 +1,6 @@
 #include "owners/windows/AlarmasDeLiquidacion.h"
 #include "FrameWork/windows/BarraBotones.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
@@ -229,12 +230,16 @@ void TFAlarmasDeLiquidacion::AEliminarExecute()
 void TFAlarmasDeLiquidacion::AAceptarExecute()
 {
     TFDialogoBaseMDI::AAceptarExecute();
-    try {
-        GuardarAlarmasDeLiquidacion(con(), ContextoDeTrabajo::Actual(), qAlarmas);
-    } catch (const std::exception &e) {
-        MensajeAdvertencia(TextoDeError(e));
+    // What is saved: the alarms the list holds, for its owner.
+    if (!GrabarConClave(m_grabacion,
+                        {.queNoSeHizo = QStringLiteral("las alarmas no se guardaron"),
+                         .yaRegistrado = QStringLiteral("Las alarmas ya habían quedado registradas"),
+                         .otroFallo = [this](const std::exception &e) { MensajeAdvertencia(TextoDeError(e)); }},
+                        [this](int idPropietario, Dataset &alarmas, GrabacionUnica &g) {
+                            GuardarAlarmasDeLiquidacion(con(), ContextoDeTrabajo::Actual(), idPropietario, alarmas, g);
+                        },
+                        m_idPropietario, qAlarmas))
         return;
-    }
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/windows/DialogoBaseMDI.h"
 #include "plataforma/Dataset.h"
+#include "plataforma/GrabacionUnica.h"
 #include "owners/interface/RegistroPropietarios.h"
 
 #include <QList>
@@ -62,6 +63,8 @@ private:
 
     Conexion *m_conexion = nullptr;
     int m_idPropietario = 0;
+    // The list's save, under one key while its outcome is unknown.
+    GrabacionUnica m_grabacion;
 };
 
 // The editor of one settlement alarm ("Nueva Alarma" / "Modificacion de la

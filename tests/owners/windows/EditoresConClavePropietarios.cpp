@@ -4,6 +4,7 @@
 #include "FrameWork/Componentes/TarvoFloatEdit.h"
 #include "owners/engine/FacturacionHonorarios.h"
 #include "owners/engine/LiquidacionPropietario.h"
+#include "owners/windows/AlarmasDeLiquidacion.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
 #include "owners/windows/FacturacionPropietarioABM.h"
 #include "owners/windows/LiquidacionPropABM.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QSpinBox>
 
 namespace {
@@ -31,6 +33,50 @@ QList<EditorConClave> EditoresDePropietarios()
     // (written, said why). The rows not named end as after a save, saying
     // and writing nothing.
     return ConSinCambios({
+        // An alarm added to an owner's settlement alarms ("Agregar": a
+        // generic alarm chosen, its detail typed), saved with "Aceptar".
+        {"alarmas de liquidación",
+         [](EditoresDelPuesto &f, int n, const ConVentana &conVentana) {
+             const QVariantList datos =
+                 f.UnaVez(QStringLiteral("alarmas de liquidación %1").arg(n), [&] {
+                      const int dueno = f.Persona(QStringLiteral("Dueña AL%1").arg(n));
+                      const int tipo = f.con().Escalar("SELECT COALESCE(MAX(idAlarma), 0) + 1 FROM Alarmas").toInt();
+                      f.con().Modificar("INSERT INTO Alarmas (idAlarma, descripcion, idEmpresa) VALUES (:i, :d, :e)",
+                                        {{"i", tipo}, {"d", QStringLiteral("Revisar %1").arg(n)}, {"e", f.idEmpresa}});
+                      return QVariantList{dueno, tipo};
+                  }).toList();
+             RespuestasDeLaFila respuestas;
+             respuestas.Aceptar<TFAlarmaLiquidacionABM>("TFAlarmaLiquidacionABM", [&](TFAlarmaLiquidacionABM &a) {
+                 a.CBAlarma->setCurrentIndex(a.CBAlarma->findData(datos.at(1)));
+                 a.EDetalle->setText(QStringLiteral("Descontar la reparación del techo"));
+             });
+             f.EnLaVentana<TFAlarmasDeLiquidacion>(
+                 conVentana,
+                 [&](TFAlarmasDeLiquidacion &v) {
+                     v.Inicializar(datos.at(0).toInt(), QStringLiteral("Dueña AL%1").arg(n));
+                     if (f.sinCambios)
+                         return; // no alarm added
+                     v.AAgregarExecute();
+                     ASSERT_TRUE(v.qAlarmas.HayCambios());
+                 },
+                 // Not saved: the new alarm stays in the list.
+                 {.sinGuardar = [](TFAlarmasDeLiquidacion &v) { EXPECT_TRUE(v.qAlarmas.HayCambios()); }});
+         },
+         "SELECT COUNT(*) FROM AlarmasDeLiquidacion", "Las alarmas ya habían quedado registradas",
+         // The alarm added, changed in its dialog ("Modificar"): its detail.
+         CambioEn<TFAlarmasDeLiquidacion>(
+             [](TFAlarmasDeLiquidacion &v) {
+                 ASSERT_TRUE(v.qAlarmas.Localizar("descripcion", QStringLiteral("Descontar la reparación del techo")));
+                 Modal::Enganchar("TFAlarmaLiquidacionABM", [](QDialog &d) {
+                     auto &a = dynamic_cast<TFAlarmaLiquidacionABM &>(d);
+                     a.EDetalle->setText(QStringLiteral("Descontar la pintura"));
+                     a.AAceptarExecute();
+                     return a.result();
+                 });
+                 v.AModificarExecute();
+             },
+             "SELECT COUNT(*) FROM AlarmasDeLiquidacion WHERE descripcion = 'Descontar la pintura'")},
+
         // An owner payment of the first rent collected and not yet paid to
         // the owner (a contract with May and June collected).
         {"pago al propietario",
