@@ -39,10 +39,13 @@ class Dataset;
 // window kit's one step (GrabarConClave) and hands it to the engine's save.
 // An engine refuses a key that was never prepared (Previa and Anotar throw
 // ErrorVardelia, writing nothing): a save that forgot its key fails at once
-// rather than saving unprotected. And the kit's step refuses a save that
-// came back with its key neither recorded by the routine (Anotada) nor
-// refused by its engine (Rehusada): one that forgot the routine fails at
-// once too.
+// rather than saving unprotected. The kit's step holds the save's outermost
+// transaction (TransaccionRetenida) and commits it only when the routine
+// recorded the key (Anotada); a save that came back having written without
+// the routine is refused, nothing of it committed: one that forgot the
+// routine fails at once too. One that wrote nothing and did not go through
+// the routine had nothing to write (an empty list of changes): it ends as a
+// save, with nothing written.
 class GrabacionUnica
 {
 public:
@@ -86,17 +89,20 @@ public:
 
     // This attempt went through the routine (Grabar): its key recorded with
     // what it wrote, or found recorded by an earlier attempt (YaHecha). The
-    // window kit's step refuses, as a programming fault, a save that comes
-    // back from its engine with a prepared key neither so nor Rehusada(): a
-    // save that skipped the routine fails in the first test that runs it.
+    // window kit's step commits the save's transaction only then; a save that
+    // comes back from its engine having written without it is rolled back and
+    // refused as a programming fault: a save that skipped the routine fails
+    // in the first test that runs it, and nothing it wrote is committed.
     bool Anotada() const { return m_anotada; }
     // An engine's save that refuses what it was handed before writing
     // anything says so (the problems of its checks, which it hands back to
     // the window): the kit's step then ends as stopped, reporting nothing as
-    // saved, and keeps the key, tied as it was, for the next attempt. A
-    // refusal writes nothing: said after the routine recorded this attempt,
-    // or followed by the routine under the same preparation, it is a
-    // programming fault (ErrorDeProgramacion).
+    // saved, rolls back and keeps the key, tied as it was, for the next
+    // attempt (an engine that returns without a word and without writing is
+    // taken as having nothing to write, and ends as a save). A refusal writes
+    // nothing: said after the routine recorded this attempt, or followed by
+    // the routine under the same preparation, or after the save wrote, it is
+    // a programming fault (ErrorDeProgramacion).
     void Rehusar();
     bool Rehusada() const { return m_rehusada; }
 
@@ -184,7 +190,11 @@ public:
     // another row than the one it was pointed at is refused, writing nothing
     // (ErrorVardelia): a save without its own print, or with one under the
     // name of a table, names a row of it. The key recorded, or found done, is
-    // Anotada().
+    // Anotada(). Once per preparation: a second call (a step of the save that
+    // took the save's own key, a save written twice) throws
+    // ErrorDeProgramacion (TextoSegundaGrabacion) before reading anything,
+    // where it would find this attempt's own record and answer it as an
+    // earlier one's.
     static qint64 Grabar(Conexion &c, int idEmpresa, GrabacionUnica &g, const Escritura &e);
 
     // A print of `contenido` (a save's state as ContenidoDe gives it).

@@ -55,8 +55,15 @@ struct PalabrasDeGrabacion {
 // FilasAGrabar without the columns the save fills in); an engine's object
 // that is not a plain record gives its content beside its type
 // (AgregarAlContenido, see ContenidoDeGrabacion.h).
-// The window's checks run unless the key is uncertain. Then, whatever the
-// error's type:
+// The window's checks run unless the key is uncertain. Then `grabar` runs
+// inside the save's outermost transaction, which the step holds
+// (TransaccionRetenida: the first transaction the engine opens, or its
+// first write, begins it; the engine's own transactions join it) and
+// commits only once `grabar` came back through the routine
+// (GrabacionUnica::Anotada). What `grabar` does after its engine's own
+// commit (a second transaction, an after-commit hook) is therefore part of
+// the same save, and a COMMIT whose answer is lost happens here. Whatever
+// the error's type:
 // - a connection lost before the commit says so with `queNoSeHizo`;
 // - one lost while the server confirmed says that the save may or may not
 //   have been recorded, and the key turns uncertain;
@@ -70,16 +77,21 @@ struct PalabrasDeGrabacion {
 //   (GrabacionUnica::Rehusar: the problems of its checks, which `grabar`
 //   keeps for the window to show) says nothing and returns false, the key
 //   kept as after a failure;
-// - a save that came back from its engine neither through the routine
-//   (GrabacionUnica::Grabar, which records the key or finds it done) nor
-//   refused is a programming fault: ErrorDeProgramacion goes on to the
-//   program's report of an error no window caught (the tests fail on it),
-//   and nothing is said saved.
+// - a save that came back from its engine without going through the routine
+//   (GrabacionUnica::Grabar, which records the key or finds it done) and
+//   without writing had nothing to write (nothing changed, an empty list of
+//   changes): it says nothing, returns true (the window ends as after a
+//   save, as its save with nothing to do does) and the key is forgotten;
+// - one that wrote without going through the routine, or went through it
+//   twice, is a programming fault: what it wrote is rolled back, never
+//   committed, ErrorDeProgramacion goes on to the program's report of an
+//   error no window caught (the tests fail on it), and nothing is said
+//   saved.
 // The words are read when each outcome is said, after `grabar` ran: a window
 // whose words name what the save answered (a number, a password) may fill
 // them in from `grabar`.
-// Returns true once the save is done, now or by an earlier attempt
-// (grabacion.YaHecha() tells that nothing was written now;
+// Returns true once the save is done, now or by an earlier attempt, or had
+// nothing to write (grabacion.YaHecha() tells that nothing was written now;
 // grabacion.CambioAplicado() that the change was written over what an
 // earlier attempt had stored, whose row is grabacion.IdPrevio()); the key is
 // forgotten then, so the next save gets a new one. The window then closes or
@@ -137,13 +149,15 @@ bool GrabadaPorUnIntentoAnterior(const GrabacionUnica &grabacion);
 // bulk run's summary): `grabacion` prepared for `contenido`, or for the
 // content of `datos`,
 // `comprobar` run unless the key is uncertain, `grabar(datos..., grabacion)`
-// run. A failure is noted on the key (a lost confirmation turns it uncertain)
-// and thrown again; the key is kept. A save the engine refused
-// (GrabacionUnica::Rehusar) is Detenido, the key kept; one that came back
-// neither through the routine nor refused throws ErrorDeProgramacion. Once
-// the save is done, now or by an earlier attempt, the key is forgotten.
-// Cambiado: the change was applied to what an earlier attempt of unknown
-// outcome had stored.
+// run, in the transaction the step holds and commits. A failure is noted on
+// the key (a lost confirmation turns it uncertain) and thrown again; the key
+// is kept. A save the engine refused (GrabacionUnica::Rehusar) is Detenido,
+// the key kept; one that wrote without the routine throws
+// ErrorDeProgramacion, nothing of it committed; one that neither wrote nor
+// went through it is SinNadaQueGrabar. Once the save is done, now or by an
+// earlier attempt, or had nothing to write, the key is forgotten. Cambiado:
+// the change was applied to what an earlier attempt of unknown outcome had
+// stored.
 enum class IntentoConClave { Detenido, Hecho, YaHecho, Cambiado, SinNadaQueGrabar };
 IntentoConClave IntentarConClave(GrabacionUnica &grabacion, const QString &contenido,
                                  const std::function<void(GrabacionUnica &)> &grabar,
