@@ -12,6 +12,7 @@
 #include "plataforma/Alias.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
+#include "FrameWork/windows/GrabacionConClave.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/Migraciones.h"
 #include "shell/domain/ClassAlquiler.h"
@@ -185,11 +186,14 @@ void CorridasDeAsiento::Correr()
     d.fecha = p.fechaPago;
     d.fechaProxVto = p.fechaProxVto;
     d.total = p.total;
-    // As the payment window posts it: under a key of its own, recorded with
-    // the payment.
+    // As the payment window posts it: through the window kit's keyed step,
+    // which holds the posting's transaction and commits it, under a key of
+    // its own recorded with the payment.
     GrabacionUnica clave;
-    clave.Preparar(QString::number(m_asiento.Corridas()));
-    m_asiento.Agregar(bare, MedirEn(con, [&] { dm.AsentarPago(d, clave); }));
+    m_asiento.Agregar(bare, MedirEn(con, [&] {
+                          IntentarConClave(clave, QString::number(m_asiento.Corridas()),
+                                           [&](GrabacionUnica &g) { dm.AsentarPago(d, g); });
+                      }));
 }
 
 FigurasAsiento CorridasDeAsiento::Figuras() const

@@ -751,30 +751,31 @@ void Conexion::ejecutarPreparada(QSqlQuery &q, const QVariantList &valores, cons
 
 bool EsEscritura(const QString &sql)
 {
+    const QStringView texto(sql);
     qsizetype i = 0;
-    const qsizetype n = sql.size();
+    const qsizetype n = texto.size();
     // Blanks and comments before the first word.
     while (i < n) {
-        if (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')) {
+        if (texto[i].isSpace() || texto[i] == QLatin1Char('(')) {
             ++i;
-        } else if (sql.mid(i, 2) == QLatin1String("--")) {
-            while (i < n && sql.at(i) != QLatin1Char('\n'))
+        } else if (texto.mid(i, 2) == QLatin1String("--")) {
+            while (i < n && texto[i] != QLatin1Char('\n'))
                 ++i;
-        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype fin = sql.indexOf(QLatin1String("*/"), i + 2);
+        } else if (texto.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype fin = texto.indexOf(QLatin1String("*/"), i + 2);
             i = fin < 0 ? n : fin + 2;
         } else {
             break;
         }
     }
     qsizetype j = i;
-    while (j < n && sql.at(j).isLetter())
+    while (j < n && texto[j].isLetter())
         ++j;
-    const QString palabra = sql.mid(i, j - i).toUpper();
-    static const QStringList lecturas{QStringLiteral("SELECT"), QStringLiteral("VALUES"), QStringLiteral("SHOW"),
-                                      QStringLiteral("EXPLAIN"), QStringLiteral("SET"), QStringLiteral("RESET"),
-                                      QStringLiteral("PRAGMA")};
-    return !lecturas.contains(palabra);
+    const QStringView palabra = texto.mid(i, j - i);
+    for (const char *lectura : {"SELECT", "VALUES", "SHOW", "EXPLAIN", "SET", "RESET", "PRAGMA"})
+        if (palabra.compare(QLatin1String(lectura), Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
 }
 
 void Conexion::notarSentencia(const QString &sql)

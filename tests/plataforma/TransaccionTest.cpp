@@ -108,3 +108,61 @@ TEST_F(TransaccionBD, SentenciaFallidaCondenaLaTransaccion)
     t.Confirmar();
     EXPECT_EQ(otra.Escalar("SELECT COUNT(*) FROM Monedas WHERE idMoneda >= 100").toInt(), 1);
 }
+
+// The transaction a keyed save's step holds: the first transaction opened
+// under it, or the first write outside one, begins it; the transactions
+// inside join it and their commit only leaves it; its own Confirmar commits
+// (the after-commit hooks then run), its end without one rolls back. It
+// tells whether anything that writes was sent meanwhile.
+TEST_F(TransaccionBD, LaRetenidaConfirmaLoQueSuGrabacionEscribio)
+{
+    bool confirmado = false;
+    {
+        TransaccionRetenida retenida;
+        EXPECT_EQ(retenida.Retenida(), nullptr);
+        con().Escalar("SELECT COUNT(*) FROM Monedas");
+        EXPECT_FALSE(retenida.Escribio()) << "a read writes nothing";
+        EXPECT_EQ(con().NivelTransaccion(), 0) << "a read begins nothing";
+        {
+            Transaccion t(con());
+            insertar(100);
+            con().AlConfirmar([&] { confirmado = true; });
+            t.Confirmar();
+        }
+        EXPECT_EQ(retenida.Retenida(), &con());
+        EXPECT_EQ(con().NivelTransaccion(), 1) << "the inner commit only left it";
+        EXPECT_FALSE(confirmado);
+        insertar(101); // outside the engine's transaction, still inside the held one
+        EXPECT_TRUE(retenida.Escribio());
+        retenida.Confirmar();
+        EXPECT_TRUE(confirmado);
+    }
+    EXPECT_EQ(con().NivelTransaccion(), 0);
+    EXPECT_EQ(cantidad(), 2);
+
+    // A write outside any transaction begins it too; its end without
+    // Confirmar rolls everything back.
+    {
+        TransaccionRetenida retenida;
+        insertar(102);
+        EXPECT_EQ(con().NivelTransaccion(), 1);
+        Transaccion t(con());
+        insertar(103);
+        t.Confirmar();
+    }
+    EXPECT_EQ(con().NivelTransaccion(), 0);
+    EXPECT_EQ(cantidad(), 2);
+}
+
+TEST(EsEscritura, SoloLasLecturasYLosAjustesDeSesionNoEscriben)
+{
+    for (const char *lectura : {"SELECT 1", "  select * FROM t", "-- comentario\nSELECT 1", "/* c */ SELECT 1",
+                                "(SELECT 1) UNION (SELECT 2)", "VALUES (1)", "SET synchronous_commit = on",
+                                "PRAGMA foreign_keys", "SHOW server_version", "EXPLAIN SELECT 1"})
+        EXPECT_FALSE(EsEscritura(QString::fromUtf8(lectura))) << lectura;
+    for (const char *escritura : {"INSERT INTO t (a) VALUES (1) RETURNING a", " update t SET a = 1", "DELETE FROM t",
+                                  "LOCK TABLE t IN SHARE ROW EXCLUSIVE MODE", "WITH x AS (SELECT 1) INSERT INTO t "
+                                                                              "SELECT * FROM x",
+                                  "-- SELECT\nDELETE FROM t", "CREATE TABLE t (a INT)", ""})
+        EXPECT_TRUE(EsEscritura(QString::fromUtf8(escritura))) << escritura;
+}
