@@ -3,6 +3,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -38,6 +39,9 @@ struct ReciboAFacturar {
     Importe total;     // rents and items
     int idMoneda = 1;
     QString moneda;
+    // The fees it bills in cents, the figure its receipts and the cash books
+    // show of them (HonorariosFacturadosEnCentavos): what the invoice lists,
+    // adds up and prints.
     Importe honorarios;
 };
 
@@ -91,7 +95,15 @@ QList<ReciboAFacturar> RecibosAFacturar(Conexion &c, const ContextoDeTrabajo &ct
                                         int idMoneda, const QDate &hasta);
 // The owner payments an invoice covers, by date.
 QList<ReciboAFacturar> RecibosFacturados(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
+// The invoice's total: the sum of its owner payments' fees as listed, in
+// cents (what it stores, shows, prints and says in words).
 Importe TotalHonorarios(const QList<ReciboAFacturar> &recibos);
+// The totals of the agency's invoices dated from `desde` to `hasta`, by
+// invoice key, each the sum of its owner payments' fees in cents as its
+// detail lists them: an invoice of a previous version, which stored its
+// fees added to the last decimal, shows the total of its rows as shown.
+QHash<int, Importe> TotalesDeFacturasHonorarios(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &desde,
+                                                const QDate &hasta);
 
 // The agency's largest invoice number + 1 (1 with none).
 qint64 ProponerNumeroFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx);
