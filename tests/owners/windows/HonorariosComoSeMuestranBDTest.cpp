@@ -35,19 +35,21 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         SerieAgencia(1, 0);
+        // The payments console's entries follow the rights of the group.
+        UsuarioActual.idGrupo = 1;
     }
 
-    // The texts a grid shows in the column of `campo`, row by row.
-    static QStringList Columna(const TDBSortGrid *grilla, const QString &campo)
+    // The texts a grid shows in its column titled `titulo`, row by row.
+    static QStringList Columna(const TDBSortGrid *grilla, const QString &titulo)
     {
         const QAbstractItemModel *m = grilla->model();
         int columna = -1;
         for (int c = 0; c < m->columnCount(); ++c)
-            if (grilla->Modelo()->CampoDeColumna(c) == campo)
+            if (m->headerData(c, Qt::Horizontal).toString() == titulo)
                 columna = c;
-        EXPECT_GE(columna, 0) << campo.toStdString();
+        EXPECT_GE(columna, 0) << titulo.toStdString();
         QStringList r;
-        for (int f = 0; f < m->rowCount(); ++f)
+        for (int f = 0; columna >= 0 && f < m->rowCount(); ++f)
             r << m->data(m->index(f, columna)).toString();
         return r;
     }
@@ -79,8 +81,8 @@ TEST_F(HonorariosComoSeMuestranBD, LaFacturaDeHonorariosYSuListaSumanSusFilas)
     e.Inicializar("A", 0);
     e.SetPropietario(propietario);
     ASSERT_TRUE(e.qInmuebles.Localizar("idInmueble", InmuebleDe(cp)));
-    EXPECT_EQ(Unidos(Columna(e.DBGRecibos, "honorarios")), "2.666,66 | 5.000,00");
-    EXPECT_EQ(e.LTotal->text(), "7.666,66");
+    EXPECT_EQ(Unidos(Columna(e.DBGRecibos, "Honorarios")), "2.666,66 | 5.000,00");
+    EXPECT_EQ(e.LTotal->text().toStdString(), "7.666,66");
     e.AAceptarExecute();
     ASSERT_EQ(e.result(), int(QDialog::Accepted));
     const int factura = e.IdFactura();
@@ -90,8 +92,8 @@ TEST_F(HonorariosComoSeMuestranBD, LaFacturaDeHonorariosYSuListaSumanSusFilas)
     TFFacturacionPropietarioABM d;
     d.SetConexion(&con());
     d.Inicializar("D", factura);
-    EXPECT_EQ(Unidos(Columna(d.DBGRecibos, "honorarios")), "2.666,66 | 5.000,00");
-    EXPECT_EQ(d.LTotal->text(), "7.666,66");
+    EXPECT_EQ(Unidos(Columna(d.DBGRecibos, "Honorarios")), "2.666,66 | 5.000,00");
+    EXPECT_EQ(d.LTotal->text().toStdString(), "7.666,66");
     const std::unique_ptr<TFImpresionFactPropFE> impresion = d.ArmarImpresion();
     QStringList lineas;
     for (const TFImpresionFactPropFE::Linea &l : impresion->Lineas())
@@ -106,8 +108,8 @@ TEST_F(HonorariosComoSeMuestranBD, LaFacturaDeHonorariosYSuListaSumanSusFilas)
     TFFacturacionPropietarioABM previa;
     previa.SetConexion(&con());
     previa.Inicializar("D", anterior);
-    EXPECT_EQ(Unidos(Columna(previa.DBGRecibos, "honorarios")), "2.666,66");
-    EXPECT_EQ(previa.LTotal->text(), "2.666,66");
+    EXPECT_EQ(Unidos(Columna(previa.DBGRecibos, "Honorarios")), "2.666,66");
+    EXPECT_EQ(previa.LTotal->text().toStdString(), "2.666,66");
     EXPECT_TRUE(previa.ArmarImpresion()->Imprimir().front().Textos().contains(ImporteEnLetras(I("2666.66"))));
 
     // "Liquidación de honorarios": newest number first (this version's 901
@@ -117,9 +119,9 @@ TEST_F(HonorariosComoSeMuestranBD, LaFacturaDeHonorariosYSuListaSumanSusFilas)
     lista.SetConexion(&con());
     lista.show();
     ASSERT_EQ(lista.qInforme->CantidadFilas(), 2);
-    EXPECT_EQ(Unidos(Columna(lista.DBSGInforme, "totalFactura")), "7.666,66 | 2.666,66");
-    EXPECT_EQ(lista.lbTotal->text(), "10.333,32");
-    EXPECT_EQ(lista.lbPromedio->text(), "5.166,66");
+    EXPECT_EQ(Unidos(Columna(lista.DBSGInforme, "Total")), "7.666,66 | 2.666,66");
+    EXPECT_EQ(lista.lbTotal->text().toStdString(), "10.333,32");
+    EXPECT_EQ(lista.lbPromedio->text().toStdString(), "5.166,66");
     TFFacturacionPropietariosImp listado(*lista.qInforme);
     const QStringList listados = listado.Maquetar().front().Textos();
     EXPECT_TRUE(listados.contains("2.666,66")) << Unidos(listados);
@@ -142,14 +144,14 @@ TEST_F(HonorariosComoSeMuestranBD, LasListasDeLiquidacionesSumanSusFilas)
     todas.dtpFechaDesde->setDate(Dia());
     todas.dtpFechaHasta->setDate(Dia());
     todas.AProcesarExecute();
-    EXPECT_EQ(Unidos(Columna(todas.DBSGInforme, "total")), "50.666,67 | 50.666,67");
-    EXPECT_EQ(todas.lbTotal->text(), "101.333,34");
+    EXPECT_EQ(Unidos(Columna(todas.DBSGInforme, "Total")), "50.666,67 | 50.666,67");
+    EXPECT_EQ(todas.lbTotal->text().toStdString(), "101.333,34");
 
     TFHistorialLiquidaciones historial;
     historial.SetConexion(&con());
     historial.Inicializar(propietario, "Dueño Pérez", Dia(), Dia());
-    EXPECT_EQ(Unidos(Columna(historial.DBGLiquidaciones, "total")), "50.666,67 | 50.666,67");
-    EXPECT_EQ(historial.LTotal->text(), "101.333,34");
+    EXPECT_EQ(Unidos(Columna(historial.DBGLiquidaciones, "Total")), "50.666,67 | 50.666,67");
+    EXPECT_EQ(historial.LTotal->text().toStdString(), "101.333,34");
     const QStringList impreso = historial.ArmarImpresion()->Maquetar().front().Textos();
     EXPECT_TRUE(impreso.contains("101.333,34")) << Unidos(impreso);
 }
@@ -169,11 +171,11 @@ TEST_F(HonorariosComoSeMuestranBD, LaComisionDeLaRentaEsLaDelRecibo)
     v.SetPeriodo({11, 2027, 0, 0});
     v.SeleccionarAlquileres(noviembre);
     ASSERT_EQ(v.qAlquileres.CantidadFilas(), 1);
-    EXPECT_EQ(Unidos(Columna(v.DBGAlquileres, "facturar")), "53.333,33");
-    EXPECT_EQ(Unidos(Columna(v.DBGAlquileres, "comisionFacturable")), "2.666,66");
+    EXPECT_EQ(Unidos(Columna(v.DBGAlquileres, "Importe a facturar")), "53.333,33");
+    EXPECT_EQ(Unidos(Columna(v.DBGAlquileres, "Comisión facturable")), "2.666,66");
     ASSERT_TRUE(v.GenerarLiquidacion());
-    EXPECT_EQ(Unidos(Columna(v.DBGEgresos, "monto")), "2.666,66");
-    EXPECT_EQ(v.LEgresos->text(), "2.666,66");
+    EXPECT_EQ(Unidos(Columna(v.DBGEgresos, "Total")), "2.666,66");
+    EXPECT_EQ(v.LEgresos->text().toStdString(), "2.666,66");
 }
 
 // "Honorarios Facturados" of the contract's payments says "Sí" after a fee
@@ -186,25 +188,48 @@ TEST_F(HonorariosComoSeMuestranBD, HonorariosFacturadosTrasLaFacturaDeHonorarios
     const int ca = Contrato("CA");
     const int mesAnterior = Cobrar(ca, QDate(2027, 11, 1));
     ASSERT_GT(Liquidar(noviembre), 0);
-    FacturaDeLaVersionAnterior(ca, PagarAlPropietario(mesAnterior));
-    ASSERT_GT(Facturar(cp), 0);
+    const int pagoAnterior = PagarAlPropietario(mesAnterior);
 
-    for (const int alquiler : {cp, ca}) {
-        SCOPED_TRACE(alquiler == cp ? "this version" : "a previous version");
-        TFPagosAlquiler consola;
-        consola.SetConexion(&con());
-        consola.Inicializar(alquiler);
-        ASSERT_EQ(consola.qPagos.CantidadFilas(), 1);
-        EXPECT_EQ(consola.qPagos.Valor(0, "Facturado").toString(), "Sí");
-        consola.qPagos.Primero();
-        consola.AplicarAcciones();
-        EXPECT_FALSE(consola.Accion("AFacturarHonorarios")->isEnabled());
-        EXPECT_FALSE(consola.Accion("AVerFacturaHonorarios")->isEnabled());
-
+    // What the console shows of the contract's one payment: "Honorarios
+    // Facturados", and whether the fees' voucher may be issued and shown.
+    struct Consola {
+        std::string facturado, impreso;
+        bool facturar = false, verFactura = false;
+    };
+    const auto consola = [this](int alquiler) {
+        Consola r;
+        TFPagosAlquiler v;
+        v.SetConexion(&con());
+        v.Inicializar(alquiler);
+        EXPECT_EQ(v.qPagos.CantidadFilas(), 1);
+        v.qPagos.Primero();
+        v.AplicarAcciones();
+        r.facturado = v.qPagos.Valor(0, "Facturado").toString().toStdString();
+        r.facturar = v.Accion("AFacturarHonorarios")->isEnabled();
+        r.verFactura = v.Accion("AVerFacturaHonorarios")->isEnabled();
         TFImpresionPagosAlq impresion(&con());
         impresion.Inicializar(alquiler);
-        ASSERT_EQ(impresion.qPagos.CantidadFilas(), 1);
-        EXPECT_EQ(impresion.qPagos.Valor(0, "Facturado").toString(), "SI");
+        EXPECT_EQ(impresion.qPagos.CantidadFilas(), 1);
+        r.impreso = impresion.qPagos.Valor(0, "Facturado").toString().toStdString();
+        return r;
+    };
+    for (const int alquiler : {cp, ca}) {
+        const Consola antes = consola(alquiler);
+        EXPECT_EQ(antes.facturado, "No");
+        EXPECT_EQ(antes.impreso, "NO");
+        EXPECT_TRUE(antes.facturar);
+        EXPECT_FALSE(antes.verFactura);
+    }
+
+    ASSERT_GT(Facturar(cp), 0);
+    FacturaDeLaVersionAnterior(ca, pagoAnterior);
+    for (const int alquiler : {cp, ca}) {
+        SCOPED_TRACE(alquiler == cp ? "this version" : "a previous version");
+        const Consola despues = consola(alquiler);
+        EXPECT_EQ(despues.facturado, "Sí");
+        EXPECT_EQ(despues.impreso, "SI");
+        EXPECT_FALSE(despues.facturar);
+        EXPECT_FALSE(despues.verFactura);
     }
 }
 
