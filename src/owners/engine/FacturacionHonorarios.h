@@ -13,10 +13,12 @@ class GrabacionUnica;
 
 // The agency's own invoices of its fees to an owner: one invoice gathers the
 // owner payments of one owner, one property and one currency whose fees are
-// not invoiced yet, up to a date, and totals their fees (honorariosInmo).
+// not invoiced yet, up to a date, and totals their fees (honorariosInmo, each
+// in cents as the payment's receipt shows it: HonorariosFacturadosEnCentavos).
 // Each covered owner payment is stamped with the invoice (idFacturaPropietario;
-// a fee is invoiced when that or the electronic voucher idFacturacion is set)
-// and listed in FacturasPropietariosDet.
+// a fee is invoiced when that or the electronic voucher idFacturacion is set,
+// where a previous version's fee invoice left its own key) and listed in
+// FacturasPropietariosDet.
 //
 // Invoice numbers are unique per agency and branch: the save takes the
 // number under the agency's lock, inside its own transaction.
