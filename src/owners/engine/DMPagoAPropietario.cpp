@@ -834,11 +834,9 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
             .Valor("idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2)))
             .Valor("porcIva", Dinero(a.porcIva))
             .Valor("ivaHonorarios", Dinero(ivaHonorarios))
+            .Valor("idUsuario", m_ctx.usuario.idUsuario)
             .AlAgregar("detalleLibre", 0)
-            .AlAgregar("fechaAlta", hoy)
-            .AlAgregar("idUsuario", m_ctx.usuario.idUsuario)
-            .AlAgregar("idEmpresa", m_ctx.idEmpresa)
-            .AlAgregar("estado", QStringLiteral("A"))
+            .Registro(m_ctx.idEmpresa, hoy)
             .Donde("idEmpresa = :idEmpresa", m_ctx.ConEmpresa({}));
         const int id = int(fila.Escribir(c, destino, GrabacionUnica::TextoCambiadoDesdeOtroPuesto()));
         EntregarRentas(c, m_ctx, id, a.rentas);
