@@ -581,7 +581,8 @@ void TFInmuebleABM::AAceptarExecute()
                         },
                         {.queNoSeHizo = NoSePudo(accion),
                          .yaRegistrado = QStringLiteral("El inmueble ya había quedado registrado"),
-                         .otroFallo = otroFallo}))
+                         .otroFallo = otroFallo,
+                         .registroGuardado = m_modo != QLatin1String("A")}))
         return;
     // The property stored, once committed.
     m_idInmueble = idGuardado;

@@ -882,7 +882,27 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
     const QString tipo = GrabaContrato()                   ? QStringLiteral("Alquileres")
                          : m_modo == ModoEdicion::Gastos ? QStringLiteral("gastos del contrato")
                                                          : QStringLiteral("ajustes del contrato");
-    const int id = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion, {.tipo = tipo, .escribir = escribir}));
+    // An attempt that fails leaves the editor as it found it: a new contract
+    // taken as the change of the one an earlier attempt registered
+    // (reanudarIntento) stays a new one until that change is committed,
+    // also when the save's transaction, held beyond this one, rolls back.
+    const ModoEdicion modo = m_modo;
+    const int idAlquiler = m_idAlquiler;
+    QPointer<TDMAlquiler> self(this);
+    int id = 0;
+    try {
+        c.AlRevertir([self, modo, idAlquiler] {
+            if (!self)
+                return;
+            self->m_modo = modo;
+            self->m_idAlquiler = idAlquiler;
+        });
+        id = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion, {.tipo = tipo, .escribir = escribir}));
+    } catch (...) {
+        m_modo = modo;
+        m_idAlquiler = idAlquiler;
+        throw;
+    }
 
     QList<ReciboDeGasto> recibos;
     for (Dataset::Marcador m : m_gastosARecibir) {
@@ -899,7 +919,6 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
     // The contract is the one stored only once committed (the save's
     // transaction may be held beyond this one): a save whose answer is lost
     // keeps what the next attempt writes again.
-    QPointer<TDMAlquiler> self(this);
     c.AlConfirmar([self, id, recibos] {
         if (!self)
             return;
