@@ -486,8 +486,10 @@ TEST_F(PagosUnidadBD, DosPuestosPaganElMismoDebito)
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM CO_PagosMovimiento WHERE idMovimiento = :m", {{"m", debito}}), 1);
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM GrabacionesHechas"), anotadas + 1) << "only the stored payment's key";
 
-        // The refused desk sends its payment again under its key.
+        // The refused desk sends its payment again under its key (the same
+        // content prepared again, as its window does).
         ASSERT_GE(rechazado, 0);
+        claves[rechazado].Preparar(QStringLiteral("puesto %1").arg(rechazado));
         PagosUnidadFuncional pagos(con(), ContextoDeTrabajo::Actual());
         EXPECT_THROW(total ? pagos.RegistrarTotal(datos, claves[rechazado])
                            : pagos.RegistrarParcial(datos, claves[rechazado]),

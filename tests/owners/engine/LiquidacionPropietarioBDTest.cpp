@@ -741,6 +741,9 @@ TEST_F(LiquidacionPropietarioBD, LaMismaClaveAsientaUnaSolaVez)
     ASSERT_NE(Estado(), antes);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM MovimientosCtaCte").toInt(), 1) << "the guaranteed month's credit";
 
+    // Sent again under the same key, as the window sends a save of the same
+    // content (prepared again).
+    clave.Preparar(QString());
     EXPECT_EQ(repetido->Asentar({QDate(2024, 7, 5), false, 0}, clave), id);
     EXPECT_TRUE(clave.YaHecha());
     EXPECT_EQ(clave.IdPrevio(), id);
@@ -760,6 +763,7 @@ TEST_F(LiquidacionPropietarioBD, LaMismaClaveAsientaUnaSolaVez)
                                                     QDate(2024, 7, 5), deConsola);
     ASSERT_GT(liquidada, 0);
     const QString deUnaVez = todo();
+    deConsola.Preparar(QString());
     EXPECT_EQ(LiquidarPagoAlPropietario(con(), ContextoDeTrabajo::Actual(), alquiler, p4, abril, QDate(2024, 7, 5),
                                         deConsola),
               liquidada);
