@@ -1,7 +1,7 @@
 // Every total written under rows is the sum of the rows as shown above it,
 // on both engines, over amounts stored with four decimals (tenant payments
 // of 33 333,3333, settlements of 10 000,6666, short stays at 7,3333 %,
-// exits of 10,005 of two entities, charge lines of 333,3333, short-stay settlements of
+// entries and exits of 10,005, charge lines of 333,3333, short-stay settlements of
 // 5 000,3333): one table of the readers that write such a total, each read
 // as the user sees it (the grid's texts, the labels, the printed page, the
 // cells of the exported spreadsheet).
@@ -108,6 +108,12 @@ protected:
             for (int i = 0; i < 3; ++i)
                 EntradaSalidaCaja("S", "10.005", gastos, QDate(2024, 5, 6), "Luz");
         }
+        // An entity whose entries are the agency's income.
+        const int tasaciones = EntidadCaja(QStringLiteral("Tasaciones"));
+        con().Modificar("UPDATE EntidadesRecaudadoras SET sumaComoEntrada = 1 WHERE idRecaudadora = :r",
+                        {{"r", tasaciones}});
+        for (int i = 0; i < 3; ++i)
+            EntradaSalidaCaja("E", "10.005", tasaciones, QDate(2024, 5, 7), "Tasación");
         for (const auto &[nombre, porcentaje] : {std::pair{"Socio A", "60"}, std::pair{"Socio B", "40"}}) {
             const int socio = EntidadCaja(QString::fromUtf8(nombre));
             con().Modificar("UPDATE EntidadesRecaudadoras SET divideGanancias = 1, porcentajeGanancias = :p "
