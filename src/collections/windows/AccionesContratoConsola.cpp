@@ -14,6 +14,7 @@
 #include "owners/engine/EliminacionesConsola.h"
 #include "collections/engine/OperacionesContrato.h"
 #include "owners/engine/LiquidacionPropietario.h"
+#include "shell/domain/CifrasPagoPropietario.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -60,9 +61,12 @@ void TFPagosAlquiler::AEliminarLiquidacionExecute()
         return;
     int idLiquidacion = 0;
     try {
-        const QVariant facturado = conexion().Escalar("SELECT idFacturacion FROM PagosAlquilerPropEnc WHERE idPago = "
-                                                      ":p AND idEmpresa = :e",
-                                                      {{"p", idPagoProp}, {"e", EmpresaDeTrabajo()}});
+        // Only an electronic voucher asks: the mark a fee invoice of an
+        // earlier version left in the same column is no AFIP invoice.
+        const QVariant facturado = conexion().Escalar(
+            "SELECT " + SqlFacturaElectronicaDeHonorarios(QStringLiteral("PP"))
+                + " FROM PagosAlquilerPropEnc PP WHERE PP.idPago = :p AND PP.idEmpresa = :e",
+            {{"p", idPagoProp}, {"e", EmpresaDeTrabajo()}});
         if (!facturado.isNull()) {
             if (MensajeConfirmacion(QStringLiteral("¿ La liquidación tiene sus honorarios facturados electrónica vía "
                                                    "AFIP, desea continuar ?")) != ServicioMensajes::Si)

@@ -231,6 +231,21 @@ TEST_F(HonorariosComoSeMuestranBD, HonorariosFacturadosTrasLaFacturaDeHonorarios
         EXPECT_FALSE(despues.facturar);
         EXPECT_FALSE(despues.verFactura);
     }
+
+    // Deleting the settlement of a payment whose fees a previous version's
+    // fee invoice marked asks nothing of an AFIP voucher: there is none.
+    mensajes.clear();
+    respuesta = ServicioMensajes::No;
+    {
+        TFPagosAlquiler v;
+        v.SetConexion(&con());
+        v.Inicializar(ca);
+        v.qPagos.Primero();
+        v.AplicarAcciones();
+        v.AEliminarLiquidacionExecute();
+    }
+    for (const MensajeGrabado &m : mensajes)
+        EXPECT_FALSE(m.texto.contains("AFIP")) << m.texto.toStdString();
 }
 
 }
