@@ -377,30 +377,38 @@ struct Rango {
     int hasta = 0; // exclusive
 };
 
-// Exact sums: whole numbers in 64 bits, amounts as Importe; a floating value
-// turns the sum into a double.
+// Exact sums: whole numbers in 64 bits, amounts as Importe, each amount as
+// it prints (`decimalesImporte`, see Agregado) before it is added; a
+// floating value turns the sum into a double.
 class Sumador
 {
 public:
+    // `decimalesImporte`: the decimals the amounts print with; -1 for
+    // Importe values with two and whole numbers as whole numbers.
+    explicit Sumador(int decimalesImporte = -1) : m_decimales(decimalesImporte) {}
+
     void Sumar(const QVariant &v)
     {
         if (v.isNull() || !v.isValid())
             return;
         const int t = v.typeId();
-        if (t == qMetaTypeId<Importe>()) {
+        const bool entero = t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt ||
+                            t == QMetaType::Short || t == QMetaType::UShort || t == QMetaType::Long ||
+                            t == QMetaType::ULong || t == QMetaType::Bool || t == QMetaType::ULongLong;
+        if (t == qMetaTypeId<Importe>() || (entero && m_decimales >= 0 && t != QMetaType::Bool)) {
+            const Importe importe = comoSeImprime(t == qMetaTypeId<Importe>() ? v.value<Importe>()
+                                                                              : Importe::DesdeCrudo(v.toLongLong()));
             if (m_clase == Clase::Real) {
-                m_real += v.value<Importe>().ADouble();
+                m_real += importe.ADouble();
                 return;
             }
             if (m_clase == Clase::Entero)
                 m_importe = Importe::DesdeEntero(m_entero);
             m_clase = Clase::Importe;
-            m_importe += v.value<Importe>();
+            m_importe += importe;
             return;
         }
-        if (t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::Short
-            || t == QMetaType::UShort || t == QMetaType::Long || t == QMetaType::ULong || t == QMetaType::Bool
-            || t == QMetaType::ULongLong) {
+        if (entero) {
             const qint64 n = v.toLongLong();
             if (m_clase == Clase::Entero)
                 m_entero += n;
@@ -435,7 +443,15 @@ public:
     }
 
 private:
+    // The amount as it prints: rounded to the decimals, halves away from zero.
+    Importe comoSeImprime(const Importe &importe) const
+    {
+        const int decimales = m_decimales < 0 ? 2 : m_decimales;
+        return decimales >= Importe::Decimales ? importe : importe.Redondear(decimales, ModoRedondeo::MitadLejosDeCero);
+    }
+
     enum class Clase { Entero, Importe, Real };
+    int m_decimales = -1;
     Clase m_clase = Clase::Entero;
     qint64 m_entero = 0;
     Importe m_importe;
@@ -561,7 +577,7 @@ private:
     QVariant agregado(const ElementoInforme &e, Rango r) const
     {
         const bool porFila = e.campo.isEmpty() && !e.expresion;
-        Sumador suma;
+        Sumador suma(e.decimalesImporte);
         int cuenta = 0;
         QVariant extremo;
         for (int f = std::max(0, r.desde); f < r.hasta; ++f) {

@@ -118,6 +118,13 @@ enum class DatoSistema { Ninguno, NumeroPagina, TotalPaginas, PaginaDeTotal, Fec
 
 // Totals over the rows of the band's scope: the group for a group footer,
 // the rows printed on the page for a page footer, all rows otherwise.
+// A sum of amounts is the sum of the rows as they are printed: each amount
+// rounded to the decimals it prints with (two unless the total says other,
+// halves away from zero) before it is added, never the stored four-decimal
+// amounts added and rounded once. Values typed as Importe add so by
+// themselves; a field read from a money column (the stored amount × 10 000,
+// a whole number) adds so when its total says it is money
+// (ElementoInforme::SumaDeImportes).
 enum class Agregado { Ninguno, Suma, Cuenta, Minimo, Maximo };
 
 // Free fonts from Debian: Liberation Sans stands in for Arial, DejaVu for the
@@ -179,6 +186,9 @@ struct ElementoInforme {
     ExpresionValor expresion; // computed value (instead of campo)
     FormatoValor formato;  // value -> text (FormatoPorDefecto when empty)
     Agregado agregado = Agregado::Ninguno;
+    // A sum of money: the decimals each row prints with (-1: Importe values
+    // with two, whole numbers as whole numbers).
+    int decimalesImporte = -1;
     DatoSistema dato = DatoSistema::Ninguno;
     QImage imagen;
     bool visible = true;
@@ -195,6 +205,13 @@ struct ElementoInforme {
     ElementoInforme &Derecha() { estilo.alineacion = Qt::AlignRight | Qt::AlignVCenter; return *this; }
     ElementoInforme &Centro() { estilo.alineacion = Qt::AlignCenter; return *this; }
     ElementoInforme &Formato(FormatoValor f) { formato = std::move(f); return *this; }
+    // A total of a money field (amounts × 10 000 or Importe): each row as it
+    // prints with `decimales` decimals is added.
+    ElementoInforme &SumaDeImportes(int decimales = 2)
+    {
+        decimalesImporte = decimales;
+        return *this;
+    }
     ElementoInforme &Visible(bool v) { visible = v; return *this; }
     ElementoInforme &Grosor(double mm) { estilo.grosor = mm; return *this; }
     ElementoInforme &Trazo(Qt::PenStyle s) { estilo.estiloLinea = s; return *this; }

@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <freexl.h>
 #include <unzip.h>
 
@@ -284,8 +285,82 @@ HojaPlanilla leerXlsx(const QString &ruta)
 
 // -------------------------------------------------------------------- xls
 
+// A worksheet written as a bare stream of records, outside a compound
+// document: what the system's own exports write (the early format's cells:
+// INTEGER, NUMBER and LABEL records after a BOF record, texts in the
+// Windows-1252 page) and what older programs saved. Each record: its number
+// and the length of its data (16 bits each, little-endian), then the data.
+bool esHojaDeRegistros(const QByteArray &b)
+{
+    if (b.size() < 4 || uchar(b.at(1)) > 0x08 || uchar(b.at(0)) != 0x09)
+        return false;
+    // BOF of the early formats (0x0009, 0x0209, 0x0409) and of the later ones (0x0809).
+    const int numero = uchar(b.at(0)) | (uchar(b.at(1)) << 8);
+    return numero == 0x0009 || numero == 0x0209 || numero == 0x0409 || numero == 0x0809;
+}
+
+QString textoCodigo1252(const QByteArray &bytes)
+{
+    // The 0x80-0x9F row of Windows-1252; the rest of the page is Latin-1.
+    static const char16_t fila80[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    QString r;
+    r.reserve(bytes.size());
+    for (const char c : bytes) {
+        const uchar u = uchar(c);
+        r.append(u >= 0x80 && u < 0xA0 ? QChar(fila80[u - 0x80]) : QChar(u));
+    }
+    return r;
+}
+
+HojaPlanilla leerHojaDeRegistros(const QString &ruta, const QByteArray &b)
+{
+    const auto palabra = [&b](qsizetype i) { return int(uchar(b.at(i)) | (uchar(b.at(i + 1)) << 8)); };
+    HojaPlanilla hoja;
+    qsizetype i = 0;
+    while (i + 4 <= b.size()) {
+        const int numero = palabra(i), largo = palabra(i + 2);
+        const qsizetype datos = i + 4;
+        if (datos + largo > b.size())
+            fallar(ruta, QStringLiteral("El archivo está incompleto."));
+        if (numero == 0x000A)
+            break;
+        // The early cells: row, column and three attribute bytes, then the value.
+        if ((numero == 0x0002 && largo >= 9) || (numero == 0x0003 && largo >= 15) ||
+            (numero == 0x0004 && largo >= 8 && largo >= 8 + int(uchar(b.at(datos + 7))))) {
+            const int fila = palabra(datos), columna = palabra(datos + 2);
+            if (numero == 0x0002) {
+                hoja.Poner(fila, columna, celdaNumero(palabra(datos + 7)));
+            } else if (numero == 0x0003) {
+                double d = 0;
+                QByteArray valor = b.mid(datos + 7, 8);
+                if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+                    std::reverse(valor.begin(), valor.end());
+                std::memcpy(&d, valor.constData(), sizeof d);
+                hoja.Poner(fila, columna, celdaNumero(d));
+            } else {
+                hoja.Poner(fila, columna, celdaTexto(textoCodigo1252(b.mid(datos + 8, uchar(b.at(datos + 7))))));
+            }
+        }
+        i = datos + largo;
+    }
+    hoja.Recortar();
+    return hoja;
+}
+
 HojaPlanilla leerXls(const QString &ruta)
 {
+    {
+        QFile archivo(ruta);
+        if (!archivo.open(QIODevice::ReadOnly))
+            fallar(ruta, archivo.errorString());
+        const QByteArray inicio = archivo.peek(4);
+        if (esHojaDeRegistros(inicio))
+            return leerHojaDeRegistros(ruta, archivo.readAll());
+    }
     const void *libro = nullptr;
     int r = freexl_open(QFile::encodeName(ruta).constData(), &libro);
     if (r != FREEXL_OK) {

@@ -10,7 +10,9 @@
 //  - ".xlsx": the Office Open XML workbook (a zip archive); shared strings,
 //    inline strings, numbers, Booleans and the cached value of formulas (a
 //    formula saved without its value is an empty cell marked as such);
-//  - ".xls": the binary workbook of the older versions (BIFF5 and BIFF8);
+//  - ".xls": the binary workbook of the older versions (BIFF5 and BIFF8), and
+//    a bare worksheet of the early format's cells, as the system's own
+//    exports write it (numbers, whole numbers and texts);
 //  - ".csv" and ".txt": delimited text, with ";", "," or tab as delimiter (the
 //    one found in the first line), quotes as in the usual CSV rules, UTF-8
 //    (Latin-1 when the file is not valid UTF-8).

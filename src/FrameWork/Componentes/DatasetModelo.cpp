@@ -1,6 +1,7 @@
 #include "FrameWork/Componentes/DatasetModelo.h"
 
 #include "FrameWork/Componentes/FormatoNumerico.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
 #include "plataforma/Importe.h"
@@ -609,6 +610,37 @@ QString DatasetModelo::Texto(int fila, int columna) const
     if (columna < 0 || columna >= m_columnas.size())
         return {};
     return formatear(valor(fila, m_columnas[columna]), m_columnas[columna].definicion);
+}
+
+int DatasetModelo::DecimalesDe(const QString &campo) const
+{
+    const auto decimales = [](const ColumnaModelo &c) {
+        return c.formato == FormatoColumna::Importe || c.formato == FormatoColumna::Decimal ? c.decimales : 2;
+    };
+    for (const ColumnaModelo &c : m_definidas)
+        if (c.campo.compare(campo, Qt::CaseInsensitive) == 0)
+            return decimales(c);
+    const auto ajuste = m_ajustes.constFind(campo.toLower());
+    return ajuste != m_ajustes.cend() ? decimales(*ajuste) : 2;
+}
+
+Importe DatasetModelo::TotalDe(const QString &campo) const
+{
+    SumaComoSeMuestra suma(DecimalesDe(campo));
+    if (!m_datos || !m_datos->Abierto())
+        return suma.Total();
+    const int indice = m_datos->IndiceCampo(campo);
+    for (int f = 0; f < m_datos->CantidadFilas(); ++f) {
+        const QVariant v = indice >= 0 ? m_datos->ValorEn(f, indice) : m_datos->Valor(f, campo);
+        if (!v.isNull())
+            suma += Importe::DesdeVariant(v);
+    }
+    return suma.Total();
+}
+
+QString DatasetModelo::TextoTotalDe(const QString &campo) const
+{
+    return FormatearImporte(TotalDe(campo), DecimalesDe(campo));
 }
 
 int DatasetModelo::rowCount(const QModelIndex &padre) const

@@ -1,5 +1,6 @@
 #pragma once
 #include "plataforma/Dataset.h"
+#include "plataforma/Importe.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -115,6 +116,20 @@ public:
 
     // The text a cell shows.
     QString Texto(int fila, int columna) const;
+
+    // --- totals under the grid
+    // The decimals a field's amounts are shown with: those of its column
+    // (money and real-number columns, ColumnaModelo::decimales, also while
+    // the column is hidden), two otherwise.
+    int DecimalesDe(const QString &campo) const;
+    // The total of a money field over the loaded rows, each row as this grid
+    // shows it (SumaComoSeMuestra with DecimalesDe) before it is added: what
+    // a footer writes under the rows, and what the rows exported to a
+    // spreadsheet add up to. Null rows count nothing; nothing when there is
+    // no dataset open. A window never adds a grid's rows itself.
+    Importe TotalDe(const QString &campo) const;
+    // That total as the footer writes it, with the column's decimals.
+    QString TextoTotalDe(const QString &campo) const;
 
     // --- QAbstractTableModel
     int rowCount(const QModelIndex &padre = QModelIndex()) const override;

@@ -9,6 +9,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -391,4 +392,17 @@ Importe TotalColumna(Dataset &q, const QString &campo, int decimales)
     Importe total;
     SumarColumna(q, campo, total, decimales);
     return total;
+}
+
+QString SqlComoSeMuestra(const QString &expresion, int decimales)
+{
+    if (decimales >= Importe::Decimales)
+        return QStringLiteral("(%1)").arg(expresion);
+    qint64 paso = 1;
+    for (int i = std::max(decimales, 0); i < Importe::Decimales; ++i)
+        paso *= 10;
+    // Whole division truncates towards zero on both engines: the half step
+    // is added to the magnitude and the sign put back.
+    return QStringLiteral("(CASE WHEN (%1) >= 0 THEN ((%1) + %3) / %2 * %2 ELSE -((-(%1) + %3) / %2 * %2) END)")
+        .arg(expresion, QString::number(paso), QString::number(paso / 2));
 }

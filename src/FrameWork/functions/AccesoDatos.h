@@ -159,3 +159,10 @@ private:
 // dataset keeps its current row.
 void SumarColumna(Dataset &q, const QString &campo, Importe &total, int decimales = 2);
 Importe TotalColumna(Dataset &q, const QString &campo, int decimales = 2);
+// The same rule in SQL, for the readers that add rows in a query (a cash
+// closing's totals, a balance's concept over its detail): `expresion`, an
+// amount column or expression (amount × 10 000, whole), as it is shown with
+// `decimales` decimals (0 to 4), halves away from zero, alike on both
+// engines. Every row a query adds up is written through it, so that the sum
+// is the sum of the rows shown: SUM(SqlComoSeMuestra("M.Total")).
+QString SqlComoSeMuestra(const QString &expresion, int decimales = 2);

@@ -2,6 +2,7 @@
 
 #include "FrameWork/Componentes/DBSortGrid.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/XLSfile.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "plataforma/Dataset.h"
@@ -81,7 +82,12 @@ ValorXLS valorTexto(const QString &t)
 
 }
 
-ValorXLS ClasificarValorXLS(const QVariant &v, FormatoColumna formato)
+ValorXLS ClasificarValorXLS(const QVariant &v, const ColumnaModelo &columna)
+{
+    return ClasificarValorXLS(v, columna.formato, columna.decimales);
+}
+
+ValorXLS ClasificarValorXLS(const QVariant &v, FormatoColumna formato, int decimales)
 {
     if (v.isNull() || !v.isValid())
         return {};
@@ -92,14 +98,14 @@ ValorXLS ClasificarValorXLS(const QVariant &v, FormatoColumna formato)
         return valorEntero(v);
     case FormatoColumna::Importe:
         try {
-            return valorNumero(Importe::DesdeVariant(v).ADouble());
+            return valorNumero(ImporteComoSeMuestra(Importe::DesdeVariant(v), decimales).ADouble());
         } catch (const ErrorVardelia &) {
             return valorTexto(v.toString());
         }
     case FormatoColumna::Decimal: {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        return ok ? valorNumero(d) : valorTexto(v.toString());
+        return ok ? valorNumero(RedondearDecimales(decimales, d)) : valorTexto(v.toString());
     }
     case FormatoColumna::Fecha:
     case FormatoColumna::FechaHora:
@@ -197,7 +203,7 @@ void EscribirInformeXLS(TXLSfile &xls, const TDBSortGrid &grilla, const QList<in
             const int c = columnas[i];
             EscribirValorXLS(xls, i + 1, f + 4,
                              ClasificarValorXLS(modelo->data(modelo->index(f, c), DatasetModelo::RolValor),
-                                                modelo->Columna(c).formato));
+                                                modelo->Columna(c)));
         }
         if (alAvanzar)
             alAvanzar(f + 1);

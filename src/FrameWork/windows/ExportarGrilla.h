@@ -29,10 +29,15 @@ struct ValorXLS {
 };
 
 // Classifies a value by the column's format (Automatico: by the value's own
-// type). Money columns (amount × 10 000) give the amount. Dates give the short
-// date "dd/MM/yyyy", followed by a blank and the time "HH:mm:ss" when the time
-// is not midnight.
-ValorXLS ClasificarValorXLS(const QVariant &valor, FormatoColumna formato);
+// type). Money columns (amount × 10 000) give the amount as the grid shows
+// it, with the column's `decimales` (ImporteComoSeMuestra), and real-number
+// columns their value so rounded: the cells the spreadsheet adds up are the
+// rows the window shows, so that its sum is the window's total (an amount is
+// stored with four decimals). Dates give the short date "dd/MM/yyyy",
+// followed by a blank and the time "HH:mm:ss" when the time is not midnight.
+ValorXLS ClasificarValorXLS(const QVariant &valor, FormatoColumna formato, int decimales = 2);
+// The same with the format and decimals of a grid's column.
+ValorXLS ClasificarValorXLS(const QVariant &valor, const ColumnaModelo &columna);
 
 // The file an export writes: the chosen name without blanks around it, with
 // ".xls" added unless its last three characters are "xls" in any case
@@ -61,8 +66,8 @@ void EscribirValorXLS(TXLSfile &xls, int columna, int fila, const ValorXLS &valo
 // The report layout of an export: `titulo` in column 1 of row 1, the titles
 // of `columnas` (packed from column 1) in row 3, one row per record from row
 // 4. Whole numbers from 0 to 65535 become INTEGER cells, any other number a
-// NUMBER cell, texts and dates text cells; Null values and flags leave the
-// cell empty. `alAvanzar`, when given, is told every row written.
+// NUMBER cell (amounts as the grid shows them), texts and dates text cells;
+// Null values and flags leave the cell empty. `alAvanzar`, when given, is told every row written.
 void EscribirInformeXLS(TXLSfile &xls, const TDBSortGrid &grilla, const QList<int> &columnas, const QString &titulo,
                         const std::function<void(int)> &alAvanzar = {});
 

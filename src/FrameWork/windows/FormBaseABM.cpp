@@ -624,7 +624,7 @@ void TFFormBaseABM::AExportarExecute()
     for (int f = 0; f < filas; ++f) {
         for (int c = 0; c < columnas; ++c) {
             const ValorXLS v = ClasificarValorXLS(modelo->data(modelo->index(f, c), DatasetModelo::RolValor),
-                                                  modelo->Columna(c).formato);
+                                                  modelo->Columna(c));
             switch (v.clase) {
             case ClaseValorXLS::Entero:
                 xls.AddDoubleCell(c + 1, f + 5, double(v.entero));

@@ -382,6 +382,16 @@ QList<int> TFFormBaseInforme::ColumnasExportables() const
     return ColumnasConTitulo(*DBSGInforme);
 }
 
+void TFFormBaseInforme::MostrarTotal(const QString &campo)
+{
+    lbTotal->setText(DBSGInforme->Modelo()->TextoTotalDe(campo));
+}
+
+Importe TFFormBaseInforme::TotalDeColumna(const QString &campo) const
+{
+    return DBSGInforme->Modelo()->TotalDe(campo);
+}
+
 // The report layout: the list name in column 1 of row 1, the titles of the
 // visible columns with a title (packed from column 1) in row 3, one row per
 // record from row 4. Whole numbers from 0 to 65535 become INTEGER cells, any

@@ -1,6 +1,7 @@
 #pragma once
 #include "FrameWork/functions/FiltroBusqueda.h"
 #include "FrameWork/windows/FormBaseMDI.h"
+#include "plataforma/Importe.h"
 
 #include <QStringList>
 #include <functional>
@@ -130,6 +131,13 @@ public:
     void OcultarColumna(const QString &campo, bool oculta = true);
     // The columns the export writes: visible, with a title that is not blank.
     QList<int> ColumnasExportables() const;
+    // "Total ->": the total of the money field `campo` of the grid, the sum
+    // of its rows as the grid shows them (DatasetModelo::TotalDe), which is
+    // also what the export's rows add up to. The descendants write their
+    // total so, never with a sum of their own.
+    void MostrarTotal(const QString &campo);
+    // That total, for a descendant that keeps it (its print).
+    Importe TotalDeColumna(const QString &campo) const;
 
 public slots:
     // --- virtual operations, in this order

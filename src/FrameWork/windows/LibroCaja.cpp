@@ -215,8 +215,10 @@ void TFLibroCaja::MostrarGrilla(TDBSortGrid *grilla, QLabel *vacio, bool hayFila
 
 void TFLibroCaja::MostrarTotales()
 {
-    m_ingresos = TotalColumna(*m_datos->Ingresos(), QStringLiteral("Total"));
-    m_egresos = TotalColumna(*m_datos->Egresos(), QStringLiteral("Total"));
+    // Each total the sum of its grid's rows as shown; the balance the sum of
+    // the two totals shown.
+    m_ingresos = DBGIngresos->Modelo()->TotalDe(QStringLiteral("Total"));
+    m_egresos = DBGEgresos->Modelo()->TotalDe(QStringLiteral("Total"));
     LTotalIngresos->setText(FormatearDinero(m_ingresos));
     LTotalEgresos->setText(FormatearDinero(m_egresos));
     LSaldo->setText(FormatearDinero(m_ingresos + m_egresos));

@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FiltroBusqueda.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "plataforma/Conexion.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -152,7 +153,8 @@ QList<TotalRanking> TotalesRanking(const QList<FilaRankingPropietario> &filas)
             it = r.end() - 1;
         }
         it->propietarios += 1;
-        it->total += f.total;
+        // Each owner's row as the list shows it.
+        it->total += ImporteComoSeMuestra(f.total);
     }
     for (TotalRanking &t : r)
         t.promedio = t.propietarios ? t.total.DividirEntero(t.propietarios, ModoRedondeo::MitadLejosDeCero) : Importe();

@@ -1,6 +1,7 @@
 #include "cash_sales/engine/BalanceCaja.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "plataforma/Conexion.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -151,6 +152,9 @@ Fuente fuenteEntidades(const QString &condicion, int orden)
             QStringLiteral("ES.Fecha"), QStringLiteral("COALESCE(ES.Concepto, '')"), MontoConSigno};
 }
 
+// Every dated row of the balance carries its amount in cents, as its detail
+// shows it (SqlComoSeMuestra): a concept's total, the balance's totals, the
+// monthly summary and the fee division add those same rows.
 QString union_(const std::vector<Fuente> &fuentes, bool conTexto, const QString &extra = {})
 {
     QStringList partes;
@@ -158,7 +162,7 @@ QString union_(const std::vector<Fuente> &fuentes, bool conTexto, const QString 
         partes << QStringLiteral("SELECT %1 AS Codigo, %2 AS Nombre, %3 AS orden, %4 AS fecha, %5 AS concepto, "
                                  "%6 AS total%7\n%8")
                       .arg(f.codigo, f.nombre, QString::number(f.orden), f.fecha,
-                           conTexto ? f.concepto : QStringLiteral("''"), f.total, extra, f.desde);
+                           conTexto ? f.concepto : QStringLiteral("''"), SqlComoSeMuestra(f.total), extra, f.desde);
     return partes.join(QStringLiteral("\nUNION ALL\n"));
 }
 
@@ -283,18 +287,18 @@ QList<QVariantList> Salidas(Conexion &c, const ContextoDeTrabajo &ctx, const Fil
 
 Importe TotalSalidas(const QList<QVariantList> &salidas)
 {
-    Importe t;
+    SumaComoSeMuestra t;
     for (const QVariantList &s : salidas)
         if (s.value(3).toInt() == 1)
             t += LeerImporte(s.value(2));
-    return t;
+    return t.Total();
 }
 
 Consulta ConsultaDetalleSalidas(const ContextoDeTrabajo &ctx, const Filtro &f, int idRecaudadora)
 {
     Consulta r;
-    r.sql = QStringLiteral("SELECT ES.Fecha AS fecha, COALESCE(ES.Concepto, '') AS concepto, ") + MontoConSigno +
-            QStringLiteral(" AS total\nFROM ENTRADA_SALIDA ES\n"
+    r.sql = QStringLiteral("SELECT ES.Fecha AS fecha, COALESCE(ES.Concepto, '') AS concepto, ") +
+            SqlComoSeMuestra(MontoConSigno) + QStringLiteral(" AS total\nFROM ENTRADA_SALIDA ES\n"
                            "WHERE ES.idEmpresa = :idEmpresa AND ES.idRecaudadora = :codigo AND ") +
             enPeriodo("ES.Fecha") + QStringLiteral("\nORDER BY ES.Fecha, ES.Hora, ES.idEntradaSalida");
     r.parametros = parametros(ctx, f);
@@ -327,10 +331,12 @@ void AcumularEnMeses(std::vector<Mes> &meses, const std::vector<std::pair<QDate,
                               [&fecha](const Mes &x) { return x.inicio <= fecha && fecha <= x.fin; });
         if (m == meses.end())
             continue;
-        if (monto.Signo() >= 0)
-            m->ingresos += monto;
+        // Each amount as its detail shows it.
+        const Importe comoSeMuestra = ImporteComoSeMuestra(monto);
+        if (comoSeMuestra.Signo() >= 0)
+            m->ingresos += comoSeMuestra;
         else
-            m->egresos += monto;
+            m->egresos += comoSeMuestra;
     }
 }
 
@@ -367,7 +373,7 @@ Consulta ConsultaSocios(const ContextoDeTrabajo &ctx, const Filtro &f)
         QStringLiteral("SELECT R.idRecaudadora, R.Nombre, R.porcentajeGanancias, D.Descuento\n"
                        "FROM EntidadesRecaudadoras R\n"
                        "LEFT JOIN (SELECT ES.idRecaudadora, SUM(") +
-            MontoConSigno +
+            SqlComoSeMuestra(MontoConSigno) +
             QStringLiteral(") AS Descuento\n"
                            "           FROM ENTRADA_SALIDA ES WHERE ES.idEmpresa = :idEmpresa AND ") +
             enPeriodo("ES.Fecha") +

@@ -17,9 +17,12 @@ struct ContextoDeTrabajo;
 // partners.
 //
 // Every concept is one set of dated rows (fecha, concepto, total) defined
-// once: its total and its detail read the same rows with the same filters,
-// so a detail always adds up to its total. Each grid is one set-based query
-// over the period.
+// once, each row's amount in cents as its detail shows it (a short stay's
+// commission of 7,3333 % is computed to four decimals and counted as the
+// detail shows it): its total and its detail read the same rows with the
+// same filters, so a detail always adds up to its total, and the balance's
+// totals, the monthly summary and the fee division add those same rows. Each
+// grid is one set-based query over the period.
 //
 // Entry concepts (column Codigo):
 //   9999 "Total Administración": per paid tenant payment, the collected rent
@@ -117,9 +120,9 @@ struct Mes {
 // One row per calendar month from the month of `desde` to that of `hasta`,
 // both included (none when the first comes after the last).
 std::vector<Mes> MesesDelPeriodo(const QDate &desde, const QDate &hasta);
-// Adds each dated amount to the month that holds its date (0 or above to
-// the incomes, below 0 to the expenses); amounts outside every month are
-// left out.
+// Adds each dated amount, as its detail shows it (in cents), to the month
+// that holds its date (0 or above to the incomes, below 0 to the expenses);
+// amounts outside every month are left out.
 void AcumularEnMeses(std::vector<Mes> &meses, const std::vector<std::pair<QDate, Importe>> &montos);
 // The dated amounts of the monthly summary: every entry concept with the
 // bank deposits, and the entries and exits of the entities that count as

@@ -1,6 +1,7 @@
 #include "cash_sales/engine/CajaVentas.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 
@@ -122,15 +123,14 @@ int ContarCobrosVencidos(Conexion &c, int idEmpresa, const QDate &hoy)
 
 QList<QVariantList> TotalesPorMoneda(const Dataset &filas, const QString &campo)
 {
-    QMap<QString, Importe> totales;
+    QMap<QString, SumaComoSeMuestra> totales;
     const int cMoneda = filas.IndiceCampo(QStringLiteral("Moneda"));
     const int cMonto = filas.IndiceCampo(campo);
     for (int i = 0; i < filas.CantidadFilas(); ++i)
-        totales[filas.ValorEn(i, cMoneda).toString()] +=
-            LeerImporte(filas.ValorEn(i, cMonto)).Redondear(2, ModoRedondeo::MitadLejosDeCero);
+        totales[filas.ValorEn(i, cMoneda).toString()] += LeerImporte(filas.ValorEn(i, cMonto));
     QList<QVariantList> r;
     for (auto it = totales.cbegin(); it != totales.cend(); ++it)
-        r.append({it.key(), it.value().AVariant()});
+        r.append({it.key(), it.value().Total().AVariant()});
     return r;
 }
 

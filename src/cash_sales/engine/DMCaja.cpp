@@ -1,6 +1,7 @@
 #include "cash_sales/engine/DMCaja.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/Usuario.h"
 #include "cash_sales/engine/CierresCaja.h"
@@ -389,10 +390,10 @@ void TFDMCaja::abrirDetalleSalidas()
 
 Importe TFDMCaja::TotalEntradasBalance() const
 {
-    Importe t;
+    SumaComoSeMuestra t;
     for (int i = 0; i < qEntradasBalance->CantidadFilas(); ++i)
         t += LeerImporte(qEntradasBalance->Valor(i, QStringLiteral("total")));
-    return t;
+    return t.Total();
 }
 
 Importe TFDMCaja::TotalEntradaPorCodigo(int codigo)

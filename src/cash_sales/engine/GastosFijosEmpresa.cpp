@@ -1,6 +1,7 @@
 #include "cash_sales/engine/GastosFijosEmpresa.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
@@ -62,13 +63,17 @@ Totales CalcularTotales(const Dataset &lista)
     if (!lista.Abierto())
         return t;
     const QDate hoy = Reloj::Hoy();
+    // Each row as the list shows it.
+    SumaComoSeMuestra total, deuda;
     for (int i = 0; i < lista.CantidadFilas(); ++i) {
         const Importe monto = LeerImporte(lista.Valor(i, QStringLiteral("monto")));
-        t.total += monto;
+        total += monto;
         if (EstaVencido(LeerFecha(lista.Valor(i, QStringLiteral("UltimoPago"))), lista.Valor(i, QStringLiteral("diaVto")),
                         hoy))
-            t.deuda += monto;
+            deuda += monto;
     }
+    t.total = total.Total();
+    t.deuda = deuda.Total();
     return t;
 }
 

@@ -237,8 +237,12 @@ QString seleccion(const TipoMovimiento &m, const Filtro &f, Parametros &p)
                               ? QStringLiteral("''")
                               : "CASE WHEN COALESCE(" + m.depositado + ", 0) = 1 THEN 'Sí' ELSE '' END";
     // Built by joining the pieces (the SQL fragments are code, never data).
-    return "SELECT " + m.movimiento + " AS Movimiento, SUBSTR(" + m.detalle + ", 1, 179) AS Detalle, " + m.total +
-           " AS Total, " + m.fecha + " AS Fecha, COALESCE(U.Nombre, '') AS Usuario, " + m.hora + " AS Hora, " +
+    // Each movement in cents, as its own window and receipts show it (a
+    // tenant payment's total as stored, rounded to the cent): every reader
+    // of the cash (its lists, prints, closing and the closing's detail)
+    // reads and adds that same figure.
+    return "SELECT " + m.movimiento + " AS Movimiento, SUBSTR(" + m.detalle + ", 1, 179) AS Detalle, " +
+           SqlComoSeMuestra(m.total) + " AS Total, " + m.fecha + " AS Fecha, COALESCE(U.Nombre, '') AS Usuario, " + m.hora + " AS Hora, " +
            m.idMovimiento + " AS IdMovimiento, " + QString::number(m.codigo) + " AS TipoMovimeinto, " + m.tabla +
            ".idCierre AS idCierre, " + banco + " AS Banco\nFROM " + m.tabla + " " + m.uniones +
            " LEFT JOIN Usuarios U ON U.idUsuario = " + m.tabla + ".idUsuario\nWHERE " +
@@ -383,8 +387,10 @@ Totales TotalesDeMovimientos(Conexion &c, const QString &sql, const Parametros &
     Totales t;
     if (sql.isEmpty())
         return t;
-    QSqlQuery q = c.Ejecutar("SELECT COALESCE(SUM(CASE WHEN M.Total >= 0 THEN M.Total ELSE 0 END), 0), "
-                             "COALESCE(SUM(CASE WHEN M.Total < 0 THEN M.Total ELSE 0 END), 0) FROM (\n" +
+    // The rows as they are shown, in cents, are added.
+    const QString fila = SqlComoSeMuestra(QStringLiteral("M.Total"));
+    QSqlQuery q = c.Ejecutar("SELECT COALESCE(SUM(CASE WHEN " + fila + " >= 0 THEN " + fila + " ELSE 0 END), 0), " +
+                                 "COALESCE(SUM(CASE WHEN " + fila + " < 0 THEN " + fila + " ELSE 0 END), 0) FROM (\n" +
                                  sql + "\n) M",
                              p);
     if (q.next()) {

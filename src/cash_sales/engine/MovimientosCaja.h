@@ -116,6 +116,11 @@ void AbrirMovimientos(Dataset &destino, Conexion &c, const Filtro &filtro, int i
 // date and time order, then kind and id, and goes to the first one.
 void OrdenarMovimientos(Dataset &destino);
 
+// The movement rows carry each amount in cents, as the movement's own window
+// shows it (SqlComoSeMuestra over the stored amount): a tenant payment of
+// 364 301,0652 stored is a row of 364 301,07, what its receipt printed.
+// Totals are the sums of the rows as shown, never the stored amounts added
+// and rounded once.
 struct Totales {
     Importe ingresos; // sum of the amounts 0 or above
     Importe egresos;  // sum of the negative amounts (0 or negative)
@@ -123,8 +128,8 @@ struct Totales {
 };
 // The totals of the rows of the filter, in one query.
 Totales CalcularTotales(Conexion &c, const Filtro &filtro, int idEmpresa);
-// The totals of the rows of a movement statement (a column Total), in one
-// query; nothing for an empty statement.
+// The totals of the rows of a movement statement (a column Total), each row
+// in cents as it is shown, in one query; nothing for an empty statement.
 Totales TotalesDeMovimientos(Conexion &c, const QString &sql, const Parametros &p);
 
 // The open movements of the agency as the cash window lists them without

@@ -299,18 +299,19 @@ CuotasVenta::Cuota TFDMSeguimientoDePagosVenta::CuotaActual() const
 }
 
 namespace {
+// The sum of the list's rows as they are shown.
 Importe sumar(const Dataset &q, const char *campo)
 {
-    Importe total;
+    SumaComoSeMuestra total;
     for (int i = 0; i < q.CantidadFilas(); ++i)
         total += LeerImporte(q.Valor(i, QLatin1String(campo)));
-    return total;
+    return total.Total();
 }
 }
 
 Importe TFDMSeguimientoDePagosVenta::TotalVenta() const
 {
-    return sumar(*qFormasDePago, "monto") + LeerImporte(qVenta->Valor("seniaReserva"));
+    return sumar(*qFormasDePago, "monto") + ImporteComoSeMuestra(LeerImporte(qVenta->Valor("seniaReserva")));
 }
 
 Importe TFDMSeguimientoDePagosVenta::TotalPagado() const

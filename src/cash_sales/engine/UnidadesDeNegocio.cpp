@@ -1,6 +1,7 @@
 #include "cash_sales/engine/UnidadesDeNegocio.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "cash_sales/engine/BalanceCaja.h"
@@ -156,7 +157,10 @@ std::vector<Movimiento> Movimientos(Conexion &c, const ContextoDeTrabajo &ctx, c
 {
     const Entidades entidades = Entidades::DeParametros(ctx.parametros);
     std::vector<Movimiento> r;
-    auto agregar = [&](const QDate &fecha, const QString &concepto, const Importe &total, int un) {
+    auto agregar = [&](const QDate &fecha, const QString &concepto, const Importe &monto, int un) {
+        // In cents, as the list of movements shows it: the units' totals
+        // add the rows shown.
+        const Importe total = ImporteComoSeMuestra(monto);
         if (un <= 0 || (unidad != -1 && un != unidad) || total.EsCero())
             return;
         Movimiento m;

@@ -67,7 +67,7 @@ int Clasificar(Origen origen, int idRecaudadora, const Entidades &e);
 struct Movimiento {
     QDate fecha;
     QString concepto;
-    Importe total; // incomes positive, expenses negative
+    Importe total; // incomes positive, expenses negative; in cents, as listed
     int unidad = 0;
     std::array<std::optional<Importe>, 4> porcentajes; // expenses: the covering adjustment's, none without one
 };

@@ -137,8 +137,10 @@ TFImpresionDetalleBalance::TFImpresionDetalleBalance()
     const double ancho = QuickRep1.AnchoUtil();
     AgregarColumna(0, 24, QStringLiteral("Fecha"), QStringLiteral("fecha"), FormatearFechaOTexto);
     AgregarColumna(24, ancho - 24 - 32, QStringLiteral("Detalle"), QStringLiteral("concepto"));
-    AgregarColumna(ancho - 32, 32, QStringLiteral("Total"), QStringLiteral("total"), Importe2, true);
+    AgregarColumna(ancho - 32, 32, QStringLiteral("Total"), QStringLiteral("total"), Importe2, true)
+        .Nombre(QStringLiteral("QRDBTotal"));
     QRLTotal = totalEnResumen(QRBand4, 0.5, ancho, QStringLiteral("Total:"));
+    QRLTotal->Nombre(QStringLiteral("QRLTotal"));
 }
 
 void TFImpresionDetalleBalance::SetDatos(const QString &concepto, const QString &total, const Dataset &detalle)
@@ -177,7 +179,7 @@ TFImpresionBalanceCajaAlq::TFImpresionBalanceCajaAlq(const Dataset &entradas, co
     Banda &detalle = QuickRep1.Detalle();
     detalle.alto = 6;
     detalle.Campo({1, 0, ancho - 44, 6}, QStringLiteral("concepto")).Envolver();
-    detalle.Campo({ancho - 41, 0, 40, 6}, QStringLiteral("total"), Importe2).Derecha();
+    detalle.Campo({ancho - 41, 0, 40, 6}, QStringLiteral("total"), Importe2).Derecha().Nombre(QStringLiteral("QRDBTotal"));
     Banda &resumen = QuickRep1.Resumen();
     resumen.alto = 40;
     resumen.bordes.arriba = true;

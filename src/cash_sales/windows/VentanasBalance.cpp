@@ -140,15 +140,17 @@ QString textoPeriodo(bool consideraFechas, const QDate &desde, const QDate &hast
     return QStringLiteral("Desde ") + FormatearFecha(desde) + QStringLiteral(" -- Hasta ") + FormatearFecha(hasta);
 }
 
-Importe suma(const Dataset &d, const QString &campo, bool soloPositivos = false)
+// The expenses spread to the business units: the positive shares of the
+// unit rows (the row "Egresos" holds their whole, negative), each as shown.
+Importe egresosDeLasUnidades(const Dataset &balance)
 {
-    Importe t;
-    for (int i = 0; i < d.CantidadFilas(); ++i) {
-        const Importe v = LeerImporte(d.Valor(i, campo));
-        if (!soloPositivos || v.Signo() > 0)
+    SumaComoSeMuestra t;
+    for (int i = 0; i < balance.CantidadFilas(); ++i) {
+        const Importe v = LeerImporte(balance.Valor(i, QStringLiteral("TotalEgresos")));
+        if (v.Signo() > 0)
             t += v;
     }
-    return t;
+    return t.Total();
 }
 
 PeriodoBalance periodo(QWidget *padre, QHBoxLayout *fila)
@@ -528,9 +530,10 @@ void TFPanelBalanceCaja::ProcesarBalance()
         return;
     }
     const Dataset &mensual = *m_dm->CDS_Resumen_Mensual;
-    LResumenIngresos->setText(FormatearImporte(suma(mensual, QStringLiteral("totalIngresos")), 2));
-    LResumenEgresos->setText(FormatearImporte(suma(mensual, QStringLiteral("totalEgresos")), 2));
-    LResumenSaldo->setText(FormatearImporte(suma(mensual, QStringLiteral("margen")), 2));
+    const DatasetModelo &meses = *DBGResumen->Modelo();
+    LResumenIngresos->setText(meses.TextoTotalDe(QStringLiteral("totalIngresos")));
+    LResumenEgresos->setText(meses.TextoTotalDe(QStringLiteral("totalEgresos")));
+    LResumenSaldo->setText(meses.TextoTotalDe(QStringLiteral("margen")));
     mostrarGrilla(DBGResumen, LSinResumen, !mensual.Vacio());
     ArmarGraficoBarras(GraficoMensual->chart(), *m_dm->CDS_ResumenMensual_Chart, QStringLiteral("mes"),
                        {{QStringLiteral("Ingresos"), QStringLiteral("totalIngresos")},
@@ -785,18 +788,18 @@ void TFPanelUnidadesNegocio::ProcesarBalanceUnidadesDeNegocio()
                                     UnidadesDeNegocio::RepartoPorDefecto());
     mostrarGrilla(DBGMovimientos, LSinMovimientos, !m_dm->CDS_AllMovs_UN->Vacio());
     mostrarGrilla(DBGBalance, LSinBalance, !m_dm->CDS_Balance_UN->Vacio());
-    const Dataset &b = *m_dm->CDS_Balance_UN;
-    m_ingresos = suma(b, QStringLiteral("TotalIngresos"));
-    m_egresos = -suma(b, QStringLiteral("TotalEgresos"), true);
-    m_margen = suma(b, QStringLiteral("Margen"));
+    const DatasetModelo &unidades = *DBGBalance->Modelo();
+    m_ingresos = unidades.TotalDe(QStringLiteral("TotalIngresos"));
+    m_egresos = -egresosDeLasUnidades(*m_dm->CDS_Balance_UN);
+    m_margen = unidades.TotalDe(QStringLiteral("Margen"));
     LTotalIngresos->setText(FormatearImporte(m_ingresos, 2));
     LTotalEgresos->setText(FormatearImporte(m_egresos, 2));
     LMargen->setText(FormatearImporte(m_margen, 2));
     colorear(LMargen, FMargen, m_margen);
-    const Dataset &mensual = *m_dm->CDS_Mensual_UN;
-    LMensualIngresos->setText(FormatearImporte(suma(mensual, QStringLiteral("totalIngresos")), 2));
-    LMensualEgresos->setText(FormatearImporte(suma(mensual, QStringLiteral("totalEgresos")), 2));
-    LMensualMargen->setText(FormatearImporte(suma(mensual, QStringLiteral("margen")), 2));
+    const DatasetModelo &mensual = *DBGMensual->Modelo();
+    LMensualIngresos->setText(mensual.TextoTotalDe(QStringLiteral("totalIngresos")));
+    LMensualEgresos->setText(mensual.TextoTotalDe(QStringLiteral("totalEgresos")));
+    LMensualMargen->setText(mensual.TextoTotalDe(QStringLiteral("margen")));
     const QList<SerieGrafico> series{{QStringLiteral("Ingresos"), QStringLiteral("TotalIngresos")},
                                      {QStringLiteral("Egresos"), QStringLiteral("TotalEgresos")},
                                      {QStringLiteral("Margen"), QStringLiteral("Margen")}};
@@ -998,8 +1001,8 @@ void TFDetalleBalance::MostrarDetalles()
     const bool hayE = e.Abierto() && !e.Vacio(), hayS = s.Abierto() && !s.Vacio();
     mostrarGrilla(DBGEntradas, LSinEntradas, hayE);
     mostrarGrilla(DBGSalidas, LSinSalidas, hayS);
-    LTotalEntradas->setText(FormatearImporte(e.Abierto() ? suma(e, QStringLiteral("total")) : Importe(), 2));
-    LTotalSalidas->setText(FormatearImporte(s.Abierto() ? suma(s, QStringLiteral("total")) : Importe(), 2));
+    LTotalEntradas->setText(DBGEntradas->Modelo()->TextoTotalDe(QStringLiteral("total")));
+    LTotalSalidas->setText(DBGSalidas->Modelo()->TextoTotalDe(QStringLiteral("total")));
     for (QToolButton *b : {BImprimirEntradas, BExportarEntradas})
         b->setEnabled(hayE);
     for (QToolButton *b : {BImprimirSalidas, BExportarSalidas})

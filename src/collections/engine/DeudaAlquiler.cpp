@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/rules/ComposicionDelPeriodo.h"
 #include "plataforma/Conexion.h"
@@ -77,33 +78,34 @@ int ContratoParaDeuda::ProximoNroPago() const
     return cobertura.ProximoNroPago();
 }
 
+// Each total adds its months as the debt's lists show them, in cents.
 Importe DeudaDeAlquiler::TotalMora() const
 {
-    Importe t;
+    SumaComoSeMuestra t;
     for (const MesAdeudado &m : meses)
         t += m.montoMora;
-    return t;
+    return t.Total();
 }
 
 Importe DeudaDeAlquiler::TotalMeses() const
 {
-    Importe t;
+    SumaComoSeMuestra t;
     for (const MesAdeudado &m : meses)
         t += m.total;
-    return t;
+    return t.Total();
 }
 
 Importe DeudaDeAlquiler::TotalMesesConSaldo() const
 {
-    Importe t;
+    SumaComoSeMuestra t;
     for (const MesConSaldo &m : mesesConSaldo)
         t += m.saldo;
-    return t;
+    return t.Total();
 }
 
 Importe DeudaDeAlquiler::Total() const
 {
-    return TotalMeses() + TotalMesesConSaldo() + gastosDeContrato;
+    return TotalMeses() + TotalMesesConSaldo() + ImporteComoSeMuestra(gastosDeContrato);
 }
 
 // --------------------------------------------------------------------- loading

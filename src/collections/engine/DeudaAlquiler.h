@@ -108,11 +108,12 @@ struct DeudaDeAlquiler {
     QList<MesConSaldo> mesesConSaldo;
     Importe gastosDeContrato;  // contract expenses not yet paid (deposits left out)
 
+    // Each the sum of its months as the debt's lists show them (in cents).
     Importe TotalMora() const;
     Importe TotalMeses() const;
     Importe TotalMesesConSaldo() const;
     // Unpaid months (late fees included) + balances of paid months + contract
-    // expenses: what the debt window shows as "Deuda total:".
+    // expenses, each as shown: what the debt window shows as "Deuda total:".
     Importe Total() const;
 };
 

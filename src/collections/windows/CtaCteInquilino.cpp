@@ -448,7 +448,7 @@ void TFCtaCteInquilino::AExportarExecute()
                 continue;
             if (i == 0)
                 xls.AddStrCell(col, 5, c.titulo, titulos);
-            const ValorXLS v = ClasificarValorXLS(qMovimientos.Valor(i, c.campo), c.formato);
+            const ValorXLS v = ClasificarValorXLS(qMovimientos.Valor(i, c.campo), c);
             if (v.clase == ClaseValorXLS::Entero && v.entero >= 0 && v.entero <= 65535)
                 xls.AddWordCell(col, fila, quint16(v.entero));
             else if (v.clase == ClaseValorXLS::Entero)

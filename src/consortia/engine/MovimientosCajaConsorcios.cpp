@@ -1,5 +1,6 @@
 #include "consortia/engine/MovimientosCajaConsorcios.h"
 
+#include "FrameWork/functions/AccesoDatos.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -195,8 +196,11 @@ QString seleccion(const TipoMovimiento &m, const Filtro &f, Parametros &p)
     if (f.verMovsTipo == 0 || f.verMovsTipo == 1)
         donde << m.excluido + QStringLiteral(" = ") + QString::number(f.verMovsTipo);
     // Built by joining the pieces (the SQL fragments are code, never data).
+    // Each movement in cents, as its own window shows it (as the general
+    // cash reads its movements).
     return QStringLiteral("SELECT ") + m.movimiento + QStringLiteral(" AS Movimiento, SUBSTR(") + m.detalle +
-           QStringLiteral(", 1, 255) AS Detalle, ") + m.total + QStringLiteral(" AS Total, ") + m.fecha +
+           QStringLiteral(", 1, 255) AS Detalle, ") + SqlComoSeMuestra(m.total) + QStringLiteral(" AS Total, ") +
+           m.fecha +
            QStringLiteral(" AS Fecha, COALESCE(USU.Nombre, '') AS Usuario, ") + m.hora + QStringLiteral(" AS Hora, ") +
            m.tabla + "." + m.clave + QStringLiteral(" AS IdMovimiento, ") + QString::number(m.codigo) +
            QStringLiteral(" AS TipoMovimeinto, ") + m.tabla + "." + m.sello + QStringLiteral(" AS idCierre, ") +

@@ -152,10 +152,10 @@ void TFDetalleGastosConsorcios::AProcesarExecute()
 void TFDetalleGastosConsorcios::qInformeAfterOpen()
 {
     TFFormBaseInforme::qInformeAfterOpen();
-    const Importe comunes = TotalColumna(*qInforme, QStringLiteral("montoComunes"));
-    const Importe extra = TotalColumna(*qInforme, QStringLiteral("montoExtra"));
-    const Importe fondo = TotalColumna(*qInforme, QStringLiteral("montoFondo"));
-    const Importe otros = TotalColumna(*qInforme, QStringLiteral("montoOtros"));
+    const Importe comunes = TotalDeColumna(QStringLiteral("montoComunes"));
+    const Importe extra = TotalDeColumna(QStringLiteral("montoExtra"));
+    const Importe fondo = TotalDeColumna(QStringLiteral("montoFondo"));
+    const Importe otros = TotalDeColumna(QStringLiteral("montoOtros"));
     m_total = comunes + extra + fondo + otros;
     LTotalComunes->setText(FormatearDinero(comunes));
     LTotalExtra->setText(FormatearDinero(extra));

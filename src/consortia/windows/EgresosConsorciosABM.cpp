@@ -220,12 +220,10 @@ void TFEgresosConsorciosABM::abrir(bool conPeriodo)
 
 void TFEgresosConsorciosABM::actualizarTotales()
 {
-    for (Importe &t : m_totales)
-        t = Importe();
+    // Each total the sum of its column as the grid shows it.
     const char *campos[] = {"montoComunes", "montoExtra", "montoFondo", "montoOtros"};
-    for (int i = 0; i < qEgresos.CantidadFilas(); ++i)
-        for (int k = 0; k < 4; ++k)
-            m_totales[k] += LeerImporte(qEgresos.Valor(i, QLatin1String(campos[k])));
+    for (int k = 0; k < 4; ++k)
+        m_totales[k] = DBGEgresos->Modelo()->TotalDe(QLatin1String(campos[k]));
     LTotalComunes->setText(FormatearDinero(m_totales[0]));
     LTotalExtra->setText(FormatearDinero(m_totales[1]));
     LTotalFondo->setText(FormatearDinero(m_totales[2]));
@@ -617,23 +615,24 @@ void TFEgresos_UnidadFuncional::mostrar()
 {
     const int actual = qReparto.FilaActual();
     QList<QVariantList> filas;
-    Importe k, tc, te, tf, to;
+    // The coefficients' total says whether they make 100 %: the stored
+    // coefficients added, with the decimals they show.
+    Importe k;
     for (const RepartoUnidad &r : m_filas) {
         filas.append({r.idUnidadFuncional, r.numero, r.ubicacion, QVariant::fromValue(r.coeficiente),
                       QVariant::fromValue(r.comunes), QVariant::fromValue(r.extra), QVariant::fromValue(r.fondo),
                       QVariant::fromValue(r.otros)});
         k += r.coeficiente;
-        tc += r.comunes;
-        te += r.extra;
-        tf += r.fondo;
-        to += r.otros;
     }
     qReparto.CargarFilas(filas);
     if (actual >= 0)
         qReparto.IrA(std::min(actual, qReparto.CantidadFilas() - 1));
+    const DatasetModelo &reparto = *DBGReparto->Modelo();
     LTotales->setText(QStringLiteral("Totales:   Coeficiente: %1   Comunes: %2   Extra: %3   Fondo: %4   Otros: %5")
-                          .arg(FormatearImporte(k, m_decimales), FormatearDinero(tc), FormatearDinero(te),
-                               FormatearDinero(tf), FormatearDinero(to)));
+                          .arg(FormatearImporte(k, m_decimales), reparto.TextoTotalDe(QStringLiteral("montoComunes")),
+                               reparto.TextoTotalDe(QStringLiteral("montoExtra")),
+                               reparto.TextoTotalDe(QStringLiteral("montoFondo")),
+                               reparto.TextoTotalDe(QStringLiteral("montoOtros"))));
 }
 
 void TFEgresos_UnidadFuncional::AAjustarExecute()

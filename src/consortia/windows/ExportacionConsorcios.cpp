@@ -22,7 +22,7 @@ void EscribirPlanillaConsorcioXLS(TXLSfile &xls, const TDBSortGrid &grilla, cons
             const int c = columnas[i];
             EscribirValorXLS(xls, i + 1, fila,
                              ClasificarValorXLS(modelo->data(modelo->index(f, c), DatasetModelo::RolValor),
-                                                modelo->Columna(c).formato));
+                                                modelo->Columna(c)));
         }
         if (extras) {
             const QStringList textos = extras(f);

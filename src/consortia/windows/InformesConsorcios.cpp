@@ -348,7 +348,7 @@ void TFDetallePagosConsorcios::AProcesarExecute()
 void TFDetallePagosConsorcios::qInformeAfterOpen()
 {
     TFFormBaseInforme::qInformeAfterOpen();
-    lbTotal->setText(FormatearImporte(TotalColumna(*qInforme, QStringLiteral("total")), 2));
+    MostrarTotal(QStringLiteral("total"));
 }
 
 void TFDetallePagosConsorcios::AVerDetallesExecute()
@@ -431,7 +431,7 @@ bool TFPagosDeLiquidacionCO::Inicializar(int idLiquidacion, const QString &conso
         MostrarErrorInesperado(QStringLiteral("leer los pagos de la liquidación"), e);
         return false;
     }
-    LTotal->setText(FormatearImporte(TotalColumna(qPagos, QStringLiteral("total")), 2));
+    LTotal->setText(DBGPagos->Modelo()->TextoTotalDe(QStringLiteral("total")));
     AExportar->setEnabled(!qPagos.Vacio());
     return true;
 }

@@ -1366,7 +1366,7 @@ void TFLiquidacionesConsorcios::qInformeAfterOpen()
     AVerPagos->setEnabled(hay);
     ANuevaLiquidacion->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Consorcios));
     AEliminarLiquidacion->setEnabled(hay && Derechos::PuedeEliminar(ModulosSistema.Consorcios));
-    lbTotal->setText(FormatearImporte(TotalColumna(*qInforme, QStringLiteral("total")), 2));
+    MostrarTotal(QStringLiteral("total"));
 }
 
 void TFLiquidacionesConsorcios::MostrarLiquidacion(int idLiquidacion)

@@ -159,10 +159,14 @@ bool TFLiquidacionConsorcioABM::ExportarAExcel(const QString &archivo)
         EscribirValorXLS(xls, 1, fila, ClasificarValorXLS(l.numero, FormatoColumna::Entero));
         xls.AddStrCell(2, fila, l.ubicacion);
         xls.AddStrCell(3, fila, l.propietario);
+        // Each amount as the grid shows it, the coefficient with its decimals.
         int c = 4;
+        int decimales = DBGLineas->Modelo()->DecimalesDe(QStringLiteral("coeficiente"));
         for (const Importe &v : {l.coeficiente, l.comunes, l.extra, l.fondo, l.otros, l.CapitalMes(), l.deuda, l.mora,
-                                 l.saldoUsado, l.total})
-            xls.AddDoubleCell(c++, fila, v.ADouble());
+                                 l.saldoUsado, l.total}) {
+            xls.AddDoubleCell(c++, fila, ImporteComoSeMuestra(v, decimales).ADouble());
+            decimales = 2;
+        }
         if (!l.codBarra.isEmpty())
             xls.AddStrCell(14, fila, l.codBarra);
         xls.AddStrCell(15, fila, FormatearFecha(m_liq.primerVto));

@@ -183,11 +183,9 @@ void TFFacturacion::AProcesarExecute()
 void TFFacturacion::qInformeAfterOpen()
 {
     TFFormBaseInforme::qInformeAfterOpen();
-    m_total = {};
     m_cantidad = qInforme->CantidadFilas();
-    for (int i = 0; i < m_cantidad; ++i)
-        m_total += LeerImporte(qInforme->Valor(i, QStringLiteral("Total")));
-    lbTotal->setText(FormatearImporte(m_total, 2));
+    m_total = TotalDeColumna(QStringLiteral("Total"));
+    MostrarTotal(QStringLiteral("Total"));
     if (LCantidad)
         LCantidad->setText(QStringLiteral("Cantidad: ") + FormatearEntero(m_cantidad) + QStringLiteral("     "));
     habilitarAcciones();

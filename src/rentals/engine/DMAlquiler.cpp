@@ -2,6 +2,7 @@
 #include "plataforma/ContenidoDeGrabacion.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Usuario.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
@@ -716,20 +717,20 @@ void TDMAlquiler::MarcarGastoFacturado(int idFactura)
 
 Importe TDMAlquiler::TotalAPagar() const
 {
-    Importe total;
+    SumaComoSeMuestra total;
     for (int i = 0; i < qGastos.CantidadFilas(); ++i)
         if (LeerEntero(qGastos.Valor(i, QStringLiteral("idTipoGastoContrato")), 0) != kTipoGastoDeposito)
             total += LeerImporte(qGastos.Valor(i, QStringLiteral("monto")));
-    return total;
+    return total.Total();
 }
 
 Importe TDMAlquiler::TotalPagado() const
 {
-    Importe total;
+    SumaComoSeMuestra total;
     for (int i = 0; i < qGastos.CantidadFilas(); ++i)
         if (LeerEntero(qGastos.Valor(i, QStringLiteral("idTipoGastoContrato")), 0) != kTipoGastoDeposito)
             total += LeerImporte(qGastos.Valor(i, QStringLiteral("montoPagado")));
-    return total;
+    return total.Total();
 }
 
 void TDMAlquiler::CargarGastosDeReserva(Dataset &datos)

@@ -2,6 +2,7 @@
 #include "plataforma/ContenidoDeGrabacion.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/Usuario.h"
@@ -277,13 +278,20 @@ void TDMLiquidacionAlqTmp::BorrarExtra()
 
 TDMLiquidacionAlqTmp::Totales TDMLiquidacionAlqTmp::CalcularTotales() const
 {
+    // Each line as the editor and the print show it (a commission of
+    // 7,3333 % keeps four decimals in its line): the settlement's total is
+    // the sum of the figures shown, what the owner is handed.
     Totales t;
+    SumaComoSeMuestra ingresos, honorarios, extras;
     for (int i = 0; i < qLineas.CantidadFilas(); ++i) {
-        t.ingresos += LeerImporte(qLineas.Valor(i, QStringLiteral("importe")));
-        t.honorarios += LeerImporte(qLineas.Valor(i, QStringLiteral("honorarios")));
+        ingresos += LeerImporte(qLineas.Valor(i, QStringLiteral("importe")));
+        honorarios += LeerImporte(qLineas.Valor(i, QStringLiteral("honorarios")));
     }
     for (int i = 0; i < qExtras.CantidadFilas(); ++i)
-        t.extras += LeerImporte(qExtras.Valor(i, QStringLiteral("importe")));
+        extras += LeerImporte(qExtras.Valor(i, QStringLiteral("importe")));
+    t.ingresos = ingresos.Total();
+    t.honorarios = honorarios.Total();
+    t.extras = extras.Total();
     t.total = t.ingresos - t.honorarios + t.extras;
     return t;
 }

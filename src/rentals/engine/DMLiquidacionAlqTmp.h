@@ -77,6 +77,7 @@ public:
     bool HayExtraActual() const;
 
     struct Totales {
+        // Each a sum of the rows as shown (in cents).
         Importe ingresos;   // sum of the lines' amounts
         Importe honorarios; // sum of the agency's fees
         Importe extras;     // sum of the extra concepts (may be negative)

@@ -124,7 +124,8 @@ void AnalisisDeudaPorAlquiler::calcularSiguiente()
         if (m_inquilinos) {
             const Importe deuda = CalcularDeuda(cd, FechaDeCalculoDeDeuda(a, m_hoy)).Total();
             r.deudaInquilino = deuda;
-            m_totalInquilinos += deuda;
+            // The totals add each debt as its row shows it.
+            m_totalInquilinos += ImporteComoSeMuestra(deuda);
             const int nroMes = a.NroMesDelProximoPago(sig);
             r.proxMontoAlquiler = a.MontoAlquilerDelMes(nroMes);
             r.porcComision = a.GetPorcComisionInmo();
@@ -136,7 +137,7 @@ void AnalisisDeudaPorAlquiler::calcularSiguiente()
         const auto deuda = m_deudasPropietarios.constFind(r.idAlquiler);
         const bool hay = deuda != m_deudasPropietarios.cend();
         r.deudaPropietario = hay ? deuda->total : Importe();
-        m_totalPropietarios += *r.deudaPropietario;
+        m_totalPropietarios += ImporteComoSeMuestra(*r.deudaPropietario);
         if (hay && it == m_contratos.cend()) {
             r.sigNroPago = deuda->sigNroPago;
             if (deuda->topeSiguiente > Importe())

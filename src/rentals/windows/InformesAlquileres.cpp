@@ -322,9 +322,9 @@ void TFDepositosDeAlquiler::AProcesarExecute()
     qInforme->SetParametro(QStringLiteral("consideraQuienRetiene"), retenidos == 0 ? 0 : 1);
     qInforme->SetParametro(QStringLiteral("retieneInmobiliaria"), retenidos == 1 ? 1 : 0);
     TFFormBaseInforme::AProcesarExecute();
-    lbTotalADevolver->setText(FormatearImporte(TotalColumna(*qInforme, QStringLiteral("monto")), 2));
-    lbTotalDevuelto->setText(FormatearImporte(TotalColumna(*qInforme, QStringLiteral("devuelto")), 2));
-    lbSaldo->setText(FormatearImporte(TotalColumna(*qInforme, QStringLiteral("Saldo")), 2));
+    lbTotalADevolver->setText(DBSGInforme->Modelo()->TextoTotalDe(QStringLiteral("monto")));
+    lbTotalDevuelto->setText(DBSGInforme->Modelo()->TextoTotalDe(QStringLiteral("devuelto")));
+    lbSaldo->setText(DBSGInforme->Modelo()->TextoTotalDe(QStringLiteral("Saldo")));
 }
 
 void TFDepositosDeAlquiler::AVerDetallesExecute()
@@ -432,7 +432,7 @@ void TFInformeConceptosProgramados::AProcesarExecute()
     qInforme->SetParametro(QStringLiteral("soloInquilinos"), quienes == 1 ? 1 : 0);
     qInforme->SetParametro(QStringLiteral("soloPropietarios"), quienes == 2 ? 1 : 0);
     TFFormBaseInforme::AProcesarExecute();
-    lbTotal->setText(FormatearImporte(TotalColumna(*qInforme, QStringLiteral("monto")), 2));
+    MostrarTotal(QStringLiteral("monto"));
 }
 
 void TFInformeConceptosProgramados::AVerContratoExecute()

@@ -94,7 +94,7 @@ int TFInformeGastosExtrasBase::IdGastoFijoGenerico() const
 void TFInformeGastosExtrasBase::qInformeAfterOpen()
 {
     TFFormBaseInforme::qInformeAfterOpen();
-    lbTotal->setText(FormatearImporte(TotalColumna(*qInforme, QStringLiteral("monto")), 2));
+    MostrarTotal(QStringLiteral("monto"));
 }
 
 void TFInformeGastosExtrasBase::AVerContratoExecute()

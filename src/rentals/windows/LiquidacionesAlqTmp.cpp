@@ -146,9 +146,7 @@ void TFLiquidacionesAlqTmp::AProcesarExecute()
     AsignarIdEmpresa(*qInforme);
     qInforme->SetParametro(QStringLiteral("idPropietario"), propietarioElegido());
     TFFormBaseInforme::AProcesarExecute();
-    Importe total;
-    SumarColumna(*qInforme, QStringLiteral("total"), total);
-    lbTotal->setText(FormatearImporte(total, 2));
+    MostrarTotal(QStringLiteral("total"));
     AEliminarLiquidacion->setEnabled(Derechos::PuedeEliminar(ModulosSistema.Alquileres));
     ANuevaLiquidacion->setEnabled(Derechos::PuedeAgregar(ModulosSistema.Alquileres));
 }

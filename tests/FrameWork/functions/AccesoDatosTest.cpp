@@ -204,3 +204,27 @@ TEST_F(AccesoDatosBD, MaxIdYMaxIdUsuario)
     EXPECT_THROW(MaxIdUsuario(con(), "idBarrio) --", "Barrios"), ErrorVardelia);
     EXPECT_EQ(EntreComillas("O'Brien"), "'O''Brien'");
 }
+
+// The rule of the rows shown, in SQL, on both engines: each amount as
+// ImporteComoSeMuestra gives it (halves away from zero, negative amounts
+// alike), so that a query adds what a grid adds.
+TEST_F(AccesoDatosBD, SqlComoSeMuestraRedondeaComoLasFilas)
+{
+    const char *importes[] = {"0.3333", "0.005", "-0.005", "2.675", "-2.675", "1.9949", "-1.9951", "364301.0652",
+                              "-50666.6666", "0", "12.5", "-12.5", "7.3333", "99.9999"};
+    for (int decimales : {2, 0, 1, 3, 4})
+        for (const char *texto : importes) {
+            SCOPED_TRACE(std::string(texto) + " con " + std::to_string(decimales) + " decimales");
+            const Importe importe = Importe::DesdeTexto(texto);
+            const QVariant leido = con().Escalar(
+                "SELECT " + SqlComoSeMuestra(QStringLiteral("CAST(:v AS BIGINT)"), decimales),
+                {{"v", importe.AVariant()}});
+            EXPECT_EQ(Importe::DesdeVariant(leido), ImporteComoSeMuestra(importe, decimales));
+        }
+    // Added in a query: the rows as shown (three rows of 0,33).
+    con().Modificar("CREATE TABLE MontosDePrueba (monto BIGINT)");
+    for (int i = 0; i < 3; ++i)
+        con().Modificar("INSERT INTO MontosDePrueba (monto) VALUES (3333)");
+    EXPECT_EQ(Importe::DesdeVariant(con().Escalar("SELECT SUM(" + SqlComoSeMuestra("monto") + ") FROM MontosDePrueba")),
+              Importe::DesdeTexto("0.99"));
+}

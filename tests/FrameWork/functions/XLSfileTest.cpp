@@ -1,5 +1,6 @@
 #include "FrameWork/functions/XLSfile.h"
 #include "FrameWork/LectorXLS.h"
+#include "plataforma/LectorPlanilla.h"
 #include "apoyo/BaseDePrueba.h"
 #include "plataforma/Errores.h"
 
@@ -302,4 +303,31 @@ TEST(XLSfileDueno, LaVentanaDuenaLoLibera)
         x->AddStrCell(1, 1, "a");
     }
     EXPECT_TRUE(x.isNull());
+}
+
+// What the exports write, the system's own spreadsheet reader reads back:
+// texts in the Windows-1252 page, whole numbers and numbers, each where it
+// was put, and the block ends at the last cell written.
+TEST_F(XLSfileTest, ElLectorDePlanillasLeeLoQueSeEscribe)
+{
+    TXLSfile x;
+    x.AddStrCell(1, 1, "Listado de gastos extras cobrados");
+    x.AddStrCell(1, 3, "Descripción", AtributosBordesCentrado());
+    x.AddStrCell(2, 3, "Monto", AtributosBordesCentrado());
+    x.AddStrCell(1, 4, "Señal € – «ñandú»");
+    x.AddDoubleCell(2, 4, 333.33);
+    x.AddWordCell(2, 5, 65535);
+    x.AddDoubleCell(3, 6, -0.01);
+    Escribir(x);
+    const HojaPlanilla h = LeerPlanilla(Archivo());
+    EXPECT_EQ(h.Filas(), 6);
+    EXPECT_EQ(h.Columnas(), 3);
+    EXPECT_EQ(h.Celda(0, 0).ComoTexto(), "Listado de gastos extras cobrados");
+    EXPECT_EQ(h.Celda(2, 0).ComoTexto(), QString::fromUtf8("Descripción"));
+    EXPECT_EQ(h.Celda(3, 0).ComoTexto(), QString::fromUtf8("Señal € – «ñandú»"));
+    EXPECT_EQ(h.Celda(3, 1).tipo, CeldaPlanilla::Tipo::Numero);
+    EXPECT_DOUBLE_EQ(h.Celda(3, 1).numero, 333.33);
+    EXPECT_DOUBLE_EQ(h.Celda(4, 1).numero, 65535);
+    EXPECT_DOUBLE_EQ(h.Celda(5, 2).numero, -0.01);
+    EXPECT_TRUE(h.Celda(1, 0).EsVacia());
 }

@@ -3,6 +3,7 @@
 #include "apoyo/ClaveDeGrabacion.h"
 #include "cash_sales/ApoyoCaja.h"
 
+#include "FrameWork/functions/AccesoDatos.h"
 #include "cash_sales/engine/BalanceCaja.h"
 #include "cash_sales/engine/DMCaja.h"
 #include "cash_sales/engine/UnidadesDeNegocio.h"
@@ -334,6 +335,60 @@ TEST_F(BalanceCajaBD, ModuloDeDatosDelBalance)
     EXPECT_EQ(Importe::DesdeVariant(dm.qDivisionHonorarios->Valor("Honorarios")), Pesos("3877"));
     EXPECT_EQ(Importe::DesdeVariant(dm.qDivisionHonorarios->Valor("Descuento")), -Pesos("50"));
     EXPECT_EQ(Importe::DesdeVariant(dm.qDivisionHonorarios->Valor("Saldo")), Pesos("3827"));
+}
+
+// Amounts of four decimals: short stays at 7,3333 % (1 000 gives 73,3330),
+// lines in the commission at 8 % (1 041,6667 gives 83,3333) and an expense
+// entity's exits typed with a fraction of a cent. Each concept's total is
+// the sum of its detail rows as they are shown (219,99, not the 220,00 of the
+// stored amounts added and rounded once), and so are the balance's totals,
+// the month of the summary and the fee division's total.
+TEST_F(BalanceCajaBD, CadaTotalSumaSusFilasComoSeMuestran)
+{
+    const QDate dia(2024, 5, 3);
+    for (int i = 0; i < 3; ++i)
+        Temporal("1000", "7.3333", dia);
+    const int pago = Pago("0", "8", "0", 1, 0, dia);
+    for (int i = 0; i < 3; ++i)
+        Linea(pago, "Expensas", "1041.6667", 1);
+    gastos = Entidad("Gastos generales", 0, 1, 0);
+    for (int i = 0; i < 3; ++i)
+        EntradaSalidaCaja("S", "10.0050", gastos, dia, "Luz");
+    socio = Entidad("Socio A", 0, 0, 1, "100");
+    ctx.parametros.usaDivisionHonorarios = true;
+
+    const BalanceCaja::Filtro f = DeMayo(true);
+    const struct {
+        int codigo;
+        const char *total;
+    } conceptos[] = {{BalanceCaja::AdministracionTemporales, "219.99"}, {BalanceCaja::ComisionGastos, "249.99"}};
+    std::map<int, Importe> entradas = Totales(BalanceCaja::Entradas(con(), ctx, f));
+    for (const auto &c : conceptos) {
+        SCOPED_TRACE(c.codigo);
+        EXPECT_EQ(entradas[c.codigo], Pesos(c.total));
+        // The detail's rows, each as shown, add up to it.
+        Dataset d;
+        const BalanceCaja::Consulta q = BalanceCaja::ConsultaDetalleEntradas(ctx, f, c.codigo);
+        d.SetSQL(q.sql);
+        d.ParametrosConsulta() = q.parametros;
+        d.Abrir(con());
+        EXPECT_EQ(d.CantidadFilas(), 3);
+        EXPECT_EQ(TotalColumna(d, "total"), entradas[c.codigo]);
+    }
+    const QList<QVariantList> salidas = BalanceCaja::Salidas(con(), ctx, f);
+    EXPECT_EQ(BalanceCaja::TotalSalidas(salidas), -Pesos("30.03"));
+    EXPECT_EQ(SumaDetalle(BalanceCaja::ConsultaDetalleSalidas(ctx, f, gastos)), -Pesos("30.03"));
+
+    TFDMCaja dm(nullptr, &con());
+    dm.ProcesarBalance(ctx, true, f.desde, f.hasta);
+    EXPECT_EQ(dm.TotalEntradasBalance(), Pesos("469.98"));
+    EXPECT_EQ(dm.SaldoBalance(), Pesos("439.95"));
+    ASSERT_EQ(dm.qDivisionHonorarios->CantidadFilas(), 1);
+    EXPECT_EQ(Importe::DesdeVariant(dm.qDivisionHonorarios->Valor("Honorarios")), Pesos("439.95"));
+    dm.ArmarResumenMensual(ctx, f.desde, f.hasta);
+    ASSERT_EQ(dm.CDS_Resumen_Mensual->CantidadFilas(), 1);
+    EXPECT_EQ(Importe::DesdeVariant(dm.CDS_Resumen_Mensual->Valor(0, "totalIngresos")), Pesos("469.98"));
+    EXPECT_EQ(Importe::DesdeVariant(dm.CDS_Resumen_Mensual->Valor(0, "totalEgresos")), -Pesos("30.03"));
 }
 
 // A partner entity that counts as income, dividing profit at 50 %, holds a

@@ -271,7 +271,8 @@ TEST_F(MovimientosCajaBD, OtraAgenciaNoSeToca)
                     {{"f", QDate(2024, 5, 1)}, {"e", otra}});
     CierresCaja::Cerrar(con(), idEmpresa, idUsuario, 0, QDate(2024, 5, 1), "10:00", UnaClave());
     EXPECT_EQ(Contar("ENTRADA_SALIDA", "idCierre IS NULL"), 1);
-    EXPECT_EQ(CalcularTotales(con(), FiltroMovimientosAbiertos(), otra).Saldo(), Importe::DesdeCrudo(50));
+    // Its half cent is a row of 0,01, as shown.
+    EXPECT_EQ(CalcularTotales(con(), FiltroMovimientosAbiertos(), otra).Saldo(), Importe::DesdeTexto("0.01"));
 }
 
 // While another desk records and changes movements during the closing, the

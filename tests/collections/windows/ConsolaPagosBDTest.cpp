@@ -471,7 +471,8 @@ TEST_F(ConsolaPagosBD, DeudaTrasLaRescision)
     ASSERT_EQ(todas[0].meses.size(), 2);
     EXPECT_EQ(todas[0].meses[0].total, I("186600"));
     EXPECT_EQ(todas[0].meses[1].total, I("77148.3871"));
-    EXPECT_EQ(todas[0].Total(), I("263748.3871"));
+    // The total adds the months as the debt lists show them.
+    EXPECT_EQ(todas[0].Total(), I("263748.39"));
 
     TAlquiler alq(&con(), idEmpresa);
     alq.Cargar(a);

@@ -779,3 +779,65 @@ TEST_F(InformeTest, ImagenesPorPagina)
     const QPointF centro = logoEl->rect.center() * (100 / 25.4);
     EXPECT_EQ(QColor(grande.pixel(centro.toPoint())), QColor(Qt::red));
 }
+
+namespace {
+
+// The sum of a column of amounts printed with two decimals, as "1234.56".
+Importe SumaImpresa(const PaginasInforme &paginas, const QString &nombre)
+{
+    Importe suma;
+    for (const PaginaMaquetada &p : paginas)
+        for (const auto *e : conNombre(p, nombre))
+            suma += Importe::DesdeTexto(e->texto);
+    return suma;
+}
+
+}
+
+// A total of amounts is the sum of the rows as printed: amounts stored with
+// four decimals (three rows of 0,3333, a half cent) print rounded one by
+// one, and the group footers and the summary add what was printed, whether
+// the values are amounts or a money column's stored whole numbers.
+TEST_F(InformeTest, LaSumaDeImportesEsLaDeLasFilasImpresas)
+{
+    struct Caso {
+        const char *nombre;
+        bool crudos; // the money column's stored whole numbers (amount × 10 000)
+        QList<qint64> montos;
+        const char *total;
+    } casos[] = {
+        {"importes de cuatro decimales", false, {3333, 3333, 3333, 50, -50, 6667}, "1.66"},
+        {"columna de dinero", true, {3333, 3333, 3333, 50, -50, 6667}, "1.66"},
+        {"medios centavos y un rango", true, {10000050, 10000050, 10000050, 3643010652}, "367301.10"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QList<QVariant> valores;
+        for (qint64 m : c.montos)
+            valores << (c.crudos ? QVariant(m) : QVariant::fromValue(Importe::DesdeCrudo(m)));
+        Informe inf;
+        inf.SetFuente(int(valores.size()), [valores](int fila, const QString &campo) -> QVariant {
+            if (campo == "grupo")
+                return fila % 2;
+            return valores.at(fila);
+        });
+        auto &g = inf.AgregarGrupo("grupo");
+        g.pie.alto = 6;
+        auto &totalGrupo = g.pie.Total({120, 0, 60, 6}, "monto", Agregado::Suma, importe2).Nombre("totalGrupo");
+        auto &det = inf.Detalle();
+        det.alto = 6;
+        det.Campo({120, 0, 60, 6}, "monto", importe2).Nombre("monto");
+        auto &res = inf.Resumen();
+        res.alto = 6;
+        auto &total = res.Total({120, 0, 60, 6}, "monto", Agregado::Suma, importe2).Nombre("total");
+        if (c.crudos) {
+            totalGrupo.SumaDeImportes();
+            total.SumaDeImportes();
+        }
+        const PaginasInforme paginas = inf.Maquetar();
+        ASSERT_EQ(paginas.size(), 1u);
+        EXPECT_EQ(paginas[0].Buscar("total")->texto, c.total);
+        EXPECT_EQ(Importe::DesdeTexto(c.total), SumaImpresa(paginas, "monto"));
+        EXPECT_EQ(SumaImpresa(paginas, "totalGrupo"), SumaImpresa(paginas, "monto"));
+    }
+}

@@ -82,6 +82,27 @@ TEST_F(TemporarioLiquidacionBD, TotalesConExtrasNegativos)
     EXPECT_THROW(detalle.Grabar(UnaClave()), ErrorVardelia);
 }
 
+// Short stays at 7,3333 %: each line's fee keeps four decimals (73,3330) and
+// shows 73,33. The settlement's totals are the sums of its lines as shown,
+// and it stores, and the cash book lists, the total shown.
+TEST_F(TemporarioLiquidacionBD, LosTotalesSumanLasLineasComoSeMuestran)
+{
+    const int id = Estadia(QDate(2024, 6, 1), QDate(2024, 6, 4), 3);
+    for (int i = 0; i < 3; ++i)
+        PagoEstadia(id, "1000", "7.3333");
+    TDMLiquidacionAlqTmp dm(ContextoDeTrabajo::Actual());
+    ASSERT_EQ(Preparar(dm), 3);
+    EXPECT_EQ(TotalColumna(dm.qLineas, "honorarios"), ImporteTmp("219.99"));
+    const auto t = dm.CalcularTotales();
+    EXPECT_EQ(t.ingresos, ImporteTmp("3000"));
+    EXPECT_EQ(t.honorarios, ImporteTmp("219.99"));
+    EXPECT_EQ(t.total, ImporteTmp("2780.01"));
+    dm.Grabar(UnaClave());
+    EXPECT_EQ(LeerImporte(Dato("SELECT total FROM LiquidacionAlqTmpEnc WHERE idLiquidacionTmp = :l",
+                               {{"l", dm.IdLiquidacion()}})),
+              ImporteTmp("2780.01"));
+}
+
 TEST_F(TemporarioLiquidacionBD, PagosPendientesDelPropietarioDeCadaEstadia)
 {
     const int cancelada = Estadia(QDate(2024, 5, 1), QDate(2024, 5, 3), 4);
