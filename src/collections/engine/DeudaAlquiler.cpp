@@ -87,9 +87,11 @@ Importe DeudaDeAlquiler::TotalMora() const
 
 Importe DeudaDeAlquiler::TotalMeses() const
 {
+    // What paying them charges: each month in cents, as a payment of it alone
+    // asks it and a payment of several months charges its months.
     Importe t;
     for (const MesAdeudado &m : meses)
-        t += m.total;
+        t += ACentavos(m.total);
     return t;
 }
 

@@ -109,6 +109,7 @@ struct DeudaDeAlquiler {
     Importe gastosDeContrato;  // contract expenses not yet paid (deposits left out)
 
     Importe TotalMora() const;
+    // The unpaid months, each in cents (what paying them charges).
     Importe TotalMeses() const;
     Importe TotalMesesConSaldo() const;
     // Unpaid months (late fees included) + balances of paid months + contract

@@ -451,7 +451,7 @@ TEST(MensajesConsola, WhatsApp)
 //     whole 120 000 from October 21, 56 days: 600 x 56 = 33 600;
 //     77 148,3871.
 //   November on: past the rescission, not owed.
-// Total 263 748,39.
+// Total 263 748,39: each month in cents, as paying it charges.
 TEST_F(ConsolaPagosBD, DeudaTrasLaRescision)
 {
     Reloj::Fijar(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
@@ -471,7 +471,7 @@ TEST_F(ConsolaPagosBD, DeudaTrasLaRescision)
     ASSERT_EQ(todas[0].meses.size(), 2);
     EXPECT_EQ(todas[0].meses[0].total, I("186600"));
     EXPECT_EQ(todas[0].meses[1].total, I("77148.3871"));
-    EXPECT_EQ(todas[0].Total(), I("263748.3871"));
+    EXPECT_EQ(todas[0].Total(), I("263748.39"));
 
     TAlquiler alq(&con(), idEmpresa);
     alq.Cargar(a);
