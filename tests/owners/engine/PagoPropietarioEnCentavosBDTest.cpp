@@ -99,12 +99,19 @@ TEST_F(PagoPropietarioEnCentavosBD, LasFilasSonLoQueCobroElInquilino)
         TDMPagoAPropietario::Totales totales[2];
         int idPagoProp[2] = {};
         QList<Importe> filas[2];
+        Importe complementos[2];
         for (int i = 0; i < 2; ++i) {
             TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
             dm.AbrirEncabezado(0);
             dm.AgregarPagosElegidos(entregados[i]);
-            for (const FilaRentaPropietario &f : dm.Alquileres())
+            for (const FilaRentaPropietario &f : dm.Alquileres()) {
                 filas[i] << dm.ImporteDeRenta(f);
+                // The rent above the cap, a row of the receipts, in cents
+                // month by month; the rest is invoiced.
+                complementos[i] += f.renta.complemento;
+                EXPECT_EQ(f.renta.complemento, ACentavos(f.renta.complemento));
+                EXPECT_EQ(f.renta.facturado + f.renta.complemento, f.renta.entregado);
+            }
             totales[i] = dm.CalcularTotales();
             TDMPagoAPropietario::DatosAsiento asiento = Asiento();
             asiento.fecha = c.cobro;
@@ -123,6 +130,7 @@ TEST_F(PagoPropietarioEnCentavosBD, LasFilasSonLoQueCobroElInquilino)
         }
         ASSERT_EQ(filas[0].size(), 1);
         EXPECT_EQ(filas[0].first(), meses);
+        EXPECT_EQ(complementos[0], complementos[1]);
         if (*c.rango)
             EXPECT_EQ(filas[0].first(), I(c.rango));
         // The totals: the rows' sum, the same either way; the fees the
