@@ -381,8 +381,9 @@ void TFDMPagoAlquiler::GrabarMorasPorMes(int idPago, int nroPago, int nroPagoHas
         c.Modificar(QString("DELETE FROM PagosAlquilerMoraMes WHERE idPagoAlquiler = :idPago%1")
                         .arg(QLatin1String(kPagoDeLaEmpresa)),
                     m_ctx.ConEmpresa({{"idPago", idPago}}));
+    // Only a late fee the months carry is kept with them.
     const std::optional<QList<Importe>> moras = morasDeLosMeses(nroPago, nroPagoHasta);
-    if (!moras)
+    if (!moras || GetMontoMora().EsCero())
         return;
     InsercionPorLotes filas(c, QStringLiteral("PagosAlquilerMoraMes"), {"idPagoAlquiler", "nroPago", "montoMora"});
     for (qsizetype k = 0; k < moras->size(); ++k)
