@@ -1,5 +1,6 @@
 #include "FrameWork/functions/AccesoDatos.h"
 
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/Usuario.h"
 #include "plataforma/ContenidoDeGrabacion.h"
 #include "plataforma/Dataset.h"
@@ -359,19 +360,21 @@ void RestaurarPosicion(Dataset &q)
     q.HabilitarControles();
 }
 
-void SumarColumna(Dataset &q, const QString &campo, Importe &total)
+void SumarColumna(Dataset &q, const QString &campo, Importe &total, int decimales)
 {
     total = Importe();
     if (!q.Abierto() || q.Vacio())
         return;
     const Dataset::Marcador marca = q.Marca();
     q.DeshabilitarControles();
+    SumaComoSeMuestra suma(decimales);
     try {
         for (q.Primero(); !q.Eof(); q.Siguiente()) {
             const QVariant v = q.Valor(campo);
             if (!nulo(v))
-                total += LeerImporte(v);
+                suma += LeerImporte(v);
         }
+        total = suma.Total();
     } catch (...) {
         if (!q.IrAMarca(marca))
             q.Primero();
@@ -383,9 +386,9 @@ void SumarColumna(Dataset &q, const QString &campo, Importe &total)
     q.HabilitarControles();
 }
 
-Importe TotalColumna(Dataset &q, const QString &campo)
+Importe TotalColumna(Dataset &q, const QString &campo, int decimales)
 {
     Importe total;
-    SumarColumna(q, campo, total);
+    SumarColumna(q, campo, total, decimales);
     return total;
 }

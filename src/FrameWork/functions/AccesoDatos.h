@@ -153,5 +153,9 @@ private:
 };
 
 // ---- Column totals
-void SumarColumna(Dataset &q, const QString &campo, Importe &total);
-Importe TotalColumna(Dataset &q, const QString &campo);
+// The total of a column of amounts as its rows are shown (SumaComoSeMuestra:
+// each row rounded to `decimales`, the grids' and the prints' two unless the
+// column shows others, before it is added); Null rows count nothing. The
+// dataset keeps its current row.
+void SumarColumna(Dataset &q, const QString &campo, Importe &total, int decimales = 2);
+Importe TotalColumna(Dataset &q, const QString &campo, int decimales = 2);

@@ -24,9 +24,11 @@ QString NombreMes(int mes);
 // a Abril 2028". conAnio: a payment within one year is followed by its year
 // ("Mayo 2027", "Mayo a Agosto 2027"), for a text that stands alone. Every
 // list of a contract's payments, and the cash book's, takes them from here;
-// the receipts and the owners' side join a range's months with " ... "
+// the tenant receipts join a range's months with " ... "
 // (TextosDelPeriodoDelPago of the collection rules), the first month first
-// too.
+// too, and so do the owner receipts (DescripcionPeriodo); where a tenant
+// payment is handed to the owner its rents name a range the later month
+// first (TextosParaElPropietario of the owners' engine).
 QString TextoMesesDelPago(int mes, int mesHasta, int anio, int anioHasta, bool conAnio);
 // As NombreMes, except "junio" in lower case. No receipt names its months
 // with it any more: a range's months ("junio ... Agosto") read in two

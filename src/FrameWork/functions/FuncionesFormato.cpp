@@ -199,6 +199,11 @@ Importe RedondearDecimales(int decimales, const Importe &x)
     return Importe::DesdeCrudo(static_cast<qint64>(resultado));
 }
 
+Importe ImporteComoSeMuestra(const Importe &importe, int decimales)
+{
+    return RedondearDecimales(decimales, importe);
+}
+
 double RedondearDecimales(int decimales, double x)
 {
     if (!std::isfinite(x) || x == 0.0)

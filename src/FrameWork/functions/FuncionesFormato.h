@@ -51,6 +51,45 @@ Importe RedondearDecimales(int decimales, const Importe &x);
 // nearest to the rounded decimal. NaN and infinities are returned unchanged.
 double RedondearDecimales(int decimales, double x);
 
+// ---- Amounts as they are shown
+//
+// A screen, a print or a spreadsheet shows an amount with two decimals (a
+// column may ask for others), halves away from zero, while the amount itself
+// keeps four. A total, a subtotal or a balance written under rows is the sum
+// of the rows as they are shown above it, never the stored amounts added and
+// rounded once: 0,3333 + 0,3333 + 0,3333 shows three rows of 0,33 and a
+// total of 0,99, not 1,00.
+
+// The amount as it is shown with `decimales` decimals (RedondearDecimales).
+Importe ImporteComoSeMuestra(const Importe &importe, int decimales = 2);
+
+// Adds amounts as they are shown: each one is rounded as shown before it is
+// added, so that the total is the sum of the rows written above it. Every
+// total a window, a print or an export writes under rows of amounts is made
+// with it (over a dataset's column: TotalColumna).
+class SumaComoSeMuestra
+{
+public:
+    explicit SumaComoSeMuestra(int decimales = 2) : m_decimales(decimales) {}
+    SumaComoSeMuestra &operator+=(const Importe &importe)
+    {
+        m_total += ImporteComoSeMuestra(importe, m_decimales);
+        return *this;
+    }
+    SumaComoSeMuestra &operator-=(const Importe &importe)
+    {
+        m_total -= ImporteComoSeMuestra(importe, m_decimales);
+        return *this;
+    }
+    // The sum of the amounts added, each as shown.
+    const Importe &Total() const { return m_total; }
+    int Decimales() const { return m_decimales; }
+
+private:
+    int m_decimales;
+    Importe m_total;
+};
+
 // ---- Amounts in words (receipts, invoices, payment orders, promissory notes)
 //
 // The words are lower case, without accents, and every word is followed by a

@@ -116,9 +116,10 @@ TFDialogoCierreCajaBase::cerrarConClave(GrabacionUnica &grabacion, const QString
 {
     CierresCaja::DatosCierre cierre;
     // The words name the closing the engine answers with: they are filled
-    // once it has answered, before the step says them.
+    // once it has answered, before the step says them (until then, of a
+    // connection lost, the closing without its number).
     PalabrasDeGrabacion palabras{.queNoSeHizo = CierreNoRealizado(),
-                                 .yaRegistrado = {},
+                                 .yaRegistrado = QStringLiteral("El cierre de caja ya había quedado registrado"),
                                  .otroFallo = [this](const std::exception &e) { AvisarCierreNoRealizado(e); }};
     const bool hecho = GrabarConClave(
         grabacion, contenido,

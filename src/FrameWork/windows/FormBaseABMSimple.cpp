@@ -418,7 +418,8 @@ bool TFFormBaseABMSimple::guardarPanel(bool auditar, const std::function<void(bo
                         {.queNoSeHizo = QStringLiteral("los cambios no se guardaron"),
                          .yaRegistrado = QStringLiteral("El registro ya había quedado guardado"),
                          .comprobar = [this, esAlta] { return ComprobarAlGuardar(esAlta); },
-                         .otroFallo = otroFallo}))
+                         .otroFallo = otroFallo,
+                         .registroGuardado = !esAlta}))
         return false;
     m_guardado = true;
     OcultarPanelEdicion();

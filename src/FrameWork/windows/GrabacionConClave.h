@@ -13,7 +13,9 @@ class GrabacionUnica;
 // the engine's save.
 struct PalabrasDeGrabacion {
     // What a connection lost before the commit left undone ("el pago no se
-    // registró").
+    // registró"), said of a record not stored before this save. Of one that
+    // was, the step says instead that the change was not stored and the
+    // record stands as it was (PalabrasDeConexionPerdida).
     QString queNoSeHizo;
     // The save found done by an earlier attempt ("El pago ya había quedado
     // registrado"); said through GrabacionUnica::Texto, and nothing more. When
@@ -33,7 +35,30 @@ struct PalabrasDeGrabacion {
     // Any other failure in the window's own words. Empty: a warning "No se
     // pudo realizar la operación." with the error's text.
     std::function<void(const std::exception &)> otroFallo = {};
+    // The save changes a record stored before it: the editor was opened on
+    // a stored record, or stays open after a save of its own that was done.
+    // Whose words already name the change ("los cambios del contrato no se
+    // registraron") need not say so.
+    bool registroGuardado = false;
 };
+
+// What a connection lost before the commit of `grabacion`'s attempt left
+// undone, as the step says it after "Se perdió la conexión con el servidor:
+// ". The record named by `palabras.yaRegistrado` ("La entrada ya había
+// quedado registrada"):
+// - known stored before this attempt (the editor's registroGuardado, or an
+//   earlier attempt of unknown outcome found stored by this one, whose
+//   change was being applied): "el cambio no se guardó, y la entrada sigue
+//   registrada como estaba";
+// - this very content found stored by an earlier attempt: "la entrada ya
+//   había quedado registrada y no se volvió a grabar";
+// - perhaps stored by an earlier attempt of unknown outcome, which this one
+//   did not get to read: "esta vez no se grabó nada, y la entrada puede
+//   haber quedado registrada la vez anterior";
+// - otherwise `palabras.queNoSeHizo` ("la entrada no se guardó").
+// Never that a record that is, or may be, stored was not saved: a user who
+// believed it would type it again in a new window and store it twice.
+QString PalabrasDeConexionPerdida(const GrabacionUnica &grabacion, const PalabrasDeGrabacion &palabras);
 
 // A window's save under its save-once key, the one step every editor takes:
 // `grabar` runs the engine's save on `datos`, the values the save hands its
@@ -57,7 +82,9 @@ struct PalabrasDeGrabacion {
 // (AgregarAlContenido, see ContenidoDeGrabacion.h).
 // The window's checks run unless the key is uncertain. Then, whatever the
 // error's type:
-// - a connection lost before the commit says so with `queNoSeHizo`;
+// - a connection lost before the commit says so with `queNoSeHizo`, or,
+//   when the record was or may have been stored before this attempt, that
+//   it stands as stored (PalabrasDeConexionPerdida);
 // - one lost while the server confirmed says that the save may or may not
 //   have been recorded, and the key turns uncertain;
 //   either way the key is kept: the same content sent again is stored once;

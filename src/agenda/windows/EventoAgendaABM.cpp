@@ -221,7 +221,8 @@ void TFEventoAgendaABM::AAceptarExecute()
     if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("el evento no se guardó"),
                          .yaRegistrado = QStringLiteral("El evento ya había quedado registrado"),
-                         .otroFallo = MostrarErrorDeAgenda},
+                         .otroFallo = MostrarErrorDeAgenda,
+                         .registroGuardado = !nuevo},
                         [&](const DatosEvento &evento, bool esNuevo, GrabacionUnica &grabacion) {
                             m_idGuardado = GuardarEvento(ConexionDatos(), ContextoDeTrabajo::Actual(), evento,
                                                          esNuevo ? nullptr : &m_original, grabacion);

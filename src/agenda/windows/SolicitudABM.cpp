@@ -793,7 +793,8 @@ void TFSolicitudABM::AAceptarExecute()
     if (!GrabarConClave(
             m_grabacion,
             {.queNoSeHizo = QStringLiteral("la solicitud no se guardó"),
-             .yaRegistrado = QStringLiteral("La solicitud ya había quedado registrada")},
+             .yaRegistrado = QStringLiteral("La solicitud ya había quedado registrada"),
+             .registroGuardado = Modo() != QLatin1String("A")},
             [](TFDMSolicitudABM &solicitud, bool r, const Importe &h, const Importe &d, const QDate &f,
                GrabacionUnica &grabacion) { solicitud.GrabarSolicitud(r, h, d, f, grabacion); },
             *m_dm, rango, hasta, desde, fecha))

@@ -258,7 +258,8 @@ void TFEntradaSalidaABM::AAceptarExecute()
                  MensajeAdvertencia(
                      QStringLiteral("No se pudo realizar la operación. Verifique que los datos sean correctos.\n\n")
                      + TextoDeError(e));
-             }},
+             },
+             .registroGuardado = id > 0},
             [&](const EntradasSalidas::Movimiento &movimiento, int idEntradaSalida, const auto &original,
                 GrabacionUnica &g) {
                 m_id = EntradasSalidas::Grabar(con(), ContextoDeTrabajo::Actual(), movimiento, idEntradaSalida,

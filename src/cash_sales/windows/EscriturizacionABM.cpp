@@ -81,7 +81,8 @@ void TFEscriturizacionABM::AAceptarExecute()
                          .yaRegistrado = QStringLiteral("La escriturización ya había quedado registrada"),
                          .hecho = m_modo == QLatin1String("A")
                                       ? QStringLiteral("Se asentó correctamente la Escriturización.")
-                                      : QStringLiteral("Se modificó correctamente la Escriturización.")},
+                                      : QStringLiteral("Se modificó correctamente la Escriturización."),
+                         .registroGuardado = m_modo != QLatin1String("A")},
                         [&](int idVenta, const Ventas::DatosEscritura &original,
                             const Ventas::DatosEscritura &escritura, GrabacionUnica &g) {
                             Ventas::GrabarEscritura(ConexionDeTrabajo(nullptr), ContextoDeTrabajo::Actual(), idVenta,

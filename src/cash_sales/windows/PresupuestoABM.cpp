@@ -331,7 +331,8 @@ void TFPresupuestoABM::AAceptarExecute()
             m_grabacion,
             {.queNoSeHizo = QStringLiteral("el presupuesto no se guardó"),
              .yaRegistrado = QStringLiteral("El presupuesto ya había quedado guardado"),
-             .hecho = alta ? QString() : QStringLiteral("Se modificó correctamente el Presupuesto.")},
+             .hecho = alta ? QString() : QStringLiteral("Se modificó correctamente el Presupuesto."),
+             .registroGuardado = !alta},
             [&](bool esAlta, const Presupuestos::Presupuesto &p, GrabacionUnica &g) {
                 const int id =
                     Presupuestos::Guardar(con(), ContextoDeTrabajo::Actual(), p, esAlta ? nullptr : &m_presupuesto, g);

@@ -781,7 +781,8 @@ void TFReservaDeVentaABM::AAceptarExecute()
             {.queNoSeHizo = QStringLiteral("la reserva no se guardó"),
              .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada"),
              .hecho = m_textoGrabada,
-             .otroFallo = [this](const std::exception &e) { MostrarError(e); }},
+             .otroFallo = [this](const std::exception &e) { MostrarError(e); },
+             .registroGuardado = m_modo != QLatin1String("A")},
             [](Ventas::DatosReserva &r, std::vector<CuotasVenta::Cuota> &cuotas, const std::vector<int> &eliminadas,
                GrabacionUnica &g) {
                 Ventas::GrabarReserva(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), r, cuotas, eliminadas, g);
@@ -981,7 +982,8 @@ void TFVentaABM::AAceptarExecute()
             {.queNoSeHizo = QStringLiteral("la venta no se guardó"),
              .yaRegistrado = QStringLiteral("La venta ya había quedado registrada"),
              .hecho = m_textoGrabada,
-             .otroFallo = [this](const std::exception &e) { MostrarError(e); }},
+             .otroFallo = [this](const std::exception &e) { MostrarError(e); },
+             .registroGuardado = m_modo != QLatin1String("A")},
             [](Ventas::DatosVenta &v, std::vector<CuotasVenta::Cuota> &cuotas, const std::vector<int> &eliminadas,
                GrabacionUnica &g) {
                 Ventas::GrabarVenta(*ConexionPrincipal(), ContextoDeTrabajo::Actual(), v, cuotas, eliminadas, g);

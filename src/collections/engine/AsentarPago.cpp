@@ -333,6 +333,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
                                        .fechaProxVto
                                  : d.fechaProxVto;
             e.fecha = d.fecha;
+            e.cambio = cambio;
             const int idPago = CargarEncabezado(e);
             paso(PasoAsiento::EncabezadoGrabado);
             GrabarDetalle(idPago);

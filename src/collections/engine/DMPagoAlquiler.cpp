@@ -300,7 +300,10 @@ int TFDMPagoAlquiler::CargarEncabezado(const DatosEncabezado &d)
         // now stores its months' cents (none for one month).
         if (d.modo != 'M')
             fijar("redondeoMeses", d.multiple ? Dinero(d.redondeoMeses) : QVariant());
-        CompletarAuditoria(qPagoEnc, d.modo, m_ctx.usuario.idUsuario, m_ctx.idEmpresa);
+        // A new payment that changes what an earlier attempt stored keeps
+        // the date it was added and takes that of the change.
+        CompletarAuditoria(qPagoEnc, d.modo == 'A' && d.cambio ? QChar('M') : d.modo, m_ctx.usuario.idUsuario,
+                           m_ctx.idEmpresa);
         qPagoEnc.Publicar();
     }
     qPagoEnc.AplicarActualizaciones(c);

@@ -136,6 +136,9 @@ public:
         int anioPagadoHasta = 0;
         QDate fechaProxVto;
         QDate fecha;
+        // The header is the payment an earlier attempt of unknown outcome
+        // stored: a new one taken as its change is stamped as a change.
+        bool cambio = false;
     };
     // Fills the header being inserted or edited (contract data in mode "A",
     // dates, months, pagado, montoAlquilerCobrado, total, credit used, audit)

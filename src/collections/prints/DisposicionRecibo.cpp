@@ -1,5 +1,7 @@
 #include "collections/prints/DisposicionRecibo.h"
 
+#include <optional>
+
 FilaRecibo FilaConMonto(const QString &descripcion, const Importe &monto, int codigo)
 {
     FilaRecibo f;
@@ -18,6 +20,13 @@ FilaRecibo FilaDeTexto(const QString &descripcion, int lineas)
     return f;
 }
 
+FilaRecibo FilaEntera(const QString &descripcion)
+{
+    FilaRecibo f = FilaDeTexto(descripcion);
+    f.entera = true;
+    return f;
+}
+
 Importe SumaFilas(const std::vector<FilaRecibo> &filas)
 {
     Importe s;
@@ -30,32 +39,46 @@ Importe SumaFilas(const std::vector<FilaRecibo> &filas)
 std::vector<FilaRecibo> FilasQueCaben(const std::vector<FilaRecibo> &filas, int lineasDisponibles,
                                       const QString &resto)
 {
-    int total = 0;
-    for (const FilaRecibo &f : filas)
+    int total = 0, enteras = 0;
+    for (const FilaRecibo &f : filas) {
         total += std::max(1, f.lineas);
+        if (f.entera)
+            enteras += std::max(1, f.lineas);
+    }
     if (total <= lineasDisponibles)
         return filas;
     std::vector<FilaRecibo> r;
     if (lineasDisponibles < 1)
         return r;
-    // Keep rows while one line is left for the row that sums the rest.
+    // Keep the rows printed whole, and the others while one line is left
+    // for the row that sums the rest.
+    // The row that sums the rest takes the place of the first row left out.
+    const int libres = lineasDisponibles - enteras - 1;
     int usadas = 0;
-    size_t i = 0;
-    for (; i < filas.size(); ++i) {
-        const int l = std::max(1, filas[i].lineas);
-        if (usadas + l > lineasDisponibles - 1)
-            break;
-        r.push_back(filas[i]);
-        usadas += l;
-    }
+    std::optional<size_t> corte;
     bool conMonto = false;
     Importe suma;
-    for (size_t j = i; j < filas.size(); ++j)
-        if (filas[j].conMonto) {
-            conMonto = true;
-            suma += filas[j].monto;
+    for (const FilaRecibo &f : filas) {
+        if (f.entera) {
+            r.push_back(f);
+            continue;
         }
-    r.push_back(conMonto ? FilaConMonto(resto, suma) : FilaDeTexto(QStringLiteral("...")));
+        const int l = std::max(1, f.lineas);
+        if (!corte && usadas + l <= libres) {
+            r.push_back(f);
+            usadas += l;
+            continue;
+        }
+        if (!corte)
+            corte = r.size();
+        if (f.conMonto) {
+            conMonto = true;
+            suma += f.monto;
+        }
+    }
+    if (corte)
+        r.insert(r.begin() + std::ptrdiff_t(*corte),
+                 conMonto ? FilaConMonto(resto, suma) : FilaDeTexto(QStringLiteral("...")));
     return r;
 }
 

@@ -20,18 +20,30 @@ struct FilaRecibo {
     Importe monto;
     int lineas = 1;
     int codigo = 0; // ordering code of the layouts that sort their rows
+    // A text printed whole (the observations: the note of a month charged
+    // at two rents and what the user typed), never left out with the rows
+    // that do not fit.
+    bool entera = false;
+    // The size the layout prints the text in when it had to make it smaller
+    // to print it whole in its space; 0: the layout's own.
+    double puntos = 0;
 };
 
 FilaRecibo FilaConMonto(const QString &descripcion, const Importe &monto, int codigo = 0);
 FilaRecibo FilaDeTexto(const QString &descripcion, int lineas = 1);
+// A text row printed whole (FilaRecibo::entera).
+FilaRecibo FilaEntera(const QString &descripcion);
 
 // The sum of the rows' amounts (text rows count nothing).
 Importe SumaFilas(const std::vector<FilaRecibo> &filas);
 
 // The rows that fit in `lineasDisponibles` text lines. When they do not all
-// fit, the last line that is left holds one row `resto` with the sum of the
-// rows it replaces, so the printed rows still add up to the same total
-// (text rows among them are not printed). Fewer than one line keeps nothing.
+// fit, one line holds one row `resto` with the sum of the rows it replaces,
+// in the place of the first of them, so the printed rows still add up to the
+// same total (text rows among them are not printed). A row printed whole is
+// kept in its place whatever else is left out, its lines taken first (the
+// layout makes its text smaller when even those do not fit). Fewer than one
+// line keeps nothing.
 std::vector<FilaRecibo> FilasQueCaben(const std::vector<FilaRecibo> &filas, int lineasDisponibles,
                                       const QString &resto = QStringLiteral("Otros conceptos"));
 

@@ -3,6 +3,8 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 
+#include <cmath>
+
 namespace {
 
 ElementoInforme &etiquetaEn(Banda &b, const QRectF &r, const QString &t, double puntos, bool negrita = false,
@@ -46,6 +48,35 @@ int lineasDe(const std::vector<FilaRecibo> &filas)
     for (const FilaRecibo &f : filas)
         n += std::max(1, f.lineas);
     return n;
+}
+
+// The lines a text takes `ancho` mm wide.
+int lineasDelTexto(const QString &t, double puntos, double ancho)
+{
+    FuenteTexto f;
+    f.familia = FamiliaInforme();
+    f.puntos = puntos;
+    return std::max(1, int(EnvolverTexto(t, f, ancho).size()));
+}
+
+// The rows of a list whose descriptions are `ancho` mm wide that fit in
+// `caben` lines of 4 mm (FilasQueCaben): a text row takes the lines its text
+// needs, and a row printed whole (the observations) is kept whatever else is
+// summed away, in smaller type, down to 5 points, when at `puntos` its lines
+// leave no room for it.
+std::vector<FilaRecibo> filasDeLaLista(std::vector<FilaRecibo> filas, int caben, double ancho, double puntos)
+{
+    for (FilaRecibo &f : filas)
+        if (!f.conMonto)
+            f.lineas = std::max(f.lineas, lineasDelTexto(f.descripcion, puntos, ancho));
+    std::vector<FilaRecibo> r = FilasQueCaben(filas, caben);
+    for (double p = puntos - 0.5; lineasDe(r) > caben && p >= 5; p -= 0.5)
+        for (FilaRecibo &f : r)
+            if (f.entera) {
+                f.puntos = p;
+                f.lineas = std::max(1, int(std::ceil(lineasDelTexto(f.descripcion, p, ancho) * p / puntos - 1e-9)));
+            }
+    return r;
 }
 
 } // namespace
@@ -109,8 +140,12 @@ double TFImpresionPagoInqFormato::dibujarFilas(Banda &b, double x, double y, dou
     for (size_t i = 0; i < filas.size(); ++i) {
         const FilaRecibo &f = filas[i];
         const QString idx = QStringLiteral("[%1]").arg(i);
-        const double fin = textoEnLineas(b, x, y, ancho - anchoMonto - 2, alto, f.descripcion, puntos,
-                                         std::max(1, f.lineas), nombreDesc + suf + idx);
+        // A text made smaller to print whole takes lines as much shorter.
+        const double pf = f.puntos > 0 ? f.puntos : puntos;
+        const double altoLinea = alto * pf / puntos;
+        const int maxLineas = std::max(1, int(std::floor(std::max(1, f.lineas) * alto / altoLinea + 1e-9)));
+        const double fin = textoEnLineas(b, x, y, ancho - anchoMonto - 2, altoLinea, f.descripcion, pf, maxLineas,
+                                         nombreDesc + suf + idx);
         if (f.conMonto)
             etiquetaEn(b, {x + ancho - anchoMonto, y, anchoMonto, alto}, FormatearDinero(f.monto), puntos, false,
                        nombreMonto + suf + idx)
@@ -220,7 +255,7 @@ void TFImpresionPagoInqFormato::dibujarMitad(Banda &b, double y0, const QString 
         // The compact receipt: the list grows and pushes the footer down;
         // what does not fit on the page is summed into its last row.
         const int caben = int((alto - (yl - y0) - alturaPie - 4) / 4);
-        m_filasImpresas = FilasQueCaben(m.filas, caben);
+        m_filasImpresas = filasDeLaLista(m.filas, caben, W - 42, p);
         const double fin = dibujarFilas(b, 0, yl, W, 40, suf, m_filasImpresas, p,
                                         QStringLiteral("QROtrosConceptosDesc"), QStringLiteral("QROtrosConceptosMonto"));
         const bool empujado = lineasDe(m_filasImpresas) >= lineasDiseno;
@@ -231,9 +266,10 @@ void TFImpresionPagoInqFormato::dibujarMitad(Banda &b, double y0, const QString 
         b.alto = finPie + 4;
         return;
     }
-    // A half: the rows that fit above its footer and copy mark.
-    const int caben = int((alto - (yl - y0) - alturaPie - 5) / 4);
-    const std::vector<FilaRecibo> filas = FilasQueCaben(m.filas, caben);
+    // A half: the rows that fit above its footer and copy mark, the last
+    // one clear of the footer's rule.
+    const int caben = int((alto - (yl - y0) - alturaPie - 5 - 1) / 4);
+    const std::vector<FilaRecibo> filas = filasDeLaLista(m.filas, caben, W - 42, p);
     if (suf.isEmpty())
         m_filasImpresas = filas;
     dibujarFilas(b, 0, yl, W, 40, suf, filas, p, QStringLiteral("QROtrosConceptosDesc"),

@@ -668,7 +668,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     }
     if (f != F::DobleFA) {
         if (o.imprimirObservaciones && e.hayObs && !e.obs.trimmed().isEmpty())
-            agregarTitulada(FilaDeTexto(e.obs));
+            agregarTitulada(FilaEntera(e.obs));
         const bool aviso = f == F::Generico2 || (f == F::GenericoDoble && !aplicaTope);
         const UltimoMesDelPago ultimo = ultimoMesDelPago(e, n);
         if (aviso && !TFImpresionPagoInqGenerico::EsMesFinDeContrato(ultimo.mes, ultimo.anio, alquiler) &&

@@ -1,13 +1,15 @@
 #pragma once
 #include <QString>
 
-// The texts that name the months a tenant payment covers, wherever a window,
-// a list or a print names them (the tenant receipts in every layout, the
-// payment coupon, the owner payment and its receipts, the list of rents not
-// yet paid to the owner): one month, or the first and last months of a range
+// The texts that name the months a tenant payment covers on the tenant's
+// side (the tenant receipts in every layout, the payment coupon) and in the
+// debt to an owner: one month, or the first and last months of a range
 // joined by " ... ", the first month first, every month named alike
 // (NombreMes). The payments console names a range its own way ("Mayo a
-// Agosto", TextoMesesDelPago).
+// Agosto", TextoMesesDelPago); where the payment is handed to the owner (the
+// list of rents not yet paid to the owner, the owner payment's and the
+// settlement's rents) a range reads the later month first
+// (TextosParaElPropietario of the owners' engine).
 struct TextosDelPeriodoPago {
     // The period: "Marzo de 2024", "Marzo ... Mayo de 2024",
     // "Diciembre ... Enero de 2024 ... 2025".

@@ -245,7 +245,8 @@ void TFMovimientoABM::AAceptarExecute()
     QStringList rechazos;
     const bool grabado = GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("el movimiento no se registró"),
-                         .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado")},
+                         .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado"),
+                         .registroGuardado = m.modo != 'A'},
                         [&](MovimientoCtaCte &movimiento, GrabacionUnica &g) {
                             Derechos::ExigirEscritura(modulo(), movimiento.modo == 'A'
                                                                     ? Derechos::Accion::Alta

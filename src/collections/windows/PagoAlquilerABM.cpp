@@ -1093,7 +1093,10 @@ void TFPagoAlquilerABM::asentar()
                                                return false;
                                            }
                                            return true;
-                                       }},
+                                       },
+                                       // A stored payment modified; the tenant's payment of a
+                                       // guaranteed month is one of its own.
+                                       .registroGuardado = m_modo == 'M'},
                                       [&](int, const TFDMPagoAlquiler::DatosAsiento &datos, const FilasAGrabar &,
                                           const FilasAGrabar &, const FilasAGrabar &, GrabacionUnica &g) {
                                           if (datos.modo == 'M')

@@ -956,7 +956,8 @@ void TFConsorcioABM::AAceptarExecute()
     if (!GrabarConClave(
             m_grabacion,
             {.queNoSeHizo = QStringLiteral("el consorcio no se guardó"),
-             .yaRegistrado = QStringLiteral("El consorcio ya había quedado guardado")},
+             .yaRegistrado = QStringLiteral("El consorcio ya había quedado guardado"),
+             .registroGuardado = m_modo != QLatin1String("A")},
             [this](const FilasAGrabar &consorcio, const FilasAGrabar &unidades, int idConsorcio, int decimales,
                    GrabacionUnica &g) {
                 m_idConsorcio = GuardarConsorcio(ConexionDatos(), ContextoDeTrabajo::Actual(), consorcio.dataset,

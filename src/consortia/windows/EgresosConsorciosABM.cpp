@@ -481,7 +481,8 @@ void TFEgresoConsorcioABM::AAceptarExecute()
     const bool guardado =
         GrabarConClave(m_grabacion,
                        {.queNoSeHizo = QStringLiteral("el gasto no se guardó"),
-                        .yaRegistrado = QStringLiteral("El gasto ya había quedado registrado")},
+                        .yaRegistrado = QStringLiteral("El gasto ya había quedado registrado"),
+                        .registroGuardado = !m_alta},
                        [&](bool alta, int idConsorcioOEgreso, const DatosEgresoConsorcio &datos, GrabacionUnica &g) {
                            Conexion &c = ConexionDeTrabajo(m_conexion);
                            if (alta)

@@ -344,7 +344,8 @@ void TFGastoExtraConsorcioABM::AAceptarExecute()
     const bool guardado = GrabarConClave(
         m_grabacion,
         {.queNoSeHizo = QStringLiteral("el movimiento no se guardó"),
-         .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado")},
+         .yaRegistrado = QStringLiteral("El movimiento ya había quedado registrado"),
+         .registroGuardado = !m_alta},
         [&](bool alta, int idConsorcioOGasto, const GastosExtrasConsorcio::DatosGastoExtra &datos, GrabacionUnica &g) {
             Conexion &c = ConexionDeTrabajo(m_conexion);
             if (alta)

@@ -241,7 +241,8 @@ void TFOrdenDePagoABM::AAceptarExecute()
                          .otroFallo =
                              [this](const std::exception &e) {
                                  MensajeAdvertencia(VentanasOrdenesDePago::textoError(e));
-                             }},
+                             },
+                         .registroGuardado = modificacion},
                         [&](bool esModificacion, const OrdenesDePago::DatosOrden &orden, GrabacionUnica &g) {
                             m_guardada = OrdenesDePago::Guardar(ConexionDeTrabajo(m_conexion),
                                                                 ContextoDeTrabajo::Actual(), orden,

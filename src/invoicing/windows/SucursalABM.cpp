@@ -285,7 +285,8 @@ void TFSucursalABM::AAceptarExecute()
     // What is saved: the point of sale as typed (a new one's key is the save's).
     if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("el punto de venta no se guardó"),
-                         .yaRegistrado = QStringLiteral("El punto de venta ya había quedado registrado")},
+                         .yaRegistrado = QStringLiteral("El punto de venta ya había quedado registrado"),
+                         .registroGuardado = m_modo != QLatin1String("A")},
                         [this](const FilasAGrabar &sucursal, bool alta, int idSucursal, GrabacionUnica &g) {
                             m_idGuardado = Facturacion::GuardarSucursal(ConexionDatos(), ContextoDeTrabajo::Actual(),
                                                                         sucursal.dataset, alta, idSucursal, g);

@@ -245,9 +245,9 @@ void TDMPagoAPropietario::AbrirAlquileres(int idPago)
             const auto it = guardadas.constFind(l.pago.idPago);
             if (it != guardadas.cend()) {
                 f.renta = it->renta;
-                // The months are named from the payment's, as every reader
-                // names them (a payment stored by an earlier version kept
-                // them the last month first).
+                // The months are named from the payment's, the later month
+                // first, whatever text an earlier version stored with the
+                // rent (one stored them the first month first).
                 f.renta.periodo = PeriodoDePago(l.pago);
                 f.renta.meses = l.pago.Meses();
                 f.renta.mora = l.pago.montoMora;
@@ -502,7 +502,7 @@ void TDMPagoAPropietario::refrescarAlquileres()
                               Dinero(alquilerDelPago(f.pago)),
                               Dinero(f.renta.comisionFacturable),
                               Dinero(f.renta.comision),
-                              TextosDePago(f.pago).numeros,
+                              TextosParaElPropietario(f.pago).numeros,
                               f.renta.periodo,
                               Dinero(f.pago.porcComisionInmo),
                               Dinero(f.pago.montoMora),
@@ -840,11 +840,9 @@ int TDMPagoAPropietario::Asentar(const DatosAsiento &d, GrabacionUnica &grabacio
             .Valor("idCondIVA", textoONulo(d.idCondIVA.trimmed().left(2)))
             .Valor("porcIva", Dinero(a.porcIva))
             .Valor("ivaHonorarios", Dinero(ivaHonorarios))
+            .Valor("idUsuario", m_ctx.usuario.idUsuario)
             .AlAgregar("detalleLibre", 0)
-            .AlAgregar("fechaAlta", hoy)
-            .AlAgregar("idUsuario", m_ctx.usuario.idUsuario)
-            .AlAgregar("idEmpresa", m_ctx.idEmpresa)
-            .AlAgregar("estado", QStringLiteral("A"))
+            .Registro(m_ctx.idEmpresa, hoy)
             .Donde("idEmpresa = :idEmpresa", m_ctx.ConEmpresa({}));
         const int id = int(fila.Escribir(c, destino, GrabacionUnica::TextoCambiadoDesdeOtroPuesto()));
         EntregarRentas(c, m_ctx, id, a.rentas);

@@ -7,6 +7,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "collections/engine/MovimientosCtaCte.h"
+#include "plataforma/ColumnasDeFila.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
@@ -441,20 +442,26 @@ int TLiquidacionPropietario::Escribir(const DatosAsiento &d, const GrabacionUnic
     const TPeriodoMeses &p = m_c.datos.periodo;
     const int idMoneda = m_rentas->GetIdMoneda() > 0 ? m_rentas->GetIdMoneda() : 1;
     const QString idCondIVA = m_c.datos.idCondIVA.trimmed().left(2);
-    const Parametros cabecera{{"idPropietario", m_c.datos.idPropietario},
-                              {"fecha", fecha},
-                              {"hora", Reloj::Ahora().time().toString("hh:mm")},
-                              {"total", Dinero(total)},
-                              {"mes", p.mes},
-                              {"anio", p.anio},
-                              {"mesHasta", IdONulo(p.mesHasta)},
-                              {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
-                              {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
-                              {"depositado", d.depositadoEnBanco ? 1 : 0},
-                              {"porcIva", Dinero(m_c.facturas.first().porcIva)},
-                              {"idRecaudadora", IdONulo(d.idRecaudadora)},
-                              {"idMoneda", idMoneda},
-                              {"idEmpresa", m_ctx.idEmpresa}};
+    const QVariant condIVA = idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(idCondIVA);
+    // The header, added or changed with one list of its columns: a change
+    // is stamped as any other (the date of the change, its user, 'M').
+    ColumnasDeFila cabecera(QStringLiteral("LiquidacionesPropietarios"), QStringLiteral("idLiquidacion"));
+    cabecera.Valor("idPropietario", m_c.datos.idPropietario)
+        .Valor("fecha", fecha)
+        .Valor("hora", Reloj::Ahora().time().toString("hh:mm"))
+        .Valor("total", Dinero(total))
+        .Valor("mesLiquidado", p.mes)
+        .Valor("anioLiquidado", p.anio)
+        .Valor("mesLiquidadoHasta", IdONulo(p.mesHasta))
+        .Valor("anioLiquidadoHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0))
+        .Valor("idCondIVA", condIVA)
+        .Valor("depositadoEnBanco", d.depositadoEnBanco ? 1 : 0)
+        .Valor("porcIva", Dinero(m_c.facturas.first().porcIva))
+        .Valor("idRecaudadora", IdONulo(d.idRecaudadora))
+        .Valor("idMoneda", idMoneda)
+        .Valor("idUsuario", m_ctx.usuario.idUsuario)
+        .Registro(m_ctx.idEmpresa, hoy)
+        .Donde("idEmpresa = :idEmpresa", {{"idEmpresa", m_ctx.idEmpresa}});
     // A change made after an attempt of unknown outcome that had been stored:
     // the settlement that attempt wrote, found as it left it, is this one.
     // What that attempt wrote under its header was undone before, and the
@@ -469,12 +476,10 @@ int TLiquidacionPropietario::Escribir(const DatosAsiento &d, const GrabacionUnic
         int idRecaudadora = 0;
     };
     QHash<int, PagoAnterior> anteriores; // by invoice
-    int idLiquidacion = 0;
     if (cambio) {
-        idLiquidacion = int(destino.id);
         QSqlQuery q = c.Ejecutar("SELECT idFactura, idPago, numRecibo, idRecaudadora FROM PagosAlquilerPropEnc "
                                  "WHERE idLiquidacion = :l AND idEmpresa = :e",
-                                 {{"l", idLiquidacion}, {"e", m_ctx.idEmpresa}});
+                                 {{"l", destino.id}, {"e", m_ctx.idEmpresa}});
         while (q.next())
             anteriores.insert(LeerEntero(q.value(0), 0),
                               {LeerEntero(q.value(1), 0), LeerTexto(q.value(2)), LeerEntero(q.value(3), 0)});
@@ -485,27 +490,8 @@ int TLiquidacionPropietario::Escribir(const DatosAsiento &d, const GrabacionUnic
         if (facturas != QSet<int>(anteriores.keyBegin(), anteriores.keyEnd()))
             throw ErrorVardelia("No se grabó el cambio: la liquidación que había quedado registrada cuando se perdió "
                                 "la conexión con el servidor tiene otras facturas. Ciérrela y vuelva a abrirla.");
-        Parametros pc = cabecera;
-        pc.Set("idLiquidacion", idLiquidacion);
-        c.ModificarUna("UPDATE LiquidacionesPropietarios SET idPropietario = :idPropietario, fecha = :fecha, "
-                       "hora = :hora, total = :total, mesLiquidado = :mes, anioLiquidado = :anio, "
-                       "mesLiquidadoHasta = :mesHasta, anioLiquidadoHasta = :anioHasta, idCondIVA = :idCondIVA, "
-                       "depositadoEnBanco = :depositado, porcIva = :porcIva, idRecaudadora = :idRecaudadora, "
-                       "idMoneda = :idMoneda WHERE idLiquidacion = :idLiquidacion AND idEmpresa = :idEmpresa",
-                       pc, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
-    } else {
-        Parametros pc = cabecera;
-        pc.Set("hoy", hoy);
-        pc.Set("idUsuario", m_ctx.usuario.idUsuario);
-        idLiquidacion =
-            c.Escalar("INSERT INTO LiquidacionesPropietarios (idPropietario, fecha, hora, total, mesLiquidado, "
-                      "anioLiquidado, mesLiquidadoHasta, anioLiquidadoHasta, idCondIVA, depositadoEnBanco, porcIva, "
-                      "idRecaudadora, idMoneda, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, "
-                      ":fecha, :hora, :total, :mes, :anio, :mesHasta, :anioHasta, :idCondIVA, :depositado, :porcIva, "
-                      ":idRecaudadora, :idMoneda, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idLiquidacion",
-                      pc)
-                .toInt();
     }
+    const int idLiquidacion = int(cabecera.Escribir(c, destino, GrabacionUnica::TextoCambiadoDesdeOtroPuesto()));
     for (const IngresoLiquidacion &i : m_c.ingresos)
         c.Modificar("INSERT INTO IngresosLiquidacion (idLiquidacion, descripcion, monto, idFactura) "
                     "VALUES (:idLiquidacion, :descripcion, :monto, :idFactura)",
@@ -521,26 +507,6 @@ int TLiquidacionPropietario::Escribir(const DatosAsiento &d, const GrabacionUnic
         const Importe totalFactura = m_c.detalleManual ? m_c.totalLibre : f.total;
         const Importe facturados = m_c.detalleManual ? m_c.honorariosLibre : f.honorarios;
         const CifrasPagoPropietario cifras = CifrasDeFactura(f.idFactura);
-        Parametros pp{{"idPropietario", m_c.datos.idPropietario},
-                      {"fecha", fecha},
-                      {"mes", p.mes},
-                      {"mesHasta", IdONulo(p.mesHasta)},
-                      {"anio", p.anio},
-                      {"anioHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0)},
-                      {"honorarios", Dinero(facturados)},
-                      {"retenidos", Dinero(cifras.honorarios)},
-                      {"total", Dinero(totalFactura)},
-                      {"complemento", Dinero(cifras.complemento)},
-                      {"libre", m_c.detalleManual ? 1 : 0},
-                      {"obs", m_c.detalleManual ? QVariant(m_c.textoLibre) : QVariant(QMetaType::fromType<QString>())},
-                      {"idMoneda", idMoneda},
-                      {"idRecaudadora", IdONulo(d.idRecaudadora)},
-                      {"idLiquidacion", idLiquidacion},
-                      {"idFactura", f.idFactura},
-                      {"idCondIVA", idCondIVA.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : idCondIVA},
-                      {"porcIva", Dinero(f.porcIva)},
-                      {"ivaHonorarios", Dinero(f.ivaHonorarios)},
-                      {"idEmpresa", m_ctx.idEmpresa}};
         int idPago = 0;
         NumeroReciboPropietario numero;
         bool numeroNuevo = true;
@@ -550,35 +516,38 @@ int TLiquidacionPropietario::Escribir(const DatosAsiento &d, const GrabacionUnic
             numero = ConservarNumeroReciboPropietario(c, m_ctx, anterior.numRecibo, anterior.idRecaudadora,
                                                       d.idRecaudadora);
             numeroNuevo = anterior.numRecibo.isEmpty();
-            pp.Set("idPago", idPago);
-            pp.Set("numRecibo",
-                   numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(numero.numero));
-            c.ModificarUna("UPDATE PagosAlquilerPropEnc SET idPropietario = :idPropietario, fecha = :fecha, "
-                           "mesPagado = :mes, mesPagadoHasta = :mesHasta, anioPagado = :anio, "
-                           "anioPagadoHasta = :anioHasta, honorariosInmo = :honorarios, "
-                           "honorariosRetenidos = :retenidos, total = :total, complemento = :complemento, "
-                           "idMoneda = :idMoneda, numRecibo = :numRecibo, idRecaudadora = :idRecaudadora, "
-                           "idCondIVA = :idCondIVA, detalleLibre = :libre, obs = :obs, porcIva = :porcIva, "
-                           "ivaHonorarios = :ivaHonorarios WHERE idPago = :idPago AND idLiquidacion = :idLiquidacion "
-                           "AND idFactura = :idFactura AND idEmpresa = :idEmpresa",
-                           pp, GrabacionUnica::TextoCambiadoDesdeOtroPuesto());
         } else {
             numero = TomarNumeroReciboPropietario(c, m_ctx, d.idRecaudadora);
-            pp.Set("numRecibo",
-                   numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(numero.numero));
-            pp.Set("hoy", hoy);
-            pp.Set("idUsuario", m_ctx.usuario.idUsuario);
-            idPago = c.Escalar(
-                          "INSERT INTO PagosAlquilerPropEnc (idPropietario, fecha, mesPagado, mesPagadoHasta, "
-                          "anioPagado, anioPagadoHasta, honorariosInmo, honorariosRetenidos, total, complemento, "
-                          "idMoneda, numRecibo, idRecaudadora, idLiquidacion, idFactura, idCondIVA, detalleLibre, obs, "
-                          "porcIva, ivaHonorarios, fechaAlta, idUsuario, idEmpresa, estado) VALUES (:idPropietario, "
-                          ":fecha, :mes, :mesHasta, :anio, :anioHasta, :honorarios, :retenidos, :total, :complemento, "
-                          ":idMoneda, :numRecibo, :idRecaudadora, :idLiquidacion, :idFactura, :idCondIVA, :libre, "
-                          ":obs, :porcIva, :ivaHonorarios, :hoy, :idUsuario, :idEmpresa, 'A') RETURNING idPago",
-                          pp)
-                         .toInt();
         }
+        // Its owner payment, added or changed with one list of its columns
+        // and stamped as the header.
+        ColumnasDeFila pago(QStringLiteral("PagosAlquilerPropEnc"), QStringLiteral("idPago"));
+        pago.Valor("idPropietario", m_c.datos.idPropietario)
+            .Valor("fecha", fecha)
+            .Valor("mesPagado", p.mes)
+            .Valor("mesPagadoHasta", IdONulo(p.mesHasta))
+            .Valor("anioPagado", p.anio)
+            .Valor("anioPagadoHasta", IdONulo(p.mesHasta > 0 ? p.anioHasta : 0))
+            .Valor("honorariosInmo", Dinero(facturados))
+            .Valor("honorariosRetenidos", Dinero(cifras.honorarios))
+            .Valor("total", Dinero(totalFactura))
+            .Valor("complemento", Dinero(cifras.complemento))
+            .Valor("idMoneda", idMoneda)
+            .Valor("numRecibo",
+                   numero.numero.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(numero.numero))
+            .Valor("idRecaudadora", IdONulo(d.idRecaudadora))
+            .Valor("idCondIVA", condIVA)
+            .Valor("detalleLibre", m_c.detalleManual ? 1 : 0)
+            .Valor("obs", m_c.detalleManual ? QVariant(m_c.textoLibre) : QVariant(QMetaType::fromType<QString>()))
+            .Valor("porcIva", Dinero(f.porcIva))
+            .Valor("ivaHonorarios", Dinero(f.ivaHonorarios))
+            .Valor("idUsuario", m_ctx.usuario.idUsuario)
+            .AlAgregar("idLiquidacion", idLiquidacion)
+            .AlAgregar("idFactura", f.idFactura)
+            .Registro(m_ctx.idEmpresa, hoy)
+            .Donde("idLiquidacion = :idLiquidacion AND idFactura = :idFactura AND idEmpresa = :idEmpresa",
+                   {{"idLiquidacion", idLiquidacion}, {"idFactura", f.idFactura}, {"idEmpresa", m_ctx.idEmpresa}});
+        idPago = int(pago.Escribir(c, {idPago, cambio}, GrabacionUnica::TextoCambiadoDesdeOtroPuesto()));
         if (numeroNuevo)
             AvanzarNumeroReciboPropietario(c, m_ctx, numero);
         for (const DeduccionLiquidacion &x : m_c.deducciones) {

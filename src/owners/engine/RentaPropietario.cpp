@@ -139,16 +139,37 @@ Importe GenericosPorContrato(const QList<LineaPagoInquilino> &lineas, const QDat
 }
 }
 
-TextosDelPeriodoPago TextosDePago(const PagoInquilino &pago)
+TextosPagoPropietario TextosParaElPropietario(int nroPago, int nroPagoHasta, int mes, int anio, int mesHasta,
+                                              int anioHasta)
 {
-    return pago.EsRango() ? TextosDelPeriodoDelPago(pago.nroPago, pago.nroPagoHasta, pago.nroMesPagado,
-                                                    pago.anioPagado, pago.nroMesPagadoHasta, pago.anioPagadoHasta)
-                          : TextosDelPeriodoDelPago(pago.nroPago, 0, pago.nroMesPagado, pago.anioPagado, 0, 0);
+    TextosPagoPropietario t;
+    if (nroPagoHasta <= nroPago || mesHasta < 1) {
+        t.numeros = QString::number(nroPago);
+        t.nombresMeses = NombreMes(mes);
+        t.anios = QString::number(anio);
+        t.periodo = t.nombresMeses + QLatin1String(" de ") + t.anios;
+        return t;
+    }
+    if (anioHasta <= 0)
+        anioHasta = anio;
+    const QLatin1String entre(" ... ");
+    t.numeros = QString::number(nroPagoHasta) + entre + QString::number(nroPago);
+    t.nombresMeses = NombreMes(mesHasta) + entre + NombreMes(mes);
+    t.anios = anioHasta == anio ? QString::number(anio) : QString::number(anioHasta) + entre + QString::number(anio);
+    t.periodo = t.nombresMeses + QLatin1String(" de ") + t.anios;
+    return t;
+}
+
+TextosPagoPropietario TextosParaElPropietario(const PagoInquilino &pago)
+{
+    return TextosParaElPropietario(pago.nroPago, pago.EsRango() ? pago.nroPagoHasta : 0, pago.nroMesPagado,
+                                   pago.anioPagado, pago.EsRango() ? pago.nroMesPagadoHasta : 0,
+                                   pago.EsRango() ? pago.anioPagadoHasta : 0);
 }
 
 QString PeriodoDePago(const PagoInquilino &pago)
 {
-    return TextosDePago(pago).periodo;
+    return TextosParaElPropietario(pago).periodo;
 }
 
 Importe ProporcionalDelTope(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio)

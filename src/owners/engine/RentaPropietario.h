@@ -1,7 +1,6 @@
 #pragma once
 #include "collections/rules/ComposicionDelPeriodo.h"
 #include "collections/rules/ReglasDeCobro.h"
-#include "collections/rules/TextosDelPeriodo.h"
 #include "plataforma/Importe.h"
 
 #include <QDate>
@@ -138,16 +137,41 @@ struct RentaPropietario {
     Importe gastosTrasladados;
     Importe mora;
     int meses = 1;
-    // PeriodoDePago: "Abril de 2024", "Abril ... Junio de 2024",
-    // "Diciembre ... Enero de 2023 ... 2024".
+    // PeriodoDePago: "Abril de 2024", "Junio ... Abril de 2024",
+    // "Enero ... Diciembre de 2024 ... 2023".
     QString periodo;
 };
 
-// The texts that name the months of a tenant payment (TextosDelPeriodoDelPago),
-// the first month first.
-TextosDelPeriodoPago TextosDePago(const PagoInquilino &pago);
-// Its period as owner payments and settlements show it ("Abril ... Junio de
-// 2024").
+// The texts that name the months of a tenant payment where it is handed to
+// the owner: the list of rents not yet paid to the owner, the rents of an
+// owner payment and of a settlement. One month alone; a range by its last
+// and first months joined by " ... ", the later month first, as the agency
+// reads what it hands over. The owner receipts name a range first month
+// first (DescripcionPeriodo) and its instalment by its first number
+// (DescripcionNroPago); the tenant's side, the owner's debt and the
+// settlement's own period name it first month first too.
+struct TextosPagoPropietario {
+    // "Abril de 2024", "Junio ... Abril de 2024", "Enero ... Diciembre de
+    // 2024 ... 2023".
+    QString periodo;
+    // The contract months ("Nros. Pago", "Nro Pago"): "4", "6 ... 4".
+    QString numeros;
+    // The months without their year ("Mes/es de pago"): "Abril",
+    // "Junio ... Abril".
+    QString nombresMeses;
+    // The years ("Año/s"): "2024", and for a range that ends in another
+    // year "2024 ... 2023".
+    QString anios;
+};
+// nroPago to nroPagoHasta are the contract months, mes/anio to
+// mesHasta/anioHasta the calendar months; a payment of one month has
+// nroPagoHasta not above nroPago (or mesHasta 0). A range's end year 0 is its
+// first month's.
+TextosPagoPropietario TextosParaElPropietario(int nroPago, int nroPagoHasta, int mes, int anio, int mesHasta,
+                                              int anioHasta);
+TextosPagoPropietario TextosParaElPropietario(const PagoInquilino &pago);
+// Its period as owner payments and settlements show a rent ("Junio ... Abril
+// de 2024").
 QString PeriodoDePago(const PagoInquilino &pago);
 
 // The part of the month's billable cap of contract month nroPago (calendar

@@ -48,9 +48,10 @@ QString RentaDeRecibo::Periodo(bool conNroPago) const
 {
     const TAlquiler &a = contrato->alquiler;
     QString texto = DiasProporcionales(a, contrato->datos, pago.nroPago, pago.nroMesPagado, pago.anioPagado) +
-                    TextosDePago(pago).meses;
+                    DescripcionPeriodo(pago.nroMesPagado, pago.EsRango() ? pago.nroMesPagadoHasta : 0,
+                                       pago.anioPagado, pago.EsRango() ? pago.anioPagadoHasta : 0);
     if (conNroPago)
-        texto += DescripcionNroPago(pago.nroPago, a.duracionContrato, pago.EsRango() ? pago.nroPagoHasta : 0);
+        texto += DescripcionNroPago(pago.nroPago, a.duracionContrato);
     return texto;
 }
 

@@ -7,7 +7,6 @@
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "collections/rules/ReglasDeCobro.h"
-#include "collections/rules/TextosDelPeriodo.h"
 #include "owners/engine/DMPagoAPropietario.h"
 #include "plataforma/Conexion.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -28,12 +27,11 @@ QString DiasProporcionales(const TAlquiler &alquiler, const DatosDeCobro &datos,
     return dias > 0 ? QString("%1 días de ").arg(dias) : QString();
 }
 
-QString DescripcionNroPago(int nroPago, int duracion, int nroPagoHasta)
+QString DescripcionNroPago(int nroPago, int duracion)
 {
-    const QString numeros = NumerosDelPago(nroPago, nroPagoHasta);
     if (duracion == 0)
-        return QString(" [ pago %1 ] ").arg(numeros);
-    return QString(" [ pago %1 / %2 ] ").arg(numeros).arg(duracion);
+        return QString(" [ pago %1 ] ").arg(nroPago);
+    return QString(" [ pago %1 / %2 ] ").arg(nroPago).arg(duracion);
 }
 
 // ------------------------------------------------------------------ layout
@@ -237,8 +235,9 @@ void TFImpresionPagoPropGenerico::CargarPago(int idPago, bool sinHonorarios, Con
         FilaReciboPropietario fila;
         fila.inmueble = a.Inmueble.GetDireccionCompleta();
         fila.periodo = DiasProporcionales(a, contrato.datos, pago.nroPago, pago.nroMesPagado, pago.anioPagado) +
-                       TextosDePago(pago).meses +
-                       DescripcionNroPago(pago.nroPago, a.duracionContrato, pago.EsRango() ? pago.nroPagoHasta : 0);
+                       DescripcionPeriodo(pago.nroMesPagado, pago.EsRango() ? pago.nroMesPagadoHasta : 0,
+                                          pago.anioPagado, pago.EsRango() ? pago.anioPagadoHasta : 0) +
+                       DescripcionNroPago(pago.nroPago, a.duracionContrato);
         // The expenses transferred to the owner with the rent: positive ones
         // are named in the period, negative ones get rows of their own.
         QString gastos;

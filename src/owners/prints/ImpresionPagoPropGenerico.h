@@ -18,9 +18,9 @@ struct DatosDeCobro;
 // empty otherwise.
 QString DiasProporcionales(const TAlquiler &alquiler, const DatosDeCobro &datos, int nroPago, int mes, int anio);
 // " [ pago 3 / 24 ] ", or " [ pago 7 ] " for a contract without a length; a
-// payment of several months (nroPagoHasta above nroPago) names its first and
-// last: " [ pago 3 ... 5 / 24 ] " (NumerosDelPago).
-QString DescripcionNroPago(int nroPago, int duracion, int nroPagoHasta = 0);
+// payment of several months is named by its first month (" [ pago 4 / 24 ] "
+// for months 4 to 6), its period naming them all.
+QString DescripcionNroPago(int nroPago, int duracion);
 
 // One printed row: a rent, an expense transferred with a rent, a
 // complement above the billable cap, or an item line of the payment.

@@ -6,7 +6,7 @@
 #include "FrameWork/functions/FuncionesFecha.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "collections/rules/ReglasDeCobro.h"
-#include "collections/rules/TextosDelPeriodo.h"
+#include "owners/engine/RentaPropietario.h"
 #include "plataforma/Errores.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
@@ -20,12 +20,13 @@
 
 namespace {
 
-// The texts that name the months of the row's payment, the first month first.
-TextosDelPeriodoPago textosDeLaFila(const Dataset &q, int fila)
+// The texts that name the months of the row's payment, a range the later
+// month first: "6 ... 4", "Junio ... Abril".
+TextosPagoPropietario textosDeLaFila(const Dataset &q, int fila)
 {
     const auto entero = [&](const char *campo) { return LeerEntero(q.Valor(fila, QString::fromLatin1(campo)), 0); };
     const bool rango = entero("nroPagoHasta") >= 1 && !q.Valor(fila, "nroMesPagadoHasta").isNull();
-    return TextosDelPeriodoDelPago(entero("nroPago"), rango ? entero("nroPagoHasta") : 0, entero("nroMesPagado"),
+    return TextosParaElPropietario(entero("nroPago"), rango ? entero("nroPagoHasta") : 0, entero("nroMesPagado"),
                                    entero("AnioPagado"), rango ? entero("nroMesPagadoHasta") : 0,
                                    rango ? entero("AnioPagadoHasta") : 0);
 }
@@ -218,7 +219,7 @@ void TFAlquileresNoPagosAprop::AAceptarExecute()
         const Importe saldo = LeerImporte(qAlquileres.Valor(f, "saldo"));
         if (HaySaldo(saldo))
             conSaldo << QString("%1 - %2: saldo %3")
-                            .arg(LeerTexto(qAlquileres.Valor(f, "Inmueble")), textosDeLaFila(qAlquileres, f).meses,
+                            .arg(LeerTexto(qAlquileres.Valor(f, "Inmueble")), textosDeLaFila(qAlquileres, f).periodo,
                                  FormatearImporte(saldo, 2));
     }
     if (!conSaldo.isEmpty() &&

@@ -580,7 +580,8 @@ void TFInmuebleABM::AAceptarExecute()
                         },
                         {.queNoSeHizo = NoSePudo(accion),
                          .yaRegistrado = QStringLiteral("El inmueble ya había quedado registrado"),
-                         .otroFallo = otroFallo}))
+                         .otroFallo = otroFallo,
+                         .registroGuardado = m_modo != QLatin1String("A")}))
         return;
     // Stored by an earlier attempt, as it was or with the change made since:
     // the step's words said so, and nothing more.

@@ -529,7 +529,8 @@ void TFPersonaABM::AAceptarExecute()
     if (!GrabarConClave(
             m_grabacion,
             {.queNoSeHizo = QStringLiteral("la persona no se guardó"),
-             .yaRegistrado = QStringLiteral("La persona ya había quedado registrada")},
+             .yaRegistrado = QStringLiteral("La persona ya había quedado registrada"),
+             .registroGuardado = !nueva},
             [&](const FilasAGrabar &persona, const FilasAGrabar &seguimientos, bool esNueva, int idPersona,
                 const QString &nombreCompleto, GrabacionUnica &grabacion) {
                 m_idGuardado = Personas::Guardar(ConexionDatos(), ContextoDeTrabajo::Actual(), persona.dataset,

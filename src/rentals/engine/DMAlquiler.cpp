@@ -868,8 +868,20 @@ void TDMAlquiler::Grabar(GrabacionUnica &grabacion)
     const QString tipo = GrabaContrato()                   ? QStringLiteral("Alquileres")
                          : m_modo == ModoEdicion::Gastos ? QStringLiteral("gastos del contrato")
                                                          : QStringLiteral("ajustes del contrato");
-    const int id = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion, {.tipo = tipo, .escribir = escribir}));
-    t.Confirmar();
+    // An attempt that fails leaves the editor as it found it: a new contract
+    // taken as the change of the one an earlier attempt registered
+    // (reanudarIntento) stays a new one until that change is committed.
+    const ModoEdicion modo = m_modo;
+    const int idAlquiler = m_idAlquiler;
+    int id = 0;
+    try {
+        id = int(GrabacionUnica::Grabar(c, m_ctx.idEmpresa, grabacion, {.tipo = tipo, .escribir = escribir}));
+        t.Confirmar();
+    } catch (...) {
+        m_modo = modo;
+        m_idAlquiler = idAlquiler;
+        throw;
+    }
 
     QList<ReciboDeGasto> recibos;
     for (Dataset::Marcador m : m_gastosARecibir) {

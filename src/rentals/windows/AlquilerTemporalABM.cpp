@@ -856,7 +856,8 @@ void TFAlquilerTemporalABM::AAceptarExecute()
                                  return false;
                              }
                              return !MostrarValidacion(lineas);
-                         }}))
+                         },
+                         .registroGuardado = Modo() != ModoEdicion::Alta}))
         return;
     accept();
 }

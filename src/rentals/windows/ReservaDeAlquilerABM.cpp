@@ -593,7 +593,8 @@ void TFReservaDeAlquilerABM::AAceptarExecute()
     // What is stored: the reservation as typed, with its expense lines.
     if (!GrabarConClave(m_grabacion,
                         {.queNoSeHizo = QStringLiteral("la reserva no se registró"),
-                         .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada")},
+                         .yaRegistrado = QStringLiteral("La reserva ya había quedado registrada"),
+                         .registroGuardado = m_modo != ModoEdicion::Alta},
                         [this](auto &reserva, const QString &direccion, GrabacionUnica &g) {
                             ReservasAlquiler::Grabar(conexion(), ContextoDeTrabajo::Actual(), reserva, direccion, g);
                         },

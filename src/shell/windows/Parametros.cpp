@@ -431,7 +431,9 @@ bool TFParametros::Grabar()
                            .yaRegistrado = QStringLiteral("Los datos de la empresa ya habían quedado guardados"),
                            .otroFallo = [](const std::exception &e) {
                                MostrarError("No se pudo realizar la operación.\n" + TextoDeError(e));
-                           }});
+                           },
+                           // The agency's data are always there: a save changes them.
+                           .registroGuardado = true});
 }
 
 void TFParametros::done(int r)

@@ -250,7 +250,9 @@ bool TFPermisosDeGrupos::guardar(const QString &hecho)
              .hecho = hecho,
              .otroFallo = [](const std::exception &e) {
                  MostrarAdvertencia("No se pudieron guardar los permisos.\n" + TextoDeError(e));
-             }},
+             },
+             // The profile's permissions are always there: a save changes them.
+             .registroGuardado = true},
             [&](const UsuariosEmpresa::PermisosDeGrupo &leidos, const UsuariosEmpresa::PermisosDeGrupo &editados,
                 GrabacionUnica &g) {
                 UsuariosEmpresa::GuardarPermisos(ConexionDatos(), ContextoDeTrabajo::Actual(), NombreModuloPrograma(),

@@ -1,6 +1,7 @@
 #include "apoyo/BaseDePrueba.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "plataforma/Dataset.h"
@@ -123,6 +124,28 @@ TEST(PosicionYTotales, TotalColumnaSumaNoNulosYVuelveALaFila)
     RestaurarPosicion(ds);
     EXPECT_EQ(ds.FilaActual(), 0);
     EXPECT_FALSE(ds.ControlesDeshabilitados());
+}
+
+// Amounts of four decimals: the total is the sum of the rows as shown
+// (0,33 three times, and a half cent rounded away from zero on each row),
+// not the stored amounts added and rounded once.
+TEST(PosicionYTotales, ElTotalEsLaSumaDeLasFilasComoSeMuestran)
+{
+    Dataset ds;
+    ds.DefinirCampos({"id", "monto"});
+    ds.CargarFilas({{1, qlonglong(3333)}, {2, qlonglong(3333)}, {3, qlonglong(3333)}});
+    EXPECT_EQ(TotalColumna(ds, "monto"), Importe::DesdeTexto("0.99"));
+    // Shown with four decimals, the rows are the stored amounts.
+    EXPECT_EQ(TotalColumna(ds, "monto", 4), Importe::DesdeTexto("0.9999"));
+
+    ds.CargarFilas({{1, qlonglong(1050)}, {2, qlonglong(-1050)}, {3, qlonglong(1050)}});
+    EXPECT_EQ(TotalColumna(ds, "monto"), Importe::DesdeTexto("0.11"));
+
+    SumaComoSeMuestra suma;
+    suma += Importe::DesdeTexto("50666.6667");
+    suma += Importe::DesdeTexto("239032.2581");
+    suma -= Importe::DesdeTexto("0.005");
+    EXPECT_EQ(suma.Total(), Importe::DesdeTexto("289698.92"));
 }
 
 TEST(Derechos, CajaSigueAlGrupoYLoDemasAlUsuario)

@@ -371,6 +371,79 @@ TEST_P(EditoresCambiadosBD, ElCambioDeOtroPuestoNoSePisa)
     }
 }
 
+// After a save whose answer was lost and that had been stored, a field
+// changed in the window and its save cut before the commit, as it records
+// its key (its last write): the window says that the change was not stored
+// and the record stands as it was, never that the record itself was not
+// saved (a user who believed it would type it again in a new window); the
+// record is there once, without the change. The next save stores the
+// change, once, on that record.
+TEST_P(EditoresCambiadosBD, UnCambioCortadoAntesDelCommitDejaElRegistroComoEstaba)
+{
+    int n = PrimeraApertura() + 700;
+    const ModoDeCorte corte{Corte::DespuesDelCommit, ", después del COMMIT", true};
+    static const QRegularExpression soloElCambio(
+        QStringLiteral("^Se perdió la conexión con el servidor: el cambio no se guardó, y .+ siguen? .+ como "
+                       "estaban?\\. Vuelva a intentarlo\\.$"));
+    // The record's own words of a save not done ("el pago no se registró");
+    // not those of a list that could not be read again while the server did
+    // not answer.
+    static const QRegularExpression registroNoGuardado(
+        QStringLiteral("^Se perdió la conexión con el servidor: (el|la|los|las) (?!operación no se realizó|acción no "
+                       "se completó)[^,]+ no se [^ ]+\\. Vuelva"));
+    for (const EditorConClave &editor : Editores()) {
+        if (editor.cambios.isEmpty())
+            continue;
+        SCOPED_TRACE(editor.nombre);
+        const CampoCambiado &cambio = editor.cambios.first();
+        const QString registros = cambio.registros.isEmpty() ? editor.cuenta : cambio.registros;
+        // The record as the words name it ("la entrada"; "el cierre", of
+        // "El cierre de caja nro 3").
+        QString nombre = editor.yaRegistrada.section(QStringLiteral(" ya hab"), 0, 0).section(' ', 0, 1);
+        nombre[0] = nombre.at(0).toLower();
+        const int antes = Contar(registros);
+        const int cambiadosAntes = Contar(cambio.cuenta);
+        resultado = -1;
+        cambiado = false;
+        bool grabo = false;
+        editor.abrir(*this, ++n, [&](const std::function<void()> &grabar) {
+            grabo = true;
+            Olvidar();
+            GrabarSinRespuesta(corte, grabar);
+            ASSERT_EQ(Contar(registros), antes + 1) << "the first attempt stored";
+            ASSERT_NE(ventana, nullptr);
+            cambio.cambiar(*ventana);
+            cambiado = true;
+
+            Olvidar();
+            CortarAlEscribir(QStringLiteral("GrabacionesHechas"), grabar);
+            QStringList lineas = Dicho();
+            std::string dicho = lineas.join('\n').toStdString();
+            EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [&](const QString &l) {
+                return soloElCambio.match(l).hasMatch() && l.contains(nombre);
+            })) << dicho;
+            EXPECT_TRUE(lineas.filter(registroNoGuardado).isEmpty()) << dicho;
+            EXPECT_FALSE(DiceQuePuedeHaberQuedado(lineas)) << dicho;
+            EXPECT_FALSE(lineas.join('\n').contains(QStringLiteral("Verifique"))) << dicho;
+            EXPECT_EQ(Contar(registros), antes + 1) << "the record stays, once";
+            EXPECT_EQ(Contar(cambio.cuenta), cambiadosAntes) << "without the change";
+
+            // The server answers: "Aceptar" again in the same window.
+            Olvidar();
+            grabar();
+            cambiado = false;
+            lineas = Dicho();
+            dicho = lineas.join('\n').toStdString();
+            EXPECT_FALSE(DiceConexionPerdida(lineas)) << dicho;
+            EXPECT_TRUE(DiceCambioGrabado(lineas, editor.yaRegistrada)) << dicho;
+        });
+        EXPECT_TRUE(grabo) << "the editor did not open";
+        EXPECT_EQ(resultado, 1) << "the editor ends as after a save";
+        EXPECT_EQ(Contar(cambio.cuenta), cambiadosAntes + 1) << "the change stored, once";
+        EXPECT_EQ(Contar(registros), antes + 1) << "one record";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Subsistemas, EditoresCambiadosBD,
                          ::testing::Range(0, int(std::size(ListasDeEditores))),
                          [](const ::testing::TestParamInfo<int> &i) {

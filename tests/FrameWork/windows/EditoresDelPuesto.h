@@ -6,6 +6,7 @@
 #include "apoyo/ClaveDeGrabacion.h"
 #include "apoyo/CorteDeSesion.h"
 #include "apoyo/ErroresEnEventos.h"
+#include "apoyo/SentenciasVistas.h"
 #include "apoyo/ServiciosGrabados.h"
 #include "consortia/DatosConsorcioMotor.h"
 #include "invoicing/ApoyoFacturacionMotor.h"
@@ -419,6 +420,31 @@ public:
     {
         m_cerrado.reset();
         con().SimularServidorCaidoParaPruebas(false);
+    }
+
+    // `grabar`, the desk's session cut while its save writes `tabla`,
+    // before the commit: on a server ended from another connection as the
+    // save waits for that table; on the embedded database the server gone
+    // at that statement, and back once `grabar` returns.
+    void CortarAlEscribir(const QString &tabla, const std::function<void()> &grabar)
+    {
+        if (!EsPostgres()) {
+            bool cortada = false;
+            SentenciasVistas vistas([&](Conexion &c, const QString &sql) {
+                if (&c == &con() && !cortada && SentenciasVistas::Escribe(sql, tabla)) {
+                    cortada = true;
+                    CaerServidor();
+                }
+            });
+            grabar();
+            VolverServidor();
+            EXPECT_TRUE(cortada) << "the save never wrote " << tabla.toStdString();
+            return;
+        }
+        CorteDeSesion::CorteAlEscribir corte(Perfil(), UsuarioPg(), CorteDeSesion::Sesion(con()), tabla);
+        grabar();
+        const auto r = corte.Esperar();
+        EXPECT_TRUE(r.cortada) << "the save never wrote " << tabla.toStdString() << ": " << r.error.toStdString();
     }
 
     // The desk's connection, for helpers of the rows.

@@ -158,3 +158,133 @@ TEST_F(GrabacionConClaveBD, UnaGrabacionSinLaRutinaLlegaAlReporteDelPrograma)
     EXPECT_FALSE(grabada);
     EXPECT_TRUE(mensajes.empty());
 }
+
+namespace {
+
+class ConexionPerdidaBD : public GrabacionConClaveBD
+{
+protected:
+    enum class Corte { Ninguno, AntesDeLeer, TrasEscribir };
+
+    // The currency 101 named `nombre`, saved under `g` through the routine;
+    // the connection lost before the routine read the earlier attempts, or
+    // once it wrote, before the commit.
+    void Moneda(GrabacionUnica &g, const QString &nombre, Corte corte)
+    {
+        Transaccion t(con());
+        if (corte == Corte::AntesDeLeer)
+            throw ErrorConexionPerdida(QStringLiteral("corte"));
+        GrabacionUnica::Escritura e;
+        e.tipo = QStringLiteral("Monedas");
+        e.escribir = [&](const GrabacionUnica::Destino &d) {
+            return ColumnasDeFila(QStringLiteral("Monedas"), QStringLiteral("idMoneda"))
+                .Valor(QStringLiteral("Nombre"), nombre)
+                .AlAgregar(QStringLiteral("idMoneda"), 101)
+                .Escribir(con(), d);
+        };
+        GrabacionUnica::Grabar(con(), Empresa, g, e);
+        if (corte == Corte::TrasEscribir)
+            throw ErrorConexionPerdida(QStringLiteral("corte"));
+        t.Confirmar();
+    }
+    bool Guardar(GrabacionUnica &g, const QString &nombre, Corte corte, const PalabrasDeGrabacion &palabras)
+    {
+        return GrabarConClave(g, nombre, [&](GrabacionUnica &clave) { Moneda(clave, nombre, corte); }, palabras);
+    }
+    // "Peso" saved, its answer lost once the server stored it.
+    void GuardadaSinRespuesta(GrabacionUnica &g, const PalabrasDeGrabacion &palabras)
+    {
+        con().EnLaProximaConfirmacionParaPruebas([](const std::function<bool()> &enviar) {
+            EXPECT_TRUE(enviar());
+            return false;
+        });
+        EXPECT_FALSE(Guardar(g, QStringLiteral("Peso"), Corte::Ninguno, palabras));
+        ASSERT_TRUE(g.Incierta());
+        ASSERT_EQ(Nombre(), QStringLiteral("Peso"));
+    }
+    QString Nombre() { return con().Escalar("SELECT Nombre FROM Monedas WHERE idMoneda = 101").toString(); }
+    // What the step said of the connection lost, before its technical detail.
+    QString Dicho() const
+    {
+        QStringList dicho;
+        for (const ReporteMensajes &r : reportes)
+            dicho << r.lineas.value(0);
+        for (const MensajeGrabado &m : mensajes)
+            dicho << m.texto;
+        return dicho.join('\n');
+    }
+};
+
+} // namespace
+
+// A connection lost before the commit is said by what the step knows of the
+// record, in the gender and number of the words that name it: the window's
+// words for a record not stored before; for one stored before (found so by
+// this attempt, or an editor opened on a stored record) that only the
+// change was lost and the record stands as it was; for this very content
+// found stored, that it was not written again; for one an earlier attempt of
+// unknown outcome may have stored, this attempt cut before it read whether
+// it had, that this attempt wrote nothing and that one may have. Never that
+// a record stored, or perhaps stored, was not saved. The next save stores
+// the change once.
+TEST_F(ConexionPerdidaBD, DiceQueSoloSePerdioElCambioDeLoQueYaEstabaGrabado)
+{
+    const PalabrasDeGrabacion moneda = Palabras();
+    const PalabrasDeGrabacion permisos{.queNoSeHizo = QStringLiteral("los permisos no se guardaron"),
+                                       .yaRegistrado = QStringLiteral("Los permisos del perfil ya habían quedado "
+                                                                      "guardados")};
+    PalabrasDeGrabacion guardada = moneda;
+    guardada.registroGuardado = true;
+    PalabrasDeGrabacion sinNombre = moneda;
+    sinNombre.yaRegistrado.clear();
+    struct Caso {
+        const char *que;
+        bool antes;          // "Peso" stored by an attempt whose answer was lost
+        const char *segunda; // what the cut attempt saves
+        Corte corte;
+        PalabrasDeGrabacion palabras;
+        QString dice;
+        const char *queda; // the currency stored after the cut (empty: none)
+    };
+    const Caso casos[] = {
+        {"nunca guardada", false, "Peso", Corte::TrasEscribir, moneda, "la moneda no se registró", ""},
+        {"guardada y cambiada", true, "Dólar", Corte::TrasEscribir, moneda,
+         "el cambio no se guardó, y la moneda sigue registrada como estaba", "Peso"},
+        {"guardada y cambiada, en plural", true, "Dólar", Corte::TrasEscribir, permisos,
+         "el cambio no se guardó, y los permisos del perfil siguen guardados como estaban", "Peso"},
+        {"guardada y cambiada, sin nombre", true, "Dólar", Corte::TrasEscribir, sinNombre,
+         "el cambio no se guardó, y lo que se había registrado sigue como estaba", "Peso"},
+        {"guardada y repetida igual", true, "Peso", Corte::TrasEscribir, moneda,
+         "la moneda ya había quedado registrada y no se volvió a grabar", "Peso"},
+        {"guardada, cortada antes de leerla", true, "Dólar", Corte::AntesDeLeer, moneda,
+         "esta vez no se grabó nada, y la moneda puede haber quedado registrada la vez anterior", "Peso"},
+        {"guardada, cortada antes de leerla, en plural", true, "Dólar", Corte::AntesDeLeer, permisos,
+         "esta vez no se grabó nada, y los permisos del perfil pueden haber quedado guardados la vez anterior",
+         "Peso"},
+        {"abierta sobre una guardada", false, "Dólar", Corte::AntesDeLeer, guardada,
+         "el cambio no se guardó, y la moneda sigue registrada como estaba", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        con().Modificar("DELETE FROM Monedas WHERE idMoneda >= 100");
+        GrabacionUnica g;
+        if (c.antes)
+            GuardadaSinRespuesta(g, c.palabras);
+        if (HasFatalFailure())
+            return;
+        mensajes.clear();
+        reportes.clear();
+        EXPECT_FALSE(Guardar(g, QString::fromUtf8(c.segunda), c.corte, c.palabras));
+        EXPECT_EQ(Dicho(), ErrorConexionPerdida::Texto(c.dice));
+        EXPECT_EQ(Nombre(), QString::fromUtf8(c.queda)) << "nothing written";
+
+        // The server answers: the same window saves it, once.
+        if (!c.antes)
+            continue;
+        mensajes.clear();
+        reportes.clear();
+        EXPECT_TRUE(Guardar(g, QString::fromUtf8(c.segunda), Corte::Ninguno, c.palabras));
+        EXPECT_EQ(Nombre(), QString::fromUtf8(c.segunda));
+        EXPECT_EQ(Monedas(), 1);
+    }
+}

@@ -18,6 +18,7 @@
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
 #include "plataforma/GrabacionUnica.h"
+#include "plataforma/Reloj.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
@@ -166,6 +167,12 @@ TEST_F(CobroCambiadoBD, UnPagoNuevoCambiadoEsElMismoPagoConSuNumero)
                     "CAST(saldoUsadoCtaCte AS TEXT) || '|' || obs FROM PagosAlquilerEnc WHERE idPago = :p",
                     {{"p", idPago}}),
               "0003-00000042|13000000|10000000|500000|Pagó una parte");
+    // Stamped as a change, as a modification is: its date and 'M'.
+    EXPECT_EQ(LeerFecha(con().Escalar("SELECT fechaMod FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}})),
+              Reloj::Hoy());
+    EXPECT_EQ(Valor("SELECT estado FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}), "M");
+    EXPECT_EQ(LeerFecha(con().Escalar("SELECT fechaAlta FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}})),
+              Reloj::Hoy());
     EXPECT_EQ(LeerFecha(con().Escalar("SELECT fecha FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}})),
               QDate(2024, 1, 4));
     // One credit movement, of the credit used now, with the payment's number.

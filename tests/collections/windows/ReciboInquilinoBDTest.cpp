@@ -1392,6 +1392,87 @@ TEST_F(ReciboInquilinoBD, TopeFacturableDeVariosMeses)
     }
 }
 
+// ------------------------------------------------------------ observations
+
+// The observations print whole in every layout that prints them: the note of
+// a month charged at two rents ("Se cobran n días a … . Se cobran m días
+// a …") and what the user typed after it, on each copy, in the laid-out
+// pages and in the PDF. A half of a double receipt full of rows sums the
+// rows that do not fit but keeps the note whole; a note too long for the
+// rows left prints smaller, still clear of the footer.
+TEST_F(ReciboInquilinoBD, LasObservacionesSeImprimenEnteras)
+{
+    const QString nota = "Se cobran 17 días a 100.000,00. Se cobran 14 días a 110.000,00";
+    const QString tecleado = "Pagó con transferencia del Banco Provincia, comprobante 4471 del día 12";
+    const QString renglones = "Recibido por Marta\nTransferencia 1\nTransferencia 2\nTransferencia 3\n"
+                              "Transferencia 4\nTransferencia 5\nTransferencia 6\nTransferencia 7\n"
+                              "Queda saldado el mes";
+    struct Caso {
+        const char *caso;
+        int formato;
+        int copias;   // the copies on the sheet
+        int lineas;   // payment lines besides the rent
+        bool larga;   // many typed lines under the note
+        bool menor;   // printed in smaller type to fit its half
+    };
+    const Caso casos[] = {
+        {"genérico", 1, 1, 0, false, false},
+        {"genérico 6", 6, 1, 0, false, false},
+        {"doble A4", 10, 2, 0, false, false},
+        {"compacto", 12, 1, 0, false, false},
+        {"doble oficio", 13, 2, 0, false, false},
+        {"doble A4 lleno", 10, 2, 12, false, false},
+        {"doble oficio lleno", 13, 2, 20, false, false},
+        {"doble A4, nota larga", 10, 2, 2, true, true},
+        {"doble oficio, nota larga", 13, 2, 2, true, false},
+    };
+    ASSERT_TRUE(Carpetas::Asegurar(Carpetas::Datos()));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        const int id = PagoDeMarzo("1000", "1000");
+        Importe lineas;
+        for (int i = 0; i < c.lineas; ++i) {
+            Linea(id, QString("Concepto %1").arg(i).toUtf8().constData(), "10");
+            lineas += I("10");
+        }
+        con().Modificar("UPDATE PagosAlquilerEnc SET total = :t, aCuenta = :t WHERE idPago = :p",
+                        {{"t", (I("1000") + lineas).AVariant()}, {"p", id}});
+        const QString obs = nota + "\n" + (c.larga ? renglones : tecleado);
+        con().Modificar("UPDATE PagosAlquilerEnc SET obs = :o WHERE idPago = :p", {{"o", obs}, {"p", id}});
+        const QString entera = obs.simplified();
+        ParametrosEmpresa.idFormatoImpPagoInq = c.formato;
+
+        auto r = Recibo(id);
+        const PaginasInforme paginas = r->Maquetar();
+        ASSERT_EQ(paginas.size(), 1u);
+        const QString impreso = paginas.front().Textos().join(' ').simplified();
+        EXPECT_EQ(impreso.count(entera), c.copias) << impreso.toStdString();
+        int copias = 0;
+        for (const ElementoMaquetado &e : paginas.front().elementos)
+            if (e.texto.startsWith(nota.left(20))) {
+                ++copias;
+                EXPECT_EQ(e.estilo.fuente.puntos < 8, c.menor) << e.estilo.fuente.puntos;
+            }
+        EXPECT_EQ(copias, c.copias);
+        const QStringList choques = ChoquesInforme::EnPaginas(paginas, TextosLibres());
+        EXPECT_TRUE(choques.isEmpty()) << ChoquesInforme::Texto(choques);
+        if (auto *f = dynamic_cast<TFImpresionPagoInqFormato *>(r.get()))
+            // The rows printed still add up to the receipt's total.
+            EXPECT_EQ(I("1000") + SumaFilas(f->FilasImpresas()), I("1000") + lineas);
+
+        const QString pdf = QDir(Carpetas::Datos()).filePath(QString("nota %1").arg(id));
+        ServicioArchivos::Reemplazar(std::make_unique<GuardarComo>(pdf));
+        OpcionesReciboInquilino o;
+        o.idPago = id;
+        o.imprimirObservaciones = true;
+        ASSERT_EQ(GuardarReciboInquilinoPdf(o, nullptr, &con()), pdf + ".pdf");
+        QPdfDocument documento;
+        ASSERT_EQ(documento.load(pdf + ".pdf"), QPdfDocument::Error::None);
+        const QString texto = documento.getAllText(0).text().simplified();
+        EXPECT_EQ(texto.count(entera), c.copias) << texto.toStdString();
+    }
+}
+
 // ------------------------------------------------------------ months of a payment
 
 // Every layout names the months of a payment as the generic receipt does:

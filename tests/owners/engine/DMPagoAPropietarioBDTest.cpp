@@ -303,6 +303,10 @@ TEST_F(PagoAPropietarioBD, CambiadoTrasUnaRespuestaPerdidaEsElMismoPago)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 1) << "one owner payment";
     EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", delPago).toString(),
               "0001-00000008");
+    // Stamped as a change, as any other table's row: its date and 'M'.
+    EXPECT_EQ(LeerFecha(Valor("SELECT fechaMod FROM PagosAlquilerPropEnc WHERE idPago = :p", delPago)), Reloj::Hoy());
+    EXPECT_EQ(Valor("SELECT estado FROM PagosAlquilerPropEnc WHERE idPago = :p", delPago).toString(), "M");
+    EXPECT_EQ(LeerFecha(Valor("SELECT fechaAlta FROM PagosAlquilerPropEnc WHERE idPago = :p", delPago)), Reloj::Hoy());
     EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 8)
         << "the series moved once";
     EXPECT_EQ(ImporteSQL("SELECT honorariosInmo FROM PagosAlquilerPropEnc WHERE idPago = :p", delPago), I("60"));

@@ -817,6 +817,18 @@ TEST_F(LiquidacionPropietarioBD, CambiadaTrasUnaRespuestaPerdidaEsLaMismaLiquida
               liq.Total());
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerPropEnc").toInt(), 1) << "one owner payment";
     EXPECT_EQ(Valor("SELECT idPago FROM PagosAlquilerPropEnc WHERE idLiquidacion = :l", {{"l", id}}).toInt(), pago);
+    // The settlement and its owner payment stamped as a change, as any other
+    // table's row: its date and 'M'.
+    for (const auto &[tabla, clave, fila] : {std::tuple{"LiquidacionesPropietarios", "idLiquidacion", id},
+                                             std::tuple{"PagosAlquilerPropEnc", "idPago", pago}}) {
+        SCOPED_TRACE(tabla);
+        const Parametros deLaFila{{"f", fila}};
+        EXPECT_EQ(LeerFecha(Valor(QString("SELECT fechaMod FROM %1 WHERE %2 = :f").arg(tabla, clave), deLaFila)),
+                  Reloj::Hoy());
+        EXPECT_EQ(Valor(QString("SELECT estado FROM %1 WHERE %2 = :f").arg(tabla, clave), deLaFila).toString(), "M");
+        EXPECT_EQ(LeerFecha(Valor(QString("SELECT fechaAlta FROM %1 WHERE %2 = :f").arg(tabla, clave), deLaFila)),
+                  Reloj::Hoy());
+    }
     EXPECT_EQ(Valor("SELECT numRecibo FROM PagosAlquilerPropEnc WHERE idPago = :p", {{"p", pago}}).toString(),
               "0001-00000008");
     EXPECT_EQ(Valor("SELECT NumReciboProp FROM Parametros WHERE idEmpresa = :e", {{"e", idEmpresa}}).toInt(), 8);

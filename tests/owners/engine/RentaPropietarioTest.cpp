@@ -110,13 +110,13 @@ const CasoRenta kCasosRenta[] = {
      .comisionFacturable = "105.0806", .periodo = "Marzo de 2025"},
     {.nombre = "rango de tres meses", .nroPago = 4, .nroPagoHasta = 6, .mes = 4, .total = "3000",
      .entregado = "3000", .facturado = "3000", .complemento = "0", .comision = "450",
-     .comisionFacturable = "375", .meses = 3, .periodo = "Abril ... Junio de 2024"},
+     .comisionFacturable = "375", .meses = 3, .periodo = "Junio ... Abril de 2024"},
     // A step of 200 from payment 5 inside a range of April and May: each
     // month's commission on its own rent, (100 + 5 % of 1000) + (100 + 5 %
     // of 1200) = 150 + 160 = 310; billable (100 + 25) + (100 + 30) = 255.
     {.nombre = "rango con escalon", .nroPago = 4, .nroPagoHasta = 5, .mes = 4, .total = "2200",
      .escalonDesde = 5, .escalon = "200", .entregado = "2200", .facturado = "2200", .complemento = "0",
-     .comision = "310", .comisionFacturable = "255", .meses = 2, .periodo = "Abril ... Mayo de 2024"},
+     .comision = "310", .comisionFacturable = "255", .meses = 2, .periodo = "Mayo ... Abril de 2024"},
     // A line in the commission base (200) of a payment of April and May,
     // with a step of 200 from May, counts once, with the first month:
     // (100 + 5 % of 1200) + (100 + 5 % of 1200) = 320; billable
@@ -125,15 +125,15 @@ const CasoRenta kCasosRenta[] = {
     {.nombre = "rango con linea en la comision", .nroPago = 4, .nroPagoHasta = 5, .mes = 4, .total = "2400",
      .escalonDesde = 5, .escalon = "200", .lineas = {LineaDePago("200", "X", false, true, true)},
      .entregado = "2400", .facturado = "2400", .complemento = "0", .comision = "320", .comisionFacturable = "260",
-     .meses = 2, .periodo = "Abril ... Mayo de 2024"},
+     .meses = 2, .periodo = "Mayo ... Abril de 2024"},
     // (100 + 2.5 % of 800) x 3 = 360 billable, all 3000 invoiced.
     {.nombre = "rango con tope", .tope = "800", .aplicaTope = true, .nroPago = 4, .nroPagoHasta = 6, .mes = 4,
      .total = "3000", .entregado = "3000", .facturado = "3000", .complemento = "0", .comision = "450",
-     .comisionFacturable = "360", .meses = 3, .periodo = "Abril ... Junio de 2024"},
+     .comisionFacturable = "360", .meses = 3, .periodo = "Junio ... Abril de 2024"},
     // Each of the three months leaves 200 above the invoice's cap.
     {.nombre = "rango, tipo sin tope", .tope = "800", .aplicaTope = false, .nroPago = 4, .nroPagoHasta = 6, .mes = 4,
      .total = "3000", .entregado = "3000", .facturado = "2400", .complemento = "600", .comision = "450",
-     .comisionFacturable = "375", .meses = 3, .periodo = "Abril ... Junio de 2024"},
+     .comisionFacturable = "375", .meses = 3, .periodo = "Junio ... Abril de 2024"},
     // A rent of 900 under the cap of 1000 with an expense of 200 that goes
     // with it: the whole 1100 is invoiced, there is no rent above the cap.
     {.nombre = "gastos sobre el tope se facturan", .tope = "1000", .aplicaTope = false, .total = "1100",
@@ -218,16 +218,40 @@ INSTANTIATE_TEST_SUITE_P(RentaPropietario, RentaPropietarioTabla, ::testing::Val
                              return n;
                          });
 
-// A range over two years names both, the first month first.
-TEST(RentaPropietario, PeriodoDeUnRangoEntreDosAnios)
+// Where the owner is handed a tenant payment (the pick list, the owner
+// payment's and the settlement's rents) a range reads the later month first:
+// instalments 4 to 6, April to June, are "6 ... 4" and "Junio ... Abril"; a
+// range over two years names both years, the later first.
+TEST(RentaPropietario, TextosDeUnRangoParaElPropietario)
 {
-    PagoInquilino p;
-    p.nroPago = 11;
-    p.nroPagoHasta = 13;
-    p.nroMesPagado = 11;
-    p.anioPagado = 2023;
-    p.nroMesPagadoHasta = 1;
-    p.anioPagadoHasta = 2024;
-    EXPECT_EQ(PeriodoDePago(p), "Noviembre ... Enero de 2023 ... 2024");
+    struct Caso {
+        const char *nombre;
+        int nroPago, nroPagoHasta, mes, anio, mesHasta, anioHasta;
+        const char *numeros, *meses, *anios, *periodo;
+    };
+    const Caso casos[] = {
+        {"un mes", 4, 0, 4, 2024, 0, 0, "4", "Abril", "2024", "Abril de 2024"},
+        {"abril a junio", 4, 6, 4, 2024, 6, 2024, "6 ... 4", "Junio ... Abril", "2024", "Junio ... Abril de 2024"},
+        {"noviembre a enero", 11, 13, 11, 2023, 1, 2024, "13 ... 11", "Enero ... Noviembre", "2024 ... 2023",
+         "Enero ... Noviembre de 2024 ... 2023"},
+        // A range stored without its last month reads as its first month.
+        {"sin mes final", 4, 6, 4, 2024, 0, 0, "4", "Abril", "2024", "Abril de 2024"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        PagoInquilino p;
+        p.nroPago = c.nroPago;
+        p.nroPagoHasta = c.nroPagoHasta;
+        p.nroMesPagado = c.mes;
+        p.anioPagado = c.anio;
+        p.nroMesPagadoHasta = c.mesHasta;
+        p.anioPagadoHasta = c.anioHasta;
+        const TextosPagoPropietario t = TextosParaElPropietario(p);
+        EXPECT_EQ(t.numeros, c.numeros);
+        EXPECT_EQ(t.nombresMeses, c.meses);
+        EXPECT_EQ(t.anios, c.anios);
+        EXPECT_EQ(t.periodo, c.periodo);
+        EXPECT_EQ(PeriodoDePago(p), c.periodo);
+    }
 }
 }

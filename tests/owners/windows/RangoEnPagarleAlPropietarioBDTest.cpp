@@ -1,13 +1,19 @@
 // "Pagarle al Propietario" and the owner payment it opens show a payment of
-// several months as it is stored, the first month first, on both engines:
-// the rents' "Nro Pago" and "Período", the pick list's numbers, months and
-// years, the period the rents chosen fill in, and the receipt number the
-// posting stores and prints.
+// several months as the owner's side names it, on both engines: the rents'
+// "Nro Pago" and "Período" and the pick list's numbers, months and years the
+// later month first, the period the rents chosen fill in and the owner
+// receipts the first month first, the receipt number the posting stores and
+// prints; the tenant's side keeps naming it the first month first.
 #include "owners/RangosYSusMeses.h"
 
 #include "apoyo/ServiciosGrabados.h"
+#include "collections/prints/ImpresionPagoInq.h"
+#include "collections/prints/ReciboInquilino.h"
 #include "collections/windows/PagosAlquiler.h"
+#include "owners/prints/ImpresionPagoPropDoble.h"
+#include "owners/prints/ImpresionPagoPropGenerico.h"
 #include "owners/windows/AlquileresNoPagosAprop.h"
+#include "owners/windows/LiquidacionPropABM.h"
 #include "owners/windows/PagoAPropietarioABM.h"
 #include "plataforma/Reloj.h"
 
@@ -113,9 +119,9 @@ protected:
     int noviembre = 0, diciembre = 0, febrero = 0;
 };
 
-// From the payments console, each range: its numbers and months the first
-// month first, the period it presets and the number shown are what the
-// posting stores.
+// From the payments console, each range: its rent's numbers and months the
+// later month first; the period it presets (the first month first) and the
+// number shown are what the posting stores.
 TEST_F(RangoEnPagarleAlPropietarioBD, LaConsolaMuestraElRangoComoSeGuarda)
 {
     struct Caso {
@@ -123,9 +129,9 @@ TEST_F(RangoEnPagarleAlPropietarioBD, LaConsolaMuestraElRangoComoSeGuarda)
         const char *rentas, *periodo, *texto, *guardado;
     };
     const Caso casos[] = {
-        {&diciembre, "4 ... 5 | Diciembre ... Enero de 2026 ... 2027", "12/2026 a 1/2027",
+        {&diciembre, "5 ... 4 | Enero ... Diciembre de 2027 ... 2026", "12/2026 a 1/2027",
          "Diciembre ... Enero de 2026 ... 2027", "12/2026 a 1/2027 0001-00000042"},
-        {&febrero, "6 ... 8 | Febrero ... Abril de 2027", "2/2027 a 4/2027", "Febrero ... Abril de 2027",
+        {&febrero, "8 ... 6 | Abril ... Febrero de 2027", "2/2027 a 4/2027", "Febrero ... Abril de 2027",
          "2/2027 a 4/2027 0001-00000043"},
     };
     Responder(ServicioMensajes::No);
@@ -163,7 +169,8 @@ TEST_F(RangoEnPagarleAlPropietarioBD, LaConsolaMuestraElRangoComoSeGuarda)
 }
 
 // From the main menu, "Seleccionar Alquileres": the pick list names each
-// payment's numbers, months and years the first month first; once rents are
+// payment's numbers, months and years the later month first ("8 ... 6",
+// "Abril ... Febrero", a range across years "2027 ... 2026"); once rents are
 // chosen the period shows their months, the first month of the earliest to
 // the last month of the latest (December 2026 to January 2027 for the one
 // range, November 2026 to April 2027 for November and the other range),
@@ -185,7 +192,7 @@ TEST_F(RangoEnPagarleAlPropietarioBD, LosAlquileresElegidosLlenanElPeriodo)
                          LeerTexto(lista.qAlquileres.Valor("aniosPago"));
         }
         EXPECT_EQ(filas.join("; ").toStdString(),
-                  "4 ... 5 | Diciembre ... Enero | 2026 ... 2027; 6 ... 8 | Febrero ... Abril | 2027");
+                  "5 ... 4 | Enero ... Diciembre | 2027 ... 2026; 8 ... 6 | Abril ... Febrero | 2027");
     }
 
     struct Caso {
@@ -216,6 +223,81 @@ TEST_F(RangoEnPagarleAlPropietarioBD, LosAlquileresElegidosLlenanElPeriodo)
         ASSERT_EQ(v.result(), QDialog::Accepted);
         EXPECT_EQ(Guardado(v.Datos().Encabezado().idPago), c.periodo + std::string(" ") + numero);
     }
+}
+
+// A settlement names the months of its rents the later month first, one
+// range across years too ("Enero ... Diciembre de 2027 ... 2026"), while
+// its own period reads the first month first.
+TEST_F(RangoEnPagarleAlPropietarioBD, LaLiquidacionNombraSusRentasDelUltimoMesAlPrimero)
+{
+    TFLiquidacionPropABM v;
+    v.SetConexion(&con());
+    v.Inicializar("A", 0);
+    v.SetPropietario(propietario);
+    v.SetPeriodo({12, 2026, 4, 2027});
+    v.SeleccionarAlquileres(diciembre);
+    v.SeleccionarAlquileres(febrero);
+    QStringList periodos;
+    for (int i = 0; i < v.qAlquileres.CantidadFilas(); ++i)
+        periodos << LeerTexto(v.qAlquileres.Valor(i, "periodo"));
+    periodos.sort();
+    EXPECT_EQ(periodos.join("; ").toStdString(), "Abril ... Febrero de 2027; Enero ... Diciembre de 2027 ... 2026");
+    EXPECT_EQ(TextoPeriodo(v.Periodo()).toStdString(), "Diciembre ... Abril de 2026 ... 2027");
+}
+
+// An owner payment of both ranges: its receipts name each range the first
+// month first and its instalment by its first number ("[ pago 4 / 12 ]"),
+// in the generic layout and in the double ones; its detail names the
+// rents the later month first, also when an earlier version stored their
+// period the other way round. The tenant's side names the same range the
+// first month first: its receipt's period and "Pago:".
+TEST_F(RangoEnPagarleAlPropietarioBD, LosRecibosYElDetalleDelPago)
+{
+    TDMPagoAPropietario dm(ContextoDeTrabajo::Actual(), &con());
+    dm.AbrirEncabezado(0);
+    dm.AgregarPagosElegidos({diciembre, febrero});
+    const int idPago = dm.Asentar(Asiento(), UnaClave());
+    ASSERT_GT(idPago, 0);
+
+    const QStringList esperados = {"Diciembre ... Enero 2026 ... 2027 [ pago 4 / 12 ] ",
+                                   "Febrero ... Abril 2027 [ pago 6 / 12 ] "};
+    const auto periodos = [](const QList<FilaReciboPropietario> &filas) {
+        QStringList t;
+        for (const FilaReciboPropietario &f : filas)
+            if (f.periodo.contains("[ pago"))
+                t << f.periodo;
+        t.sort();
+        return t;
+    };
+    TFImpresionPagoPropGenerico generico;
+    generico.CargarPago(idPago, false, &con());
+    EXPECT_EQ(periodos(generico.Filas()), esperados);
+    DatosImpresionReciboPropietario d;
+    d.idPago = idPago;
+    TFImpresionPagoPropDoble doble(VarianteReciboDoble::GenericoDoble);
+    doble.Llenar(d, &con());
+    EXPECT_EQ(periodos(doble.Filas()), esperados);
+
+    // Stored by the version that named them the first month first.
+    con().Modificar("UPDATE RentasPagoPropietario SET periodo = 'Diciembre ... Enero de 2026 ... 2027' "
+                    "WHERE idPagoAlquiler = :p",
+                    {{"p", diciembre}});
+    TFPagoAPropietarioABM v;
+    v.SetConexion(&con());
+    v.Inicializar("D", idPago);
+    QStringList rentas = QString::fromStdString(Rentas(v)).split("; ");
+    rentas.sort();
+    EXPECT_EQ(rentas.join("; ").toStdString(),
+              "5 ... 4 | Enero ... Diciembre de 2027 ... 2026; 8 ... 6 | Abril ... Febrero de 2027");
+
+    const TParametros parametros = ParametrosEmpresa;
+    ParametrosEmpresa.idFormatoImpPagoInq = 10;
+    OpcionesReciboInquilino o;
+    o.idPago = diciembre;
+    auto recibo = ArmarReciboInquilino(con(), o);
+    ParametrosEmpresa = parametros;
+    EXPECT_EQ(recibo->Texto("QRperiodo").toStdString(), "Diciembre ... Enero de 2026 ... 2027");
+    EXPECT_EQ(recibo->Texto("QRLPago").toStdString(), "4 ... 5 / 12");
 }
 
 // The receipt number shown after a posting whose confirmation was lost:

@@ -53,9 +53,6 @@ TEST(ReciboPropietario, TextosDelPeriodo)
     EXPECT_EQ(DescripcionPeriodo(7, 0, 2024, 0), "Julio 2024");
     EXPECT_EQ(DescripcionNroPago(1, 24), " [ pago 1 / 24 ] ");
     EXPECT_EQ(DescripcionNroPago(7, 0), " [ pago 7 ] ");
-    // A payment of several months names its first and last, as the tenant receipts do.
-    EXPECT_EQ(DescripcionNroPago(4, 24, 5), " [ pago 4 ... 5 / 24 ] ");
-    EXPECT_EQ(DescripcionNroPago(4, 0, 6), " [ pago 4 ... 6 ] ");
 
     TAlquiler a;
     a.fecha = QDate(2024, 3, 17);

@@ -140,6 +140,52 @@ TEST_F(CorteDeLaGrabacionBD, UnaSesionCortadaAntesODuranteLaGrabacionNoGrabaNada
     }
 }
 
+// Cuentas › "Entradas y salidas de caja" › "Modificar" on a stored entry, its
+// amount changed, and its save cut as it writes the entry, before the
+// commit: the editor says that the change was not saved and the entry stands
+// as it was, not that the entry was not saved, and keeps what was typed;
+// once the server answers, the same "Aceptar" stores the change, once.
+TEST_F(CorteDeLaGrabacionBD, UnaEntradaModificadaYCortadaSigueComoEstaba)
+{
+    Reloj::Fijar(QDateTime(QDate(2024, 5, 8), QTime(10, 0)));
+    con().Modificar("INSERT INTO ENTRADA_SALIDA (Fecha, Hora, Movimiento, Concepto, Monto, idUsuario, idEmpresa, estado)"
+                    " VALUES (:f, '09:00', 'E', 'Cobro', :m, :u, :e, 'A')",
+                    {{"f", QDate(2024, 5, 8)},
+                     {"m", Importe::DesdeEntero(500).AVariant()},
+                     {"u", UsuarioActual.idUsuario},
+                     {"e", idEmpresa}});
+    TFEntradaSalida lista;
+    lista.SetConexion(&con());
+    lista.show();
+    ASSERT_EQ(lista.qEntradas->CantidadFilas(), 1);
+    bool editado = false;
+    Modal::Enganchar("TFEntradaSalidaABM", [&](QDialog &d) {
+        editado = true;
+        auto &e = static_cast<TFEntradaSalidaABM &>(d);
+        e.FEMonto->SetImporte(Importe::DesdeTexto("650"));
+        mensajes.clear();
+        reportes.clear();
+        CortarAlEscribir(QStringLiteral("ENTRADA_SALIDA"), [&] { e.AAceptarExecute(); });
+        const QStringList lineas = Dicho();
+        EXPECT_TRUE(lineas.contains(
+            ErrorConexionPerdida::Texto("el cambio no se guardó, y la entrada sigue registrada como estaba")))
+            << lineas.join('\n').toStdString();
+        EXPECT_EQ(e.result(), 0);
+        EXPECT_EQ(e.FEMonto->GetImporte(), Importe::DesdeTexto("650"));
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Monto = 5000000"), 1) << "as it was";
+
+        mensajes.clear();
+        reportes.clear();
+        e.AAceptarExecute();
+        EXPECT_TRUE(Dicho().isEmpty()) << Dicho().join('\n').toStdString();
+        return e.result();
+    });
+    ComoElUsuario([&] { lista.AModificarEntradaExecute(); });
+    EXPECT_TRUE(editado);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA"), 1);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA_SALIDA WHERE Monto = 6500000"), 1);
+}
+
 // Cuentas › "Entradas y salidas de caja" open with one entry when the server
 // restarts and does not let the desk in yet: "Agregar" says once that the
 // connection was lost, opens no editor, and the list keeps its entry and its
