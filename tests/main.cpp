@@ -1,4 +1,5 @@
 #include "FrameWork/Componentes/ColoresCampos.h"
+#include "FrameWork/windows/EstiloVisual.h"
 #include "FrameWork/windows/FormBase.h"
 #include "apoyo/BaseDePrueba.h"
 #include "apoyo/ErroresEnEventos.h"
@@ -33,8 +34,10 @@ int main(int argc, char **argv)
     // Users created by the tests hash their passwords at the cheapest cost; the
     // test of the hash itself sets the program's cost.
     FijarCostoDeHash(CostoDeHash::MinimoDePrueba);
-    // As the program does: read-only fields look read-only.
+    // As the program does: read-only fields look read-only, scroll bars
+    // show where the view is.
     InstalarAparienciaSoloLectura();
+    InstalarEstiloDelPrograma();
     FijarPreparacionDePrueba({[] { RegistrarVentanasDelSistema(); }, [] {
                                   SetFormMenuPrincipal(nullptr);
                                   RestablecerServiciosUI();

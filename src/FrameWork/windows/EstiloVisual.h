@@ -26,3 +26,12 @@ bool PintarFilaActual(QPainter *painter, const QStyleOptionViewItem &opcion, con
 
 // Gives the option the current-row style (also when the cell is selected).
 void AplicarEstiloFilaActual(QStyleOptionViewItem &opcion);
+
+// ---- Scroll bars
+//
+// Every scroll bar draws its handle darker than its groove, so that the part
+// of the bar that stands out is the one that shows where the view is. (The
+// plain style draws a light handle on a grey groove, which reads the other
+// way round: a list's bar at its start seemed to show its end.) Installed
+// once for the application, over the style the platform chose.
+void InstalarEstiloDelPrograma();

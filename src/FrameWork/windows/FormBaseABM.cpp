@@ -168,8 +168,11 @@ TFFormBaseABM::TFFormBaseABM(QWidget *parent) : TFFormBaseMDI(parent)
     TBBotones->addAction(AAgregar);
     TBBotones->addAction(AModificar);
     TBBotones->addAction(AEliminar);
-    TBBotones->addSeparator();
+    QAction *antesDeImprimir = TBBotones->addSeparator();
     TBBotones->addAction(AImprimir);
+    // A list without a print ends its bar at Eliminar.
+    connect(AImprimir, &QAction::visibleChanged, antesDeImprimir,
+            [this, antesDeImprimir] { antesDeImprimir->setVisible(AImprimir->isVisible()); });
     TB_Agregar = NombrarBoton(TBBotones, AAgregar, QStringLiteral("TB_Agregar"));
     TB_Modificar = NombrarBoton(TBBotones, AModificar, QStringLiteral("TB_Modificar"));
     TB_Eliminar = NombrarBoton(TBBotones, AEliminar, QStringLiteral("TB_Eliminar"));
@@ -330,7 +333,10 @@ void TFFormBaseABM::OcultarColumna(const QString &campo, bool oculta)
 
 void TFFormBaseABM::AAgregarExecute() {}
 void TFFormBaseABM::AModificarExecute() {}
-void TFFormBaseABM::AImprimirExecute() {}
+void TFFormBaseABM::AImprimirExecute()
+{
+    ListaSinImpresion();
+}
 void TFFormBaseABM::AProcesarExecute() {}
 void TFFormBaseABM::AConfigurarABMExecute() {}
 

@@ -48,7 +48,9 @@ struct SentenciaSQL {
 //  - in AAgregarExecute / AModificarExecute: create its editor with the list
 //    as owner, initialise it, and hand it to AgregarConEditor /
 //    ModificarConEditor;
-//  - for the generic delete: qEliminarGenerico.sql and SetParametrosEliminacion.
+//  - for the generic delete: qEliminarGenerico.sql and SetParametrosEliminacion;
+//  - in AImprimirExecute: preview its print; a list without one hides
+//    AImprimir instead (the base's print is a fault: ListaSinImpresion).
 //
 // The window's creation (query opened with the neutral filter) runs when it
 // is first shown or polished; set the connection (SetConexion) before that in
@@ -147,7 +149,8 @@ public:
     void ActualizarGrilla();
     // Enables Modificar, Eliminar and Imprimir.
     void HabilitarBotones(bool habilitar);
-    // The popup's Imprimir is visible exactly when TB_Imprimir is.
+    // The popup's Imprimir is visible exactly when TB_Imprimir is. A list
+    // without a print of its own hides AImprimir (ListaSinImpresion).
     void SincronizarImprimir();
     // Progress strip for long loops.
     void MostrarProgreso(int total);

@@ -139,6 +139,10 @@ TFFormBaseInforme::TFFormBaseInforme(QWidget *parent) : TFFormBaseMDI(parent)
     QAction *exportarMenu = PMGrilla->addAction(QStringLiteral("Exportar datos a Excel"));
     connect(exportarMenu, &QAction::triggered, AExportar, &QAction::trigger);
     PMGrilla->addAction(AGuardarPDF);
+    // "Descargar como PDF" saves the print's preview: a report without a
+    // print (AImprimir hidden) has none.
+    connect(AImprimir, &QAction::visibleChanged, AGuardarPDF,
+            [this] { AGuardarPDF->setVisible(AImprimir->isVisible()); });
     PMGrilla->addAction(AActualizar);
     QList<QAction *> ocultas;
     ocultas << PMGrilla->addSeparator();
@@ -292,7 +296,10 @@ void TFFormBaseInforme::AProcesarExecute()
     AbrirQInforme();
 }
 
-void TFFormBaseInforme::AImprimirExecute() {}
+void TFFormBaseInforme::AImprimirExecute()
+{
+    ListaSinImpresion();
+}
 void TFFormBaseInforme::AConfigurarInformeExecute() {}
 
 void TFFormBaseInforme::qInformeAfterOpen()

@@ -36,7 +36,9 @@ class TPanelProcesando;
 //  - in AProcesarExecute (when it has parameters of its own): set them and
 //    call the inherited operation, which binds the dates and reads qInforme
 //    again (never close it first: its rows stay until the new read succeeds);
-//  - in AImprimirExecute: fill and preview its print form.
+//  - in AImprimirExecute: fill and preview its print form; a report without
+//    one hides AImprimir instead ("Descargar como PDF" goes with it; the
+//    base's print is a fault: ListaSinImpresion).
 //
 // The dates are bound as plain dates (no time part): compare them inclusively
 // ("fecha >= :FechaDesde AND fecha <= :FechaHasta").

@@ -147,6 +147,16 @@ void EjecutarMostrandoErrores(const std::function<void()> &accion)
     }
 }
 
+QString TextoListaSinImpresion()
+{
+    return QStringLiteral("Esta lista no tiene impresión.");
+}
+
+void ListaSinImpresion()
+{
+    throw ErrorDeProgramacion(TextoListaSinImpresion());
+}
+
 QToolButton *NombrarBoton(QToolBar *barra, QAction *accion, const QString &nombre)
 {
     auto *b = qobject_cast<QToolButton *>(barra->widgetForAction(accion));

@@ -79,6 +79,14 @@ void MostrarAccion(QAction *accion, bool visible);
 // Runs an action's handler; the errors it does not handle are shown.
 void EjecutarMostrandoErrores(const std::function<void()> &accion);
 
+// The print of the list and report bases, which have nothing to print: a
+// list without a print of its own hides its "Imprimir" (with its menu items),
+// so that no action that does nothing is offered. Reaching the base's print
+// is a fault of the program (ErrorDeProgramacion, with this text, which the
+// action's handler shows).
+[[noreturn]] void ListaSinImpresion();
+QString TextoListaSinImpresion();
+
 // Names the tool button a bar shows for an action (null when there is none).
 QToolButton *NombrarBoton(QToolBar *barra, QAction *accion, const QString &nombre);
 

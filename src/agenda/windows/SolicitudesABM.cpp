@@ -7,6 +7,7 @@
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
+#include "FrameWork/windows/DisposicionEnRenglones.h"
 #include "FrameWork/windows/ListaComun.h"
 #include "agenda/engine/SolicitudDatos.h"
 #include "agenda/prints/SolicitudesImpresiones.h"
@@ -197,11 +198,17 @@ TFSolicitudesABM::TFSolicitudesABM(QWidget *parent) : TFFormBaseABM(parent)
                                                                       : QStyle::SP_DialogCancelButton);
     });
 
-    // The filters over the list.
+    // The filters over the list, in one row, and the module's help at the
+    // right end of it, or below them in a line of its own when the window is
+    // narrow.
     PFiltros = new QFrame(AreaCliente());
     PFiltros->setObjectName(QStringLiteral("PFiltros"));
-    auto *f = new QHBoxLayout(PFiltros);
-    f->setContentsMargins(6, 4, 6, 4);
+    auto *renglones = new DisposicionEnRenglones(PFiltros);
+    renglones->setContentsMargins(6, 4, 6, 4);
+    auto *filtros = new QWidget(PFiltros);
+    filtros->setObjectName(QStringLiteral("PFiltrosLista"));
+    auto *f = new QHBoxLayout(filtros);
+    f->setContentsMargins(0, 0, 0, 0);
     CBFechas = new QCheckBox(QStringLiteral("Analizar considerando rango de fechas:"), PFiltros);
     CBFechas->setObjectName(QStringLiteral("CBFechas"));
     f->addWidget(CBFechas);
@@ -230,11 +237,11 @@ TFSolicitudesABM::TFSolicitudesABM(QWidget *parent) : TFFormBaseABM(parent)
     LFiltro = new QLabel(PFiltros);
     LFiltro->setObjectName(QStringLiteral("LFiltro"));
     f->addWidget(LFiltro);
-    f->addStretch(1);
+    renglones->addWidget(filtros);
     LAyudaModulo = new QLabel(
         QStringLiteral("<a href=\"#\">¿para qué sirve y cómo funciona el módulo de solicitudes?</a>"), PFiltros);
     LAyudaModulo->setObjectName(QStringLiteral("LAyudaModulo"));
-    f->addWidget(LAyudaModulo);
+    renglones->AgregarAlFinal(LAyudaModulo);
     if (auto *capa = qobject_cast<QBoxLayout *>(AreaCliente()->layout()))
         capa->insertWidget(0, PFiltros);
 
@@ -312,6 +319,10 @@ void TFSolicitudesABM::AProcesarExecute()
 {
     PFechas->setVisible(CBFechas->isChecked());
     leerOpciones();
+    // The filters' row may have grown (the dates shown, the filter named):
+    // the window takes it up now, scrolling what no longer fits.
+    if (isVisible())
+        EncajarTrasCambioDe(PFiltros);
     AsignarParametrosLista(*QTabla, m_opciones, ContextoDeTrabajo::Actual());
     AbrirQTabla();
     TFFormBaseABM::AProcesarExecute();

@@ -2,6 +2,7 @@
 
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Importe.h"
@@ -9,7 +10,9 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/HonorariosDeLiquidacion.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSqlQuery>
 
 namespace CajaAlquileres {
 
@@ -103,6 +106,68 @@ void ponerEnCentavos(Dataset &d)
         v[cTotal] = c.total.AVariant();
         v[cHonorarios] = c.honorarios.AVariant();
         v[cMonto] = LeerImporte(v.at(cMonto)).Redondear(2, ModoRedondeo::MitadLejosDeCero).AVariant();
+        filas << v;
+    }
+    d.CargarFilas(filas);
+}
+
+// The rows of the settlements listed, incomes or expenses (`tabla` and its
+// key, given by code), by settlement, each group in the order stored.
+QHash<int, std::vector<Importe>> filasDeLiquidaciones(Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f,
+                                                      const QString &tabla, const QString &clave,
+                                                      QHash<int, QList<int>> *claves = nullptr)
+{
+    const QString sql =
+        QStringLiteral("SELECT R.idLiquidacion, R.%2, COALESCE(R.monto, 0) FROM %1 R INNER JOIN LiquidacionesPropietarios L"
+                       " ON (L.idLiquidacion = R.idLiquidacion)\nWHERE L.idEmpresa = :idEmpresa")
+            .arg(tabla, clave)
+        + condicionCajaAlquileres(QStringLiteral("L.fecha"), QStringLiteral("L.idRecaudadora"))
+        + QStringLiteral("\nORDER BY R.idLiquidacion, R.%1").arg(clave);
+    QSqlQuery q = c.Ejecutar(sql, Parametros{}
+                                      .Set("idEmpresa", ctx.idEmpresa)
+                                      .Set("idRecaudadora", f.idRecaudadora)
+                                      .Set("desde", f.desde)
+                                      .Set("hasta", f.hasta));
+    QHash<int, std::vector<Importe>> filas;
+    while (q.next()) {
+        const int idLiquidacion = q.value(0).toInt();
+        filas[idLiquidacion].push_back(LeerImporte(q.value(2)));
+        if (claves)
+            (*claves)[idLiquidacion] << q.value(1).toInt();
+    }
+    return filas;
+}
+
+// The settlements' fee rows read into `d` ("Honorarios", by
+// idEgresoLiquidacion) as each settlement's window shows them: its rows in
+// cents, the expenses the incomes less the total (LiquidacionEnCentavosDeMontos),
+// so that a settlement of one invoice lists the fees its owner payment's
+// receipt and "Honorarios de pagos" show.
+void ponerFilasDeHonorariosEnCentavos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
+{
+    if (d.Vacio())
+        return;
+    const QHash<int, std::vector<Importe>> ingresos =
+        filasDeLiquidaciones(c, ctx, f, QStringLiteral("IngresosLiquidacion"), QStringLiteral("idIngresoLiquidacion"));
+    QHash<int, QList<int>> claves;
+    const QHash<int, std::vector<Importe>> egresos = filasDeLiquidaciones(
+        c, ctx, f, QStringLiteral("EgresosLiquidacion"), QStringLiteral("idEgresoLiquidacion"), &claves);
+    QHash<int, Importe> enCentavos;
+    for (auto it = egresos.cbegin(); it != egresos.cend(); ++it) {
+        const LiquidacionEnCentavos l = LiquidacionEnCentavosDeMontos(ingresos.value(it.key()), it.value());
+        const QList<int> &ids = claves[it.key()];
+        for (qsizetype k = 0; k < ids.size(); ++k)
+            enCentavos.insert(ids.at(k), l.egresos.at(size_t(k)));
+    }
+    const int cEgreso = d.IndiceCampo(QStringLiteral("idEgresoLiquidacion"));
+    const int cHonorarios = d.IndiceCampo(QStringLiteral("Honorarios"));
+    QList<QVariantList> filas;
+    filas.reserve(d.CantidadFilas());
+    for (int i = 0; i < d.CantidadFilas(); ++i) {
+        QVariantList v = d.ValoresEn(i);
+        const auto it = enCentavos.constFind(v.at(cEgreso).toInt());
+        v[cHonorarios] = (it != enCentavos.constEnd() ? *it : ImporteComoSeMuestra(LeerImporte(v.at(cHonorarios))))
+                             .AVariant();
         filas << v;
     }
     d.CargarFilas(filas);
@@ -214,7 +279,7 @@ void HonorariosDePagos(const Dataset &pagos, Dataset &honorarios)
 void AbrirHonorariosLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f)
 {
     static const QString sql =
-        QStringLiteral("SELECT L.idLiquidacion, L.fecha, COALESCE(O.Nombre, '') AS Propietario,"
+        QStringLiteral("SELECT L.idLiquidacion, E.idEgresoLiquidacion, L.fecha, COALESCE(O.Nombre, '') AS Propietario,"
                        " COALESCE(E.monto, 0) AS Honorarios, COALESCE(M.Nombre, '') AS Moneda\n"
                        "FROM EgresosLiquidacion E INNER JOIN LiquidacionesPropietarios L"
                        " ON (L.idLiquidacion = E.idLiquidacion)\n"
@@ -225,6 +290,7 @@ void AbrirHonorariosLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTraba
         + condicionCajaAlquileres(QStringLiteral("L.fecha"), QStringLiteral("L.idRecaudadora"))
         + QStringLiteral("\nORDER BY L.fecha, L.idLiquidacion, E.idEgresoLiquidacion");
     abrirCajaAlquileres(d, c, ctx, f, sql);
+    ponerFilasDeHonorariosEnCentavos(d, c, ctx, f);
 }
 
 QList<QVariantList> Neto(const QList<QVariantList> &cobros, const QList<QVariantList> &aPropietarios,

@@ -46,8 +46,11 @@ void AbrirMovimientos(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, con
 // AbrirPagosAPropietarios) whose fees are above 0, as that list shows them:
 // idPago, fecha, Propietario, Honorarios, Moneda, in its order.
 void HonorariosDePagos(const Dataset &pagos, Dataset &honorarios);
-// The settlements' fee rows (EsFilaDeHonorarios): idLiquidacion, fecha,
-// Propietario, Honorarios, Moneda.
+// The settlements' fee rows (EsFilaDeHonorarios): idLiquidacion,
+// idEgresoLiquidacion, fecha, Propietario, Honorarios, Moneda; each fee in
+// cents as its settlement's window shows it (LiquidacionEnCentavosDeMontos).
+// The rows are put in cents once read: read them again through this
+// function, not by refreshing the dataset.
 void AbrirHonorariosLiquidaciones(Dataset &d, Conexion &c, const ContextoDeTrabajo &ctx, const Filtro &f);
 
 // The net rental cash per currency (Moneda, Total): tenant collections less

@@ -7,6 +7,7 @@
 #include "collections/engine/ReglasConsola.h"
 #include "plataforma/Reloj.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/CifrasPagoPropietario.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
 TFImpresionPagosAlq::TFImpresionPagosAlq(Conexion *conexion) : m_conexion(conexion)
@@ -18,7 +19,7 @@ TFImpresionPagosAlq::TFImpresionPagosAlq(Conexion *conexion) : m_conexion(conexi
         "SELECT P.idPago, P.fecha, P.nroPago, P.nroPagoHasta, A.duracionContrato, P.nroMesPagado, "
         "P.nroMesPagadoHasta, M.Nombre AS Moneda, P.AnioPagado, P.AnioPagadoHasta, P.idPagoApropietario, P.numRecibo, PP.idFacturacion, "
         "PP.fecha AS fechaPagoProp, P.total + COALESCE(P.saldoUsadoCtaCte, 0) AS cobrado, "
-        "CASE WHEN PP.idFacturacion IS NULL THEN 'NO' ELSE 'SI' END AS Facturado "
+        "CASE WHEN " + SqlHonorariosFacturados(QStringLiteral("PP")) + " THEN 'SI' ELSE 'NO' END AS Facturado "
         "FROM PagosAlquilerEnc P LEFT JOIN PagosAlquilerPropEnc PP ON (PP.idPago = P.idPagoApropietario) "
         "INNER JOIN Monedas M ON (M.idMoneda = P.idMoneda) "
         "INNER JOIN Alquileres A ON (A.idAlquiler = P.idAlquiler) "

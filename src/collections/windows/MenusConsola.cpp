@@ -339,7 +339,10 @@ void TFPagosAlquiler::AplicarAcciones()
     };
     const bool alProp = fila >= 0 && !valor("idPagoApropietario").isNull();
     const bool porInq = fila >= 0 && LeerTexto(valor("PagadoPorInq")) == QStringLiteral("Sí");
-    const bool honorariosFacturados = LeerEntero(valor("idFacturacionProp"), 0) > 0;
+    // Invoiced by the agency's fee invoice or by an electronic voucher, which
+    // alone has a voucher to show.
+    const bool honorariosFacturados = LeerTexto(valor("Facturado")) == QStringLiteral("Sí");
+    const bool facturaElectronicaDeHonorarios = LeerEntero(valor("idFacturacionProp"), 0) > 0;
     const bool alquilerFacturado = LeerEntero(valor("IdFacturacionTercero"), 0) > 0;
     const bool reciboElectronico = LeerEntero(valor("idReciboElectronico"), 0) > 0;
     const bool facturarInq = !ParametrosEmpresa.ocultarFacturacionPagosInquilino;
@@ -352,7 +355,7 @@ void TFPagosAlquiler::AplicarAcciones()
     poner("AVerLiquidacion", alProp && LeerEntero(valor("IdLiquidacionDePago"), 0) > 0);
     poner("AEliminarLiquidacion", alProp && baja);
     poner("AFacturarHonorarios", alProp && !honorariosFacturados && modificacion);
-    poner("AVerFacturaHonorarios", alProp && honorariosFacturados);
+    poner("AVerFacturaHonorarios", alProp && facturaElectronicaDeHonorarios);
     poner("AFacturarAlquiler", fila >= 0 && !alquilerFacturado && facturarInq && modificacion);
     poner("AVerFacturaAlquiler", alquilerFacturado);
     poner("AReciboElectronico", fila >= 0 && !reciboElectronico && facturarInq && modificacion);

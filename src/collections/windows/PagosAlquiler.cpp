@@ -22,6 +22,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/CifrasPagoPropietario.h"
 #include "FrameWork/windows/EstiloVisual.h"
 #include "collections/interface/RegistroCobranzas.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -61,7 +62,8 @@ TFPagosAlquiler::TFPagosAlquiler(QWidget *parent) : TFDialogoBaseMDI(parent)
         "P.numRecibo, PP.numRecibo AS NroReciboProp, P.idCierre, P.aCuenta, P.total, P.fechaProxVto, "
         "PP.fecha AS fechaPagoProp, CASE WHEN P.pagado = 1 THEN 'Sí' ELSE 'No' END AS PagadoPorInq, "
         "P.total + COALESCE(P.saldoUsadoCtaCte, 0) AS cobrado, "
-        "CASE WHEN PP.idFacturacion IS NULL THEN 'No' ELSE 'Sí' END AS Facturado, PP.idFacturacion AS idFacturacionProp, "
+        "CASE WHEN " + SqlHonorariosFacturados(QStringLiteral("PP")) + " THEN 'Sí' ELSE 'No' END AS Facturado, " +
+        SqlFacturaElectronicaDeHonorarios(QStringLiteral("PP")) + " AS idFacturacionProp, "
         "PP.idLiquidacion AS IdLiquidacionDePago, PP.idPropietario, "
         "M.Nombre AS Moneda, P.idFacturacion AS IdFacturacionTercero, P.idReciboElectronico, "
         "CASE WHEN P.idFacturacion IS NULL THEN 'No' ELSE 'Sí' END AS FacturadoTercero, "

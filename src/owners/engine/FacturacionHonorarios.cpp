@@ -3,6 +3,7 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
+#include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/functions/ParametrosAgencia.h"
 #include "plataforma/Conexion.h"
 #include "plataforma/Errores.h"
@@ -13,6 +14,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -24,12 +26,15 @@ const QString kDescripcionInmueble =
 
 // The columns of an owner payment as the lists show it; its total (rents
 // and items as invoiced: a settlement's complement apart) reads alike
-// whichever writer stored it.
+// whichever writer stored it; its fees are read with the figures that put
+// them in cents (HonorariosFacturadosEnCentavos).
 const QString kColumnasRecibo =
     QStringLiteral("SELECT P.idPago, P.fecha, P.numRecibo, P.mesPagado, P.anioPagado, ") +
     SqlTotalFacturadoPagoPropietario(QStringLiteral("P")) +
-    QStringLiteral(", COALESCE(P.idMoneda, 1), M.Nombre, P.honorariosInmo, P.mesPagadoHasta, P.anioPagadoHasta "
-                   "FROM PagosAlquilerPropEnc P "
+    QStringLiteral(", COALESCE(P.idMoneda, 1), M.Nombre, COALESCE(P.honorariosInmo, 0), P.mesPagadoHasta, "
+                   "P.anioPagadoHasta, ") +
+    SqlTotalPagoPropietario(QStringLiteral("P")) + QStringLiteral(", ") + SqlHonorariosRetenidos(QStringLiteral("P")) +
+    QStringLiteral(" FROM PagosAlquilerPropEnc P "
                    "LEFT JOIN Monedas M ON (M.idMoneda = COALESCE(P.idMoneda, 1)) ");
 
 QList<ReciboAFacturar> leerRecibos(QSqlQuery &q)
@@ -51,7 +56,8 @@ QList<ReciboAFacturar> leerRecibos(QSqlQuery &q)
         x.total = LeerImporte(q.value(5));
         x.idMoneda = LeerEntero(q.value(6), 1);
         x.moneda = q.value(7).toString().trimmed();
-        x.honorarios = LeerImporte(q.value(8));
+        x.honorarios =
+            HonorariosFacturadosEnCentavos(LeerImporte(q.value(11)), LeerImporte(q.value(12)), LeerImporte(q.value(8)));
         r << x;
     }
     return r;
@@ -153,10 +159,31 @@ QList<ReciboAFacturar> RecibosFacturados(Conexion &c, const ContextoDeTrabajo &c
 
 Importe TotalHonorarios(const QList<ReciboAFacturar> &recibos)
 {
-    Importe total;
+    SumaComoSeMuestra total;
     for (const ReciboAFacturar &r : recibos)
         total += r.honorarios;
-    return total;
+    return total.Total();
+}
+
+QHash<int, Importe> TotalesDeFacturasHonorarios(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &desde,
+                                                const QDate &hasta)
+{
+    QSqlQuery q = c.Ejecutar(
+        QStringLiteral("SELECT D.idFactura, COALESCE(P.honorariosInmo, 0), ") + SqlTotalPagoPropietario(QStringLiteral("P")) +
+            QStringLiteral(", ") + SqlHonorariosRetenidos(QStringLiteral("P")) +
+            QStringLiteral(" FROM FacturasPropietariosDet D "
+                           "INNER JOIN FacturasPropietariosEnc F ON (F.idFactura = D.idFactura) "
+                           "INNER JOIN PagosAlquilerPropEnc P ON (P.idPago = D.idPagoAPropietario) "
+                           "WHERE F.idEmpresa = :e AND F.fecha >= :desde AND F.fecha <= :hasta"),
+        {{QStringLiteral("e"), ctx.idEmpresa}, {QStringLiteral("desde"), desde}, {QStringLiteral("hasta"), hasta}});
+    QHash<int, SumaComoSeMuestra> sumas;
+    while (q.next())
+        sumas[q.value(0).toInt()] +=
+            HonorariosFacturadosEnCentavos(LeerImporte(q.value(2)), LeerImporte(q.value(3)), LeerImporte(q.value(1)));
+    QHash<int, Importe> r;
+    for (auto it = sumas.cbegin(); it != sumas.cend(); ++it)
+        r.insert(it.key(), it.value().Total());
+    return r;
 }
 
 qint64 ProponerNumeroFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx)
@@ -337,10 +364,16 @@ QSet<int> DeshacerFacturaHonorarios(Conexion &c, int idEmpresa, int idFactura)
         liberados.insert(q.value(0).toInt());
     q.finish();
     // Only the owner payments the invoice lists; an electronic voucher's
-    // stamp (idFacturacion) is another series and stays.
+    // stamp (idFacturacion) is another series and stays, but for the mark a
+    // previous version's fee invoice left there: the invoice's own key on a
+    // payment it lists, which no voucher could have stamped since.
     c.Modificar(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturaPropietario = NULL WHERE "
                                "idFacturaPropietario = :f AND idEmpresa = :e AND idPago IN (SELECT "
                                "D.idPagoAPropietario FROM FacturasPropietariosDet D WHERE D.idFactura = :f)"),
+                {{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), idEmpresa}});
+    c.Modificar(QStringLiteral("UPDATE PagosAlquilerPropEnc SET idFacturacion = NULL WHERE "
+                               "idFacturacion = :f AND idFacturaPropietario IS NULL AND idEmpresa = :e AND idPago IN "
+                               "(SELECT D.idPagoAPropietario FROM FacturasPropietariosDet D WHERE D.idFactura = :f)"),
                 {{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), idEmpresa}});
     c.Modificar(QStringLiteral("DELETE FROM FacturasPropietariosDet WHERE idFactura = :f"),
                 {{QStringLiteral("f"), idFactura}});

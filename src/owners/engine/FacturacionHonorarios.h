@@ -3,6 +3,7 @@
 #include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -12,10 +13,12 @@ class GrabacionUnica;
 
 // The agency's own invoices of its fees to an owner: one invoice gathers the
 // owner payments of one owner, one property and one currency whose fees are
-// not invoiced yet, up to a date, and totals their fees (honorariosInmo).
+// not invoiced yet, up to a date, and totals their fees (honorariosInmo, each
+// in cents as the payment's receipt shows it: HonorariosFacturadosEnCentavos).
 // Each covered owner payment is stamped with the invoice (idFacturaPropietario;
-// a fee is invoiced when that or the electronic voucher idFacturacion is set)
-// and listed in FacturasPropietariosDet.
+// a fee is invoiced when that or the electronic voucher idFacturacion is set,
+// where a previous version's fee invoice left its own key) and listed in
+// FacturasPropietariosDet.
 //
 // Invoice numbers are unique per agency and branch: the save takes the
 // number under the agency's lock, inside its own transaction.
@@ -38,6 +41,9 @@ struct ReciboAFacturar {
     Importe total;     // rents and items
     int idMoneda = 1;
     QString moneda;
+    // The fees it bills in cents, the figure its receipts and the cash books
+    // show of them (HonorariosFacturadosEnCentavos): what the invoice lists,
+    // adds up and prints.
     Importe honorarios;
 };
 
@@ -91,7 +97,15 @@ QList<ReciboAFacturar> RecibosAFacturar(Conexion &c, const ContextoDeTrabajo &ct
                                         int idMoneda, const QDate &hasta);
 // The owner payments an invoice covers, by date.
 QList<ReciboAFacturar> RecibosFacturados(Conexion &c, const ContextoDeTrabajo &ctx, int idFactura);
+// The invoice's total: the sum of its owner payments' fees as listed, in
+// cents (what it stores, shows, prints and says in words).
 Importe TotalHonorarios(const QList<ReciboAFacturar> &recibos);
+// The totals of the agency's invoices dated from `desde` to `hasta`, by
+// invoice key, each the sum of its owner payments' fees in cents as its
+// detail lists them: an invoice of a previous version, which stored its
+// fees added to the last decimal, shows the total of its rows as shown.
+QHash<int, Importe> TotalesDeFacturasHonorarios(Conexion &c, const ContextoDeTrabajo &ctx, const QDate &desde,
+                                                const QDate &hasta);
 
 // The agency's largest invoice number + 1 (1 with none).
 qint64 ProponerNumeroFacturaHonorarios(Conexion &c, const ContextoDeTrabajo &ctx);

@@ -683,26 +683,9 @@ LiquidacionEnCentavos LiquidacionEnCentavosDe(const QList<IngresoLiquidacion> &i
 {
     std::vector<Importe> montosIngresos;
     std::vector<Importe> montosEgresos;
-    Importe sumaIngresos;
-    Importe sumaEgresos;
-    for (const IngresoLiquidacion &i : ingresos) {
+    for (const IngresoLiquidacion &i : ingresos)
         montosIngresos.push_back(i.monto);
-        sumaIngresos += i.monto;
-    }
-    for (const EgresoLiquidacion &e : egresos) {
+    for (const EgresoLiquidacion &e : egresos)
         montosEgresos.push_back(e.monto);
-        sumaEgresos += e.monto;
-    }
-    // The incomes and the total as the money changed hands (the incomes as
-    // the tenants' payments are counted, the total as what the owner is
-    // handed), the expenses what lies between them; then each group's rows
-    // so that they add up to their group's figure.
-    const auto enCentavos = [](const Importe &i) { return i.Redondear(2, ModoRedondeo::MitadLejosDeCero); };
-    LiquidacionEnCentavos r;
-    r.totalIngresos = enCentavos(sumaIngresos);
-    r.total = enCentavos(sumaIngresos - sumaEgresos);
-    r.totalEgresos = r.totalIngresos - r.total;
-    r.ingresos = RedondearConSuma(montosIngresos, 2, r.totalIngresos);
-    r.egresos = RedondearConSuma(montosEgresos, 2, r.totalEgresos);
-    return r;
+    return LiquidacionEnCentavosDeMontos(montosIngresos, montosEgresos);
 }

@@ -2,6 +2,7 @@
 #include "owners/engine/DMPagoAPropietario.h"
 #include "plataforma/GrabacionUnica.h"
 #include "plataforma/Importe.h"
+#include "shell/domain/HonorariosDeLiquidacion.h"
 #include "shell/domain/RegistrosCompartidos.h"
 
 #include <QDate>
@@ -292,18 +293,7 @@ QList<int> EliminarLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &
 void DevolverLiquidacionPropietario(Conexion &c, const ContextoDeTrabajo &ctx, int idLiquidacion);
 
 // A settlement's incomes and expenses in cents, as its editor shows them and
-// its summary prints them: the total is the settlement's (incomes less
-// expenses) printed and the incomes their own sum printed, as the money
-// changed hands (as its owner receipts print them, CifrasEnCentavos); the
-// expenses, within a cent of their own sum, are the incomes less the total;
-// every row is within a cent of its amount and its group's rows add up to
-// the group's figure (RedondearConSuma).
-struct LiquidacionEnCentavos {
-    std::vector<Importe> ingresos; // one per income row, in order
-    std::vector<Importe> egresos;  // one per expense row, in order
-    Importe totalIngresos;
-    Importe totalEgresos;
-    Importe total;
-};
+// its summary prints them (LiquidacionEnCentavosDeMontos over its rows'
+// amounts, in their order).
 LiquidacionEnCentavos LiquidacionEnCentavosDe(const QList<IngresoLiquidacion> &ingresos,
                                               const QList<EgresoLiquidacion> &egresos);

@@ -3,8 +3,10 @@
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
+#include "owners/engine/FacturacionHonorarios.h"
 #include "plataforma/Conexion.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/ContextoDeTrabajo.h"
 
 #include <QSqlQuery>
 
@@ -57,19 +59,20 @@ void TFImpresionFactPropFE::SetMontoEnLetras(const QString &texto)
 void TFImpresionFactPropFE::CargarItems(int idFactura, Conexion *conexion)
 {
     Conexion &c = ConexionDeTrabajo(conexion);
-    QSqlQuery q = c.Ejecutar(
-        QStringLiteral("SELECT P.honorariosInmo, T.Nombre, I.direccion FROM FacturasPropietariosDet D "
-                       "INNER JOIN FacturasPropietariosEnc F ON (F.idFactura = D.idFactura) "
-                       "INNER JOIN PagosAlquilerPropEnc P ON (P.idPago = D.idPagoAPropietario) "
-                       "INNER JOIN Inmuebles I ON (I.idInmueble = F.idInmueble) "
-                       "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
-                       "WHERE D.idFactura = :f AND F.idEmpresa = :e ORDER BY P.fecha, P.idPago"),
-        {{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), EmpresaDeTrabajo()}});
+    const ContextoDeTrabajo &ctx = ContextoDeTrabajo::Actual();
+    QSqlQuery q = c.Ejecutar(QStringLiteral("SELECT T.Nombre, I.direccion FROM FacturasPropietariosEnc F "
+                                            "INNER JOIN Inmuebles I ON (I.idInmueble = F.idInmueble) "
+                                            "LEFT JOIN TiposDeInmuebles T ON (T.idTipo = I.idTipoInmueble) "
+                                            "WHERE F.idFactura = :f AND F.idEmpresa = :e"),
+                             {{QStringLiteral("f"), idFactura}, {QStringLiteral("e"), ctx.idEmpresa}});
+    const QString descripcion = q.next() ? QStringLiteral(" Honorarios ") + q.value(0).toString().trimmed() +
+                                               QStringLiteral(" en ") + q.value(1).toString().trimmed()
+                                         : QString();
+    q.finish();
+    // The fees as the invoice's detail lists them, in cents.
     m_lineas.clear();
-    while (q.next())
-        m_lineas << Linea{QStringLiteral(" Honorarios ") + q.value(1).toString().trimmed() + QStringLiteral(" en ") +
-                              q.value(2).toString().trimmed(),
-                          LeerImporte(q.value(0))};
+    for (const ReciboAFacturar &r : RecibosFacturados(c, ctx, idFactura))
+        m_lineas << Linea{descripcion, r.honorarios};
     const QList<Linea> lineas = m_lineas;
     QRImpresionPagoInq.SetFuente(int(lineas.size()), [lineas](int fila, const QString &campo) -> QVariant {
         const Linea &l = lineas.at(fila);
@@ -79,4 +82,12 @@ void TFImpresionFactPropFE::CargarItems(int idFactura, Conexion *conexion)
             return l.descripcion;
         return QVariant::fromValue(l.importe);
     });
+}
+
+Importe TFImpresionFactPropFE::Total() const
+{
+    SumaComoSeMuestra total;
+    for (const Linea &l : m_lineas)
+        total += l.importe;
+    return total.Total();
 }

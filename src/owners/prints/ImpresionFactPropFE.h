@@ -27,8 +27,11 @@ public:
                        const QString &cuit, const QString &idCondIva, const QString &numRecibo) override;
     void SetTelefono(const QString &texto);
     // The lines of the stored invoice: one per owner payment it covers, with
-    // that payment's fee, so that the lines add up to the invoice's total.
+    // that payment's fee in cents as the invoice's detail lists it.
     void CargarItems(int idFactura, Conexion *conexion = nullptr);
+    // The sum of the lines as printed: the total to print, in figures and in
+    // words.
+    Importe Total() const;
     void SetMontoEnLetras(const QString &texto);
 
     const QList<Linea> &Lineas() const { return m_lineas; }

@@ -395,7 +395,10 @@ void TFFacturacionPropietarioABM::VerFacturacion(int idFactura)
                        static_cast<QWidget *>(DTPFecha)})
         w->setEnabled(false);
     CBMoneda->setEnabled(false);
-    mostrarRecibos(RecibosFacturados(con(), ContextoDeTrabajo::Actual(), idFactura), f.total);
+    // The total of the rows shown (an invoice of a previous version stored
+    // its fees added to the last decimal).
+    const QList<ReciboAFacturar> recibos = RecibosFacturados(con(), ContextoDeTrabajo::Actual(), idFactura);
+    mostrarRecibos(recibos, TotalHonorarios(recibos));
     MostrarSoloLectura(true);
     AImprimir->setVisible(true);
 }
@@ -405,22 +408,28 @@ void TFFacturacionPropietarioABM::AImprimirExecute()
     Imprimir();
 }
 
+std::unique_ptr<TFImpresionFactPropFE> TFFacturacionPropietarioABM::ArmarImpresion() const
+{
+    const FacturaHonorarios f = LeerFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), m_idFactura);
+    TPersona p(m_conexion, EmpresaDeTrabajo());
+    p.Cargar(f.idPropietario);
+    auto imp = std::make_unique<TFImpresionFactPropFE>();
+    imp->SetEncabezado(p.Nombre.trimmed(), p.Direccion.trimmed(), f.fecha, NombreLocalidad(p.idLocalidad, m_conexion),
+                       p.CUIT.trimmed(), QString(), QString());
+    imp->SetTelefono(p.Telefonos.trimmed());
+    imp->CargarItems(f.idFactura, m_conexion);
+    // The lines' sum, as the window totals them, in figures and in words.
+    imp->SetMontoEnLetras(ImporteEnLetras(imp->Total()));
+    imp->SetTotal(FormatearImporte(imp->Total(), 2));
+    return imp;
+}
+
 void TFFacturacionPropietarioABM::Imprimir()
 {
     if (m_idFactura <= 0)
         return;
     try {
-        const FacturaHonorarios f = LeerFacturaHonorarios(con(), ContextoDeTrabajo::Actual(), m_idFactura);
-        TPersona p(m_conexion, EmpresaDeTrabajo());
-        p.Cargar(f.idPropietario);
-        TFImpresionFactPropFE imp;
-        imp.SetEncabezado(p.Nombre.trimmed(), p.Direccion.trimmed(), f.fecha, NombreLocalidad(p.idLocalidad, m_conexion),
-                          p.CUIT.trimmed(), QString(), QString());
-        imp.SetTelefono(p.Telefonos.trimmed());
-        imp.CargarItems(f.idFactura, m_conexion);
-        imp.SetMontoEnLetras(ImporteEnLetras(f.total));
-        imp.SetTotal(FormatearImporte(f.total, 2));
-        ImprimirPaginasInforme(imp.Imprimir(), QStringLiteral("Factura de honorarios"), this);
+        ImprimirPaginasInforme(ArmarImpresion()->Imprimir(), QStringLiteral("Factura de honorarios"), this);
     } catch (const std::exception &e) {
         MensajeAdvertencia(QStringLiteral("No se pudo imprimir la facturación.\n") + TextoDeError(e));
     }

@@ -7,6 +7,8 @@
 #include "shell/domain/ClassPersona.h"
 #include "shell/kit/VentanasRegistradas.h"
 
+#include <memory>
+
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -15,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class TDBSortGrid;
+class TFImpresionFactPropFE;
 
 // The fee invoicing editor. Mode "A" ("Nueva Facturación"): the owner by
 // code or search, the owner's properties with their latest contract, the
@@ -36,6 +39,9 @@ public:
     void VerFacturacion(int idFactura);
     // Prints the shown invoice at once.
     void Imprimir();
+    // The print of the shown invoice: its lines the fees the window lists,
+    // its total (in figures and in words) their sum.
+    std::unique_ptr<TFImpresionFactPropFE> ArmarImpresion() const;
     void ProponerNumero();
     void CargarAlquileres();
     void CargarRecibos();

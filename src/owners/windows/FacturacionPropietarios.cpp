@@ -51,11 +51,16 @@ TFFacturacionPropietarios::TFFacturacionPropietarios(QWidget *parent) : TFFormBa
         return ComprobanteFacturaHonorarios(LeerEntero(q.Valor("nroSucursal"), 1),
                                             q.Valor("nroComprobante").toLongLong());
     });
+    // The total as the invoice's detail shows it: its fees in cents added.
+    qInforme->AgregarCampoCalculado(QStringLiteral("totalFactura"), [this](const Dataset &q) -> QVariant {
+        const auto it = m_totales.constFind(LeerEntero(q.Valor("idFactura"), 0));
+        return it != m_totales.constEnd() ? it->AVariant() : ImporteComoSeMuestra(LeerImporte(q.Valor("total"))).AVariant();
+    });
     DBSGInforme->Modelo()->DefinirColumnas({
         {"fecha", "Fecha", true, 90, FormatoColumna::Fecha},
         {"Propietario", "Propietario", true, 220, FormatoColumna::Texto},
         {"Inmueble", "Inmueble", true, 300, FormatoColumna::Texto},
-        {"total", "Total", true, 110, FormatoColumna::Importe},
+        {"totalFactura", "Total", true, 110, FormatoColumna::Importe},
         {"Moneda", "Moneda", true, 90, FormatoColumna::Texto},
         {"Comprobante", "Comprobante", true, 120, FormatoColumna::Texto},
     });
@@ -146,10 +151,11 @@ void TFFacturacionPropietarios::AProcesarExecute()
 void TFFacturacionPropietarios::qInformeAfterOpen()
 {
     TFFormBaseInforme::qInformeAfterOpen();
-    Importe total;
+    m_totales = TotalesDeFacturasHonorarios(ConexionDatos(), ContextoDeTrabajo::Actual(), FechaDesde(), FechaHasta());
+    DBSGInforme->viewport()->update();
+    // The rows as shown added.
+    const Importe total = TotalColumna(*qInforme, QStringLiteral("totalFactura"));
     const int n = qInforme->CantidadFilas();
-    for (int i = 0; i < n; ++i)
-        total += LeerImporte(qInforme->Valor(i, "total"));
     lbTotal->setText(FormatearImporte(total, 2));
     if (lbCantidad)
         lbCantidad->setText(QString::number(n));
@@ -231,6 +237,6 @@ TFFacturacionPropietariosImp::TFFacturacionPropietariosImp(const Dataset &factur
     AgregarColumna(0, 22, QStringLiteral("Fecha"), QStringLiteral("fecha"), fecha);
     AgregarColumna(22, 50, QStringLiteral("Propietario"), QStringLiteral("Propietario"));
     AgregarColumna(72, ancho - 72 - 55, QStringLiteral("Inmueble"), QStringLiteral("Inmueble"));
-    AgregarColumna(ancho - 55, 30, QStringLiteral("Total"), QStringLiteral("total"), importe, true);
+    AgregarColumna(ancho - 55, 30, QStringLiteral("Total"), QStringLiteral("totalFactura"), importe, true);
     AgregarColumna(ancho - 25, 25, QStringLiteral("Moneda"), QStringLiteral("Moneda"));
 }

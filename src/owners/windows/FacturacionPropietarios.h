@@ -2,6 +2,9 @@
 #include "FrameWork/windows/BaseImpInformes.h"
 #include "FrameWork/windows/FormBaseInforme.h"
 #include "owners/interface/RegistroPropietarios.h"
+#include "plataforma/Importe.h"
+
+#include <QHash>
 
 class QAction;
 class QLabel;
@@ -40,6 +43,11 @@ public slots:
 protected:
     void FormShow() override;
     void qInformeAfterOpen() override;
+
+private:
+    // Each listed invoice's total as its detail shows it: the sum of its
+    // fees in cents (TotalesDeFacturasHonorarios), read on every opening.
+    QHash<int, Importe> m_totales;
 };
 
 // The list print of the fee invoices shown.

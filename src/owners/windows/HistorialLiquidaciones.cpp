@@ -190,10 +190,8 @@ void TFHistorialLiquidaciones::cargar()
         MensajeAdvertencia(TextoDeError(e));
         return;
     }
-    Importe total;
-    for (int i = 0; i < qLiquidaciones.CantidadFilas(); ++i)
-        total += LeerImporte(qLiquidaciones.Valor(i, QStringLiteral("total")));
-    LTotal->setText(FormatearImporte(total, 2));
+    // The rows as shown added (the print takes this text).
+    LTotal->setText(FormatearImporte(TotalColumna(qLiquidaciones, QStringLiteral("total")), 2));
     const bool vacio = qLiquidaciones.Vacio();
     DBGLiquidaciones->setVisible(!vacio);
     LSinRegistros->setVisible(vacio);

@@ -24,6 +24,7 @@
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
 #include "shell/domain/AccesoProyecto.h"
+#include "shell/domain/CifrasPagoPropietario.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
@@ -640,12 +641,16 @@ void TFLiquidacionPropABM::mostrarPropietario()
 void TFLiquidacionPropABM::refrescarAlquileres()
 {
     QList<QVariantList> filas;
+    // The billable commission in cents as the rent's owner receipt shows its
+    // fees: what it is handed less what is paid for it, each in cents
+    // (HonorariosFacturadosEnCentavos).
     for (const FilaRentaPropietario &f : m_liq->Alquileres())
         filas << QVariantList{f.datos.inmueble,
                               f.datos.inquilino,
                               f.renta.periodo,
                               QVariant::fromValue(f.renta.facturado),
-                              QVariant::fromValue(f.renta.comisionFacturable),
+                              QVariant::fromValue(HonorariosFacturadosEnCentavos(
+                                  f.renta.facturado + f.renta.complemento, f.renta.comision, f.renta.comisionFacturable)),
                               QVariant::fromValue(f.pago.total + f.pago.saldoUsadoCtaCte),
                               QVariant::fromValue(LineasPago::EntregadosAlPropietario(f.pago.lineas)),
                               QVariant::fromValue(f.renta.gastosTrasladados)};

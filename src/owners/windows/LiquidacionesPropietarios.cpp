@@ -168,10 +168,8 @@ void TFLiquidacionesPropietarios::AProcesarExecute()
 void TFLiquidacionesPropietarios::qInformeAfterOpen()
 {
     TFFormBaseInforme::qInformeAfterOpen();
-    Importe total;
-    for (int i = 0; i < qInforme->CantidadFilas(); ++i)
-        total += LeerImporte(qInforme->Valor(i, "total"));
-    lbTotal->setText(FormatearImporte(total, 2));
+    // The rows as shown added.
+    lbTotal->setText(FormatearImporte(TotalColumna(*qInforme, QStringLiteral("total")), 2));
 }
 
 void TFLiquidacionesPropietarios::ANuevaLiquidacionExecute()

@@ -11,6 +11,7 @@
 #include "plataforma/Errores.h"
 #include "plataforma/FuncionesBase.h"
 #include "plataforma/Reloj.h"
+#include "shell/domain/CifrasPagoPropietario.h"
 #include "shell/domain/ClassInmueble.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 #include "shell/domain/Funciones_Proyecto.h"
@@ -193,11 +194,13 @@ QString TextoMeses(int meses)
 
 QString SqlPagos()
 {
+    // "Honorarios Facturados": by the agency's fee invoice or an electronic
+    // voucher, whichever version marked it (SqlHonorariosFacturados).
     return QStringLiteral(
         "select P.idPago, P.idAlquiler, P.fecha, P.nroPago, P.nroPagoHasta, P.nroMesPagado, P.AnioPagado, P.idPagoApropietario,"
         " P.numRecibo, PP.fecha as fechaPagoProp,"
         " COALESCE(P.total, 0) + COALESCE(P.saldoUsadoCtaCte, 0) as cobrado, P.total, P.aCuenta,"
-        " CASE WHEN PP.idFacturacion IS NOT NULL THEN 'Sí' ELSE 'No' END as Facturado,"
+        " CASE WHEN %1 THEN 'Sí' ELSE 'No' END as Facturado,"
         " PP.numRecibo as NroReciboProp, P.nroMesPagadoHasta, P.AnioPagadoHasta,"
         " A.duracionContrato as DuracionContrato, M.Nombre as Moneda,"
         " CASE WHEN P.idFacturacion IS NOT NULL THEN 'Sí' ELSE 'No' END as FacturadoTercero,"
@@ -209,7 +212,8 @@ QString SqlPagos()
         " where (:idAlquiler = 0 or P.idAlquiler = :idAlquiler) and A.idEmpresa = :idEmpresa"
         " and (:facturacionesPendiente = 0 or P.idPagoApropietario is null)"
         " and (:garantizadosPendiente = 0 or COALESCE(P.pagado, 0) = 0)"
-        " order by P.idAlquiler, P.nroPago desc, P.fecha desc, P.idPago desc");
+        " order by P.idAlquiler, P.nroPago desc, P.fecha desc, P.idPago desc")
+        .arg(SqlHonorariosFacturados(QStringLiteral("PP")));
 }
 
 void AsignarPagos(Dataset &q, const ContextoDeTrabajo &ctx, int idAlquiler, const TFiltroAlquileres &f)

@@ -14,6 +14,13 @@ CifrasPagoPropietario CifrasEnCentavos(const CifrasPagoPropietario &cifras)
     return c;
 }
 
+Importe HonorariosFacturadosEnCentavos(const Importe &total, const Importe &retenidos, const Importe &facturados)
+{
+    if (facturados == retenidos)
+        return CifrasEnCentavos({total, retenidos, total - retenidos, Importe()}).honorarios;
+    return facturados.Redondear(2, ModoRedondeo::MitadLejosDeCero);
+}
+
 CifrasPagoPropietario CifrasDeFacturaDeLiquidacion(const Importe &facturado, const Importe &items,
                                                   const Importe &retenidos, const Importe &complemento,
                                                   bool detalleLibre)
@@ -76,4 +83,17 @@ QString SqlEntregadoPagoPropietario(const QString &alias)
 {
     return QStringLiteral("(%1 - %2 + %3)")
         .arg(SqlTotalPagoPropietario(alias), SqlHonorariosRetenidos(alias), SqlGastosTrasladadosDeLiquidacion(alias));
+}
+
+QString SqlHonorariosFacturados(const QString &alias)
+{
+    return QStringLiteral("(%1.idFacturaPropietario IS NOT NULL OR %1.idFacturacion IS NOT NULL)").arg(alias);
+}
+
+QString SqlFacturaElectronicaDeHonorarios(const QString &alias)
+{
+    return QStringLiteral("(CASE WHEN NOT EXISTS (SELECT 1 FROM FacturasPropietariosDet %1FD WHERE"
+                          " %1FD.idPagoAPropietario = %1.idPago AND %1FD.idFactura = %1.idFacturacion)"
+                          " THEN %1.idFacturacion END)")
+        .arg(alias);
 }

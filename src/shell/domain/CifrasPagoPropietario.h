@@ -39,6 +39,15 @@ struct CifrasPagoPropietario {
 // figure is only rounded. The complement is kept as it is.
 CifrasPagoPropietario CifrasEnCentavos(const CifrasPagoPropietario &cifras);
 
+// The fees an owner payment bills (`facturados`, its honorariosInmo), in
+// cents, as the fee invoices list, total and print them: when they are the
+// fees it withheld (`retenidos`, of its `total` with the complement), the
+// cents its window, its receipts and "Caja Alquileres" show, the total less
+// what was paid (CifrasEnCentavos); otherwise (billed apart without being
+// withheld, or a settlement's billable fees under a cap, which are not what
+// it withheld) rounded on their own, the only figure of them shown.
+Importe HonorariosFacturadosEnCentavos(const Importe &total, const Importe &retenidos, const Importe &facturados);
+
 // The figures of a settlement's invoice: the amount invoiced with the
 // invoice's items (a free detail's typed total already holds them), the
 // fees the settlement withheld for it and the complement it paid with it.
@@ -62,6 +71,15 @@ QString SqlHonorariosRetenidos(const QString &alias);
 QString SqlComplementoPagoPropietario(const QString &alias);
 QString SqlTotalPagoPropietario(const QString &alias);
 QString SqlTotalFacturadoPagoPropietario(const QString &alias);
+// Whether the payment's fees are invoiced, as an SQL condition: by the
+// agency's fee invoice (idFacturaPropietario), by an electronic voucher
+// (idFacturacion), or by a fee invoice of a previous version, which marked
+// idFacturacion with the invoice's key.
+QString SqlHonorariosFacturados(const QString &alias);
+// The electronic voucher that invoiced the payment's fees, Null when none:
+// idFacturacion, unless it is the mark a previous version's fee invoice left
+// there (the invoice lists the payment under that key).
+QString SqlFacturaElectronicaDeHonorarios(const QString &alias);
 // What a settlement handed the owner with one of its owner payments besides
 // the payment's own rows (its invoice, items and complement, less the fees
 // withheld): the expenses transferred apart with the payment's rents, its

@@ -37,6 +37,29 @@ std::vector<Importe> HonorariosRetenidosPorFactura(const Importe &filasDeHonorar
     return RepartirImporte(filasDeHonorarios, comisiones, comision, Importe::Decimales);
 }
 
+LiquidacionEnCentavos LiquidacionEnCentavosDeMontos(const std::vector<Importe> &ingresos,
+                                                    const std::vector<Importe> &egresos)
+{
+    Importe sumaIngresos;
+    Importe sumaEgresos;
+    for (const Importe &i : ingresos)
+        sumaIngresos += i;
+    for (const Importe &e : egresos)
+        sumaEgresos += e;
+    // The incomes and the total as the money changed hands (the incomes as
+    // the tenants' payments are counted, the total as what the owner is
+    // handed), the expenses what lies between them; then each group's rows
+    // so that they add up to their group's figure.
+    const auto enCentavos = [](const Importe &i) { return i.Redondear(2, ModoRedondeo::MitadLejosDeCero); };
+    LiquidacionEnCentavos r;
+    r.totalIngresos = enCentavos(sumaIngresos);
+    r.total = enCentavos(sumaIngresos - sumaEgresos);
+    r.totalEgresos = r.totalIngresos - r.total;
+    r.ingresos = RedondearConSuma(ingresos, 2, r.totalIngresos);
+    r.egresos = RedondearConSuma(egresos, 2, r.totalEgresos);
+    return r;
+}
+
 namespace Migraciones {
 
 namespace {

@@ -29,6 +29,25 @@ QString SqlEsFilaDeHonorarios(const QString &alias);
 std::vector<Importe> HonorariosRetenidosPorFactura(const Importe &filasDeHonorarios,
                                                   const std::vector<Importe> &comisiones);
 
+// A settlement's incomes and expenses in cents, as its editor shows them, its
+// summary prints them and "Caja Alquileres" lists its fee row: the total is
+// the settlement's (incomes less expenses) as shown and the incomes their own
+// sum as shown, as the money changed hands (as its owner receipts print
+// them, CifrasEnCentavos); the expenses, within a cent of their own sum, are
+// the incomes less the total; every row is within a cent of its amount and
+// its group's rows add up to the group's figure (RedondearConSuma).
+struct LiquidacionEnCentavos {
+    std::vector<Importe> ingresos; // one per income row, in order
+    std::vector<Importe> egresos;  // one per expense row, in order
+    Importe totalIngresos;
+    Importe totalEgresos;
+    Importe total;
+};
+// Over the amounts of its income and expense rows, each group in the order
+// the settlement stored them.
+LiquidacionEnCentavos LiquidacionEnCentavosDeMontos(const std::vector<Importe> &ingresos,
+                                                    const std::vector<Importe> &egresos);
+
 namespace Migraciones {
 
 // The step in C++ of the schema's scripts 0180 and 0185 (EsquemaDelPrograma).

@@ -1,6 +1,7 @@
 #include "shell/program/Arranque.h"
 
 #include "FrameWork/Componentes/ColoresCampos.h"
+#include "FrameWork/windows/EstiloVisual.h"
 #include "FrameWork/sesion/VarGlobales_Framework.h"
 #include "plataforma/Errores.h"
 #include "plataforma/VersionPrograma.h"
@@ -129,6 +130,8 @@ void PrepararAplicacion(QApplication &app)
     QApplication::setWindowIcon(IconoVardelia());
     // Read-only fields look read-only in every window.
     InstalarAparienciaSoloLectura();
+    // Scroll bars show where the view is at a glance.
+    InstalarEstiloDelPrograma();
     if (!InstalarIdioma(app))
         std::fprintf(stderr, "No se encontraron las traducciones de Qt al español: algunos textos de Qt se "
                              "mostrarán en inglés.\n");

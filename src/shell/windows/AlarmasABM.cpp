@@ -17,6 +17,9 @@ TFAlarmasABM::TFAlarmasABM(QWidget *parent) : TFFormBaseABMSimpleMaxId(parent)
     setObjectName(QStringLiteral("FAlarmasABM"));
     setWindowTitle(QStringLiteral("Altas, bajas y modificaciones de alarmas"));
     Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de alarmas"));
+    // No print of its own: "Imprimir" is not offered.
+    AImprimir->setVisible(false);
+    SincronizarImprimir();
     LTitulo->setText(QStringLiteral("Alarma"));
 
     QTabla->SetSQL(QStringLiteral("Select *\n"

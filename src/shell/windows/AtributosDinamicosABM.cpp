@@ -18,6 +18,9 @@ TFAtributosDinamicosABM::TFAtributosDinamicosABM(QWidget *parent) : TFFormBaseAB
     setObjectName(QStringLiteral("FAtributosDinamicosABM"));
     setWindowTitle(QStringLiteral("Altas, bajas y modificaciones de Atributos dinámicos"));
     Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de Atributos dinámicos"));
+    // No print of its own: "Imprimir" is not offered.
+    AImprimir->setVisible(false);
+    SincronizarImprimir();
     LTitulo->setText(QStringLiteral("Atributo"));
 
     // The definitions are shared by every agency: the agency condition is

@@ -3,6 +3,7 @@
 #include "shell/windows/MensajesDeVardelia.h"
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/Componentes/DBSortGrid.h"
+#include "FrameWork/windows/DisposicionEnRenglones.h"
 #include "FrameWork/windows/ControlSkin.h"
 #include "FrameWork/functions/Empresa.h"
 #include "FrameWork/functions/Funciones_FrameWork.h"
@@ -137,18 +138,26 @@ TFUsuariosDeEmpresa::TFUsuariosDeEmpresa(QWidget *parent) : TFFormBaseInforme(pa
         estilo.texto = estado == QLatin1String("B") ? QColor(Qt::red) : QColor(Qt::black);
     });
 
-    // No date range and no totals in this list.
+    // No date range, no totals and no print in this list.
     GBFiltroFechas->hide();
     PTotales->hide();
+    AImprimir->setVisible(false);
 
-    // The information line with the request for changes and the profiles page.
+    // The information line with the request for changes and the profiles
+    // page: the sentence with its link, then the profiles' link, which goes
+    // on in a line of its own when the window is narrow.
     auto *barra = new QWidget(AreaCliente());
     barra->setObjectName("PInfo");
-    auto *fila = new QHBoxLayout(barra);
-    fila->setContentsMargins(8, 4, 8, 4);
+    auto *renglones = new DisposicionEnRenglones(barra);
+    renglones->setContentsMargins(8, 4, 8, 4);
+    auto *frase = new QWidget(barra);
+    frase->setObjectName("PFraseSolicitud");
+    auto *fila = new QHBoxLayout(frase);
+    fila->setContentsMargins(0, 0, 0, 0);
+    renglones->addWidget(frase);
     LInfo = new QLabel("Si necesita realizar cambios en sus cuentas de usuario, por favor comuníquese con "
                        "Vardelia desde aquí: ",
-                       barra);
+                       frase);
     LInfo->setObjectName("LInfo");
     fila->addWidget(LInfo);
     ASolicitarCambios = new QAction("Solicitar cambios", this);
@@ -159,9 +168,11 @@ TFUsuariosDeEmpresa::TFUsuariosDeEmpresa(QWidget *parent) : TFFormBaseInforme(pa
         auto *b = new QToolButton(barra);
         b->setDefaultAction(a);
         b->setAutoRaise(true);
-        fila->addWidget(b);
+        if (a == ASolicitarCambios)
+            fila->addWidget(b);
+        else
+            renglones->addWidget(b);
     }
-    fila->addStretch();
     if (auto *v = qobject_cast<QVBoxLayout *>(AreaCliente()->layout()))
         v->insertWidget(0, barra);
     connect(ASolicitarCambios, &QAction::triggered, this, &TFUsuariosDeEmpresa::ASolicitarCambiosExecute);

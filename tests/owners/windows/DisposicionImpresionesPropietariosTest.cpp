@@ -29,7 +29,7 @@ TEST(DisposicionImpresionesPropietarios, NingunTextoChocaConOtroConLosValoresMas
              r.SetRangoFechas(kFecha, kFecha);
              return ConFilas(r, ds,
                              {{"fecha", kFecha}, {"Propietario", kNombre},
-                              {"Inmueble", "(DE1234) Departamento En " + kDireccion}, {"total", Monto()},
+                              {"Inmueble", "(DE1234) Departamento En " + kDireccion}, {"totalFactura", Monto()},
                               {"Moneda", kMoneda}});
          }},
         {"Liquidaciones por Propietario",

@@ -19,6 +19,7 @@
 #include "shell/domain/CatalogoMenu.h"
 #include "shell/engine/AccesoAlSistema.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QSqlQuery>

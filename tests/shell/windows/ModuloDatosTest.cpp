@@ -11,6 +11,7 @@
 #include "shell/program/Arranque.h"
 #include "shell/program/ConsolaClaves.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>

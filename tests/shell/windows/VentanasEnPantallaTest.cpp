@@ -1,6 +1,7 @@
 // Every window opens whole on a screen of 1024 × 768 (the test program's
 // screen), with room for a desktop's frame, scrolling what does not fit, every
-// button of its bars within reach, with its default button on Enter and the
+// button of its bars within reach and every link in sight, its scroll bars
+// showing where its view is, with its default button on Enter and the
 // keyboard in its first field to fill; the status bar names no window once
 // they are all closed.
 #include "apoyo/ServiciosGrabados.h"
@@ -13,6 +14,7 @@
 #include "shell/windows/BarraLateral.h"
 #include "shell/windows/ParametrosProyecto.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QRegularExpression>
@@ -31,7 +33,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QElapsedTimer>
+#include <QStyleOptionSlider>
+
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -107,6 +113,212 @@ QString FueraDeAlcance(const QWidget *w)
         }
     }
     return {};
+}
+
+// Lets the layouts of a window settle: events are processed until, twice in
+// a row, nothing of it moved, changed size or showed or hid (its widgets and
+// the window holding it, its scroll bars' ranges and values) and `listo`
+// holds. False when it is still changing after `limite` milliseconds: a
+// window that has settled is checked at once, whatever it shows.
+bool EsperarQueSeAsiente(const QWidget *ventana, const std::function<bool()> &listo = {}, int limite = 5000)
+{
+    const auto estado = [ventana] {
+        QList<int> e;
+        QList<const QWidget *> widgets{ventana};
+        if (ventana->parentWidget())
+            widgets << ventana->parentWidget();
+        for (const QWidget *w : ventana->findChildren<QWidget *>())
+            widgets << w;
+        for (const QWidget *w : widgets) {
+            const QRect r = w->geometry();
+            e << r.x() << r.y() << r.width() << r.height() << int(w->isVisible());
+            if (const auto *barra = qobject_cast<const QScrollBar *>(w))
+                e << barra->minimum() << barra->maximum() << barra->value();
+        }
+        return e;
+    };
+    QElapsedTimer reloj;
+    reloj.start();
+    QList<int> antes;
+    int quietas = 0;
+    while (reloj.elapsed() < limite) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QList<int> ahora = estado();
+        quietas = ahora == antes && (!listo || listo()) ? quietas + 1 : 0;
+        if (quietas >= 2)
+            return true;
+        antes = ahora;
+    }
+    return false;
+}
+
+// Whether the user reads a widget as a link to click: a label with a link or
+// a hand cursor, a flat button outside the bars (a link drawn as a button).
+bool EsEnlace(const QWidget *w)
+{
+    if (const auto *etiqueta = qobject_cast<const QLabel *>(w))
+        return etiqueta->text().contains(QLatin1String("href"), Qt::CaseInsensitive)
+               || (etiqueta->testAttribute(Qt::WA_SetCursor) && etiqueta->cursor().shape() == Qt::PointingHandCursor);
+    if (const auto *boton = qobject_cast<const QToolButton *>(w))
+        return boton->autoRaise() && !qobject_cast<const QToolBar *>(boton->parentWidget())
+               && !boton->text().isEmpty();
+    return false;
+}
+
+// Where a link stands in its window as the window opens: empty when it is
+// whole in the window's visible area, else what cuts it. Only scrolling up
+// and down reaches it (as the eye goes down a page), and sideways only along
+// a bar of buttons, where it is one more button of the bar; never by
+// scrolling the whole window sideways, where nothing tells the user that a
+// link lies beyond its edge.
+QString EnlaceFueraDeLaVista(const QWidget *w)
+{
+    QRect r(QPoint(), w->size());
+    const QWidget *hijo = w;
+    for (const QWidget *padre = w->parentWidget(); padre; hijo = padre, padre = padre->parentWidget()) {
+        r.translate(hijo->pos());
+        const auto *area = qobject_cast<const QScrollArea *>(padre->parentWidget());
+        if (area && area->viewport() == padre && area->widget() == hijo) {
+            const QRect vista = padre->rect();
+            // Where it lies in what the area scrolls.
+            const QRect dentro = r.translated(-hijo->pos());
+            const bool barra = area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                               && area->objectName() != QLatin1String("DesplazamientoAreaCliente");
+            if (!hijo->rect().contains(dentro))
+                return QStringLiteral("fuera de lo que desplaza %1").arg(area->objectName());
+            if (r.height() > vista.height() || (barra && r.width() > vista.width()))
+                return QStringLiteral("más grande que la vista de %1").arg(area->objectName());
+            if (!barra && (dentro.left() < 0 || dentro.right() > vista.right()))
+                return QStringLiteral("cortado %1 píxeles por el borde derecho de %2")
+                    .arg(dentro.right() - vista.right())
+                    .arg(area->objectName());
+            r.moveLeft(barra ? std::clamp(r.left(), vista.left(), vista.right() - r.width() + 1) : dentro.left());
+            r.moveTop(std::clamp(r.top(), vista.top(), vista.bottom() - r.height() + 1));
+            continue;
+        }
+        if (padre->isWindow()) {
+            const QRect pantalla = padre->screen()->availableGeometry();
+            const QRect enPantalla = r.translated(padre->geometry().topLeft());
+            if (!padre->rect().contains(r) || !pantalla.contains(enPantalla))
+                return QStringLiteral("fuera de la pantalla: %1").arg(enPantalla.right() - pantalla.right());
+            return {};
+        }
+        if (!padre->rect().contains(r)) {
+            const QRect sobra = r.united(padre->rect());
+            return QStringLiteral("sobresale %1 píxeles de %2 %3")
+                .arg(std::max(sobra.width() - padre->width(), sobra.height() - padre->height()))
+                .arg(QString::fromLatin1(padre->metaObject()->className()), padre->objectName());
+        }
+    }
+    return {};
+}
+
+// Every link a window shows, on each page of its tabs, whole in its visible
+// area (EnlaceFueraDeLaVista).
+QStringList EnlacesFueraDeLaVista(QWidget *ventana)
+{
+    QStringList fuera;
+    const auto revisar = [&](const QString &pagina) {
+        for (const QWidget *w : ventana->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(ventana) || !EsEnlace(w))
+                continue;
+            const QString donde = EnlaceFueraDeLaVista(w);
+            if (!donde.isEmpty())
+                fuera << pagina + QStringLiteral("el enlace \"%1\": %2")
+                                      .arg(w->property("text").toString().remove(QRegularExpression("<[^>]*>")), donde);
+        }
+    };
+    revisar({});
+    for (QTabWidget *paginas : ventana->findChildren<QTabWidget *>()) {
+        if (!paginas->isVisibleTo(ventana))
+            continue;
+        const int actual = paginas->currentIndex();
+        for (int i = 0; i < paginas->count(); ++i) {
+            if (i == actual || !paginas->isTabEnabled(i) || !paginas->isTabVisible(i))
+                continue;
+            paginas->setCurrentIndex(i);
+            EsperarQueSeAsiente(ventana);
+            revisar(QStringLiteral("página \"%1\": ").arg(paginas->tabText(i)));
+        }
+        paginas->setCurrentIndex(actual);
+        EsperarQueSeAsiente(ventana);
+    }
+    fuera.removeDuplicates();
+    return fuera;
+}
+
+// What a scroll area's bars show the user of where its view is: the part of
+// each bar's groove drawn darker than the rest is read as its handle, and it
+// must stand over the part of the area's content that is in view (at the
+// start of the groove when the view is at the content's start, at its end
+// when at its end), as long along the groove as the view is along the
+// content. Empty when so, else what the bar shows.
+QString IndicadorFueraDeLugar(QScrollArea *area)
+{
+    const QWidget *contenido = area->widget();
+    QStringList mal;
+    for (QScrollBar *barra : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+        if (!contenido || !barra->isVisible() || barra->maximum() <= barra->minimum())
+            continue;
+        const bool horizontal = barra->orientation() == Qt::Horizontal;
+        // The part of the content in view, along the bar.
+        const int total = horizontal ? contenido->width() : contenido->height();
+        const int desde = horizontal ? -contenido->x() : -contenido->y();
+        const int vista = horizontal ? area->viewport()->width() : area->viewport()->height();
+        // Where a handle that shows it stands in the groove.
+        QStyleOptionSlider opcion;
+        opcion.initFrom(barra);
+        opcion.subControls = QStyle::SC_All;
+        opcion.orientation = barra->orientation();
+        opcion.minimum = barra->minimum();
+        opcion.maximum = barra->maximum();
+        opcion.sliderPosition = barra->sliderPosition();
+        opcion.sliderValue = barra->value();
+        opcion.singleStep = barra->singleStep();
+        opcion.pageStep = barra->pageStep();
+        if (horizontal)
+            opcion.state |= QStyle::State_Horizontal;
+        const QRect surco =
+            barra->style()->subControlRect(QStyle::CC_ScrollBar, &opcion, QStyle::SC_ScrollBarGroove, barra);
+        const int largo = horizontal ? surco.width() : surco.height();
+        const int minimo = barra->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, &opcion, barra);
+        const int asa = std::max(std::min(minimo, largo), int(qint64(largo) * vista / total));
+        const int inicio = total > vista ? int(qint64(largo - asa) * desde / (total - vista)) : 0;
+        // What the bar draws: the darker part of its groove, along its middle.
+        const QImage imagen = barra->grab().toImage();
+        QList<int> luz;
+        for (int i = 0; i < largo; ++i)
+            luz << qGray(horizontal ? imagen.pixel(surco.left() + i, surco.center().y())
+                                    : imagen.pixel(surco.center().x(), surco.top() + i));
+        const auto [oscuro, claro] = std::minmax_element(luz.cbegin(), luz.cend());
+        const QString cual = horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical");
+        if (*claro - *oscuro < 40) {
+            mal << QStringLiteral("la barra %1 de %2 no distingue su indicador").arg(cual, area->objectName());
+            continue;
+        }
+        const int umbral = (*claro + *oscuro) / 2;
+        int primero = -1;
+        int ultimo = -1;
+        for (int i = 0; i < largo; ++i)
+            if (luz[i] <= umbral) {
+                if (primero < 0)
+                    primero = i;
+                ultimo = i;
+            }
+        constexpr int tolerancia = 4;
+        if (std::abs(primero - inicio) > tolerancia || std::abs(ultimo - (inicio + asa - 1)) > tolerancia)
+            mal << QStringLiteral("la barra %1 de %2 muestra la vista de %3 a %4 de %5 píxeles del surco, y la "
+                                  "vista está de %6 a %7 de %8 píxeles")
+                       .arg(cual, area->objectName())
+                       .arg(primero)
+                       .arg(ultimo)
+                       .arg(largo)
+                       .arg(desde)
+                       .arg(desde + vista - 1)
+                       .arg(total);
+    }
+    return mal.join(QStringLiteral("; "));
 }
 
 // Every action of every bar of a window that shows is shown as a button (none
@@ -238,8 +450,11 @@ TEST_F(VentanasEnPantallaBD, ParametrosEntraEnLaPantallaYAceptaConEnter)
 // work area; and none is smaller than its layout needs: what does not fit is
 // scrolled, not cut. Every action of its bars, on every page, is a button
 // within reach (shown, or reached by scrolling its bar or the window), no two
-// buttons touching; a document window is checked with the side panel open
-// (as the program starts), closed, and open again.
+// buttons touching; every link it shows is whole in its visible area (the
+// users list's "¿Qué perfiles tengo disponibles?" and the requests list's
+// help were cut at its right edge); a document window is checked with the
+// side panel open (as the program starts), closed, and open again, once its
+// layout has settled.
 TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
 {
     SesionEnMenu sesion(Perfil(), con(), idEmpresa);
@@ -278,14 +493,13 @@ TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
         for (const bool panelAbierto : {true, false, true}) {
             if (menu.PAccesosDirectos->isVisibleTo(&menu) != panelAbierto)
                 menu.AShowHideAccesosExecute();
-            // The layouts settle in the work area's new width: waited for
-            // until every action is within reach (a window that never gets
-            // there is reported below, after the wait runs out).
-            (void)QTest::qWaitFor([&] {
-                return sub->width() == menu.MdiArea->viewport()->width() && AccionesFueraDeAlcance(documento).isEmpty();
-            }, 5000);
+            // The layouts settle in the work area's new width.
             const QString panel = QStringLiteral(" (panel %1): ").arg(panelAbierto ? "abierto" : "cerrado");
+            if (!EsperarQueSeAsiente(documento, [&] { return sub->width() == menu.MdiArea->viewport()->width(); }))
+                fuera << nombre + panel + QStringLiteral("no termina de acomodarse");
             for (const QString &falta : AccionesFueraDeAlcanceEnCadaPagina(documento))
+                fuera << nombre + panel + falta;
+            for (const QString &falta : EnlacesFueraDeLaVista(documento))
                 fuera << nombre + panel + falta;
         }
         // The status bar names it whole.
@@ -318,6 +532,8 @@ TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
                                   .arg(w->minimumSizeHint().height());
         for (const QString &falta : AccionesFueraDeAlcanceEnCadaPagina(w.get()))
             fuera << nombre + ": " + falta;
+        for (const QString &falta : EnlacesFueraDeLaVista(w.get()))
+            fuera << nombre + ": " + falta;
         w->hide();
         w.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -328,6 +544,80 @@ TEST_F(VentanasEnPantallaBD, CadaVentanaRegistradaEntraEnLaPantalla)
                      sesion.Elegir(QStringLiteral("ListadodeinmueblespublicadosenlaWeb1")));
     fuera.removeDuplicates();
     EXPECT_TRUE(fuera.isEmpty()) << fuera.join('\n').toStdString();
+}
+
+// The scroll bars of every document window show where its view is, at
+// 1024 × 768 with the side panel open (as the program starts), closed and
+// open again: as the window settles in the work area's width, scrolled to the
+// last action of what it scrolls sideways (a bar's last button) and back to
+// its first. (The lists' bars drew a light handle on a grey groove, which
+// reads the other way round: the consortia list at its end seemed to be at
+// its start, the agenda and the properties list at their start at their end.)
+TEST_F(VentanasEnPantallaBD, LasBarrasDeDesplazamientoMuestranDondeEstaLaVista)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    TFMenu &menu = sesion.Menu();
+    QStringList mal;
+    int desplazadas = 0;
+    const auto revisar = [&](const QString &donde, const QWidget *documento) {
+        for (QScrollArea *area : documento->findChildren<QScrollArea *>()) {
+            if (!area->isVisibleTo(documento))
+                continue;
+            const QString indicador = IndicadorFueraDeLugar(area);
+            if (!indicador.isEmpty())
+                mal << donde + ": " + indicador;
+        }
+    };
+    for (const QString &nombre : RegistroVentanas::Nombres()) {
+        {
+            std::unique_ptr<QWidget> w(RegistroVentanas::Crear(nombre, &menu));
+            if (!w || (qobject_cast<QDialog *>(w.get()) && !qobject_cast<TFFormBaseMDI *>(w.get())))
+                continue;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget *documento = menu.AbrirVentanaMDI(nombre);
+        auto *sub = documento ? qobject_cast<QMdiSubWindow *>(documento->parentWidget()) : nullptr;
+        if (!sub)
+            continue;
+        const auto asentar = [&] {
+            return EsperarQueSeAsiente(documento, [&] { return sub->width() == menu.MdiArea->viewport()->width(); });
+        };
+        for (const bool panelAbierto : {true, false, true}) {
+            if (menu.PAccesosDirectos->isVisibleTo(&menu) != panelAbierto)
+                menu.AShowHideAccesosExecute();
+            const QString donde = nombre + QStringLiteral(" (panel %1)").arg(panelAbierto ? "abierto" : "cerrado");
+            if (!asentar())
+                mal << donde + ": no termina de acomodarse";
+            revisar(donde, documento);
+            for (QScrollArea *area : documento->findChildren<QScrollArea *>()) {
+                QWidget *contenido = area->widget();
+                if (!area->isVisibleTo(documento) || !contenido || area->horizontalScrollBar()->maximum() == 0)
+                    continue;
+                ++desplazadas;
+                // What it holds to click, from left to right.
+                QList<QWidget *> acciones;
+                for (QWidget *w : contenido->findChildren<QWidget *>())
+                    if (w->isVisibleTo(contenido) && (qobject_cast<QAbstractButton *>(w) || EsEnlace(w)))
+                        acciones << w;
+                if (acciones.isEmpty())
+                    continue;
+                std::stable_sort(acciones.begin(), acciones.end(), [contenido](QWidget *a, QWidget *b) {
+                    return a->mapTo(contenido, QPoint(a->width(), 0)).x() < b->mapTo(contenido, QPoint(b->width(), 0)).x();
+                });
+                for (QWidget *accion : {acciones.last(), acciones.first()}) {
+                    area->ensureWidgetVisible(accion, 0, 0);
+                    asentar();
+                    revisar(donde + QStringLiteral(" en \"%1\"").arg(accion->property("text").toString()), documento);
+                }
+            }
+        }
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GT(desplazadas, 5);
+    mal.removeDuplicates();
+    EXPECT_TRUE(mal.isEmpty()) << mal.join('\n').toStdString();
 }
 
 // A list opened while the side panel is closed, where its bar fits, keeps
@@ -349,11 +639,50 @@ TEST_F(VentanasEnPantallaBD, UnaListaAbiertaConElPanelCerradoQuedaAlAlcanceAlAbr
     const int ancho = menu.MdiArea->viewport()->width();
     menu.AShowHideAccesosExecute();
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu.MdiArea->viewport()->width() < ancho; }));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return documento->parentWidget()->width() == menu.MdiArea->viewport()->width()
-               && AccionesFueraDeAlcance(documento).isEmpty();
-    })) << AccionesFueraDeAlcance(documento).join('\n').toStdString();
+    EXPECT_TRUE(EsperarQueSeAsiente(
+        documento, [&] { return documento->parentWidget()->width() == menu.MdiArea->viewport()->width(); }));
+    EXPECT_TRUE(AccionesFueraDeAlcance(documento).isEmpty())
+        << AccionesFueraDeAlcance(documento).join('\n').toStdString();
     EXPECT_EQ(FueraDeAlcance(imprimir), QString());
+}
+
+// "Listado de solicitudes de inmuebles" with its date range shown: the
+// filters' row grows past the work area's width, and its filters stay within
+// reach (the window scrolls sideways), its help link whole in sight, with the
+// side panel open or closed.
+TEST_F(VentanasEnPantallaBD, LasSolicitudesConSuRangoDeFechasQuedanAlAlcance)
+{
+    SesionEnMenu sesion(Perfil(), con(), idEmpresa);
+    ASSERT_TRUE(sesion.Iniciada());
+    TFMenu &menu = sesion.Menu();
+    for (const bool panelAbierto : {true, false}) {
+        SCOPED_TRACE(panelAbierto ? "panel abierto" : "panel cerrado");
+        if (menu.PAccesosDirectos->isVisibleTo(&menu) != panelAbierto)
+            menu.AShowHideAccesosExecute();
+        QWidget *documento = sesion.Elegir("Listadodesolicitudesdeinmuebles1");
+        ASSERT_NE(documento, nullptr);
+        auto *sub = qobject_cast<QMdiSubWindow *>(documento->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const auto asentar = [&] {
+            return EsperarQueSeAsiente(documento, [&] { return sub->width() == menu.MdiArea->viewport()->width(); });
+        };
+        ASSERT_TRUE(asentar());
+        auto *fechas = documento->findChild<QCheckBox *>("CBFechas");
+        ASSERT_NE(fechas, nullptr);
+        fechas->setChecked(true);
+        ASSERT_TRUE(asentar());
+        for (const char *nombre : {"DTPDesde", "DTPHasta", "CBSoloActivas", "DBLUsuario"}) {
+            auto *filtro = documento->findChild<QWidget *>(nombre);
+            ASSERT_NE(filtro, nullptr) << nombre;
+            EXPECT_TRUE(filtro->isVisibleTo(documento)) << nombre;
+            EXPECT_EQ(FueraDeAlcance(filtro).toStdString(), "") << nombre;
+        }
+        auto *ayuda = documento->findChild<QLabel *>("LAyudaModulo");
+        ASSERT_NE(ayuda, nullptr);
+        EXPECT_EQ(EnlaceFueraDeLaVista(ayuda).toStdString(), "");
+        sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // "Cuentas › Informe de movimientos de caja en moneda local" at 1024 pixels
