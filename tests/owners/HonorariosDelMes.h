@@ -1,11 +1,13 @@
 #pragma once
-// Owner payments whose fees are stored with a fraction of a cent: months from
-// November 15, 2027 at 5 % (16 of 30 days of 100 000: 53 333,3333, fees
-// 2 666,6667, paid 50 666,6666), each settled or paid from "Pagarle al
-// Propietario", and the fee invoices over them. Every reader shows those
-// fees as the owner receipt does, 53 333,33 less 50 666,67: 2 666,66, never
-// the 2 666,67 of the fees rounded on their own. What the tests of the
-// figures of fees and of the totals under them build on.
+// Owner payments of months from November 15, 2027 at 5 % (16 of 30 days of
+// 100 000: 53 333,3333, which the tenant paid as 53 333,33; fees
+// 2 666,6667), each settled or paid from "Pagarle al Propietario", and the
+// fee invoices over them. Every reader shows the fees as the owner receipt
+// does, the total less what was paid: 53 333,33 less 50 666,66, 2 666,67, for
+// a payment stored now; 53 333,33 less 50 666,67, 2 666,66, for one a
+// previous version stored with a fraction of a cent (paid 50 666,6666),
+// never the 2 666,67 of those fees rounded on their own. What the tests of
+// the figures of fees and of the totals under them build on.
 #include "owners/RangosYSusMeses.h"
 
 #include "owners/engine/FacturacionHonorarios.h"
@@ -92,10 +94,18 @@ protected:
     }
 
     // A fee invoice of owner payment idPago as a previous version stored it:
-    // its total the fees added to the last decimal, and the owner payment
-    // marked with the invoice's key in idFacturacion. Its key.
+    // the owner payment, one of the month from November 15, as that version
+    // stored it (what was handed at four decimals, 53 333,3333, fees
+    // 2 666,6667, paid 50 666,6666), the invoice's total the fees added to
+    // the last decimal, and the owner payment marked with the invoice's key
+    // in idFacturacion. Its key.
     int FacturaDeLaVersionAnterior(int idAlquiler, int idPago)
     {
+        con().Modificar("UPDATE PagosAlquilerPropEnc SET total = :t, honorariosInmo = :h, honorariosRetenidos = :h "
+                        "WHERE idPago = :p",
+                        {{"t", Dinero("50666.6666")}, {"h", Dinero("2666.6667")}, {"p", idPago}});
+        con().Modificar("UPDATE RentasPagoPropietario SET entregado = :e, facturado = :e WHERE idPagoAlquilerProp = :p",
+                        {{"e", Dinero("53333.3333")}, {"p", idPago}});
         const int idFactura =
             con()
                 .Escalar("INSERT INTO FacturasPropietariosEnc (fecha, idPropietario, idInmueble, idMoneda, total, "

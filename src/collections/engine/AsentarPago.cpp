@@ -356,6 +356,7 @@ TFDMPagoAlquiler::ResultadoAsiento TFDMPagoAlquiler::AsentarPago(const DatosAsie
             paso(PasoAsiento::EncabezadoGrabado);
             GrabarDetalle(idPago);
             GrabarLineasPorMes(idPago, d.nroPago, nroPagoHasta, nuevo);
+            GrabarMorasPorMes(idPago, d.nroPago, nroPagoHasta, nuevo);
             paso(PasoAsiento::LineasGrabadas);
             if (m_ctx.parametros.permiteGastoFijoPorcetaje)
                 GrabarComprobantes(idPago);

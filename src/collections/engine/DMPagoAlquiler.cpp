@@ -1,5 +1,7 @@
 #include "collections/engine/DMPagoAlquiler.h"
 
+#include "collections/engine/LineasDePagos.h"
+
 #include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/Derechos.h"
 #include "FrameWork/functions/FuncionesFecha.h"
@@ -206,6 +208,7 @@ void TFDMPagoAlquiler::AbrirDetalle(int idPago)
 {
     m_lineasCompuestas = false;
     m_lineasPorMes.clear();
+    m_mesesGuardados.reset();
     abrirDelPago(qPagoDet, Base(), m_ctx.idEmpresa, idPago);
 }
 
@@ -369,6 +372,27 @@ void TFDMPagoAlquiler::GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHa
                         .arg(QLatin1String(kPagoDeLaEmpresa)),
                     m_ctx.ConEmpresa({{"idPago", idPago}}));
     InsertarLineasPorMes(c, idPago, lineasPorMesDe(nroPago, nroPagoHasta));
+}
+
+void TFDMPagoAlquiler::GrabarMorasPorMes(int idPago, int nroPago, int nroPagoHasta, bool pagoNuevo)
+{
+    Conexion &c = Base();
+    c.ExigirTransaccion("grabar la mora de cada mes del pago");
+    // A change keeps what the payment stored.
+    if (!EncabezadoNuevo() && m_modo != 'P')
+        return;
+    if (!pagoNuevo)
+        c.Modificar(QString("DELETE FROM PagosAlquilerMoraMes WHERE idPagoAlquiler = :idPago%1")
+                        .arg(QLatin1String(kPagoDeLaEmpresa)),
+                    m_ctx.ConEmpresa({{"idPago", idPago}}));
+    // Only a late fee the months carry is kept with them.
+    const std::optional<QList<Importe>> moras = morasDeLosMeses(nroPago, nroPagoHasta);
+    if (!moras || GetMontoMora().EsCero())
+        return;
+    InsercionPorLotes filas(c, QStringLiteral("PagosAlquilerMoraMes"), {"idPagoAlquiler", "nroPago", "montoMora"});
+    for (qsizetype k = 0; k < moras->size(); ++k)
+        filas.Agregar({{"idPagoAlquiler", idPago}, {"nroPago", nroPago + int(k)}, {"montoMora", Dinero(moras->at(k))}});
+    filas.Terminar();
 }
 
 void TFDMPagoAlquiler::GrabarComprobantes(int idPago)
@@ -934,6 +958,8 @@ void TFDMPagoAlquiler::componerLineas(int nroPago, int mes, int anio, int nroPag
     m_lineasCompuestas = true;
     m_compuestoDesde = nroPago;
     m_compuestoHasta = nroPagoHasta > nroPago ? nroPagoHasta : 0;
+    m_compuestoMes = mes;
+    m_compuestoAnio = anio;
     m_lineasPorMes = c.lineasPorMes;
     if (encabezadoEnEdicion()) {
         SetMontoConDescuentos(c.montoAlquilerConDescuentos);
@@ -1113,6 +1139,16 @@ void TFDMPagoAlquiler::ActualizarMora(int nroPago, int mes, int anio, int nroPag
     SetMontoMora(m_mesesDeLaMora->mora);
 }
 
+std::optional<QList<Importe>> TFDMPagoAlquiler::morasDeLosMeses(int nroPago, int nroPagoHasta) const
+{
+    if (nroPagoHasta <= nroPago || (!EncabezadoNuevo() && m_modo != 'P'))
+        return std::nullopt;
+    if (!m_cobraMora || !m_mesesDeLaMora || m_mesesDeLaMora->nroPago != nroPago ||
+        m_mesesDeLaMora->nroPagoHasta != nroPagoHasta || m_mesesDeLaMora->mora != GetMontoMora())
+        return std::nullopt;
+    return m_mesesDeLaMora->moras;
+}
+
 Importe TFDMPagoAlquiler::RedondeoDeLosMeses(int nroPago, int nroPagoHasta) const
 {
     if (nroPagoHasta <= nroPago)
@@ -1124,8 +1160,9 @@ Importe TFDMPagoAlquiler::RedondeoDeLosMeses(int nroPago, int nroPagoHasta) cons
         return {};
     const MesesDeLaMora &m = *m_mesesDeLaMora;
     // The months' own late fees while the payment's is theirs.
-    return CentavosDeLosMeses(ImportesDeLosMeses(Reglas(), nroPago, nroPagoHasta, m.mes, m.anio,
-                                                 m.mora == GetMontoMora() ? m.moras : QList<Importe>()));
+    return CentavosDeLosMeses(
+        ImportesDeLosMeses(Reglas(), nroPago, nroPagoHasta, m.mes, m.anio,
+                           morasDeLosMeses(nroPago, nroPagoHasta).value_or(QList<Importe>())));
 }
 
 Importe TFDMPagoAlquiler::TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte) const
@@ -1133,6 +1170,38 @@ Importe TFDMPagoAlquiler::TotalDelPagoCompuesto(int nroPago, int nroPagoHasta, c
     const TotalesLineas t = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago);
     return TotalDelPago(t.montoAlquiler, saldoUsadoCtaCte, t.totalLineas, GetMontoMora()) +
            RedondeoDeLosMeses(nroPago, nroPagoHasta);
+}
+
+QList<CifrasDeUnMes> TFDMPagoAlquiler::cifrasDeLosMeses(int nroPago, int nroPagoHasta,
+                                                        const QList<LineaDelPeriodo> &lineas) const
+{
+    if (nroPagoHasta <= nroPago)
+        return {};
+    // The months as composed now, with the late fee of each as it was taken.
+    const QList<LineaDeUnMes> compuestas = lineasPorMesDe(nroPago, nroPagoHasta);
+    if (!compuestas.isEmpty()) {
+        const bool nuevo = EncabezadoNuevo() || m_modo == 'P';
+        const Importe primerMes = nuevo ? CalcularAlquilerDelPago(*m_alquiler, nroPago, 0, 0, 0).alquileres.constFirst()
+                                        : GetMontoAlquiler(m_modo);
+        return CifrasDeLosMesesDelPago(Reglas(), nroPago, nroPagoHasta, m_compuestoMes, m_compuestoAnio, primerMes,
+                                       primerMes, lineas, compuestas,
+                                       morasDeLosMeses(nroPago, nroPagoHasta).value_or(QList<Importe>()));
+    }
+    // A stored payment of these months: as its posting kept them.
+    if (EncabezadoNuevo() || !qPagoEnc.Abierto() || qPagoEnc.Vacio())
+        return {};
+    const int idPago = LeerEntero(qPagoEnc.Valor("idPago"), 0);
+    if (idPago <= 0 || LeerEntero(qPagoEnc.Valor("nroPago"), 0) != nroPago ||
+        LeerEntero(qPagoEnc.Valor("nroPagoHasta"), 0) != nroPagoHasta)
+        return {};
+    if (!m_mesesGuardados || m_mesesGuardados->first != idPago)
+        m_mesesGuardados = std::make_pair(idPago, CifrasDeLosMesesGuardados(Base(), m_ctx.idEmpresa, Reglas(), idPago));
+    // Lines changed since (a change of the payment) leave the months' figures
+    // to the rule's check of the total.
+    for (const CifrasDeUnMes &m : m_mesesGuardados->second)
+        if (m.lineas.size() != lineas.size())
+            return {};
+    return m_mesesGuardados->second;
 }
 
 CifrasDeUnPago TFDMPagoAlquiler::CifrasEnCentavos(int nroPago, int nroPagoHasta, const Importe &saldoUsadoCtaCte,
@@ -1150,12 +1219,23 @@ CifrasDeUnPago TFDMPagoAlquiler::CifrasEnCentavos(int nroPago, int nroPagoHasta,
     std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) { return clave(a) < clave(b); });
     CifrasDeUnPago c;
     c.alquiler = CalcularTotalesLineas(nroPago, nroPagoHasta, nroPagoHasta > nroPago).montoAlquiler;
-    for (int i : orden)
+    QList<LineaDelPeriodo> lineas;
+    for (int i : orden) {
         c.lineas.append(LeerImporte(qPagoDet.Valor(i, "monto")));
+        LineaDelPeriodo l;
+        l.monto = c.lineas.last();
+        l.idGastoFijoGenerico = LeerEntero(qPagoDet.Valor(i, "idGastoFijoGenerico"), -1);
+        l.codigo = qPagoDet.TieneCampo("codigo") ? LeerTexto(qPagoDet.Valor(i, "codigo")) : QString();
+        l.entregaPagoAlProp = LeerBooleano(qPagoDet.Valor(i, "entregaPagoAlProp"), false);
+        l.trasladaMontoAFactura = LeerBooleano(qPagoDet.Valor(i, "trasladaMontoAFactura"), false);
+        l.incluirEnComision = LeerBooleano(qPagoDet.Valor(i, "incluirEnComision"), false);
+        lineas.append(l);
+    }
     c.mora = GetMontoMora();
     c.credito = saldoUsadoCtaCte;
     c.redondeoMeses = RedondeoDeLosMeses(nroPago, nroPagoHasta);
     c.total = total;
+    c.meses = cifrasDeLosMeses(nroPago, nroPagoHasta, lineas);
     const CifrasDeUnPago centavos = CifrasDeUnPagoEnCentavos(c);
     CifrasDeUnPago r = centavos;
     for (size_t k = 0; k < orden.size(); ++k)

@@ -162,6 +162,13 @@ public:
     // just inserted (`pagoNuevo`) has none to take back.
     // Inside the caller's transaction.
     void GrabarLineasPorMes(int idPago, int nroPago, int nroPagoHasta, bool pagoNuevo = false);
+    // The late fee of each month of a range the tenant pays now (a new one,
+    // or a guaranteed month's), as its late fee was taken
+    // (ActualizarMora), for payment idPago of months nroPago to nroPagoHasta,
+    // while that late fee is the payment's (MorasDeLosMeses); none for one
+    // month or for a late fee typed by hand. A stored payment that is changed
+    // keeps what it stored. Inside the caller's transaction.
+    void GrabarMorasPorMes(int idPago, int nroPago, int nroPagoHasta, bool pagoNuevo = false);
     void GrabarComprobantes(int idPago);
     // incrementarRecibo advances the receipt series when a number was issued.
     void GrabarPagosACuenta(int idPago, bool incrementarRecibo);
@@ -606,6 +613,17 @@ private:
     void marcar(const char *tabla, const char *campoMarca, const char *campoClave, const char *campoLinea, int idPago,
                 const QString &extra = {}, const Parametros &extraParametros = {});
     void definirDatasetsEnMemoria();
+    // The late fee of each month of the payment the tenant pays now, months
+    // nroPago to nroPagoHasta, as it was last taken (ActualizarMora), while
+    // the header's late fee is their sum; nothing otherwise (one month, a
+    // late fee typed by hand, a module that charges none, a stored payment
+    // that is changed).
+    std::optional<QList<Importe>> morasDeLosMeses(int nroPago, int nroPagoHasta) const;
+    // Each month of months nroPago to nroPagoHasta as a payment of it alone
+    // charges it (CifrasDeLosMesesDelPago), `lineas` the payment's lines in
+    // the order the rule takes them: as composed now, or as a stored
+    // payment's posting kept them; empty for one month or when neither.
+    QList<CifrasDeUnMes> cifrasDeLosMeses(int nroPago, int nroPagoHasta, const QList<LineaDelPeriodo> &lineas) const;
     // The lines of each month composed for months nroPago to nroPagoHasta
     // (0: one month, whose lines as composed it keeps when it carries a
     // proportional discount); empty when the lines were read, or composed
@@ -626,7 +644,12 @@ private:
     bool m_lineasCompuestas = false;
     int m_compuestoDesde = 0;
     int m_compuestoHasta = 0;
+    int m_compuestoMes = 0;
+    int m_compuestoAnio = 0;
     QList<LineaDeUnMes> m_lineasPorMes;
+    // A stored payment's months as each alone charged them
+    // (CifrasDeLosMesesGuardados), read once for the payment shown.
+    mutable std::optional<std::pair<int, QList<CifrasDeUnMes>>> m_mesesGuardados;
     // What the window shows (MostrarTotal).
     struct TotalMostrado {
         int nroPago = 0;

@@ -89,6 +89,8 @@ Importe DeudaDeAlquiler::TotalMora() const
 
 Importe DeudaDeAlquiler::TotalMeses() const
 {
+    // What paying them charges: each month in cents, as a payment of it alone
+    // asks it and a payment of several months charges its months.
     SumaComoSeMuestra t;
     for (const MesAdeudado &m : meses)
         t += m.total;

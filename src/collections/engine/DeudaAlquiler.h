@@ -110,6 +110,7 @@ struct DeudaDeAlquiler {
 
     // Each the sum of its months as the debt's lists show them (in cents).
     Importe TotalMora() const;
+    // The unpaid months, each in cents (what paying them charges).
     Importe TotalMeses() const;
     Importe TotalMesesConSaldo() const;
     // Unpaid months (late fees included) + balances of paid months + contract

@@ -1,6 +1,7 @@
 #include "collections/engine/LineasDePagos.h"
 
 #include "FrameWork/functions/AccesoDatos.h"
+#include "plataforma/Conexion.h"
 
 #include <QSqlQuery>
 
@@ -32,4 +33,70 @@ LineaDePagoLeida LeerLineaDePago(const QSqlQuery &q)
     l.idAdelanto = LeerEntero(q.value(10), 0);
     l.imprimible = LeerBooleano(q.value(11), false);
     return r;
+}
+
+QString SqlLineasPorMesDePagos(const QString &filtro)
+{
+    return "SELECT M.idPagoAlquiler, M.nroPago, M.monto, M.idGastoFijoGenerico, G.codigo, M.entregaPagoAlProp, "
+           "M.trasladaMontoAFactura, M.incluirEnComision FROM PagosAlquilerDetMes M "
+           "INNER JOIN PagosAlquilerEnc PAE ON (PAE.idPago = M.idPagoAlquiler) "
+           "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
+           "LEFT JOIN GastosFijosGenericos G ON (G.idGastoFijoGenerico = M.idGastoFijoGenerico) "
+           "WHERE " + filtro + " ORDER BY M.idDetalleMes";
+}
+
+QString SqlMorasPorMesDePagos(const QString &filtro)
+{
+    return "SELECT MM.idPagoAlquiler, MM.nroPago, MM.montoMora FROM PagosAlquilerMoraMes MM "
+           "INNER JOIN PagosAlquilerEnc PAE ON (PAE.idPago = MM.idPagoAlquiler) "
+           "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
+           "WHERE " + filtro + " ORDER BY MM.idPagoAlquiler, MM.nroPago";
+}
+
+QList<CifrasDeUnMes> CifrasDeLosMesesGuardados(Conexion &c, int idEmpresa, const ReglasDeCobro &reglas, int idPago)
+{
+    const QString filtro = QStringLiteral("PAE.idPago = :idPago AND A.idEmpresa = :idEmpresa");
+    const Parametros p{{"idPago", idPago}, {"idEmpresa", idEmpresa}};
+    QSqlQuery q = c.Ejecutar("SELECT PAE.nroPago, PAE.nroPagoHasta, PAE.nroMesPagado, PAE.AnioPagado, "
+                             "PAE.montoAlquiler, PAE.montoAlquilerConDesctos FROM PagosAlquilerEnc PAE "
+                             "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) WHERE " + filtro,
+                             p);
+    if (!q.next())
+        return {};
+    const int nroPago = LeerEntero(q.value(0), 0);
+    const int nroPagoHasta = LeerEntero(q.value(1), 0);
+    const int mes = LeerEntero(q.value(2), 0);
+    const int anio = LeerEntero(q.value(3), 0);
+    const Importe alquiler = LeerImporte(q.value(4));
+    const Importe conDescuentos = LeerImporte(q.value(5), alquiler);
+    q.finish();
+    if (nroPagoHasta <= nroPago)
+        return {};
+    QList<LineaDeUnMes> porMes;
+    QSqlQuery qm = c.Ejecutar(SqlLineasPorMesDePagos(filtro), p);
+    while (qm.next()) {
+        LineaDeUnMes m;
+        m.nroPago = LeerEntero(qm.value(1), 0);
+        m.linea.monto = LeerImporte(qm.value(2));
+        m.linea.idGastoFijoGenerico = LeerEntero(qm.value(3), -1);
+        m.linea.codigo = LeerTexto(qm.value(4));
+        m.linea.entregaPagoAlProp = LeerBooleano(qm.value(5), false);
+        m.linea.trasladaMontoAFactura = LeerBooleano(qm.value(6), false);
+        m.linea.incluirEnComision = LeerBooleano(qm.value(7), false);
+        porMes.append(m);
+    }
+    qm.finish();
+    if (porMes.isEmpty())
+        return {};
+    QList<LineaDelPeriodo> lineas;
+    QSqlQuery ql = c.Ejecutar(SqlLineasDePagos(filtro), p);
+    while (ql.next())
+        lineas.append(LeerLineaDePago(ql).linea);
+    ql.finish();
+    QList<Importe> moras;
+    QSqlQuery qf = c.Ejecutar(SqlMorasPorMesDePagos(filtro), p);
+    while (qf.next())
+        moras.append(LeerImporte(qf.value(2)));
+    return CifrasDeLosMesesDelPago(reglas, nroPago, nroPagoHasta, mes, anio, alquiler, conDescuentos, lineas, porMes,
+                                   moras);
 }

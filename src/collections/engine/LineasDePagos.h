@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class Conexion;
 class QSqlQuery;
 
 // One reader of tenant payments' stored lines (PagosAlquilerDet), for the
@@ -21,3 +22,21 @@ struct LineaDePagoLeida {
 };
 // The line at the current row of a query of SqlLineasDePagos.
 LineaDePagoLeida LeerLineaDePago(const QSqlQuery &q);
+
+// The select of each month's lines of the payments that meet `filtro` (the
+// lines of a month of a range, or of a prorated month paid alone, as the
+// posting kept them, PagosAlquilerDetMes): idPagoAlquiler, nroPago, monto,
+// idGastoFijoGenerico, codigo, entregaPagoAlProp, trasladaMontoAFactura,
+// incluirEnComision, in the order stored.
+QString SqlLineasPorMesDePagos(const QString &filtro);
+// The select of each month's late fee of the payments of several months that
+// meet `filtro` (PagosAlquilerMoraMes): idPagoAlquiler, nroPago, montoMora,
+// each payment's months in order.
+QString SqlMorasPorMesDePagos(const QString &filtro);
+
+// Each month of stored tenant payment idPago of several months as a payment
+// of that month alone charged it (CifrasDeLosMesesDelPago), its lines in the
+// order stored, from its months' lines and late fees as its posting kept
+// them; empty for one month and for a range stored before they were kept.
+// `reglas` are its contract's.
+QList<CifrasDeUnMes> CifrasDeLosMesesGuardados(Conexion &c, int idEmpresa, const ReglasDeCobro &reglas, int idPago);

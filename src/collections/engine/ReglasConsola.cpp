@@ -104,8 +104,8 @@ void DeshacerPagoDeAlquiler(Conexion &c, const ContextoDeTrabajo &ctx, int idPag
         throw ErrorVardelia(QStringLiteral("No se puede eliminar un pago de alquiler que pertenece a una caja cerrada."));
     c.Modificar("DELETE FROM ENTRADA_SALIDA WHERE idMovCtaCte IN (" + movimientos + ")", p);
     // Then what hangs from the payment: the credit movements, lines, month
-    // rows, vouchers and payments on account.
-    for (const char *tabla : {"MovimientosCtaCte", "PagosAlquilerDet", "PagosAlquilerDetMes",
+    // rows and months' late fees, vouchers and payments on account.
+    for (const char *tabla : {"MovimientosCtaCte", "PagosAlquilerDet", "PagosAlquilerDetMes", "PagosAlquilerMoraMes",
                               "ComprobantesPagoAlquiler", "PagosACuentaDePagoAlquiler"})
         c.Modificar("DELETE FROM " + QLatin1String(tabla) + delPago, p);
 }

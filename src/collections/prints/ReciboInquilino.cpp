@@ -8,6 +8,8 @@
 #include "FrameWork/sesion/VarGlobales_Proyecto.h"
 #include "FrameWork/sesion/VersionesDeSesion.h"
 #include "collections/engine/DMPagoAlquiler.h"
+#include "collections/engine/LineasDePagos.h"
+#include "collections/rules/LecturaDelPeriodo.h"
 #include "collections/rules/ComposicionDelPeriodo.h"
 #include "collections/rules/ReglasDeCobro.h"
 #include "collections/prints/ImpresionPagoInqFormatos.h"
@@ -57,6 +59,8 @@ struct EncabezadoPago {
     Importe topeFacturable;
     Importe saldoUsadoCtaCte;
     Importe redondeoMeses;
+    // Of a payment of several months, each month as it alone charged it.
+    QList<CifrasDeUnMes> meses;
     QString obs;
     bool hayObs = false;
     QString numRecibo;
@@ -107,9 +111,14 @@ bool esRango(const EncabezadoPago &e)
 
 // A payment of several months carries the sum of their rents (each month at
 // its own rent) where the receipt prints the rent; the stored header keeps
-// its first month's.
-void sumarAlquilerDelPago(EncabezadoPago &e, const TAlquiler &alquiler)
+// its first month's. Its months as each alone charged them go with it, for
+// its rows in cents.
+void sumarAlquilerDelPago(Conexion &c, int idPago, EncabezadoPago &e, const TAlquiler &alquiler)
 {
+    if (esRango(e))
+        e.meses = CifrasDeLosMesesGuardados(
+            c, EmpresaDeTrabajo(), ReglasDeCobro(alquiler, CargarDatosDeCobro(c, ContextoDeTrabajo::Actual(), alquiler)),
+            idPago);
     e.montoAlquiler = CalcularAlquilerDelPago(alquiler, e.nroPago, esRango(e) ? e.nroPagoHasta : 0, e.mes, e.anio,
                                               e.montoAlquiler)
                           .alquiler;
@@ -181,6 +190,7 @@ CifrasDeUnPago cifrasDelPago(const EncabezadoPago &e, const std::vector<LineaPag
     c.credito = e.saldoUsadoCtaCte;
     c.redondeoMeses = e.redondeoMeses;
     c.total = e.total;
+    c.meses = e.meses;
     return c;
 }
 
@@ -203,7 +213,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarGenerico(Conexion &c, const Opcione
     EncabezadoPago e = leerEncabezado(c, o.idPago);
     TAlquiler alquiler(&c, EmpresaDeTrabajo());
     alquiler.Cargar(e.idAlquiler);
-    sumarAlquilerDelPago(e, alquiler);
+    sumarAlquilerDelPago(c, o.idPago, e, alquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
     dm.SetAlquiler(&alquiler);
     dm.SetModo('D');
@@ -332,7 +342,7 @@ std::unique_ptr<TFImpresionPagoInqBase> armarFormato(Conexion &c, const Opciones
     EncabezadoPago e = leerEncabezado(c, o.idPago);
     TAlquiler alquiler(&c, EmpresaDeTrabajo());
     alquiler.Cargar(e.idAlquiler);
-    sumarAlquilerDelPago(e, alquiler);
+    sumarAlquilerDelPago(c, o.idPago, e, alquiler);
     TFDMPagoAlquiler dm(ContextoDeTrabajo::Actual(), &c);
     dm.SetAlquiler(&alquiler);
     dm.SetModo('D');
@@ -910,7 +920,7 @@ QList<TItemFactura> itemsDelComprobante(Conexion &c, int idPago, EncabezadoPago 
     };
     // The rent of every month the payment covers, as the receipt adds it up,
     // each line and the late fee, in cents as the receipts print them.
-    sumarAlquilerDelPago(e, alquiler);
+    sumarAlquilerDelPago(c, idPago, e, alquiler);
     const std::vector<LineaPagoRecibo> lineas = LeerLineasPagoRecibo(c, idPago);
     const CifrasDeUnPago centavos = CifrasDeUnPagoEnCentavos(cifrasDelPago(e, lineas));
     QList<TItemFactura> items;

@@ -280,6 +280,66 @@ QList<RentaDelMesDelPago> RentasDelPago(const ReglasDeCobro &reglas, int nroPago
     return r;
 }
 
+QList<CifrasDeUnMes> CifrasDeLosMesesDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes,
+                                            int anio, const Importe &alquilerPrimerMes,
+                                            const Importe &primerMesConDescuentos,
+                                            const QList<LineaDelPeriodo> &lineas,
+                                            const QList<LineaDeUnMes> &lineasPorMes, const QList<Importe> &moras)
+{
+    if (nroPagoHasta <= nroPago || lineasPorMes.isEmpty())
+        return {};
+    int proporcionales = 0;
+    for (const LineaDelPeriodo &l : lineas)
+        if (l.codigo.trimmed().startsWith(QLatin1Char('F'), Qt::CaseInsensitive))
+            ++proporcionales;
+    const QList<RentaDelMesDelPago> rentas = RentasDelPago(reglas, nroPago, nroPagoHasta, mes, anio,
+                                                           alquilerPrimerMes, primerMesConDescuentos, proporcionales);
+    const bool conMoras = moras.size() == rentas.size();
+    QList<CifrasDeUnMes> r;
+    for (qsizetype k = 0; k < rentas.size(); ++k) {
+        CifrasDeUnMes m;
+        m.alquiler = rentas.at(k).renta;
+        m.lineas = QList<Importe>(lineas.size());
+        m.mora = conMoras ? moras.at(k) : Importe();
+        r.append(m);
+    }
+    // Lines alike: the same kind and the same flags.
+    const auto clave = [](const LineaDelPeriodo &l) {
+        return std::make_tuple(l.idGastoFijoGenerico > 0 ? l.idGastoFijoGenerico : -1, l.entregaPagoAlProp,
+                               l.trasladaMontoAFactura, l.incluirEnComision);
+    };
+    // What is left of each of the payment's lines for the months' lines: a
+    // month's line goes to the first line of its kind and flags that still
+    // holds it (one of no kind may share them with a contract expense or a
+    // concept), else to the first of them.
+    QList<Importe> libre;
+    for (const LineaDelPeriodo &l : lineas)
+        libre << l.monto;
+    for (const LineaDeUnMes &m : lineasPorMes) {
+        const auto mesDelPago = std::find_if(rentas.cbegin(), rentas.cend(), [&](const RentaDelMesDelPago &x) {
+            return x.mes.nroPago == m.nroPago;
+        });
+        qsizetype linea = -1;
+        for (qsizetype i = 0; i < lineas.size(); ++i) {
+            if (clave(lineas.at(i)) != clave(m.linea))
+                continue;
+            if (linea < 0)
+                linea = i;
+            const Importe queda = libre.at(i);
+            if ((queda >= m.linea.monto && m.linea.monto >= Importe()) ||
+                (queda <= m.linea.monto && m.linea.monto < Importe())) {
+                linea = i;
+                break;
+            }
+        }
+        if (mesDelPago == rentas.cend() || linea < 0)
+            return {};
+        r[mesDelPago - rentas.cbegin()].lineas[linea] += m.linea.monto;
+        libre[linea] -= m.linea.monto;
+    }
+    return r;
+}
+
 Importe TopeFacturableDelPago(const TAlquiler &alquiler, int nroPago, int nroPagoHasta,
                               const std::optional<Importe> &topePrimerMes)
 {

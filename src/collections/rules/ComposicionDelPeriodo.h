@@ -287,6 +287,24 @@ QList<RentaDelMesDelPago> RentasDelPago(const ReglasDeCobro &reglas, int nroPago
                                         const Importe &alquilerPrimerMes, const Importe &primerMesConDescuentos,
                                         int lineasProporcionales);
 
+// Each month of a tenant payment of several months (nroPago to nroPagoHasta,
+// the first of them calendar month `mes` of `anio`) as a payment of that
+// month alone charges it, for the rule of a payment's figures in cents
+// (CifrasDeUnPago::meses): its rent (RentasDelPago, the first month's as
+// the payment keeps it), its own lines as the posting kept them
+// (`lineasPorMes`), each as its part of the payment's line of its kind and
+// flags among `lineas` (the payment's lines in the order the rule takes
+// them: a month's line goes to the first of them of its kind and flags), and
+// its own late fee (`moras`, the first month first, as the posting took
+// them; none unless there is one for each month). Empty for one month, for
+// a payment without its months' lines (stored before they were kept), and
+// when a month's line has no line of its kind among the payment's.
+QList<CifrasDeUnMes> CifrasDeLosMesesDelPago(const ReglasDeCobro &reglas, int nroPago, int nroPagoHasta, int mes,
+                                            int anio, const Importe &alquilerPrimerMes,
+                                            const Importe &primerMesConDescuentos,
+                                            const QList<LineaDelPeriodo> &lineas,
+                                            const QList<LineaDeUnMes> &lineasPorMes, const QList<Importe> &moras);
+
 // The billable cap of a tenant payment of one month or of several months
 // (contract months nroPago to nroPagoHasta; 0, or not above nroPago: one
 // month), the cap the receipts of a property type that applies it print in

@@ -6,6 +6,8 @@
 #include "FrameWork/functions/FuncionesFormato.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 Importe ACentavos(const Importe &monto)
 {
@@ -134,7 +136,11 @@ Importe ImporteRecibidoAGrabar(const Importe &recibido, const Importe &total)
     return ACentavos(recibido) == ACentavos(total) ? total : recibido;
 }
 
-CifrasDeUnPago CifrasDeUnPagoEnCentavos(const CifrasDeUnPago &c)
+namespace {
+
+// The rows of one payment spread to its total, a payment of several months
+// taken whole.
+CifrasDeUnPago enCentavosEnteras(const CifrasDeUnPago &c)
 {
     CifrasDeUnPago r = c;
     r.mora = ACentavos(c.mora);
@@ -159,6 +165,87 @@ CifrasDeUnPago CifrasDeUnPagoEnCentavos(const CifrasDeUnPago &c)
     for (qsizetype i = 0; i < r.lineas.size(); ++i)
         r.lineas[i] = centavos[size_t(i) + 1];
     return r;
+}
+
+// A payment of several months as the sums of its months' rows, each month
+// as a payment of it alone shows them; what no month holds (its rent or
+// lines beyond the months', the late fee when it is not the months' fees)
+// spread to what the total leaves. Nothing when the months do not give its
+// total.
+std::optional<CifrasDeUnPago> enCentavosPorMeses(const CifrasDeUnPago &c)
+{
+    const qsizetype n = c.lineas.size();
+    Importe moras;
+    for (const CifrasDeUnMes &m : c.meses) {
+        if (m.lineas.size() != n)
+            return std::nullopt;
+        moras += m.mora;
+    }
+    // A late fee typed by hand over the months' is the payment's whole.
+    const bool morasDeLosMeses = moras == c.mora;
+    CifrasDeUnPago r = c;
+    r.alquiler = Importe();
+    r.lineas = QList<Importe>(n);
+    r.mora = Importe();
+    r.credito = ACentavos(c.credito);
+    r.redondeoMeses = ACentavos(c.redondeoMeses);
+    r.total = ACentavos(c.total);
+    // What the months do not hold: the rent first, then each line.
+    std::vector<Importe> resto;
+    resto.reserve(size_t(n) + 1);
+    resto.push_back(c.alquiler);
+    for (const Importe &l : c.lineas)
+        resto.push_back(l);
+    Importe totalDeLosMeses;
+    for (const CifrasDeUnMes &m : c.meses) {
+        CifrasDeUnPago mes;
+        mes.alquiler = m.alquiler;
+        QList<qsizetype> suyas;
+        for (qsizetype i = 0; i < n; ++i)
+            if (!m.lineas.at(i).EsCero()) {
+                suyas << i;
+                mes.lineas << m.lineas.at(i);
+            }
+        mes.mora = morasDeLosMeses ? m.mora : Importe();
+        mes.total = mes.alquiler + mes.mora;
+        for (const Importe &l : mes.lineas)
+            mes.total += l;
+        const CifrasDeUnPago centavos = enCentavosEnteras(mes);
+        r.alquiler += centavos.alquiler;
+        resto[0] -= m.alquiler;
+        for (qsizetype k = 0; k < suyas.size(); ++k) {
+            r.lineas[suyas.at(k)] += centavos.lineas.at(k);
+            resto[size_t(suyas.at(k)) + 1] -= mes.lineas.at(k);
+        }
+        r.mora += centavos.mora;
+        totalDeLosMeses += centavos.total;
+    }
+    const Importe moraSinMes = morasDeLosMeses ? Importe() : ACentavos(c.mora);
+    r.mora += moraSinMes;
+    const Importe objetivo = r.total - totalDeLosMeses - moraSinMes + r.credito;
+    Importe sumaResto;
+    for (const Importe &x : resto)
+        sumaResto += x;
+    // A total the months' figures do not reach by rounding what they leave
+    // is not theirs (a payment stored before its months were charged in
+    // cents, a figure changed by hand).
+    if ((objetivo - sumaResto).Abs() >= Importe::DesdeTexto(QStringLiteral("0.01")))
+        return std::nullopt;
+    const std::vector<Importe> centavos = RedondearConSuma(resto, 2, objetivo);
+    r.alquiler += centavos.front();
+    for (qsizetype i = 0; i < n; ++i)
+        r.lineas[i] += centavos[size_t(i) + 1];
+    return r;
+}
+
+}
+
+CifrasDeUnPago CifrasDeUnPagoEnCentavos(const CifrasDeUnPago &c)
+{
+    if (!c.meses.isEmpty())
+        if (const std::optional<CifrasDeUnPago> r = enCentavosPorMeses(c))
+            return *r;
+    return enCentavosEnteras(c);
 }
 
 Importe CentavosDeLosMeses(const QList<Importe> &importesDeLosMeses)

@@ -128,20 +128,35 @@ Importe CreditoAplicable(const Importe &credito, const Importe &totalSinCredito)
 // ---- a tenant payment's figures in cents
 // Every reader of a tenant payment's rows (its receipts in every layout, the
 // payment coupon, the payment window's lines and totals, the electronic
-// voucher's items) shows them by this one rule, so that the rows add up to
-// the total shown and each figure reads the same cent everywhere. The total
-// is the stored one rounded half away from zero: what "Nuevo Pago" asks, the
-// cash book counts and a payment is tested paid against. The late fee and
-// the credit used are each rounded on their own, as their own fields show
-// them. The rent and the lines (in the order the payment stores them) are
-// spread to what is left by largest remainder (RedondearConSuma): each
-// within a cent of its amount, the cent that rounding each on its own would
-// leave over going to the rows rounded farthest from their amounts. A
-// payment of several months carries in its total what its months alone
-// charge beyond its figures in cents (`redondeoMeses`, CentavosDeLosMeses):
-// its rows take that too. A stored payment whose total is not the sum of its
-// figures at cents (figures typed by hand into an old payment) shows its
-// rows adding up to their own sum and its total as stored.
+// voucher's items, the owners' payments of it) shows them by this one rule,
+// so that the rows add up to the total shown and each figure reads the same
+// cent everywhere. The total is the stored one rounded half away from zero:
+// what "Nuevo Pago" asks, the cash book counts and a payment is tested paid
+// against. The late fee and the credit used are each rounded on their own,
+// as their own fields show them. The rent and the lines (in the order the
+// payment stores them) are spread to what is left by largest remainder
+// (RedondearConSuma): each within a cent of its amount, the cent that
+// rounding each on its own would leave over going to the rows rounded
+// farthest from their amounts. A stored payment whose total is not the sum
+// of its figures at cents (figures typed by hand into an old payment) shows
+// its rows adding up to their own sum and its total as stored.
+//
+// A payment of several months charges what its months alone charge, each in
+// cents (`redondeoMeses`, CentavosDeLosMeses), and its rows are the sums of
+// its months' rows as a payment of each month alone shows them by the rule
+// above (`meses`, CifrasDeLosMesesDelPago): its rent the sum of the months'
+// rents, each line the sum of the months' parts of it, its late fee the sum
+// of the months' fees each in cents. What the months do not hold of its
+// figures (lines of no month: contract expenses, concepts, advances, a line
+// changed by hand) takes, spread the same way, what the total leaves. A
+// payment of several months without its months' figures (stored before they
+// were kept), or whose total is not what its months charge, is spread whole
+// as a payment of one month.
+struct CifrasDeUnMes {
+    Importe alquiler;      // the month's rent before its discounts
+    QList<Importe> lineas; // its part of each of the payment's lines, in their order (0: none)
+    Importe mora;          // its own late fee
+};
 struct CifrasDeUnPago {
     Importe alquiler;        // the rent of every month covered
     QList<Importe> lineas;   // the payment's lines, in the order stored
@@ -149,6 +164,7 @@ struct CifrasDeUnPago {
     Importe credito;         // the tenant's credit used (positive)
     Importe redondeoMeses;   // of a payment of several months (0 for one month)
     Importe total;           // as stored: rent + lines + late fee - credit + redondeoMeses
+    QList<CifrasDeUnMes> meses; // of a payment of several months, each month alone (empty: none kept)
 };
 CifrasDeUnPago CifrasDeUnPagoEnCentavos(const CifrasDeUnPago &cifras);
 // What a payment of several months charges besides the sum of its figures

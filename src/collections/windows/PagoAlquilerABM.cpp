@@ -349,7 +349,8 @@ void TFPagoAlquilerABM::construir()
     connect(EMora, &QLineEdit::editingFinished, this, [this] {
         if (m_cargando || EMora->isReadOnly())
             return;
-        if (m_dm->GetMontoMora() != EMora->GetImporte()) {
+        // The fee shown is not a fee typed.
+        if (m_dm->GetMontoMora() != EMora->GetImporte() && m_moraMostrada != EMora->GetImporte()) {
             m_dm->SetMontoMora(EMora->GetImporte());
             recalcular(Cambio::Mora);
         }
@@ -702,6 +703,7 @@ void TFPagoAlquilerABM::cargarGuardado()
         LTotal->setText(QStringLiteral("%1 %2").arg(FormatearImporte(m_total, 2), LMoneda->text()));
         // The lines in the cents its receipts print.
         m_dm->MostrarTotal(nroPago(), nroPagoHasta(), m_saldoUsado, m_total);
+        mostrarMora();
         for (QWidget *w : {static_cast<QWidget *>(EMora), static_cast<QWidget *>(EPagado),
                            static_cast<QWidget *>(CBDepositado)})
             w->setEnabled(false);
@@ -833,12 +835,22 @@ void TFPagoAlquilerABM::mostrarTotales()
     }
     // The lines in the cents the total takes (CifrasDeUnPagoEnCentavos).
     m_dm->MostrarTotal(nroPago(), nroPagoHasta(), m_saldoUsado, m_total);
+    mostrarMora();
     DBGGastos->viewport()->update();
     QString texto = QStringLiteral("%1 %2").arg(FormatearImporte(m_total, 2), LMoneda->text());
     if (m_saldoUsado > Importe())
         texto += QStringLiteral("   (saldo a favor usado: %1)").arg(FormatearImporte(m_saldoUsado, 2));
     LTotal->setText(texto);
     EPagado->CargarImporte(LeerImporte(m_dm->qPagoEnc.Valor("aCuenta")));
+}
+
+// The late fee in the cents the payment's rows show it
+// (CifrasDeUnPagoEnCentavos): a payment of several months, the sum of its
+// months' fees each in cents, as its receipts print it.
+void TFPagoAlquilerABM::mostrarMora()
+{
+    m_moraMostrada = m_dm->CifrasEnCentavos(nroPago(), nroPagoHasta(), m_saldoUsado, m_total).mora;
+    EMora->CargarImporte(m_moraMostrada);
 }
 
 void TFPagoAlquilerABM::actualizarPaginas()

@@ -196,6 +196,7 @@ private:
     void proponerNumero();
     void recalcular(Cambio cambio);
     void mostrarTotales();
+    void mostrarMora();
     void actualizarHasta();
     void actualizarPaginas();
     void ofrecerSaldoAFavor();
@@ -230,6 +231,8 @@ private:
     QChar m_modo = 'A';
     int m_idPago = 0;
     Importe m_total;
+    // The late fee as the field shows it (mostrarMora).
+    Importe m_moraMostrada;
     Importe m_saldoUsado;
     QDate m_fechaProxVto;
     bool m_rescision = false;

@@ -551,9 +551,15 @@ TDMPagoAPropietario::Totales TDMPagoAPropietario::CalcularTotales() const
         t.alquileres += ImporteDeRenta(f);
     for (const ItemPagoPropietario &i : m_items)
         t.items += i.monto;
-    t.honorarios = m_honorariosIngresados ? m_honorarios : HonorariosCalculados();
-    // Fees billed electronically are not withheld from the owner.
-    t.pagar = t.Total() - (m_facturacionElectronica ? Importe() : t.honorarios);
+    const Importe honorarios = m_honorariosIngresados ? m_honorarios : HonorariosCalculados();
+    // In cents, as the money changes hands (CifrasEnCentavos): the rents in
+    // their tenants' payments' cents and the items make the total, what is
+    // paid is rounded, and the fees withheld are the total less it. Fees
+    // billed electronically are not withheld from the owner.
+    const Importe retenidos = m_facturacionElectronica ? Importe() : honorarios;
+    const CifrasPagoPropietario c = CifrasEnCentavos({t.Total(), retenidos, t.Total() - retenidos, Importe()});
+    t.pagar = c.pagar;
+    t.honorarios = m_facturacionElectronica ? ACentavos(honorarios) : c.honorarios;
     return t;
 }
 

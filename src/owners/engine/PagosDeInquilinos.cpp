@@ -148,12 +148,7 @@ void leerLineas(QSqlQuery &q, QHash<int, QList<LineaPagoInquilino>> &lineas)
 // Each month's lines of the ranges among the payments that meet `filtro`.
 QString sqlLineasPorMes(const QString &filtro)
 {
-    return "SELECT M.idPagoAlquiler, M.nroPago, M.monto, M.idGastoFijoGenerico, G.codigo, M.entregaPagoAlProp, "
-           "M.trasladaMontoAFactura, M.incluirEnComision FROM PagosAlquilerDetMes M "
-           "INNER JOIN PagosAlquilerEnc PAE ON (PAE.idPago = M.idPagoAlquiler) "
-           "INNER JOIN Alquileres A ON (A.idAlquiler = PAE.idAlquiler) "
-           "LEFT JOIN GastosFijosGenericos G ON (G.idGastoFijoGenerico = M.idGastoFijoGenerico) "
-           "WHERE " + filtro + " ORDER BY M.idDetalleMes";
+    return SqlLineasPorMesDePagos(filtro);
 }
 
 // The months' lines a run of sqlLineasPorMes read, added to their payments'
@@ -172,6 +167,27 @@ void leerLineasPorMes(QSqlQuery &q, QHash<int, QList<LineaPagoInquilinoDelMes>> 
         lineas[LeerEntero(q.value(0), 0)].append(m);
     }
     q.finish();
+}
+
+// The months' late fees a run of SqlMorasPorMesDePagos read, added to their
+// payments' in `moras`, the first month first.
+void leerMorasPorMes(QSqlQuery &q, QHash<int, QList<Importe>> &moras)
+{
+    while (q.next())
+        moras[LeerEntero(q.value(0), 0)].append(LeerImporte(q.value(2)));
+    q.finish();
+}
+
+// Whether any of `pagos` may have its months' late fees: one that covers
+// several months and carries a late fee.
+bool hayMorasPorMes(const QList<PagoInquilinoLeido> &pagos, qsizetype desde = 0)
+{
+    for (qsizetype i = desde; i < pagos.size(); ++i) {
+        const PagoInquilino &p = pagos.at(i).pago;
+        if (p.EsRango() && !p.montoMora.EsCero())
+            return true;
+    }
+    return false;
 }
 
 // Whether any of `pagos` may have months' lines: one that covers several
@@ -223,9 +239,15 @@ QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const
         QSqlQuery qm = c.Ejecutar(sqlLineasPorMes(filtro), p);
         leerLineasPorMes(qm, porMes);
     }
+    QHash<int, QList<Importe>> moras;
+    if (hayMorasPorMes(pagos)) {
+        QSqlQuery qf = c.Ejecutar(SqlMorasPorMesDePagos(filtro), p);
+        leerMorasPorMes(qf, moras);
+    }
     for (PagoInquilinoLeido &l : pagos) {
         l.pago.lineas = lineas.value(l.pago.idPago);
         l.pago.lineasPorMes = porMes.value(l.pago.idPago);
+        l.pago.morasPorMes = moras.value(l.pago.idPago);
     }
     return pagos;
 }
@@ -252,6 +274,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
     leidos.reserve(claves.size());
     QHash<int, QList<LineaPagoInquilino>> lineas;
     QHash<int, QList<LineaPagoInquilinoDelMes>> porMes;
+    QHash<int, QList<Importe>> moras;
     if (c.MotorActual() == Motor::PostgreSQL) {
         // A server takes every key at once as one array ("{1,2,3}", built
         // from integers), whatever their number: a statement for the
@@ -280,6 +303,10 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
             QSqlQuery qm = c.Ejecutar(sqlLineasPorMes(filtro), p);
             leerLineasPorMes(qm, porMes);
         }
+        if (hayMorasPorMes(leidos)) {
+            QSqlQuery qf = c.Ejecutar(SqlMorasPorMesDePagos(filtro), p);
+            leerMorasPorMes(qf, moras);
+        }
     } else {
         // On SQLite the keys are read a hundred at a time with one statement
         // prepared once (the last part repeats its last key): one statement
@@ -289,6 +316,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
         ConsultaRepetible consultaPagos(c, QLatin1String(kSelectPagos) + filtro);
         ConsultaRepetible consultaLineas(c, SqlLineasDePagos(filtro));
         std::unique_ptr<ConsultaRepetible> consultaPorMes;
+        std::unique_ptr<ConsultaRepetible> consultaMoras;
         for (int parte = 0; parte < partes.Partes(); ++parte) {
             Parametros p = ctx.ConEmpresa({});
             partes.Asignar(p, parte);
@@ -301,6 +329,11 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
                     consultaPorMes = std::make_unique<ConsultaRepetible>(c, sqlLineasPorMes(filtro));
                 leerLineasPorMes(consultaPorMes->Ejecutar(p), porMes);
             }
+            if (hayMorasPorMes(leidos, antes)) {
+                if (!consultaMoras)
+                    consultaMoras = std::make_unique<ConsultaRepetible>(c, SqlMorasPorMesDePagos(filtro));
+                leerMorasPorMes(consultaMoras->Ejecutar(p), moras);
+            }
         }
     }
     // In the order of the keys, each with its lines.
@@ -309,6 +342,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
     for (int i = 0; i < leidos.size(); ++i) {
         leidos[i].pago.lineas = lineas.value(leidos.at(i).pago.idPago);
         leidos[i].pago.lineasPorMes = porMes.value(leidos.at(i).pago.idPago);
+        leidos[i].pago.morasPorMes = moras.value(leidos.at(i).pago.idPago);
         posicion.insert(leidos.at(i).pago.idPago, i);
     }
     QList<PagoInquilinoLeido> ordenados;

@@ -92,12 +92,15 @@ Importe NoGenericos(const QList<LineaPagoInquilino> &lineas)
 
 Importe FueraDeLoEntregado(const QList<LineaPagoInquilino> &lineas)
 {
+    return sumar(lineas, EsFueraDeLoEntregado);
+}
+
+bool EsFueraDeLoEntregado(const LineaPagoInquilino &l)
+{
     // The union of EntregadosAlPropietario, ATrasladarATicket and
     // NoGenericos: a line without kind delivered paid is in two of them and
     // leaves the owner's money once.
-    return sumar(lineas, [](const LineaPagoInquilino &l) {
-        return entregadaAlPropietario(l) || aTrasladarATicket(l) || noGenerica(l);
-    });
+    return entregadaAlPropietario(l) || aTrasladarATicket(l) || noGenerica(l);
 }
 
 Importe CodigoHFacturados(const QList<LineaPagoInquilino> &lineas)
@@ -347,6 +350,38 @@ QList<MesDeRentaPropietario> mesesDeRentaPropietario(const PagoInquilino &pago, 
 }
 }
 
+namespace {
+// The tenant payment's rows as its receipts show them, in cents
+// (CifrasDeUnPagoEnCentavos): its rent of every month, every line in the
+// order stored, its late fee, the credit it used, its total; a payment of
+// several months by its months as its posting kept them.
+CifrasDeUnPago centavosDelPago(const PagoInquilino &pago, const TAlquiler &alquiler, const DatosDeCobro &datos)
+{
+    CifrasDeUnPago c;
+    c.alquiler = CalcularAlquilerDelPago(alquiler, pago.nroPago, pago.EsRango() ? pago.nroPagoHasta : 0,
+                                         pago.nroMesPagado, pago.anioPagado, pago.montoAlquiler)
+                     .alquiler;
+    QList<LineaDelPeriodo> lineas;
+    for (const LineaPagoInquilino &l : pago.lineas) {
+        c.lineas << l.monto;
+        lineas << l;
+    }
+    c.mora = pago.montoMora;
+    c.credito = pago.saldoUsadoCtaCte;
+    c.redondeoMeses = pago.redondeoMeses;
+    c.total = pago.total;
+    if (pago.EsRango() && !pago.lineasPorMes.isEmpty()) {
+        QList<LineaDeUnMes> porMes;
+        for (const LineaPagoInquilinoDelMes &m : pago.lineasPorMes)
+            porMes << LineaDeUnMes{m.nroPago, m.linea};
+        c.meses = CifrasDeLosMesesDelPago(ReglasDeCobro(alquiler, datos), pago.nroPago, pago.nroPagoHasta,
+                                          pago.nroMesPagado, pago.anioPagado, pago.montoAlquiler,
+                                          pago.montoAlquilerConDesctos, lineas, porMes, pago.morasPorMes);
+    }
+    return CifrasDeUnPagoEnCentavos(c);
+}
+}
+
 Importe RentaSobreTope(const PagoInquilino &pago, const TAlquiler &alquiler, const DatosDeCobro &datos)
 {
     // Only the rent itself goes above the cap: expenses that push the amount
@@ -355,7 +390,7 @@ Importe RentaSobreTope(const PagoInquilino &pago, const TAlquiler &alquiler, con
     Importe r;
     for (const MesDeRentaPropietario &m : mesesDeRentaPropietario(pago, alquiler, datos))
         if (m.topeProrrateado > Importe() && m.renta > m.topeProrrateado)
-            r += m.renta - m.topeProrrateado;
+            r += ACentavos(m.renta - m.topeProrrateado);
     return r;
 }
 
@@ -393,10 +428,18 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
     const QList<MesDeRentaPropietario> meses = mesesDeRentaPropietario(pago, alquiler, datos);
 
     // Handed over: what the tenant paid, his credit included, without the
-    // late fee, the cents a range charged besides its figures and the lines
-    // the owner does not get (each once).
-    Importe entregado = pago.total - pago.redondeoMeses + pago.saldoUsadoCtaCte - pago.montoMora -
-                        FueraDeLoEntregado(lineas);
+    // late fee and the lines the owner does not get (each once), as the
+    // payment's receipt shows them, in its cents.
+    const CifrasDeUnPago centavos = centavosDelPago(pago, alquiler, datos);
+    Importe fuera;
+    for (qsizetype i = 0; i < lineas.size(); ++i)
+        if (EsFueraDeLoEntregado(lineas.at(i)))
+            fuera += centavos.lineas.value(i);
+    r.entregado = centavos.total - centavos.mora + centavos.credito - fuera;
+    // The same at four decimals, which a prorated month replaces below by
+    // what its lines give the owner.
+    const Importe entregado = pago.total - pago.redondeoMeses + pago.saldoUsadoCtaCte - pago.montoMora -
+                              FueraDeLoEntregado(lineas);
     if (!pago.lineasPorMes.isEmpty()) {
         // A payment whose months' lines were kept (a range, or a month paid
         // alone that carries a proportional discount): each prorated month
@@ -410,9 +453,10 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
         for (const MesDeRentaPropietario &m : meses) {
             if (!mesProrrateado(m.rentaEntera, m.renta, alquiler, m.nroPago))
                 continue;
+            // Each month's difference in cents, as the month alone gives it.
             const EntregaDeMes e = entregaProrrateada(m.lineas, m.renta, alquiler, datos, m.nroPago);
-            r.gastosTrasladados += e.trasladados;
-            entregado += e.entregado - entregaPorLineas(m.rentaEntera, m.lineas);
+            r.gastosTrasladados += ACentavos(e.trasladados);
+            r.entregado += ACentavos(e.entregado - entregaPorLineas(m.rentaEntera, m.lineas));
         }
     } else if (!pago.EsRango() &&
                mesProrrateado(pago.montoAlquiler, pago.montoAlquilerConDesctos, alquiler, pago.nroPago)) {
@@ -420,10 +464,9 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
         // earlier version): its lines as stored follow the days of the
         // contract.
         const EntregaDeMes e = entregaProrrateada(lineas, pago.montoAlquilerConDesctos, alquiler, datos, pago.nroPago);
-        r.gastosTrasladados = e.trasladados;
-        entregado = e.entregado;
+        r.gastosTrasladados = ACentavos(e.trasladados);
+        r.entregado += ACentavos(e.entregado - entregado);
     }
-    r.entregado = entregado;
 
     // The billable cap of the month works one of two ways, after the
     // property type. A type that applies it caps the billable commission:

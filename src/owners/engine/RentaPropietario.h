@@ -73,6 +73,11 @@ struct PagoInquilino {
     // read by its own lines alone, such a prorated month prorates its lines
     // as stored.
     QList<LineaPagoInquilinoDelMes> lineasPorMes;
+    // For a payment of several months, each month's own late fee as its
+    // posting took it (the first month first); empty when its late fee is
+    // not its months' (typed by hand) and for a payment stored before they
+    // were kept.
+    QList<Importe> morasPorMes;
 
     bool EsRango() const { return nroPagoHasta >= 1; }
     // Contract months covered: nroPagoHasta - nroPago + 1 for a range, else 1.
@@ -83,8 +88,12 @@ struct PagoInquilino {
 // the owner payment editor, the settlement, the debt to an owner and every
 // owner receipt.
 struct RentaPropietario {
-    // Handed over to the owner: what the tenant paid, with the credit he
-    // used and without the late fee (which the agency keeps), less the lines
+    // Handed over to the owner, in the tenant payment's own cents: what the
+    // tenant paid, with the credit he used and without the late fee (which
+    // the agency keeps), as the payment's receipt shows them
+    // (CifrasDeUnPagoEnCentavos: a payment of several months as the sums of
+    // its months' rows, so that it hands what its months paid one at a time
+    // hand), less the lines
     // the agency keeps or already paid (expenses delivered paid, expenses of
     // the agency's own, lines without kind), each line once; in a prorated
     // month (first, last or rescission month, not one where a rent step
@@ -100,12 +109,14 @@ struct RentaPropietario {
     // alone prorates its lines as composed and hands what a line was
     // changed by hand whole too. One whose months' lines were not kept is
     // read by its own lines alone (a prorated month paid alone prorates
-    // them as stored).
+    // them as stored). The lines the owner does not get come off as the
+    // receipt shows them; what a prorated month gives beyond its lines as
+    // the receipt shows them, in cents, month by month.
     Importe entregado;
     // The part invoiced to the owner and the rest: for a property type that
     // does not apply the billable cap to the commission, the rent above the
     // month's cap is the complement, handed over outside the invoice; a type
-    // that applies it invoices the whole amount.
+    // that applies it invoices the whole amount. Both in cents:
     // facturado + complemento == entregado.
     Importe facturado;
     Importe complemento;
@@ -120,8 +131,9 @@ struct RentaPropietario {
     // type applies it) or on the invoice (it does not); 0: no cap in force.
     Importe tope;
     // Generic expenses of a prorated month that go to the owner's invoice
-    // apart (the settlement's "Total Gastos trasladados"); for a payment of
-    // several months, those of each of its prorated months.
+    // apart (the settlement's "Total Gastos trasladados"), in cents; for a
+    // payment of several months, those of each of its prorated months, each
+    // in cents.
     Importe gastosTrasladados;
     Importe mora;
     int meses = 1;
@@ -170,7 +182,8 @@ Importe ProporcionalDelTope(const TAlquiler &alquiler, const DatosDeCobro &datos
 
 // The rent above the month's billable cap (prorated like the rent), each
 // month of a payment of several months on its own rent and cap, whatever
-// the property type; 0 without a cap in force.
+// the property type, in cents month by month (a payment of several months
+// gives what its months alone give); 0 without a cap in force.
 Importe RentaSobreTope(const PagoInquilino &pago, const TAlquiler &alquiler, const DatosDeCobro &datos);
 
 // A rent as the owner receipts print it. For a property type that applies
@@ -222,6 +235,7 @@ Importe NoGenericos(const QList<LineaPagoInquilino> &lineas);
 // paid, of a kind other than "F" not transferred, or without kind (the
 // three sums above overlap on a line without kind delivered paid).
 Importe FueraDeLoEntregado(const QList<LineaPagoInquilino> &lineas);
+bool EsFueraDeLoEntregado(const LineaPagoInquilino &linea);
 // Kind "H" not delivered paid: transferred / not transferred / both.
 Importe CodigoHFacturados(const QList<LineaPagoInquilino> &lineas);
 Importe CodigoHNoFacturados(const QList<LineaPagoInquilino> &lineas);

@@ -126,7 +126,7 @@ void TFAlquileresNoPagosAprop::Inicializar(const TPersona &propietario, int idMo
         "'( ' || COALESCE(I.codigo, '') || ') ' || COALESCE(T.Nombre, '') || ' En ' || COALESCE(I.direccion, '') "
         "AS Inmueble, P.Nombre AS Inquilino, M.Nombre AS moneda, PAE.idMoneda, "
         "COALESCE(PAE.total, 0) + COALESCE(PAE.saldoUsadoCtaCte, 0) AS TotalUnificado, "
-        "COALESCE(PAE.total, 0) - COALESCE(PAE.redondeoMeses, 0) - COALESCE(PAE.montoMora, 0) AS ApagarAProp, "
+        "COALESCE(PAE.total, 0) - COALESCE(PAE.montoMora, 0) AS ApagarAProp, "
         "PAE.nroPago, PAE.nroPagoHasta, "
         "PAE.nroMesPagado, PAE.nroMesPagadoHasta, PAE.AnioPagado, PAE.AnioPagadoHasta, "
         "f_saldoDeUnPagoDeAlquiler(PAE.idPago) AS saldo "

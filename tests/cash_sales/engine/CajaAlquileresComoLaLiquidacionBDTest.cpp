@@ -70,16 +70,18 @@ protected:
     }
 };
 
-// From November 15, 2027, month 1 alone: 16 of 30 days, 53 333,3333, fees
-// 5 % 2 666,6667, paid 50 666,6666: 53 333,33 less 2 666,66 is 50 666,67
-// (the fees rounded alone, 2 666,67, would not add up). From May 16, 2026
-// under a billable cap of 90 000 (the type applies it: the commission on the
-// whole rent), months 1 to 3 at once: 100 000 x 16 / 31 = 51 612,9032 and
-// 200 000, 251 612,9032, fees 12 580,6452, paid 239 032,2580: 251 612,90
-// less 12 580,64 is 239 032,26. The month from November 15 again, paid from
-// "Pagarle al Propietario" and stored as the previous version stored it (its
-// fees in `honorariosInmo` only): the same 2 666,66. "Honorarios de pagos"
-// totals 17 913,96, what the payments and their settlements show, not the
+// From November 15, 2027, month 1 alone: 16 of 30 days, 53 333,3333, which
+// the tenant paid as 53 333,33, the owner's rent in its cents; fees 5 %
+// 2 666,6667, paid 50 666,6633: 53 333,33 less 2 666,67 is 50 666,66. From
+// May 16, 2026 under a billable cap of 90 000 (the type applies it: the
+// commission on the whole rent), months 1 to 3 at once: 100 000 x 16 / 31 =
+// 51 612,9032 and 200 000, paid by the tenant as 251 612,90, fees
+// 12 580,6452, paid 239 032,2548: 251 612,90 less 12 580,65 is 239 032,25.
+// The month from November 15 again, paid from "Pagarle al Propietario" and
+// stored as the previous version stored it (what was handed at four
+// decimals, 50 666,6666, its fees in `honorariosInmo` only): 53 333,33 less
+// 2 666,66 is 50 666,67, as it always read. "Honorarios de pagos" totals
+// 17 913,98, what the payments and their settlements show, not the
 // 17 913,99 of each fee rounded alone.
 TEST_F(CajaAlquileresComoLaLiquidacionBD, LasFilasYLosHonorariosSonLosDeLaLiquidacion)
 {
@@ -103,8 +105,9 @@ TEST_F(CajaAlquileresComoLaLiquidacionBD, LasFilasYLosHonorariosSonLosDeLaLiquid
     asiento.fecha = dia;
     const int delEditor = editor.Asentar(asiento, UnaClave());
     ASSERT_GT(delEditor, 0);
-    con().Modificar("UPDATE PagosAlquilerPropEnc SET honorariosRetenidos = NULL WHERE idPago = :p",
-                    {{"p", delEditor}});
+    con().Modificar("UPDATE PagosAlquilerPropEnc SET total = :t, honorariosInmo = :h, honorariosRetenidos = NULL "
+                    "WHERE idPago = :p",
+                    {{"t", Dinero("50666.6666")}, {"h", Dinero("2666.6667")}, {"p", delEditor}});
 
     struct Caso {
         const char *nombre;
@@ -114,9 +117,9 @@ TEST_F(CajaAlquileresComoLaLiquidacionBD, LasFilasYLosHonorariosSonLosDeLaLiquid
         std::string guardadas, enCentavos;
     } casos[] = {
         {"mes prorrateado", PagoDe(mesProrrateado), liquidacionProrrateada,
-         "53333.3333 | 2666.6667 | 50666.6666", "53333.3300 | 2666.6600 | 50666.6700"},
-        {"rango con tope", PagoDe(rangoConTope), liquidacionConTope, "251612.9032 | 12580.6452 | 239032.2580",
-         "251612.9000 | 12580.6400 | 239032.2600"},
+         "53333.3300 | 2666.6667 | 50666.6633", "53333.3300 | 2666.6700 | 50666.6600"},
+        {"rango con tope", PagoDe(rangoConTope), liquidacionConTope, "251612.9000 | 12580.6452 | 239032.2548",
+         "251612.9000 | 12580.6500 | 239032.2500"},
         {"guardado por la versión anterior", delEditor, 0, "53333.3333 | 2666.6667 | 50666.6666",
          "53333.3300 | 2666.6600 | 50666.6700"},
     };
@@ -153,7 +156,7 @@ TEST_F(CajaAlquileresComoLaLiquidacionBD, LasFilasYLosHonorariosSonLosDeLaLiquid
         honorarios += mostradas.honorarios;
         entregado += mostradas.pagar;
     }
-    EXPECT_EQ(Texto(honorarios), "17913.9600");
+    EXPECT_EQ(Texto(honorarios), "17913.9800");
     const auto totalPesos = [](const Dataset &d) {
         EXPECT_EQ(d.CantidadFilas(), 1);
         return Texto(Importe::DesdeVariant(d.Valor(0, "Total")));

@@ -22,6 +22,8 @@
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
 
+#include <QSqlQuery>
+
 namespace {
 
 class CobroCambiadoBD : public BaseCobranzasBD
@@ -275,6 +277,53 @@ TEST_F(CobroCambiadoBD, UnRangoCambiadoSinMesesCompuestosNoConservaLosDelRango)
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM PagosAlquilerEnc WHERE idAlquiler = :a", {{"a", idAlquiler}}), 1);
     EXPECT_EQ(Cuenta(delPago, {{"p", idPago}}), 0) << "no month rows of the range stay with January";
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM PagosAlquilerDet WHERE idPagoAlquiler = :p", {{"p", idPago}}), 1);
+}
+
+// A range paid late (January and February on March 20, 2024, 0,2 % a day
+// on the rent), its answer lost; then paid a day later: the payment keeps
+// the late fee of each of its months once, as the change charged them.
+TEST_F(CobroCambiadoBD, UnRangoAtrasadoCambiadoGuardaLaMoraDeSusMesesUnaVez)
+{
+    const ContextoDeTrabajo ctx = ContextoDeTrabajo::Actual();
+    const int idAlquiler = Contrato("CC09");
+    TAlquiler a(&con(), idEmpresa);
+    a.Cargar(idAlquiler);
+    TFDMPagoAlquiler dm(ctx, &con());
+    dm.SetAlquiler(&a);
+    const auto moras = [&](int idPago) {
+        QStringList r;
+        QSqlQuery q = con().Ejecutar("SELECT nroPago, montoMora FROM PagosAlquilerMoraMes WHERE idPagoAlquiler = :p "
+                                     "ORDER BY nroPago",
+                                     {{"p", idPago}});
+        while (q.next())
+            r << QString::number(q.value(0).toInt()) + " " + LeerImporte(q.value(1)).ATexto();
+        return r.join(" | ");
+    };
+    QDate fecha(2024, 3, 20);
+    const TFDMPagoAlquiler::PropuestaDePago p = dm.ProponerPagoNuevo(fecha);
+    TFDMPagoAlquiler::DatosAsiento d = EneroYFebrero(dm, p);
+    d.fecha = fecha;
+    dm.ActualizarMora(1, 1, 2024, 2, Importe(), fecha);
+    d.total = dm.CalcularTotales(1, 2, Importe());
+
+    GrabacionUnica g;
+    GrabarSinRespuesta(g, "enero y febrero", [&] { dm.AsentarPago(d, g); });
+    const int idPago = Cuenta("SELECT MAX(idPago) FROM PagosAlquilerEnc WHERE idAlquiler = :a", {{"a", idAlquiler}});
+    ASSERT_GT(idPago, 0);
+    // January 80 days and February 49 on 1 000 at 0,2 %.
+    EXPECT_EQ(moras(idPago), "1 160.0000 | 2 98.0000");
+
+    fecha = fecha.addDays(1);
+    d.fecha = fecha;
+    dm.ActualizarMora(1, 1, 2024, 2, Importe(), fecha);
+    d.total = dm.CalcularTotales(1, 2, Importe());
+    g.Preparar("enero y febrero un día después");
+    EXPECT_EQ(dm.AsentarPago(d, g).idPago, idPago);
+    EXPECT_TRUE(g.CambioAplicado());
+    EXPECT_EQ(moras(idPago), "1 162.0000 | 2 100.0000");
+    EXPECT_EQ(Valor("SELECT montoMora FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPago}}).toStdString(),
+              Valor("SELECT SUM(montoMora) FROM PagosAlquilerMoraMes WHERE idPagoAlquiler = :p", {{"p", idPago}})
+                  .toStdString());
 }
 
 // The payment stored by the lost attempt, then closed in a cash closing or

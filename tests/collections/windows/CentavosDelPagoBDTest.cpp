@@ -18,6 +18,7 @@
 #include "collections/windows/CuponDePago.h"
 #include "collections/windows/GastoDeAlquilerABM.h"
 #include "collections/windows/PagoAlquilerABM.h"
+#include "collections/windows/PagosAlquiler.h"
 #include "plataforma/ImportesDePrueba.h"
 #include "plataforma/Reloj.h"
 #include "plataforma/ui/ServiciosUI.h"
@@ -156,12 +157,12 @@ protected:
 
     // From September 15, 2026 (30 days: 14 off), 12 months, rent 100 000 and
     // 120 000 from payment 4 (December, 31 days), due on the 10th, a late
-    // fee of 0,2 % a day from the 11th, no expenses; the agency's price
-    // adjustments on.
-    int Contrato(const QString &codigo)
+    // fee of `moraDiaria` % a day from the 11th, no expenses; the agency's
+    // price adjustments on.
+    int Contrato(const QString &codigo, const char *moraDiaria = "0.2")
     {
         ParametrosEmpresa.activarCalculosAjusteDePrecios = true;
-        const CasoDeRango c{"", QDate(2026, 9, 15), 12, 0, false, "0", 4, 0, {}, 0, 1, 4, "", "", "", 0, "0.2"};
+        const CasoDeRango c{"", QDate(2026, 9, 15), 12, 0, false, "0", 4, 0, {}, 0, 1, 4, "", "", "", 0, moraDiaria};
         return ContratoDelCaso(codigo, c);
     }
 
@@ -301,3 +302,98 @@ TEST_F(CentavosDelPagoBD, CadaLectorSumaSuTotal)
                         EXPECT_EQ(monto, QString::fromUtf8(c.descuento)) << l.lector.toStdString();
     }
 }
+
+// A range paid late shows each row as the sum of its months' rows as each
+// month alone shows them, in every reader. From September 15, 2026, months 1
+// to 4 paid on January 15, 2027, at 0,2 % a day: September alone charges
+// 100 000 - 46 666,6667 and 127 days on 53 333,3333, 13 546,6667: 66 880,00,
+// printed 100 000,00 - 46 666,67 + 13 546,67; October 19 400 and November
+// 13 200 of late fee; December 120 000 - 9 032,2581 and 36 days on
+// 110 967,7419, 7 989,6774: 118 957,4193, printed 120 000,00 - 9 032,26 +
+// 7 989,68. The range charges their 418 437,42 and prints 420 000,00 -
+// 46 666,67 - 9 032,26 + 54 136,35: its late fee is its months' fees each in
+// cents (54 136,3441 rounded once is 54 136,34, and the cent it left over
+// went to the discount, -46 666,66). The same months paid one at a time on
+// its twin, each month's voucher items as its receipts print them.
+TEST_F(CentavosDelPagoBD, UnRangoAtrasadoMuestraLasFilasDeSusMeses)
+{
+    Reloj::Fijar(QDateTime(QDate(2027, 1, 15), QTime(10, 0)));
+    TAlquiler alquiler(&con(), idEmpresa);
+    alquiler.Cargar(Contrato("CAR1"));
+    const int gemelo = Contrato("CAR2");
+
+    // "Nuevo Pago" with "Pagar varios meses" up to December; then posted.
+    QList<Lectura> lecturas;
+    int idPago = 0;
+    {
+        TFPagoAlquilerABM v;
+        v.SetConexion(&con());
+        v.Inicializar('A', 0, &alquiler);
+        v.CBVariosMeses->setChecked(true);
+        v.CBNroPagoHasta->setCurrentIndex(v.CBNroPagoHasta->findData(4));
+        lecturas << LeerVentana(v, QStringLiteral("Nuevo Pago"), FormatearImporte(I("420000"), 2));
+        EXPECT_EQ(lecturas.back().total, "418.437,42");
+        v.AAceptarExecute();
+        idPago = v.IdPago();
+    }
+    ASSERT_GT(idPago, 0);
+    {
+        TFPagoAlquilerABM v;
+        v.SetConexion(&con());
+        v.Inicializar('D', idPago, &alquiler);
+        lecturas << LeerVentana(v, QStringLiteral("Detalle del Pago"), lecturas.front().filas.front().second);
+    }
+    lecturas << LeerRecibos(idPago) << LeerComprobante(idPago);
+    ComprobarLecturas(lecturas);
+
+    // Each figure is the sum of the months' figures as each month prints it.
+    QMap<QString, Importe> meses;
+    for (int k = 1; k <= 4; ++k)
+        for (const auto &[descripcion, monto] : LeerComprobante(CobrarUnMes(gemelo, Reloj::Hoy())).filas)
+            meses[Figura(descripcion)] += Leido(monto);
+    QMap<QString, Importe> rango;
+    for (const auto &[descripcion, monto] : lecturas.front().filas)
+        rango[Figura(descripcion)] += Leido(monto);
+    EXPECT_EQ(rango, meses);
+    EXPECT_EQ(FormatearImporte(rango.value(QStringLiteral("Mora")), 2), "54.136,35");
+    for (auto it = rango.cbegin(); it != rango.cend(); ++it)
+        if (it.key().startsWith(QLatin1String("Descuento")))
+            EXPECT_EQ(FormatearImporte(it.value(), 2), "-46.666,67");
+}
+
+// The payments console's "Deuda registrada a la fecha" is what paying the
+// months owed charges, each month in cents as the range that pays them
+// charges it. On January 5, 2027 September to December are owed: without a
+// late fee 53 333,33 + 100 000 + 100 000 + 110 967,74 = 364 301,07 (not the
+// 364 301,0752 of their figures rounded once); at 0,2 % a day September
+// carries 117 days on 53 333,3333, 12 480, October 87 on 100 000, 17 400,
+// November 11 200, December 26 on 110 967,7419, 5 770,3226: 65 813,33 +
+// 117 400 + 111 200 + 116 738,06 = 411 151,39 (not 411 151,40).
+TEST_F(CentavosDelPagoBD, LaDeudaDeLaConsolaEsLoQueCobraElRango)
+{
+    Reloj::Fijar(QDateTime(QDate(2027, 1, 5), QTime(10, 0)));
+    struct Caso {
+        const char *moraDiaria;
+        const char *deuda;
+    };
+    int n = 0;
+    for (const Caso &c : {Caso{"0", "364.301,07"}, Caso{"0.2", "411.151,39"}}) {
+        SCOPED_TRACE(c.moraDiaria);
+        const int a = Contrato(QString("CDE%1").arg(++n), c.moraDiaria);
+        QString deuda;
+        {
+            TFPagosAlquiler consola;
+            consola.SetConexion(&con());
+            consola.Inicializar(a);
+            deuda = consola.LDeuda->text();
+        }
+        EXPECT_EQ(deuda, QString::fromUtf8(c.deuda));
+        const int idRango = CobrarVariosMeses(a, 4, Reloj::Hoy());
+        ASSERT_GT(idRango, 0);
+        EXPECT_EQ(FormatearImporte(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p",
+                                              {{"p", idRango}}),
+                                   2),
+                  deuda);
+    }
+}
+

@@ -451,7 +451,7 @@ TEST(MensajesConsola, WhatsApp)
 //     whole 120 000 from October 21, 56 days: 600 x 56 = 33 600;
 //     77 148,3871.
 //   November on: past the rescission, not owed.
-// Total 263 748,39.
+// Total 263 748,39: each month in cents, as paying it charges.
 TEST_F(ConsolaPagosBD, DeudaTrasLaRescision)
 {
     Reloj::Fijar(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));

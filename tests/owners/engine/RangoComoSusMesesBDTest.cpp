@@ -95,19 +95,24 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
         // 100 000 + 20 000 = 120 000 each. Month 13 alone: 9 of 29 days,
         // 31 034,4828 + 20 000 x 9 / 29 = 6 206,8966 + 4 000 x 9 / 29 =
         // 1 241,3793 - 4 000 x 9 / 28 = 1 285,7143 (transferred apart):
-        // 37 197,0444. Invoiced for months 2 to 13: 1 357 197,0444;
-        // transferred 4 000. Fees 5 % of the rents and the expense in the
-        // commission: (71 857,1429 -> 3 592,8571) + 11 x 5 200 +
-        // (35 034,4828 -> 1 751,7241) = 62 544,5812. The settlement:
-        // 1 438 625,6159 + 4 000 - 62 544,5812 = 1 380 081,0347. The range
-        // alone: handed 1 357 197,0444 (the kindless 6 000, the 10 000
+        // 37 197,0444. In the cents the tenant paid: month 1 charges
+        // 140 000 - 140 000 x 9 / 28 = 95 000,00, of which the owner is not
+        // handed 95 000 - 81 428,5715 = 13 571,4285, rounded on its own
+        // 13 571,43: 81 428,57 (and 2 714,29 transferred); month 13 charges
+        // 140 000 - 140 000 x 20 / 29 = 43 448,2759 -> 43 448,28, not his
+        // 6 251,2315 -> 6 251,23: 37 197,05 (and 1 285,71 transferred).
+        // Invoiced for months 2 to 13: 1 357 197,05; transferred 4 000. Fees
+        // 5 % of the rents and the expense in the commission: (71 857,1429 ->
+        // 3 592,8571) + 11 x 5 200 + (35 034,4828 -> 1 751,7241) =
+        // 62 544,5812. The settlement: 1 438 625,62 + 4 000 - 62 544,5812 =
+        // 1 380 081,0388. The range alone: handed 1 357 197,05 (the kindless 6 000, the 10 000
         // delivered paid and the 4 000 only in the commission are not the
         // owner's); fees 11 x 5 200 + 1 751,7241 = 58 951,7241; the tenant
         // pays 11 x 140 000 + 140 000 - 140 000 x 20 / 29 = 96 551,7241:
         // 1 583 448,2759.
         ConCifrasAMano({"febrero a febrero, cuatro gastos, fin incompleto", QDate(2027, 2, 10), 12, todos, false, "0",
-                        0, 0, {}, 1, 2, 13, "1380081.03", "1357197.04", "4000.00"},
-                       "1357197.0444", "58951.7241", "1583448.2759"),
+                        0, 0, {}, 1, 2, 13, "1380081.04", "1357197.05", "4000.00"},
+                       "1357197.05", "58951.7241", "1583448.2759"),
         // The same under a billable cap of 102 000 applied to the commission
         // (each month's rent and expense in the commission, 104 000, above
         // it: the months together are not), and one of 90 000 applied to
@@ -148,16 +153,18 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
         // raised by hand by 6 000) and March (a concept of 3 000 delivered
         // paid, an advance of 5 000). The tenant pays 380 645,16 either way.
         // Month 1 alone: 7 of 31 days off, 77 419,3548 + 20 000 x 24 / 31 =
-        // 15 483,8710: 92 903,2258. February: 130 000 + 22 000 - 10 000 -
-        // 7 000 = 135 000. March: 128 000 less the 10 000 and the 3 000
-        // delivered paid and the advance back: 120 000. The range hands the
-        // 6 000 typed by hand whole, as February does. Fees: 5 % of
-        // 77 419,3548 + 200 000 = 13 870,9677: 334 032,2581. The tenant
-        // pays 130 000 - 130 000 x 7 / 31 = 29 354,8387, 152 000 and
-        // 128 000: 380 645,1613.
+        // 15 483,8710: 92 903,2258; in the cents the tenant paid,
+        // 100 645,1613 -> 100 645,16 less what is not his, 7 741,9355 ->
+        // 7 741,94: 92 903,22. February: 130 000 + 22 000 - 10 000 - 7 000 =
+        // 135 000. March: 128 000 less the 10 000 and the 3 000 delivered
+        // paid and the advance back: 120 000. The range hands the 6 000
+        // typed by hand whole, as February does: 347 903,22. Fees: 5 % of
+        // 77 419,3548 + 200 000 = 13 870,9677: 334 032,2523. The tenant pays
+        // 130 000 - 130 000 x 7 / 31 = 29 354,8387, 152 000 and 128 000:
+        // 380 645,1613.
         ConCifrasAMano({"líneas de ningún mes, primer mes proporcional", QDate(2027, 1, 8), 12, delDueno, false, "0",
-                        0, 0, {}, 0, 1, 3, "334032.26", "347903.23", "0.00", Caso::SinMes | Caso::ConceptoEntregado},
-                       "347903.2258", "13870.9677", "380645.1613"),
+                        0, 0, {}, 0, 1, 3, "334032.25", "347903.22", "0.00", Caso::SinMes | Caso::ConceptoEntregado},
+                       "347903.22", "13870.9677", "380645.1613"),
         // The same on a range of whole months, from March 1, 2027: 120 000,
         // 135 000 and 120 000 (the concept delivered paid and without kind
         // leaves the owner's money once) less 5 % of 300 000. The tenant
@@ -181,24 +188,27 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
         // gets month 1's rent 100 000 - 35 483,8710 = 64 516,1290, its
         // "Impuesto" as composed by the contract's days, 20 000 -
         // 7 096,7742 = 12 903,2258, and the 6 000 typed by hand whole (no
-        // month's proration, not 6 000 x 20 / 31): 83 419,3548; months 2
-        // and 3, 120 000 each: 323 419,3548. Fees: 5 % of 64 516,1290 =
-        // 3 225,8064 (to even), and 10 000: 13 225,8064. The settlement:
-        // 310 193,5484.
+        // month's proration, not 6 000 x 20 / 31): 83 419,3548; in the cents
+        // the tenant paid, 89 870,97 less what of it is not his (the 10 000
+        // delivered paid less what his prorated lines give him beyond the
+        // month's), 6 451,6129 -> 6 451,61: 83 419,36; months 2 and 3,
+        // 120 000 each: 323 419,36. Fees: 5 % of 64 516,1290 = 3 225,8064 (to
+        // even), and 10 000: 13 225,8064. The settlement: 310 193,5536.
         ConCifrasAMano({"impuesto a mano en el primer mes proporcional, desde el 12", QDate(2027, 1, 12), 12, delDueno,
-                        false, "0", 0, 0, {}, 0, 1, 3, "310193.55", "323419.35", "0.00",
+                        false, "0", 0, 0, {}, 0, 1, 3, "310193.55", "323419.36", "0.00",
                         Caso::ImpuestoAManoPrimerMes},
-                       "323419.3548", "13225.8064", "349870.9677"),
+                       "323419.36", "13225.8064", "349870.9677"),
         // The same from January 15: 14 days of 31 off. Rent 100 000 -
         // 45 161,2903 = 54 838,7097, "Impuesto" 20 000 - 9 032,2581 =
-        // 10 967,7419, and the 6 000: 71 806,4516; with months 2 and 3,
-        // 311 806,4516. Fees 2 741,9355 + 10 000 = 12 741,9355; the
-        // settlement 299 064,5161. The tenant: 136 000 - 130 000 x 14 / 31
-        // = 58 709,6774: 77 290,3226, and 260 000: 337 290,3226.
+        // 10 967,7419, and the 6 000: 71 806,4516; in the tenant's cents
+        // 77 290,32 less what is not his, 5 483,8710 -> 5 483,87: 71 806,45; with
+        // months 2 and 3, 311 806,45. Fees 2 741,9355 + 10 000 = 12 741,9355;
+        // the settlement 299 064,5145. The tenant: 136 000 - 130 000 x 14 /
+        // 31 = 58 709,6774: 77 290,3226, and 260 000: 337 290,3226.
         ConCifrasAMano({"impuesto a mano en el primer mes proporcional, desde el 15", QDate(2027, 1, 15), 12, delDueno,
-                        false, "0", 0, 0, {}, 0, 1, 3, "299064.52", "311806.45", "0.00",
+                        false, "0", 0, 0, {}, 0, 1, 3, "299064.51", "311806.45", "0.00",
                         Caso::ImpuestoAManoPrimerMes},
-                       "311806.4516", "12741.9355", "337290.3226"),
+                       "311806.45", "12741.9355", "337290.3226"),
         // A guaranteed range paid from the owners' side, its first month
         // prorated with expenses that are not the owner's.
         {"garantizado, primer mes proporcional, cuatro gastos", QDate(2027, 11, 15), 12, todos, false, "0", 0, 0, {},
@@ -390,7 +400,7 @@ TEST_F(RangoComoSusMesesBD, ElRangoDaLoQueDanSusMeses)
                                                     {-1, QDate(2000, 1, 1), QDate(2100, 1, 1)});
             for (int i = 0; i < 2; ++i) {
                 SCOPED_TRACE(i == 0 ? "rango" : "meses solos");
-                EXPECT_EQ(pagar[i], I(aMano.entregado) - I(aMano.comision));
+                EXPECT_EQ(pagar[i], ACentavos(I(aMano.entregado) - I(aMano.comision)));
                 EXPECT_EQ(ImporteSQL("SELECT SUM(entregado) FROM RentasPagoPropietario WHERE idPagoAlquilerProp = :p",
                                      {{"p", idPagoProp[i]}}),
                           I(aMano.entregado));
@@ -433,7 +443,9 @@ TEST_F(RangoComoSusMesesBD, UnMesProrrateadoGuardaSusLineasCompuestas)
               I("30000") - I("46129.0323"));
     EXPECT_EQ(ImporteSQL("SELECT total FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", enero}}), I("89870.9677"));
     EXPECT_EQ(Valor(cuantas, {{"p", febrero}}).toInt(), 0);
-    EXPECT_EQ(Sumar({enero}).entregado, I("83419.3548"));
+    // 83 419,3548 in the cents the tenant paid (89 870,97, of which
+    // 6 451,6129 is not the owner's, rounded on its own).
+    EXPECT_EQ(Sumar({enero}).entregado, I("83419.36"));
     // The owner receipts print the "Impuesto" as the owner got it:
     // 12 903,2258 + 6 000.
     {
@@ -452,7 +464,8 @@ TEST_F(RangoComoSusMesesBD, UnMesProrrateadoGuardaSusLineasCompuestas)
     }
 
     con().Modificar("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", {{"p", enero}});
-    EXPECT_EQ(Sumar({enero}).entregado, I("81290.3225"));
+    // 81 290,3225 so: 89 870,97 less 8 580,6452 -> 8 580,65.
+    EXPECT_EQ(Sumar({enero}).entregado, I("81290.32"));
 }
 
 // A range stored before its months' lines were kept is read as it was: what
@@ -498,13 +511,13 @@ TEST_F(RangoComoSusMesesBD, UnRangoSinSusMesesSeLeeComoAntes)
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp).toInt(), 12 * 4 + 1);
     const Cifras conMeses = Sumar({idRango});
-    // 1 357 197,0444 as the months alone give it (the first test's case).
-    EXPECT_EQ(conMeses.entregado, I("1357197.0444"));
+    // 1 357 197,05 as the months alone give it (the first test's case).
+    EXPECT_EQ(conMeses.entregado, I("1357197.05"));
 
-    // Without them: 1 583 448,2759 less 12 x (10 000 + 6 000 + 4 000).
+    // Without them: 1 583 448,28 less 12 x (10 000 + 6 000 + 4 000).
     con().Modificar("DELETE FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp);
     const Cifras antes = Sumar({idRango});
-    EXPECT_EQ(antes.entregado, I("1343448.2759"));
+    EXPECT_EQ(antes.entregado, I("1343448.28"));
     EXPECT_EQ(antes.trasladados, Importe());
     EXPECT_EQ(antes.comision, conMeses.comision); // no cap: the same either way
 }
@@ -565,8 +578,8 @@ TEST_F(RangoComoSusMesesBD, LasLineasDeCadaMesQuedanConSuPago)
         EXPECT_EQ(clave.YaHecha(), escrita);
         EXPECT_EQ(pagos(), 1);
         EXPECT_EQ(lineasDeMeses(), 12 * 4 + 1);
-        // 1 357 197,0444 as the months alone give it (the first test's case).
-        EXPECT_EQ(Sumar({idPago}).entregado, I("1357197.0444"));
+        // 1 357 197,05 as the months alone give it (the first test's case).
+        EXPECT_EQ(Sumar({idPago}).entregado, I("1357197.05"));
     }
 }
 
@@ -608,7 +621,7 @@ TEST_F(RangoComoSusMesesBD, UnRangoCompuestoDeNuevoGuardaSusMesesUnaVez)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp).toInt(), 12 * 4 + 1);
     EXPECT_EQ(ImporteSQL("SELECT SUM(monto) FROM PagosAlquilerDetMes WHERE idPagoAlquiler = :p", pp),
               ImporteSQL("SELECT SUM(monto) FROM PagosAlquilerDet WHERE idPagoAlquiler = :p", pp));
-    EXPECT_EQ(Sumar({idRango}).entregado, I("1357197.0444"));
+    EXPECT_EQ(Sumar({idRango}).entregado, I("1357197.05"));
 }
 
 // A rent step that begins in the month a rescission takes effect in, with
@@ -779,8 +792,10 @@ TEST_F(RangoComoSusMesesBD, UnEscalonDentroDelRangoCobraSuDiferencia)
 // owner's "Impuesto" 20 000 and a "Tasa" 10 000 delivered paid, months 1 and
 // 2 at once. From January 10, 2027: month 1 alone, 9 of 31 days off,
 // 70 967,7419 + 20 000 x 22 / 31 = 14 193,5484; month 2: 120 000; together
-// 205 161,2903. Read as before: 222 258,0645 less the 20 000 delivered paid,
-// 202 258,0645. The discount of 37 741,9355 is 130 000 x 9 / 31: month 1
+// 205 161,2903, in the cents the tenant paid 205 161,29 (222 258,06 less what
+// is not the owner's, 17 096,7742 rounded on its own). Read as before:
+// 222 258,06 less the 20 000 delivered paid, 202 258,06. The discount of
+// 37 741,9355 is 130 000 x 9 / 31: month 1
 // carried 30 000 of expenses, each one's monthly share. From March 1, 2027
 // (whole months, no discount): 260 000 less the 20 000 delivered paid,
 // 240 000 either way.
@@ -798,22 +813,22 @@ TEST_F(RangoComoSusMesesBD, UnRangoAnteriorRecibeSusMesesAlActualizar)
         const char *entregado; // handed to the owner after the upgrade
     };
     const CasoAnterior casos[] = {
-        {"los gastos del contrato dan sus líneas", QDate(2027, 1, 10), Ninguno, "", 5, "202258.0645", true,
-         "205161.2903"},
+        {"los gastos del contrato dan sus líneas", QDate(2027, 1, 10), Ninguno, "", 5, "202258.06", true,
+         "205161.29"},
         // The "Impuesto" raised to 25 000 after the range was posted: each
         // expense's share of the range's line gives the discount back.
-        {"el gasto cambió después, partes iguales", QDate(2027, 1, 10), GastoCambiado, "", 5, "202258.0645", true,
-         "205161.2903"},
+        {"el gasto cambió después, partes iguales", QDate(2027, 1, 10), GastoCambiado, "", 5, "202258.06", true,
+         "205161.29"},
         // Raised by hand by 6 000 on the range: no month is known to carry
         // it, the range is read as before.
-        {"una línea cambiada a mano", QDate(2027, 1, 10), LineaAMano, "6000", 5, "208258.0645", false,
-         "208258.0645"},
+        {"una línea cambiada a mano", QDate(2027, 1, 10), LineaAMano, "6000", 5, "208258.06", false,
+         "208258.06"},
         // One cent is as much a change as 6 000.
-        {"una línea cambiada a mano en un centavo", QDate(2027, 1, 10), LineaAMano, "0.01", 5, "202258.0745", false,
-         "202258.0745"},
+        {"una línea cambiada a mano en un centavo", QDate(2027, 1, 10), LineaAMano, "0.01", 5, "202258.07", false,
+         "202258.07"},
         // Paid to the owner before the upgrade: it stays as he was paid.
-        {"pagado al propietario antes", QDate(2027, 1, 10), YaEntregado, "", 5, "202258.0645", false,
-         "202258.0645"},
+        {"pagado al propietario antes", QDate(2027, 1, 10), YaEntregado, "", 5, "202258.06", false,
+         "202258.06"},
         // Whole months whose expenses match the contract's now: their lines.
         {"meses enteros, los gastos del contrato dan sus líneas", QDate(2027, 3, 1), Ninguno, "", 4, "240000", true,
          "240000"},
@@ -891,7 +906,7 @@ TEST_F(RangoComoSusMesesBD, UnRangoAnteriorRecibeSusMesesAlActualizar)
         }
         if (caso.cambio == YaEntregado)
             EXPECT_EQ(ImporteSQL("SELECT entregado FROM RentasPagoPropietario WHERE idPagoAlquiler = :p", pp),
-                      I("202258.0645"));
+                      I("202258.06"));
     }
 }
 

@@ -80,30 +80,33 @@ const CasoRenta kCasosRenta[] = {
     // Starts on the 17th of a 31-day month: 16 days before it. Rent and cap
     // are prorated alike: 1000 - 516.1290 and 800 - 412.9032. Billable
     // 100 + 2.5 % of the cap 387.0968 = 109.6774; commission 100 + 5 % of
-    // 483.871 = 124.1936.
+    // 483.871 = 124.1936. The owner is handed what the tenant paid in its
+    // cents, 483.87.
     {.nombre = "primer mes prorrateado", .inicio = QDate(2024, 3, 17), .tope = "800", .aplicaTope = true,
-     .nroPago = 1, .mes = 3, .total = "483.871", .conDescuentos = "483.871", .entregado = "483.871",
-     .facturado = "483.871", .complemento = "0", .comision = "124.1936", .comisionFacturable = "109.6774",
+     .nroPago = 1, .mes = 3, .total = "483.871", .conDescuentos = "483.871", .entregado = "483.87",
+     .facturado = "483.87", .complemento = "0", .comision = "124.1936", .comisionFacturable = "109.6774",
      .periodo = "Marzo de 2024"},
     // The same month of a type without the cap: the invoice's cap is the
-    // prorated 387.0968, the rest of the rent 96.7742 is the complement;
-    // billable 100 + 2.5 % of 483.871 = 112.0968.
+    // prorated 387.0968, the rest of the rent 96.7742 is the complement, in
+    // cents 96.77, and 483.87 - 96.77 = 387.10 is invoiced; billable 100 +
+    // 2.5 % of 483.871 = 112.0968.
     {.nombre = "primer mes prorrateado, tipo sin tope", .inicio = QDate(2024, 3, 17), .tope = "800",
      .aplicaTope = false, .nroPago = 1, .mes = 3, .total = "483.871", .conDescuentos = "483.871",
-     .entregado = "483.871", .facturado = "387.0968", .complemento = "96.7742", .comision = "124.1936",
+     .entregado = "483.87", .facturado = "387.10", .complemento = "96.77", .comision = "124.1936",
      .comisionFacturable = "112.0968", .periodo = "Marzo de 2024"},
     // A 12-month contract from March 10, 2024 ends on March 9, 2025: its
     // last month (payment 13) keeps 9 of 31 days, and so does its cap:
-    // 700 x 9 / 31 = 203.2258 invoiced, 290.3226 - 203.2258 above it;
+    // 700 x 9 / 31 = 203.2258 invoiced, 290.3226 - 203.2258 above it; in
+    // cents 290.32, of which 87.10 above the cap and 203.22 invoiced;
     // billable 100 + 2.5 % of 290.3226 = 107.2581.
     {.nombre = "ultimo mes prorrateado, tipo sin tope", .inicio = QDate(2024, 3, 10), .duracion = 12, .tope = "700",
      .aplicaTope = false, .nroPago = 13, .mes = 3, .anio = 2025, .total = "290.3226", .conDescuentos = "290.3226",
-     .entregado = "290.3226", .facturado = "203.2258", .complemento = "87.0968", .comision = "114.5161",
+     .entregado = "290.32", .facturado = "203.22", .complemento = "87.10", .comision = "114.5161",
      .comisionFacturable = "107.2581", .periodo = "Marzo de 2025"},
     // The same with the type's cap: 100 + 2.5 % of 203.2258 = 105.0806.
     {.nombre = "ultimo mes prorrateado", .inicio = QDate(2024, 3, 10), .duracion = 12, .tope = "700",
      .aplicaTope = true, .nroPago = 13, .mes = 3, .anio = 2025, .total = "290.3226", .conDescuentos = "290.3226",
-     .entregado = "290.3226", .facturado = "290.3226", .complemento = "0", .comision = "114.5161",
+     .entregado = "290.32", .facturado = "290.32", .complemento = "0", .comision = "114.5161",
      .comisionFacturable = "105.0806", .periodo = "Marzo de 2025"},
     {.nombre = "rango de tres meses", .nroPago = 4, .nroPagoHasta = 6, .mes = 4, .total = "3000",
      .entregado = "3000", .facturado = "3000", .complemento = "0", .comision = "450",

@@ -1,6 +1,7 @@
 // One fee, one figure: the fees of a month from November 15 at 5 % (53 333,33
-// less 50 666,67: 2 666,66, as the owner receipt prints them) read the same
-// in the fee invoice (its rows, the total it stores and the totals of its
+// less 50 666,66: 2 666,67, as the owner receipt prints them; 2 666,66 for a
+// payment a previous version stored at four decimals) read the same in the
+// fee invoice (its rows, the total it stores and the totals of its
 // list), in "Caja Alquileres" (both fee lists and their totals) and in the
 // settlement's window; a fee invoice stored by a previous version (its total
 // added to the last decimal, its mark in idFacturacion) reads alike, says
@@ -84,34 +85,33 @@ TEST_F(UnHonorarioUnaCifraBD, ElHonorarioDeUnMesEsElMismoEnCadaLector)
     for (const int p : {pagoLiquidado, pagoDiciembre, pagoAnterior, pagoSinHonorarios})
         ASSERT_GT(p, 0);
 
-    // The owner receipt: 53 333,33 less 50 666,67.
+    // The owner receipt: 53 333,33 less 50 666,66.
     {
         TDMPagoAPropietario pago(ContextoDeTrabajo::Actual(), &con());
         pago.AbrirEncabezado(pagoLiquidado);
         pago.AbrirDeducciones(pagoLiquidado);
         const CifrasPagoPropietario guardadas = pago.CifrasGuardadas();
         ASSERT_EQ(Texto(guardadas.honorarios), "2666.6667");
-        EXPECT_EQ(Texto(CifrasEnCentavos(guardadas).honorarios), "2666.6600");
+        EXPECT_EQ(Texto(CifrasEnCentavos(guardadas).honorarios), "2666.6700");
     }
 
     // The fee invoice of CP: its rows those fees, its total their sum, what
-    // it stores and what its list totals (not 2 666,67 + 5 000, nor
-    // 7 666,6667 rounded once: 7 666,67).
+    // it stores and what its list totals.
     const QList<ReciboAFacturar> aFacturar =
         RecibosAFacturar(con(), ContextoDeTrabajo::Actual(), propietario, InmuebleDe(cp), 1, Dia());
     ASSERT_EQ(Ids(aFacturar), (QList<int>{pagoLiquidado, pagoDiciembre}));
-    EXPECT_EQ(Texto(aFacturar[0].honorarios) + " | " + Texto(aFacturar[1].honorarios), "2666.6600 | 5000.0000");
-    EXPECT_EQ(Texto(TotalHonorarios(aFacturar)), "7666.6600");
+    EXPECT_EQ(Texto(aFacturar[0].honorarios) + " | " + Texto(aFacturar[1].honorarios), "2666.6700 | 5000.0000");
+    EXPECT_EQ(Texto(TotalHonorarios(aFacturar)), "7666.6700");
     EXPECT_EQ(HonorariosFacturados(cp), "No No");
     const int factura = Facturar(cp);
     ASSERT_GT(factura, 0);
     EXPECT_EQ(Texto(LeerImporte(Valor("SELECT total FROM FacturasPropietariosEnc WHERE idFactura = :f",
                                       {{"f", factura}}))),
-              "7666.6600")
+              "7666.6700")
         << "the invoice stores what it prints";
     const QList<ReciboAFacturar> facturados = RecibosFacturados(con(), ContextoDeTrabajo::Actual(), factura);
     ASSERT_EQ(facturados.size(), 2);
-    EXPECT_EQ(Texto(facturados[0].honorarios), "2666.6600");
+    EXPECT_EQ(Texto(facturados[0].honorarios), "2666.6700");
     EXPECT_EQ(HonorariosFacturados(cp), "Sí Sí") << "invoiced by the fee invoice";
 
     // CA invoiced by a previous version: invoiced, listed and totalled in
@@ -125,7 +125,7 @@ TEST_F(UnHonorarioUnaCifraBD, ElHonorarioDeUnMesEsElMismoEnCadaLector)
     EXPECT_EQ(Texto(deLaAnterior[0].honorarios), "2666.6600");
     const QHash<int, Importe> totales =
         TotalesDeFacturasHonorarios(con(), ContextoDeTrabajo::Actual(), Dia(), Dia());
-    EXPECT_EQ(Texto(totales.value(factura)), "7666.6600");
+    EXPECT_EQ(Texto(totales.value(factura)), "7666.6700");
     EXPECT_EQ(Texto(totales.value(anterior)), "2666.6600");
 
     // "Caja Alquileres": the payments' fees and the settlement's fee row as
@@ -133,9 +133,9 @@ TEST_F(UnHonorarioUnaCifraBD, ElHonorarioDeUnMesEsElMismoEnCadaLector)
     // of its rows; no row for the payment that withheld no fees.
     TFDMCaja caja(nullptr, &con());
     caja.ProcesarCajaAlquileres(ContextoDeTrabajo::Actual(), {-1, Dia(), Dia()});
-    EXPECT_EQ(Filas(*caja.qHonorariosAlq, "idPago", pagoLiquidado, "Honorarios"), "2666.6600");
+    EXPECT_EQ(Filas(*caja.qHonorariosAlq, "idPago", pagoLiquidado, "Honorarios"), "2666.6700");
     EXPECT_EQ(Filas(*caja.qHonorariosAlq, "idPago", pagoAnterior, "Honorarios"), "2666.6600");
-    EXPECT_EQ(Filas(*caja.qHonorariosLiquidacion, "idLiquidacion", liquidacion, "Honorarios"), "2666.6600");
+    EXPECT_EQ(Filas(*caja.qHonorariosLiquidacion, "idLiquidacion", liquidacion, "Honorarios"), "2666.6700");
     EXPECT_EQ(Filas(*caja.qpagosAProp, "idPago", pagoSinHonorarios, "Honorarios"), "0.0000")
         << "the payment is in Pagos a propietarios";
     EXPECT_EQ(Filas(*caja.qHonorariosAlq, "idPago", pagoSinHonorarios, "Honorarios"), "")
@@ -149,7 +149,7 @@ TEST_F(UnHonorarioUnaCifraBD, ElHonorarioDeUnMesEsElMismoEnCadaLector)
     ASSERT_TRUE(l.AbrirLiquidacion(liquidacion));
     const LiquidacionEnCentavos enCentavos = LiquidacionEnCentavosDe(l.Ingresos(), l.Egresos());
     ASSERT_EQ(enCentavos.egresos.size(), 1u);
-    EXPECT_EQ(Texto(enCentavos.egresos[0]), "2666.6600");
+    EXPECT_EQ(Texto(enCentavos.egresos[0]), "2666.6700");
 
     // Deleting the previous version's invoice makes its payment invoiceable
     // again; the electronic voucher's stamp of another payment stays.

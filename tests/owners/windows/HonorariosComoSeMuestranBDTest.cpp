@@ -1,6 +1,7 @@
-// The fees of months from November 15 at 5 % (stored 2 666,6667, shown
-// 2 666,66 as the owner receipt shows them) and every total under rows of
-// amounts stored with a fraction of a cent, as the windows show them: the
+// The fees of months from November 15 at 5 % (2 666,6667: shown 2 666,67 as
+// the owner receipt shows them, 2 666,66 for a payment a previous version
+// stored at four decimals) and every total under rows of amounts stored with
+// a fraction of a cent, as the windows show them: the
 // fee invoice new, in detail and printed (its total in figures and in words
 // the sum of its rows), the list of fee invoices and its print, the
 // settlement list and an owner's settlement history with its print, the
@@ -58,11 +59,11 @@ protected:
 };
 
 // Contract CP: November (16 days) settled and December (whole, fees 5 000)
-// paid from "Pagarle al Propietario", invoiced now: rows 2 666,66 and
-// 5 000,00, total 7 666,66 (not 2 666,67 + 5 000, nor the 7 666,6667 stored
-// rounded once, 7 666,67). Contract CA: November paid from "Pagarle al
+// paid from "Pagarle al Propietario", invoiced now: rows 2 666,67 and
+// 5 000,00, total 7 666,67. Contract CA: November paid from "Pagarle al
 // Propietario" and invoiced by a previous version, which stored 2 666,6667:
-// shown 2 666,66. The list of both: 10 333,32, not 10 333,33.
+// shown 2 666,66. The list of both: 10 333,33, not the 10 333,3367 stored
+// rounded once, 10 333,34.
 TEST_F(HonorariosComoSeMuestranBD, LaFacturaDeHonorariosYSuListaSumanSusFilas)
 {
     const int cp = Contrato("CP");
@@ -81,8 +82,8 @@ TEST_F(HonorariosComoSeMuestranBD, LaFacturaDeHonorariosYSuListaSumanSusFilas)
     e.Inicializar("A", 0);
     e.SetPropietario(propietario);
     ASSERT_TRUE(e.qInmuebles.Localizar("idInmueble", InmuebleDe(cp)));
-    EXPECT_EQ(Unidos(Columna(e.DBGRecibos, "Honorarios")), "2.666,66 | 5.000,00");
-    EXPECT_EQ(e.LTotal->text().toStdString(), "7.666,66");
+    EXPECT_EQ(Unidos(Columna(e.DBGRecibos, "Honorarios")), "2.666,67 | 5.000,00");
+    EXPECT_EQ(e.LTotal->text().toStdString(), "7.666,67");
     e.AAceptarExecute();
     ASSERT_EQ(e.result(), int(QDialog::Accepted));
     const int factura = e.IdFactura();
@@ -92,17 +93,16 @@ TEST_F(HonorariosComoSeMuestranBD, LaFacturaDeHonorariosYSuListaSumanSusFilas)
     TFFacturacionPropietarioABM d;
     d.SetConexion(&con());
     d.Inicializar("D", factura);
-    EXPECT_EQ(Unidos(Columna(d.DBGRecibos, "Honorarios")), "2.666,66 | 5.000,00");
-    EXPECT_EQ(d.LTotal->text().toStdString(), "7.666,66");
+    EXPECT_EQ(Unidos(Columna(d.DBGRecibos, "Honorarios")), "2.666,67 | 5.000,00");
+    EXPECT_EQ(d.LTotal->text().toStdString(), "7.666,67");
     const std::unique_ptr<TFImpresionFactPropFE> impresion = d.ArmarImpresion();
     QStringList lineas;
     for (const TFImpresionFactPropFE::Linea &l : impresion->Lineas())
         lineas << FormatearImporte(l.importe, 2);
-    EXPECT_EQ(Unidos(lineas), "2.666,66 | 5.000,00");
+    EXPECT_EQ(Unidos(lineas), "2.666,67 | 5.000,00");
     const QStringList impreso = impresion->Imprimir().front().Textos();
-    EXPECT_TRUE(impreso.contains("7.666,66")) << Unidos(impreso);
-    EXPECT_FALSE(impreso.contains("7.666,67")) << Unidos(impreso);
-    EXPECT_TRUE(impreso.contains(ImporteEnLetras(I("7666.66")))) << Unidos(impreso);
+    EXPECT_TRUE(impreso.contains("7.666,67")) << Unidos(impreso);
+    EXPECT_TRUE(impreso.contains(ImporteEnLetras(I("7666.67")))) << Unidos(impreso);
 
     // The previous version's invoice in detail.
     TFFacturacionPropietarioABM previa;
@@ -119,18 +119,19 @@ TEST_F(HonorariosComoSeMuestranBD, LaFacturaDeHonorariosYSuListaSumanSusFilas)
     lista.SetConexion(&con());
     lista.show();
     ASSERT_EQ(lista.qInforme->CantidadFilas(), 2);
-    EXPECT_EQ(Unidos(Columna(lista.DBSGInforme, "Total")), "7.666,66 | 2.666,66");
-    EXPECT_EQ(lista.lbTotal->text().toStdString(), "10.333,32");
-    EXPECT_EQ(lista.lbPromedio->text().toStdString(), "5.166,66");
+    EXPECT_EQ(Unidos(Columna(lista.DBSGInforme, "Total")), "7.666,67 | 2.666,66");
+    EXPECT_EQ(lista.lbTotal->text().toStdString(), "10.333,33");
+    EXPECT_EQ(lista.lbPromedio->text().toStdString(), "5.166,67");
     TFFacturacionPropietariosImp listado(*lista.qInforme);
     const QStringList listados = listado.Maquetar().front().Textos();
     EXPECT_TRUE(listados.contains("2.666,66")) << Unidos(listados);
     EXPECT_FALSE(listados.contains("2.666,67")) << Unidos(listados);
 }
 
-// Two settlements of a month from November 15, each of 50 666,6666 (shown
-// 50 666,67): the lists total 101 333,34 under them, not the 101 333,3332
-// stored rounded once (101 333,33).
+// Two settlements of a month from November 15, each of 50 666,6633 (53 333,33
+// as the tenant paid it less 2 666,6667, shown 50 666,66): the lists total
+// 101 333,32 under them, not the 101 333,3266 stored rounded once
+// (101 333,33).
 TEST_F(HonorariosComoSeMuestranBD, LasListasDeLiquidacionesSumanSusFilas)
 {
     const int cp = Contrato("CP");
@@ -144,20 +145,21 @@ TEST_F(HonorariosComoSeMuestranBD, LasListasDeLiquidacionesSumanSusFilas)
     todas.dtpFechaDesde->setDate(Dia());
     todas.dtpFechaHasta->setDate(Dia());
     todas.AProcesarExecute();
-    EXPECT_EQ(Unidos(Columna(todas.DBSGInforme, "Total")), "50.666,67 | 50.666,67");
-    EXPECT_EQ(todas.lbTotal->text().toStdString(), "101.333,34");
+    EXPECT_EQ(Unidos(Columna(todas.DBSGInforme, "Total")), "50.666,66 | 50.666,66");
+    EXPECT_EQ(todas.lbTotal->text().toStdString(), "101.333,32");
 
     TFHistorialLiquidaciones historial;
     historial.SetConexion(&con());
     historial.Inicializar(propietario, "Dueño Pérez", Dia(), Dia());
-    EXPECT_EQ(Unidos(Columna(historial.DBGLiquidaciones, "Total")), "50.666,67 | 50.666,67");
-    EXPECT_EQ(historial.LTotal->text().toStdString(), "101.333,34");
+    EXPECT_EQ(Unidos(Columna(historial.DBGLiquidaciones, "Total")), "50.666,66 | 50.666,66");
+    EXPECT_EQ(historial.LTotal->text().toStdString(), "101.333,32");
     const QStringList impreso = historial.ArmarImpresion()->Maquetar().front().Textos();
-    EXPECT_TRUE(impreso.contains("101.333,34")) << Unidos(impreso);
+    EXPECT_TRUE(impreso.contains("101.333,32")) << Unidos(impreso);
 }
 
 // The settlement editor's rents show the month's billable commission as its
-// owner receipt shows the fees, 2 666,66; its detail the same fee row.
+// owner receipt shows the fees, 2 666,67 (53 333,33 less 50 666,66); its
+// detail the same fee row.
 TEST_F(HonorariosComoSeMuestranBD, LaComisionDeLaRentaEsLaDelRecibo)
 {
     const int cp = Contrato("CP");
@@ -172,10 +174,10 @@ TEST_F(HonorariosComoSeMuestranBD, LaComisionDeLaRentaEsLaDelRecibo)
     v.SeleccionarAlquileres(noviembre);
     ASSERT_EQ(v.qAlquileres.CantidadFilas(), 1);
     EXPECT_EQ(Unidos(Columna(v.DBGAlquileres, "Importe a facturar")), "53.333,33");
-    EXPECT_EQ(Unidos(Columna(v.DBGAlquileres, "Comisión facturable")), "2.666,66");
+    EXPECT_EQ(Unidos(Columna(v.DBGAlquileres, "Comisión facturable")), "2.666,67");
     ASSERT_TRUE(v.GenerarLiquidacion());
-    EXPECT_EQ(Unidos(Columna(v.DBGEgresos, "Total")), "2.666,66");
-    EXPECT_EQ(v.LEgresos->text().toStdString(), "2.666,66");
+    EXPECT_EQ(Unidos(Columna(v.DBGEgresos, "Total")), "2.666,67");
+    EXPECT_EQ(v.LEgresos->text().toStdString(), "2.666,67");
 }
 
 // "Honorarios Facturados" of the contract's payments says "Sí" after a fee

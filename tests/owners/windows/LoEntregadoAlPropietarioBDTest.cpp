@@ -126,8 +126,9 @@ protected:
 // From February 10, 2027, 12 months, the four kinds of expenses: month 1
 // transfers 2 714,2857 apart (the expense only in the commission, prorated
 // into the rent and out again), month 13 (February 2028 up to the 9th)
-// 1 285,7143: 4 000. A settlement of one invoice hands over 1 380 081,0347,
-// on the range 2 to 13 as on its months; "Caja Alquileres" lists its owner
+// 1 285,7143: 4 000. A settlement of one invoice hands over 1 380 081,0388
+// (its rents in the cents the tenant paid), on the range 2 to 13 as on its
+// months; "Caja Alquileres" lists its owner
 // payment with that, not 4 000 less. With an invoice a rent, each owner
 // payment is listed with its own transferred expenses. Either way the owner
 // payments add up to the settlement, and the net rental cash by either list
@@ -153,7 +154,7 @@ TEST_F(LoEntregadoAlPropietarioBD, LaCajaLeeLoQueEntregoLaLiquidacion)
         ASSERT_GT(l.id, 0);
         const Importe total =
             ImporteSQL("SELECT total FROM LiquidacionesPropietarios WHERE idLiquidacion = :l", {{"l", l.id}});
-        EXPECT_EQ(ACentavos(total), I("1380081.03"));
+        EXPECT_EQ(ACentavos(total), I("1380081.04"));
         const QList<int> pagos = PagosDeLaLiquidacion(l.id);
         ASSERT_EQ(pagos.size(), l.id == liquidadas[0].id ? 1 : 13);
         EXPECT_EQ(Suma(*caja.qLiquidacionesAProp, "idLiquidacion", {l.id}, "Monto"), total);
@@ -256,13 +257,13 @@ TEST_F(LoEntregadoAlPropietarioBD, LasFilasDelReciboSumanSuTotal)
 }
 
 // The same months from January 12, 2027 with the fee of 5 % on the rent:
-// handed 317 419,3548 less fees of 13 225,8065 (or 13 225,8064 month by
-// month), 304 193,5483 paid: printed each alone, 317 419,35 less 13 225,81
-// would not give 304 193,55. Every total shown or printed is the sum of the
-// figures shown above it: the settlement window's incomes and expenses
-// (rows and footer), the owner payment window's total less its fees, and
-// each receipt's total less its fees; the total and what was paid are what
-// the cash book counts, the fees what lies between (13 225,80).
+// handed 317 419,3548, in the cents the tenant paid 317 419,35 (77 419,35 +
+// 120 000 + 120 000), less fees of 13 225,8065 (or 13 225,8064 month by
+// month), 304 193,5435, paid 304 193,54. Every total shown or printed is the
+// sum of the figures shown above it: the settlement window's incomes and
+// expenses (rows and footer), the owner payment window's total less its
+// fees, and each receipt's total less its fees; the total and what was paid
+// are what the cash book counts, the fees what lies between (13 225,81).
 TEST_F(LoEntregadoAlPropietarioBD, LosTotalesSonLaSumaDeLoMostrado)
 {
     const CasoDeRango caso{"", QDate(2027, 1, 12), 12, CasoDeRango::DelPropietario, false, "0", 0, 0, {}, 0, 1, 3,
@@ -299,7 +300,7 @@ TEST_F(LoEntregadoAlPropietarioBD, LosTotalesSonLaSumaDeLoMostrado)
         EXPECT_NE(total, total.Redondear(2, ModoRedondeo::MitadLejosDeCero)) << "a fraction of a cent";
         EXPECT_EQ(v.LTotal->text(), FormatearImporte(total, 2));
         EXPECT_EQ(v.LIngresos->text(), "317.419,35");
-        EXPECT_EQ(v.LEgresos->text(), "13.225,80");
+        EXPECT_EQ(v.LEgresos->text(), "13.225,81");
     }
 
     struct Pago {
@@ -323,7 +324,7 @@ TEST_F(LoEntregadoAlPropietarioBD, LosTotalesSonLaSumaDeLoMostrado)
                        "PP.idPago = :p",
                        {{"p", p.idPago}}),
             2);
-        EXPECT_EQ(entregado, "304.193,55");
+        EXPECT_EQ(entregado, "304.193,54");
         TFPagoAPropietarioABM detalle;
         detalle.SetConexion(&con());
         detalle.Inicializar("D", p.idPago);

@@ -58,11 +58,13 @@ TEST_F(RangoEnReciboPropietarioBD, ImprimeLoQueSusMeses)
         // expense of 20 000 x 24 / 31 = 15 483,8710 in January, 26 000 in
         // February (raised by hand by 6 000, printed whole) and 20 000 in
         // March, and the concept of 9 000 that goes to him: 70 483,8710. The
-        // rents' rows: 77 419,3548 + 100 000 + 100 000, March's whole though
-        // a concept of 3 000 delivered paid without kind came with it.
+        // rents' rows: what is left of the 347 903,22 he is handed in the
+        // cents the tenant paid, 277 419,3490 (77 419,3548 + 100 000 +
+        // 100 000 at four decimals), March's whole though a concept of 3 000
+        // delivered paid without kind came with it.
         {{"líneas de ningún mes", QDate(2027, 1, 8), 12, CasoDeRango::DelPropietario | CasoDeRango::EntregadoPago,
           false, "0", 0, 0, {}, 0, 1, 3, "", "", "", CasoDeRango::SinMes | CasoDeRango::ConceptoEntregado},
-         "70483.8710", "277419.3548"},
+         "70483.8710", "277419.3490"},
     };
     int n = 0;
     for (const Caso &c : casos) {

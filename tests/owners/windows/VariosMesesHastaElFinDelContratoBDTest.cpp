@@ -175,20 +175,23 @@ TEST_F(VariosMesesHastaElFinBD, ElUltimoMesDelRangoLlevaSuProporcional)
         // The owner gets it all (the expenses are his); commission 5 % of
         // 120 000 + 120 000 + (120 000 - 120 000 x 17 / 31 = 54 193,5484):
         // 6 000 + 6 000 + 2 709,6774 = 14 709,6774. The type does not apply
-        // the cap: the fees are billed whole, 316 258,0645 to the owner.
+        // the cap: the fees are billed whole. In the cents the tenant paid,
+        // 330 967,74, less the fees: 316 258,0626, paid 316 258,06 and the
+        // fees 14 709,68 (the settlement's 316 258,0626).
         {"desde el 15, 23 a 25, sin aplicar el tope", 15, false, {}, 23, 25,
          "Descuento por proporcional fin de contrato", "-74032.2581", "330967.7419", "360000", "330967.7419",
-         "294193.5484", "14709.6774", "316258.0645", "316258.0645"},
+         "294193.5484", "14709.68", "316258.06", "316258.0626"},
         // The same under the cap: the receipt prints the caps, 3 x 110 000,
         // less the cap's proration (110 000 x 17 / 31 = 60 322,5806) and the
         // expenses' share of the discount (74 032,2581 - 65 806,4516 =
         // 8 225,8065), plus 45 000: 306 451,6129. The owner payment bills
         // 5 % of the caps: 5 500 + 5 500 + 5 % x (110 000 - 60 322,5806 =
-        // 49 677,4194) = 2 483,8710: 13 483,8710, 317 483,8709 to the
-        // owner; the settlement withholds the whole commission.
+        // 49 677,4194) = 2 483,8710: 13 483,8710, 330 967,74 less it is
+        // 317 483,869, paid 317 483,87 (fees 13 483,87) to the owner; the
+        // settlement withholds the whole commission.
         {"desde el 15, 23 a 25, con el tope", 15, true, {}, 23, 25, "Descuento por proporcional fin de contrato",
-         "-74032.2581", "330967.7419", "330000", "306451.6129", "294193.5484", "13483.8710", "317483.8709",
-         "316258.0645"},
+         "-74032.2581", "330967.7419", "330000", "306451.6129", "294193.5484", "13483.87", "317483.87",
+         "316258.0626"},
         // From the 1st the contract ends on December 31, 2027: November and
         // December whole, 270 000; 5 % x 240 000 = 12 000.
         {"desde el 1, 23 a 24, sin aplicar el tope", 1, false, {}, 23, 24, "", "0", "270000", "240000", "270000",
@@ -198,16 +201,18 @@ TEST_F(VariosMesesHastaElFinBD, ElUltimoMesDelRangoLlevaSuProporcional)
         // July 2027 whole, August up to the rescission on the 10th, as that
         // month alone: 135 000 x 21 / 31 = 91 451,6129 off: 178 548,3871.
         // Commission 6 000 + 5 % x (120 000 - 81 290,3226 = 38 709,6774) =
-        // 1 935,4839: 7 935,4839.
+        // 1 935,4839: 7 935,4839. 178 548,39 less it is 170 612,9061: paid
+        // 170 612,91, fees 7 935,48.
         {"rescisión, 19 a 20, sin aplicar el tope", 1, false, QDate(2027, 8, 10), 19, 20,
          "Descuento por proporcional rescisión", "-91451.6129", "178548.3871", "240000", "178548.3871", "158709.6774",
-         "7935.4839", "170612.9032", "170612.9032"},
+         "7935.48", "170612.91", "170612.9061"},
         // Under the cap: 220 000 - 74 516,1290 - (91 451,6129 - 81 290,3226)
         // + 30 000 = 165 322,5807; fees 5 500 + 5 % x 35 483,8710 =
-        // 1 774,1936 (halves to even): 7 274,1936.
+        // 1 774,1936 (halves to even): 7 274,1936; 178 548,39 less it is
+        // 171 274,1964: paid 171 274,20, fees 7 274,19.
         {"rescisión, 19 a 20, con el tope", 1, true, QDate(2027, 8, 10), 19, 20,
          "Descuento por proporcional rescisión", "-91451.6129", "178548.3871", "220000", "165322.5807", "158709.6774",
-         "7274.1936", "171274.1935", "170612.9032"},
+         "7274.19", "171274.20", "170612.9061"},
     };
     int n = 0;
     for (const Caso &c : casos) {
