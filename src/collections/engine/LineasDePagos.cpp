@@ -35,6 +35,21 @@ LineaDePagoLeida LeerLineaDePago(const QSqlQuery &q)
     return r;
 }
 
+LineaPorMesLeida LeerLineaPorMes(const QSqlQuery &q)
+{
+    LineaPorMesLeida r;
+    r.idPago = LeerEntero(q.value(0), 0);
+    r.mes.nroPago = LeerEntero(q.value(1), 0);
+    LineaDelPeriodo &l = r.mes.linea;
+    l.monto = LeerImporte(q.value(2));
+    l.idGastoFijoGenerico = LeerEntero(q.value(3), -1);
+    l.codigo = LeerTexto(q.value(4));
+    l.entregaPagoAlProp = LeerBooleano(q.value(5), false);
+    l.trasladaMontoAFactura = LeerBooleano(q.value(6), false);
+    l.incluirEnComision = LeerBooleano(q.value(7), false);
+    return r;
+}
+
 QString SqlLineasPorMesDePagos(const QString &filtro)
 {
     return "SELECT M.idPagoAlquiler, M.nroPago, M.monto, M.idGastoFijoGenerico, G.codigo, M.entregaPagoAlProp, "
@@ -74,17 +89,8 @@ QList<CifrasDeUnMes> CifrasDeLosMesesGuardados(Conexion &c, int idEmpresa, const
         return {};
     QList<LineaDeUnMes> porMes;
     QSqlQuery qm = c.Ejecutar(SqlLineasPorMesDePagos(filtro), p);
-    while (qm.next()) {
-        LineaDeUnMes m;
-        m.nroPago = LeerEntero(qm.value(1), 0);
-        m.linea.monto = LeerImporte(qm.value(2));
-        m.linea.idGastoFijoGenerico = LeerEntero(qm.value(3), -1);
-        m.linea.codigo = LeerTexto(qm.value(4));
-        m.linea.entregaPagoAlProp = LeerBooleano(qm.value(5), false);
-        m.linea.trasladaMontoAFactura = LeerBooleano(qm.value(6), false);
-        m.linea.incluirEnComision = LeerBooleano(qm.value(7), false);
-        porMes.append(m);
-    }
+    while (qm.next())
+        porMes.append(LeerLineaPorMes(qm).mes);
     qm.finish();
     if (porMes.isEmpty())
         return {};

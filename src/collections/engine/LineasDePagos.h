@@ -29,6 +29,13 @@ LineaDePagoLeida LeerLineaDePago(const QSqlQuery &q);
 // idGastoFijoGenerico, codigo, entregaPagoAlProp, trasladaMontoAFactura,
 // incluirEnComision, in the order stored.
 QString SqlLineasPorMesDePagos(const QString &filtro);
+// A row of SqlLineasPorMesDePagos: the key of its payment, and its month's line.
+struct LineaPorMesLeida {
+    int idPago = 0;
+    LineaDeUnMes mes;
+};
+// The month's line at the current row of a query of SqlLineasPorMesDePagos.
+LineaPorMesLeida LeerLineaPorMes(const QSqlQuery &q);
 // The select of each month's late fee of the payments of several months that
 // meet `filtro` (PagosAlquilerMoraMes): idPagoAlquiler, nroPago, montoMora,
 // each payment's months in order.

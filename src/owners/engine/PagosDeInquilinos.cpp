@@ -156,15 +156,11 @@ QString sqlLineasPorMes(const QString &filtro)
 void leerLineasPorMes(QSqlQuery &q, QHash<int, QList<LineaPagoInquilinoDelMes>> &lineas)
 {
     while (q.next()) {
+        const LineaPorMesLeida leida = LeerLineaPorMes(q);
         LineaPagoInquilinoDelMes m;
-        m.nroPago = LeerEntero(q.value(1), 0);
-        m.linea.monto = LeerImporte(q.value(2));
-        m.linea.idGastoFijoGenerico = LeerEntero(q.value(3), -1);
-        m.linea.codigo = LeerTexto(q.value(4));
-        m.linea.entregaPagoAlProp = LeerBooleano(q.value(5), false);
-        m.linea.trasladaMontoAFactura = LeerBooleano(q.value(6), false);
-        m.linea.incluirEnComision = LeerBooleano(q.value(7), false);
-        lineas[LeerEntero(q.value(0), 0)].append(m);
+        m.nroPago = leida.mes.nroPago;
+        static_cast<LineaDelPeriodo &>(m.linea) = leida.mes.linea;
+        lineas[leida.idPago].append(m);
     }
     q.finish();
 }
