@@ -1,6 +1,7 @@
 #include "FrameWork/Componentes/DatasetModelo.h"
 
 #include "FrameWork/Componentes/FormatoNumerico.h"
+#include "FrameWork/functions/AccesoDatos.h"
 #include "FrameWork/functions/FuncionesFormato.h"
 #include "plataforma/Dataset.h"
 #include "plataforma/Errores.h"
@@ -626,16 +627,7 @@ int DatasetModelo::DecimalesDe(const QString &campo) const
 
 Importe DatasetModelo::TotalDe(const QString &campo) const
 {
-    SumaComoSeMuestra suma(DecimalesDe(campo));
-    if (!m_datos || !m_datos->Abierto())
-        return suma.Total();
-    const int indice = m_datos->IndiceCampo(campo);
-    for (int f = 0; f < m_datos->CantidadFilas(); ++f) {
-        const QVariant v = indice >= 0 ? m_datos->ValorEn(f, indice) : m_datos->Valor(f, campo);
-        if (!v.isNull())
-            suma += Importe::DesdeVariant(v);
-    }
-    return suma.Total();
+    return m_datos ? TotalColumna(*m_datos, campo, DecimalesDe(campo)) : Importe();
 }
 
 QString DatasetModelo::TextoTotalDe(const QString &campo) const

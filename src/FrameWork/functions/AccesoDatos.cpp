@@ -361,37 +361,25 @@ void RestaurarPosicion(Dataset &q)
     q.HabilitarControles();
 }
 
-void SumarColumna(Dataset &q, const QString &campo, Importe &total, int decimales)
+void SumarColumna(const Dataset &q, const QString &campo, Importe &total, int decimales)
 {
-    total = Importe();
-    if (!q.Abierto() || q.Vacio())
-        return;
-    const Dataset::Marcador marca = q.Marca();
-    q.DeshabilitarControles();
-    SumaComoSeMuestra suma(decimales);
-    try {
-        for (q.Primero(); !q.Eof(); q.Siguiente()) {
-            const QVariant v = q.Valor(campo);
-            if (!nulo(v))
-                suma += LeerImporte(v);
-        }
-        total = suma.Total();
-    } catch (...) {
-        if (!q.IrAMarca(marca))
-            q.Primero();
-        q.HabilitarControles();
-        throw;
-    }
-    if (!q.IrAMarca(marca))
-        q.Primero();
-    q.HabilitarControles();
+    total = TotalColumna(q, campo, decimales);
 }
 
-Importe TotalColumna(Dataset &q, const QString &campo, int decimales)
+Importe TotalColumna(const Dataset &q, const QString &campo, int decimales)
 {
-    Importe total;
-    SumarColumna(q, campo, total, decimales);
-    return total;
+    SumaComoSeMuestra suma(decimales);
+    if (!q.Abierto())
+        return suma.Total();
+    // Each row read where it stands: the current row does not move and an
+    // open edit stays open.
+    const int indice = q.IndiceCampo(campo);
+    for (int f = 0; f < q.CantidadFilas(); ++f) {
+        const QVariant v = indice >= 0 ? q.ValorEn(f, indice) : q.Valor(f, campo);
+        if (!nulo(v))
+            suma += LeerImporte(v);
+    }
+    return suma.Total();
 }
 
 QString SqlComoSeMuestra(const QString &expresion, int decimales)

@@ -155,10 +155,12 @@ private:
 // ---- Column totals
 // The total of a column of amounts as its rows are shown (SumaComoSeMuestra:
 // each row rounded to `decimales`, the grids' and the prints' two unless the
-// column shows others, before it is added); Null rows count nothing. The
-// dataset keeps its current row.
-void SumarColumna(Dataset &q, const QString &campo, Importe &total, int decimales = 2);
-Importe TotalColumna(Dataset &q, const QString &campo, int decimales = 2);
+// column shows others, before it is added); Null rows count nothing, and
+// nothing when the dataset is closed. The rows are read where they stand:
+// the current row does not move. Every total written under rows of a
+// dataset is made here, a grid's footer included (DatasetModelo::TotalDe).
+void SumarColumna(const Dataset &q, const QString &campo, Importe &total, int decimales = 2);
+Importe TotalColumna(const Dataset &q, const QString &campo, int decimales = 2);
 // The same rule in SQL, for the readers that add rows in a query (a cash
 // closing's totals, a balance's concept over its detail): `expresion`, an
 // amount column or expression (amount × 10 000, whole), as it is shown with

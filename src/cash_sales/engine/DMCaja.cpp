@@ -390,10 +390,7 @@ void TFDMCaja::abrirDetalleSalidas()
 
 Importe TFDMCaja::TotalEntradasBalance() const
 {
-    SumaComoSeMuestra t;
-    for (int i = 0; i < qEntradasBalance->CantidadFilas(); ++i)
-        t += LeerImporte(qEntradasBalance->Valor(i, QStringLiteral("total")));
-    return t.Total();
+    return TotalColumna(*qEntradasBalance, QStringLiteral("total"));
 }
 
 Importe TFDMCaja::TotalEntradaPorCodigo(int codigo)

@@ -298,30 +298,19 @@ CuotasVenta::Cuota TFDMSeguimientoDePagosVenta::CuotaActual() const
     return c;
 }
 
-namespace {
-// The sum of the list's rows as they are shown.
-Importe sumar(const Dataset &q, const char *campo)
-{
-    SumaComoSeMuestra total;
-    for (int i = 0; i < q.CantidadFilas(); ++i)
-        total += LeerImporte(q.Valor(i, QLatin1String(campo)));
-    return total.Total();
-}
-}
-
 Importe TFDMSeguimientoDePagosVenta::TotalVenta() const
 {
-    return sumar(*qFormasDePago, "monto") + ImporteComoSeMuestra(LeerImporte(qVenta->Valor("seniaReserva")));
+    return TotalColumna(*qFormasDePago, QStringLiteral("monto")) + ImporteComoSeMuestra(LeerImporte(qVenta->Valor("seniaReserva")));
 }
 
 Importe TFDMSeguimientoDePagosVenta::TotalPagado() const
 {
-    return sumar(*qFormasDePago, "TotalPagado");
+    return TotalColumna(*qFormasDePago, QStringLiteral("TotalPagado"));
 }
 
 Importe TFDMSeguimientoDePagosVenta::TotalSaldo() const
 {
-    return sumar(*qFormasDePago, "saldo");
+    return TotalColumna(*qFormasDePago, QStringLiteral("saldo"));
 }
 
 // ------------------------------------------------------------- instalments

@@ -71,8 +71,10 @@ void TFImpresionFactPropFE::CargarItems(int idFactura, Conexion *conexion)
     q.finish();
     // The fees as the invoice's detail lists them, in cents.
     m_lineas.clear();
-    for (const ReciboAFacturar &r : RecibosFacturados(c, ctx, idFactura))
+    const QList<ReciboAFacturar> recibos = RecibosFacturados(c, ctx, idFactura);
+    for (const ReciboAFacturar &r : recibos)
         m_lineas << Linea{descripcion, r.honorarios};
+    m_total = TotalHonorarios(recibos);
     const QList<Linea> lineas = m_lineas;
     QRImpresionPagoInq.SetFuente(int(lineas.size()), [lineas](int fila, const QString &campo) -> QVariant {
         const Linea &l = lineas.at(fila);
@@ -82,12 +84,4 @@ void TFImpresionFactPropFE::CargarItems(int idFactura, Conexion *conexion)
             return l.descripcion;
         return QVariant::fromValue(l.importe);
     });
-}
-
-Importe TFImpresionFactPropFE::Total() const
-{
-    SumaComoSeMuestra total;
-    for (const Linea &l : m_lineas)
-        total += l.importe;
-    return total.Total();
 }

@@ -29,9 +29,9 @@ public:
     // The lines of the stored invoice: one per owner payment it covers, with
     // that payment's fee in cents as the invoice's detail lists it.
     void CargarItems(int idFactura, Conexion *conexion = nullptr);
-    // The sum of the lines as printed: the total to print, in figures and in
-    // words.
-    Importe Total() const;
+    // The sum of the lines as printed (the invoice's total, TotalHonorarios):
+    // the total to print, in figures and in words.
+    const Importe &Total() const { return m_total; }
     void SetMontoEnLetras(const QString &texto);
 
     const QList<Linea> &Lineas() const { return m_lineas; }
@@ -44,4 +44,5 @@ protected:
 
 private:
     QList<Linea> m_lineas;
+    Importe m_total;
 };

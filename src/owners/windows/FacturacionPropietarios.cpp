@@ -154,9 +154,9 @@ void TFFacturacionPropietarios::qInformeAfterOpen()
     m_totales = TotalesDeFacturasHonorarios(ConexionDatos(), ContextoDeTrabajo::Actual(), FechaDesde(), FechaHasta());
     DBSGInforme->viewport()->update();
     // The rows as shown added.
-    const Importe total = TotalColumna(*qInforme, QStringLiteral("totalFactura"));
+    MostrarTotal(QStringLiteral("totalFactura"));
+    const Importe total = TotalDeColumna(QStringLiteral("totalFactura"));
     const int n = qInforme->CantidadFilas();
-    lbTotal->setText(FormatearImporte(total, 2));
     if (lbCantidad)
         lbCantidad->setText(QString::number(n));
     if (lbPromedio)

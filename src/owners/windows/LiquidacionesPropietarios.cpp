@@ -169,7 +169,7 @@ void TFLiquidacionesPropietarios::qInformeAfterOpen()
 {
     TFFormBaseInforme::qInformeAfterOpen();
     // The rows as shown added.
-    lbTotal->setText(FormatearImporte(TotalColumna(*qInforme, QStringLiteral("total")), 2));
+    MostrarTotal(QStringLiteral("total"));
 }
 
 void TFLiquidacionesPropietarios::ANuevaLiquidacionExecute()

@@ -282,16 +282,9 @@ TDMLiquidacionAlqTmp::Totales TDMLiquidacionAlqTmp::CalcularTotales() const
     // 7,3333 % keeps four decimals in its line): the settlement's total is
     // the sum of the figures shown, what the owner is handed.
     Totales t;
-    SumaComoSeMuestra ingresos, honorarios, extras;
-    for (int i = 0; i < qLineas.CantidadFilas(); ++i) {
-        ingresos += LeerImporte(qLineas.Valor(i, QStringLiteral("importe")));
-        honorarios += LeerImporte(qLineas.Valor(i, QStringLiteral("honorarios")));
-    }
-    for (int i = 0; i < qExtras.CantidadFilas(); ++i)
-        extras += LeerImporte(qExtras.Valor(i, QStringLiteral("importe")));
-    t.ingresos = ingresos.Total();
-    t.honorarios = honorarios.Total();
-    t.extras = extras.Total();
+    t.ingresos = TotalColumna(qLineas, QStringLiteral("importe"));
+    t.honorarios = TotalColumna(qLineas, QStringLiteral("honorarios"));
+    t.extras = TotalColumna(qExtras, QStringLiteral("importe"));
     t.total = t.ingresos - t.honorarios + t.extras;
     return t;
 }
