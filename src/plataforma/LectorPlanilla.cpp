@@ -1,5 +1,6 @@
 #include "plataforma/LectorPlanilla.h"
 
+#include "plataforma/Codigo1252.h"
 #include "plataforma/Errores.h"
 
 #include <QByteArray>
@@ -299,23 +300,6 @@ bool esHojaDeRegistros(const QByteArray &b)
     return numero == 0x0009 || numero == 0x0209 || numero == 0x0409 || numero == 0x0809;
 }
 
-QString textoCodigo1252(const QByteArray &bytes)
-{
-    // The 0x80-0x9F row of Windows-1252; the rest of the page is Latin-1.
-    static const char16_t fila80[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-    QString r;
-    r.reserve(bytes.size());
-    for (const char c : bytes) {
-        const uchar u = uchar(c);
-        r.append(u >= 0x80 && u < 0xA0 ? QChar(fila80[u - 0x80]) : QChar(u));
-    }
-    return r;
-}
-
 HojaPlanilla leerHojaDeRegistros(const QString &ruta, const QByteArray &b)
 {
     const auto palabra = [&b](qsizetype i) { return int(uchar(b.at(i)) | (uchar(b.at(i + 1)) << 8)); };
@@ -342,7 +326,7 @@ HojaPlanilla leerHojaDeRegistros(const QString &ruta, const QByteArray &b)
                 std::memcpy(&d, valor.constData(), sizeof d);
                 hoja.Poner(fila, columna, celdaNumero(d));
             } else {
-                hoja.Poner(fila, columna, celdaTexto(textoCodigo1252(b.mid(datos + 8, uchar(b.at(datos + 7))))));
+                hoja.Poner(fila, columna, celdaTexto(TextoDesdeCodigo1252(b.mid(datos + 8, uchar(b.at(datos + 7))))));
             }
         }
         i = datos + largo;

@@ -1,6 +1,7 @@
 #include "FrameWork/functions/XLSfile.h"
 
 #include "plataforma/Carpetas.h"
+#include "plataforma/Codigo1252.h"
 #include "plataforma/Errores.h"
 
 #include <QSaveFile>
@@ -134,7 +135,7 @@ void TDoubleCell::Write(TMyWriter &w)
 void TStrCell::Write(TMyWriter &w)
 {
     TCell::Write(w);
-    QByteArray bytes = TXLSfile::TextoACodigo1252(Value);
+    QByteArray bytes = TextoACodigo1252(Value);
     if (bytes.size() > TXLSfile::LargoMaximoTexto)
         bytes.truncate(TXLSfile::LargoMaximoTexto);
     w.WriteByte(quint8(bytes.size()));
@@ -270,32 +271,4 @@ void TXLSfile::Write()
     if (!archivo.commit())
         throw ErrorArchivo(QStringLiteral("No se pudo grabar el archivo \"%1\".").arg(m_fileName),
                            archivo.errorString());
-}
-
-QByteArray TXLSfile::TextoACodigo1252(const QString &texto)
-{
-    // Characters of the 0x80-0x9F row of Windows-1252; the rest of the page
-    // matches Latin-1. Zero marks the five positions the page leaves unused.
-    static const char32_t fila80[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    QByteArray r;
-    const QList<uint> puntos = texto.toUcs4();
-    r.reserve(puntos.size());
-    for (const uint cp : puntos) {
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            r.append(char(cp));
-            continue;
-        }
-        char c = '?';
-        for (int i = 0; i < 32; ++i)
-            if (fila80[i] != 0 && fila80[i] == cp) {
-                c = char(0x80 + i);
-                break;
-            }
-        r.append(c);
-    }
-    return r;
 }

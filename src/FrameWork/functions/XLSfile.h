@@ -259,10 +259,6 @@ public:
     // Number of records held, BOF, CODEPAGE and DIMENSIONS included.
     int CantidadRegistros() const { return m_dispatcher->Cantidad(); }
 
-    // The text's bytes in the Windows-1252 code page ("?" for characters the
-    // code page lacks).
-    static QByteArray TextoACodigo1252(const QString &texto);
-
 private:
     static quint16 posicion(int valor, const char *que);
 
