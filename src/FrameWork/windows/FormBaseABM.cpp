@@ -170,9 +170,12 @@ TFFormBaseABM::TFFormBaseABM(QWidget *parent) : TFFormBaseMDI(parent)
     TBBotones->addAction(AEliminar);
     QAction *antesDeImprimir = TBBotones->addSeparator();
     TBBotones->addAction(AImprimir);
-    // A list without a print ends its bar at Eliminar.
-    connect(AImprimir, &QAction::visibleChanged, antesDeImprimir,
-            [this, antesDeImprimir] { antesDeImprimir->setVisible(AImprimir->isVisible()); });
+    // A list without a print ends its bar at Eliminar, and its popup has no
+    // Imprimir: hiding AImprimir is all it takes.
+    connect(AImprimir, &QAction::visibleChanged, antesDeImprimir, [this, antesDeImprimir] {
+        antesDeImprimir->setVisible(AImprimir->isVisible());
+        SincronizarImprimir();
+    });
     TB_Agregar = NombrarBoton(TBBotones, AAgregar, QStringLiteral("TB_Agregar"));
     TB_Modificar = NombrarBoton(TBBotones, AModificar, QStringLiteral("TB_Modificar"));
     TB_Eliminar = NombrarBoton(TBBotones, AEliminar, QStringLiteral("TB_Eliminar"));

@@ -149,8 +149,9 @@ public:
     void ActualizarGrilla();
     // Enables Modificar, Eliminar and Imprimir.
     void HabilitarBotones(bool habilitar);
-    // The popup's Imprimir is visible exactly when TB_Imprimir is. A list
-    // without a print of its own hides AImprimir (ListaSinImpresion).
+    // The popup's Imprimir is visible exactly when TB_Imprimir is (kept so
+    // whenever AImprimir is shown or hidden). A list without a print of its
+    // own hides AImprimir (ListaSinImpresion).
     void SincronizarImprimir();
     // Progress strip for long loops.
     void MostrarProgreso(int total);

@@ -66,13 +66,8 @@ TFEntidadesRecaudadorasABM::TFEntidadesRecaudadorasABM(QWidget *parent) : TFForm
     resta.ancho = 190;
     DBSG->Modelo()->DefinirColumnas({nombre, suma, resta});
 
-    // The window offers no print: its button and the separator before it are hidden.
-    const QList<QAction *> botones = TBBotones->actions();
-    const qsizetype posicion = botones.indexOf(AImprimir);
-    if (posicion > 0 && botones.at(posicion - 1)->isSeparator())
-        botones.at(posicion - 1)->setVisible(false);
+    // The window offers no print (the separator before it goes with it).
     AImprimir->setVisible(false);
-    SincronizarImprimir();
 
     // --- the editor panel
     dbeNombre = new TDBTarvoEdit(AreaEdicion);

@@ -72,7 +72,6 @@ TFGastosFijosEmpresa::TFGastosFijosEmpresa(QWidget *parent) : TFFormBaseABMSimpl
             estilo.icono = v ? vencido : alDia;
     });
     AImprimir->setVisible(false);
-    SincronizarImprimir();
 
     // --- above the grid: the cancelled ones; below: the totals and the help
     auto *capa = qobject_cast<QBoxLayout *>(AreaCliente()->layout());

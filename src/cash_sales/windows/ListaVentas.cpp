@@ -33,7 +33,6 @@ TFVentas::TFVentas(QWidget *parent) : TFFormBaseABM(parent)
     Panel3->setText(QStringLiteral("Listado de ventas"));
     // The list has no print.
     AImprimir->setVisible(false);
-    SincronizarImprimir();
 
     // Totals, what was paid and the balance of every sale come from one
     // pass over the instalments and the balances view, not a query per row.
@@ -476,7 +475,6 @@ TFReservasDeVenta::TFReservasDeVenta(QWidget *parent) : TFFormBaseABM(parent)
     Panel3->setText(QStringLiteral("Listado de reservas de venta"));
     // The list has no print.
     AImprimir->setVisible(false);
-    SincronizarImprimir();
     QTabla->SetSQL(QStringLiteral(
         "SELECT RV.idReserva, RV.idInmueble, RV.fecha, I.codigo, TI.Nombre AS TipoInmueble,"
         " RV.descripcionInternaInmueble, RV.propietarioAlaFecha AS Propietario, PP.Telefonos AS TelPropietario,"

@@ -418,7 +418,6 @@ TFPresupuestosABM::TFPresupuestosABM(QWidget *parent) : TFFormBaseABM(parent)
     connect(DBSG, &QAbstractItemView::doubleClicked, this, [this] { Ejecutar([this] { AVerDetallesExecute(); }); });
     // No print of the list.
     AImprimir->setVisible(false);
-    SincronizarImprimir();
 }
 
 void TFPresupuestosABM::AConfigurarABMExecute()

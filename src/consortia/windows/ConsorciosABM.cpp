@@ -31,7 +31,6 @@ TFConsorciosABM::TFConsorciosABM(QWidget *parent) : TFFormBaseABM(parent)
     Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de consorcios"));
     // No print of its own: "Imprimir" is not offered.
     AImprimir->setVisible(false);
-    SincronizarImprimir();
     QTabla->SetSQL(QStringLiteral(
         "SELECT C.idConsorcio, C.nombre AS Nombre, L.Nombre AS Localidad, C.direccion AS Direccion,"
         " (SELECT COUNT(*) FROM CO_UnidadFuncional U WHERE U.idConsorcio = C.idConsorcio) AS CantUFs,"

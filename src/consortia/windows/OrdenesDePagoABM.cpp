@@ -397,7 +397,6 @@ TFOrdenesDePagoABM::TFOrdenesDePagoABM(QWidget *parent) : TFFormBaseABM(parent)
         l->insertWidget(1, barra);
     // No print of the list.
     AImprimir->setVisible(false);
-    SincronizarImprimir();
     // The order's actions follow the selected order.
     connect(QTabla, &Dataset::FilaActualCambiada, this, &TFOrdenesDePagoABM::ActualizarMenu);
     connect(QTabla, &Dataset::DatosCambiados, this, &TFOrdenesDePagoABM::ActualizarMenu);

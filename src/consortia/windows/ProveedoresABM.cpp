@@ -35,7 +35,6 @@ TFProveedoresABM::TFProveedoresABM(QWidget *parent) : TFFormBaseABMSimple(parent
     Enlace->Enlazar(dbeNombre, QStringLiteral("nombre"));
     // No print.
     AImprimir->setVisible(false);
-    SincronizarImprimir();
 }
 
 void TFProveedoresABM::AConfigurarABMExecute()

@@ -24,7 +24,6 @@ TFSucursalesABM::TFSucursalesABM(QWidget *parent) : TFFormBaseABM(parent)
     Panel3->setText(QStringLiteral("Puntos de venta AFIP"));
     // No print of its own: "Imprimir" is not offered.
     AImprimir->setVisible(false);
-    SincronizarImprimir();
     PContenedorGrilla->setText(QStringLiteral("No se encontraron puntos de venta"));
 
     QTabla->SetSQL(QStringLiteral("SELECT * FROM Sucursales WHERE __FILTRO_DE_BUSQUEDA__ AND idEmpresa = :idEmpresa"

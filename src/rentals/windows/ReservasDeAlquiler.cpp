@@ -32,7 +32,6 @@ TFReservasDeAlquiler::TFReservasDeAlquiler(QWidget *parent) : TFFormBaseABM(pare
     Panel3->setText(QStringLiteral("Listado de reservas de alquiler "));
     // The list has no print.
     AImprimir->setVisible(false);
-    SincronizarImprimir();
 
     QTabla->SetSQL(QStringLiteral(
         "SELECT RA.idReserva, RA.incluirEnCaja AS IncluirEnCaja, RA.fecha, RA.fechaFirmaContrato, RA.idMartillero,"

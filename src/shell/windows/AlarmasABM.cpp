@@ -19,7 +19,6 @@ TFAlarmasABM::TFAlarmasABM(QWidget *parent) : TFFormBaseABMSimpleMaxId(parent)
     Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de alarmas"));
     // No print of its own: "Imprimir" is not offered.
     AImprimir->setVisible(false);
-    SincronizarImprimir();
     LTitulo->setText(QStringLiteral("Alarma"));
 
     QTabla->SetSQL(QStringLiteral("Select *\n"

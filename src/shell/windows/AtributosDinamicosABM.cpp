@@ -20,7 +20,6 @@ TFAtributosDinamicosABM::TFAtributosDinamicosABM(QWidget *parent) : TFFormBaseAB
     Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de Atributos dinámicos"));
     // No print of its own: "Imprimir" is not offered.
     AImprimir->setVisible(false);
-    SincronizarImprimir();
     LTitulo->setText(QStringLiteral("Atributo"));
 
     // The definitions are shared by every agency: the agency condition is

@@ -18,7 +18,6 @@ TFGastosFijosGenericosABM::TFGastosFijosGenericosABM(QWidget *parent) : TFFormBa
     Panel3->setText(QStringLiteral("Altas, bajas y modificaciones de Gastos fijos"));
     // No print of its own: "Imprimir" is not offered.
     AImprimir->setVisible(false);
-    SincronizarImprimir();
     LTitulo->setText(QStringLiteral("Gasto Fijo"));
 
     // Every agency sees the same kinds: the agency condition is always true
