@@ -782,7 +782,6 @@ void Conexion::notarSentencia(const QString &sql)
 {
     if (!EsEscritura(sql))
         return;
-    ++m_escrituras;
     ++t_escrituras;
     if (m_nivel == 0 && t_retenida)
         retener();

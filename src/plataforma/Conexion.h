@@ -234,11 +234,6 @@ public:
     void RetenerSesion() { ++m_retenciones; }
     void LiberarSesion() { m_retenciones = qMax(0, m_retenciones - 1); }
 
-    // Statements that write (anything but a read: SELECT, VALUES, SHOW,
-    // EXPLAIN, or a session setting: SET, RESET, PRAGMA) this object has
-    // sent since it was created, failed or not (EsEscritura).
-    qint64 EscriturasEnviadas() const { return m_escrituras; }
-
     // Statements this object has sent to its database since it was created
     // (across reopenings): every query, change, script statement, setting and
     // transaction command, prepared or not, failed or not. On a server each
@@ -318,7 +313,6 @@ private:
     // Tells the session's news to AlCambiarSesion's and to every Escucha.
     void avisarSesion(EstadoSesion estado);
     qint64 m_sentencias = 0;
-    qint64 m_escrituras = 0;
     EnvioDeConfirmacion m_envioDeConfirmacion;
     std::shared_ptr<std::atomic<bool>> m_caidaSimulada = std::make_shared<std::atomic<bool>>(false);
     std::vector<std::function<void()>> m_alConfirmar;
@@ -461,8 +455,8 @@ public:
     // The connection whose transaction it holds; nullptr while the save has
     // opened none and written nothing.
     Conexion *Retenida() const { return m_con; }
-    // Whether a statement that writes (Conexion::EscriturasEnviadas) was sent
-    // on this thread, on any connection, since it began.
+    // Whether a statement that writes (EsEscritura) was sent on this thread,
+    // on any connection, since it began.
     bool Escribio() const;
     void Confirmar();
     void Revertir();

@@ -145,13 +145,7 @@ void leerLineas(QSqlQuery &q, QHash<int, QList<LineaPagoInquilino>> &lineas)
     q.finish();
 }
 
-// Each month's lines of the ranges among the payments that meet `filtro`.
-QString sqlLineasPorMes(const QString &filtro)
-{
-    return SqlLineasPorMesDePagos(filtro);
-}
-
-// The months' lines a run of sqlLineasPorMes read, added to their payments'
+// The months' lines a run of SqlLineasPorMesDePagos read, added to their payments'
 // in `lineas`.
 void leerLineasPorMes(QSqlQuery &q, QHash<int, QList<LineaPagoInquilinoDelMes>> &lineas)
 {
@@ -232,7 +226,7 @@ QList<PagoInquilinoLeido> leerPagos(Conexion &c, const QString &condicion, const
     leerLineas(ql, lineas);
     QHash<int, QList<LineaPagoInquilinoDelMes>> porMes;
     if (hayLineasPorMes(pagos)) {
-        QSqlQuery qm = c.Ejecutar(sqlLineasPorMes(filtro), p);
+        QSqlQuery qm = c.Ejecutar(SqlLineasPorMesDePagos(filtro), p);
         leerLineasPorMes(qm, porMes);
     }
     QHash<int, QList<Importe>> moras;
@@ -296,7 +290,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
             leerLineas(ql, lineas);
         }
         if (hayLineasPorMes(leidos)) {
-            QSqlQuery qm = c.Ejecutar(sqlLineasPorMes(filtro), p);
+            QSqlQuery qm = c.Ejecutar(SqlLineasPorMesDePagos(filtro), p);
             leerLineasPorMes(qm, porMes);
         }
         if (hayMorasPorMes(leidos)) {
@@ -322,7 +316,7 @@ QList<PagoInquilinoLeido> LeerPagosInquilino(Conexion &c, const ContextoDeTrabaj
                 leerLineas(consultaLineas.Ejecutar(p), lineas);
             if (hayLineasPorMes(leidos, antes)) {
                 if (!consultaPorMes)
-                    consultaPorMes = std::make_unique<ConsultaRepetible>(c, sqlLineasPorMes(filtro));
+                    consultaPorMes = std::make_unique<ConsultaRepetible>(c, SqlLineasPorMesDePagos(filtro));
                 leerLineasPorMes(consultaPorMes->Ejecutar(p), porMes);
             }
             if (hayMorasPorMes(leidos, antes)) {

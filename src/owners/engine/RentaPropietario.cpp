@@ -436,10 +436,6 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
         if (EsFueraDeLoEntregado(lineas.at(i)))
             fuera += centavos.lineas.value(i);
     r.entregado = centavos.total - centavos.mora + centavos.credito - fuera;
-    // The same at four decimals, which a prorated month replaces below by
-    // what its lines give the owner.
-    const Importe entregado = pago.total - pago.redondeoMeses + pago.saldoUsadoCtaCte - pago.montoMora -
-                              FueraDeLoEntregado(lineas);
     if (!pago.lineasPorMes.isEmpty()) {
         // A payment whose months' lines were kept (a range, or a month paid
         // alone that carries a proportional discount): each prorated month
@@ -463,9 +459,12 @@ RentaPropietario CalcularRentaPropietario(const PagoInquilino &pago, const TAlqu
         // A prorated month stored without its lines as composed (by an
         // earlier version): its lines as stored follow the days of the
         // contract.
+        // What its lines give replaces the same read whole at four decimals.
         const EntregaDeMes e = entregaProrrateada(lineas, pago.montoAlquilerConDesctos, alquiler, datos, pago.nroPago);
+        const Importe entero = pago.total - pago.redondeoMeses + pago.saldoUsadoCtaCte - pago.montoMora -
+                               FueraDeLoEntregado(lineas);
         r.gastosTrasladados = ACentavos(e.trasladados);
-        r.entregado += ACentavos(e.entregado - entregado);
+        r.entregado += ACentavos(e.entregado - entero);
     }
 
     // The billable cap of the month works one of two ways, after the
