@@ -45,16 +45,7 @@ protected:
     int Liquidar(int idPagoInquilino)
     {
         Reloj::Fijar(QDateTime(Dia(), QTime(10, 0)));
-        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
-        l.Rentas().AgregarPagosElegidos({idPagoInquilino});
-        TLiquidacionPropietario::DatosGeneracion g;
-        g.idPropietario = propietario;
-        g.idCondIVA = "RI";
-        g.fecha = Dia();
-        l.Generar(g);
-        TLiquidacionPropietario::DatosAsiento d;
-        d.fecha = Dia();
-        return l.Asentar(d, UnaClave());
+        return BaseRangosBD::Liquidar(idPagoInquilino, Dia());
     }
 
     // Tenant payment idPagoInquilino paid from "Pagarle al Propietario" on

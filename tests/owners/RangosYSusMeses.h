@@ -6,6 +6,7 @@
 #include "apoyo/ClaveDeGrabacion.h"
 #include "owners/DatosPropietarios.h"
 
+#include "owners/engine/LiquidacionPropietario.h"
 #include "owners/engine/PagosDeInquilinos.h"
 #include "shell/domain/ClassAlquiler.h"
 #include "shell/domain/ContextoDeTrabajo.h"
@@ -255,4 +256,19 @@ protected:
                                          &dm.CDSAlqGarantizadoDetMes);
     }
 
+    // The settlement of tenant payment idPagoInquilino in one invoice to a
+    // registered taxpayer, generated and posted on `fecha`: its key.
+    int Liquidar(int idPagoInquilino, const QDate &fecha)
+    {
+        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
+        l.Rentas().AgregarPagosElegidos({idPagoInquilino});
+        TLiquidacionPropietario::DatosGeneracion g;
+        g.idPropietario = propietario;
+        g.idCondIVA = "RI";
+        g.fecha = fecha;
+        l.Generar(g);
+        TLiquidacionPropietario::DatosAsiento d;
+        d.fecha = fecha;
+        return l.Asentar(d, UnaClave());
+    }
 };

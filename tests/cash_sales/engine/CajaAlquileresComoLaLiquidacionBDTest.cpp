@@ -26,22 +26,6 @@ protected:
         return ContratoDelCaso(codigo, c);
     }
 
-    // The settlement of tenant payment idPagoInquilino in one invoice,
-    // posted on `fecha`: its key.
-    int Liquidar(int idPagoInquilino, const QDate &fecha)
-    {
-        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
-        l.Rentas().AgregarPagosElegidos({idPagoInquilino});
-        TLiquidacionPropietario::DatosGeneracion g;
-        g.idPropietario = propietario;
-        g.idCondIVA = "RI";
-        g.fecha = fecha;
-        l.Generar(g);
-        TLiquidacionPropietario::DatosAsiento d;
-        d.fecha = fecha;
-        return l.Asentar(d, UnaClave());
-    }
-
     int PagoDe(int idPagoInquilino)
     {
         return Valor("SELECT idPagoApropietario FROM PagosAlquilerEnc WHERE idPago = :p", {{"p", idPagoInquilino}})

@@ -51,20 +51,6 @@ protected:
         return ContratoDelCaso(codigo, c);
     }
 
-    int Liquidar(int idPagoInquilino, const QDate &fecha)
-    {
-        TLiquidacionPropietario l(ContextoDeTrabajo::Actual(), &con());
-        l.Rentas().AgregarPagosElegidos({idPagoInquilino});
-        TLiquidacionPropietario::DatosGeneracion g;
-        g.idPropietario = propietario;
-        g.idCondIVA = "RI";
-        g.fecha = fecha;
-        l.Generar(g);
-        TLiquidacionPropietario::DatosAsiento d;
-        d.fecha = fecha;
-        return l.Asentar(d, UnaClave());
-    }
-
     Importe Guardado(const QString &sql, int id) { return LeerImporte(Valor(sql, {{"id", id}})); }
 
     TParametros m_parametros;

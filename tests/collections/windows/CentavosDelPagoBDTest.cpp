@@ -180,6 +180,21 @@ protected:
         return r;
     }
 
+    // The stored payment in every reader: its detail window (its rent row
+    // `alquiler` as "Nuevo Pago" showed it), its receipts and its voucher.
+    QList<Lectura> LeerGuardado(int idPago, TAlquiler &contrato, const QString &alquiler)
+    {
+        QList<Lectura> r;
+        {
+            TFPagoAlquilerABM v;
+            v.SetConexion(&con());
+            v.Inicializar('D', idPago, &contrato);
+            r << LeerVentana(v, QStringLiteral("Detalle del Pago"), alquiler);
+        }
+        r << LeerRecibos(idPago) << LeerComprobante(idPago);
+        return r;
+    }
+
     // The electronic voucher's items.
     Lectura LeerComprobante(int idPago)
     {
@@ -287,13 +302,7 @@ TEST_F(CentavosDelPagoBD, CadaLectorSumaSuTotal)
         ASSERT_GT(idPago, 0);
 
         // The stored payment: its detail, its receipts, its voucher.
-        {
-            TFPagoAlquilerABM v;
-            v.SetConexion(&con());
-            v.Inicializar('D', idPago, &alquiler);
-            lecturas << LeerVentana(v, QStringLiteral("Detalle del Pago"), lecturas.front().filas.front().second);
-        }
-        lecturas << LeerRecibos(idPago) << LeerComprobante(idPago);
+        lecturas << LeerGuardado(idPago, alquiler, lecturas.front().filas.front().second);
         ComprobarLecturas(lecturas);
         if (*c.descuento)
             for (const Lectura &l : lecturas)
@@ -337,13 +346,7 @@ TEST_F(CentavosDelPagoBD, UnRangoAtrasadoMuestraLasFilasDeSusMeses)
         idPago = v.IdPago();
     }
     ASSERT_GT(idPago, 0);
-    {
-        TFPagoAlquilerABM v;
-        v.SetConexion(&con());
-        v.Inicializar('D', idPago, &alquiler);
-        lecturas << LeerVentana(v, QStringLiteral("Detalle del Pago"), lecturas.front().filas.front().second);
-    }
-    lecturas << LeerRecibos(idPago) << LeerComprobante(idPago);
+    lecturas << LeerGuardado(idPago, alquiler, lecturas.front().filas.front().second);
     ComprobarLecturas(lecturas);
 
     // Each figure is the sum of the months' figures as each month prints it.
